@@ -1,0 +1,53 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# vyro_library(name SOURCES ... [LIBS ...] [QT])
+#   A static library whose headers are included as "folder/file.h" from src/.
+function(vyro_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+endfunction()
+
+# vyro_test(name SOURCES ... LIBS ... [LABELS ...])
+#   A GoogleTest program; each test case becomes a CTest test, run headless, with the generated
+#   media folder in VYRO_TEST_MEDIA and the shipped data folder in VYRO_DATA_DIR.
+function(vyro_test name)
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} vyro_testsupport GTest::gtest GTest::gmock)
+  add_dependencies(${name} vyro_test_media vyro_data)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 30
+    PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS "${A_LABELS}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VYRO_TEST_MEDIA=${CMAKE_BINARY_DIR}/test-media;VYRO_DATA_DIR=${VYRO_BIN_DIR}/data;VYRO_BIN_DIR=${VYRO_BIN_DIR};VYRO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# vyro_bench(name SOURCES ... LIBS ...): a Google Benchmark (or timed) program in build/bench.
+function(vyro_bench name)
+  cmake_parse_arguments(A "PLAIN" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/bench)
+  if(A_PLAIN)
+    target_link_libraries(${name} PRIVATE ${A_LIBS})
+  else()
+    target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
+  endif()
+endfunction()
+
+# vyro_fuzzer(name SOURCES ... LIBS ...): a libFuzzer target; its seed corpus is fuzz/corpus/<name>.
+function(vyro_fuzzer name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/fuzz)
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(vyro_fuzzers ${name})
+endfunction()

@@ -1,0 +1,158 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+// Message boxes, the input box, the common file, colour, font and folder dialogs, and the end of
+// the program. Every box and dialog of the suite goes through here, so tests script the answers
+// and see every call instead of a modal window or a real exit.
+namespace vyro::dialogs {
+
+// Button sets and icons of a message box, combined by adding them as the program's calls do
+// (for example YesNo + Question).
+enum Style : int32_t {
+  OKOnly = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5,
+  Critical = 16, Question = 32, Exclamation = 48, Information = 64,
+  DefaultButton2 = 256, DefaultButton3 = 512,
+};
+// The button the user chose.
+enum Answer : int32_t { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+// The common dialogs' cancel: the program's dialog calls raise it as an error when the user
+// cancels (callers that treat cancel as an error catch it); number 32755.
+inline constexpr int32_t CancelErrorNumber = 32755;
+
+struct FileDialogRequest {
+  std::string title;
+  // Filter text as the program writes it: "Description|*.ext;*.ext2|Description|*.x".
+  std::string filter;
+  int filterIndex = 1;          // 1-based
+  std::string initialFolder;
+  std::string fileName;         // initial name
+  bool multiSelect = false;
+  bool mustExist = true;        // open: the files must exist; save: ask before overwriting
+  std::string defaultExtension;
+};
+struct FileDialogResult {
+  std::vector<std::string> files;  // absolute paths; one entry unless multiSelect chose several
+  int filterIndex = 1;
+};
+
+struct FontChoice {
+  std::string name;
+  double size = 10;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strikeout = false;
+  int32_t colour = 0;
+};
+
+// Raised by the end hook of the simulated backend instead of ending the process; never caught by
+// the program's own code (catch it only in tests and at the outermost frame).
+class ProgramEnded : public std::exception {
+ public:
+  explicit ProgramEnded(int code) : code_(code) {}
+  int code() const { return code_; }
+  const char* what() const noexcept override { return "program ended"; }
+
+ private:
+  int code_;
+};
+
+// The backend. The real one shows Qt dialogs; the simulated one answers from a script and logs.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual Answer messageBox(const std::string& prompt, int32_t style, const std::string& title) = 0;
+  // The input box: nullopt when cancelled.
+  virtual std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
+                                              const std::string& defaultText) = 0;
+  // nullopt when cancelled.
+  virtual std::optional<FileDialogResult> openFile(const FileDialogRequest& r) = 0;
+  virtual std::optional<FileDialogResult> saveFile(const FileDialogRequest& r) = 0;
+  virtual std::optional<int32_t> chooseColour(int32_t initial) = 0;
+  virtual std::optional<FontChoice> chooseFont(const FontChoice& initial) = 0;
+  virtual std::optional<std::string> chooseFolder(const std::string& title, const std::string& initial) = 0;
+  // Ends the program with `code`; never returns.
+  [[noreturn]] virtual void endProgram(int code) = 0;
+};
+
+// The backend in force (the real one unless a test installed another).
+Backend& current();
+void install(std::unique_ptr<Backend> backend);   // nullptr restores the real backend
+// Installs `backend` and hands back the one it replaces (null when the real one was in force).
+std::unique_ptr<Backend> exchange(std::unique_ptr<Backend> backend);
+// The window dialogs are centred on and modal to; may be null.
+void setParentWindow(QWidget* parent);
+QWidget* parentWindow();
+
+// Shorthands used throughout the program.
+Answer MsgBox(const std::string& prompt, int32_t style = OKOnly, const std::string& title = "");
+std::optional<std::string> InputBox(const std::string& prompt, const std::string& title = "",
+                                    const std::string& defaultText = "");
+[[noreturn]] void EndProgram(int code = 0);
+
+// The simulated backend: answers are queued by tests; each call is logged. A call with no scripted
+// answer takes the default answer (the first button: OK, Yes, Abort or Retry; cancel for dialogs)
+// and is logged all the same.
+class SimulatedBackend : public Backend {
+ public:
+  struct Call {
+    std::string kind;    // "MsgBox", "InputBox", "Open", "Save", "Colour", "Font", "Folder", "End"
+    std::string prompt;  // prompt, or the dialog's title
+    std::string title;   // title, or the dialog's filter
+    int32_t style = 0;
+  };
+  std::vector<Call> calls;
+
+  void queueAnswer(Answer a);
+  void queueInput(std::optional<std::string> text);
+  void queueOpen(std::optional<FileDialogResult> r);
+  void queueSave(std::optional<FileDialogResult> r);
+  void queueColour(std::optional<int32_t> c);
+  void queueFont(std::optional<FontChoice> f);
+  void queueFolder(std::optional<std::string> f);
+
+  Answer messageBox(const std::string& prompt, int32_t style, const std::string& title) override;
+  std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
+                                      const std::string& defaultText) override;
+  std::optional<FileDialogResult> openFile(const FileDialogRequest& r) override;
+  std::optional<FileDialogResult> saveFile(const FileDialogRequest& r) override;
+  std::optional<int32_t> chooseColour(int32_t initial) override;
+  std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
+  std::optional<std::string> chooseFolder(const std::string& title, const std::string& initial) override;
+  [[noreturn]] void endProgram(int code) override;
+
+  // Messages shown, in order (prompts of MsgBox calls only).
+  std::vector<std::string> messages() const;
+
+ private:
+  std::vector<Answer> answers_;
+  std::vector<std::optional<std::string>> inputs_;
+  std::vector<std::optional<FileDialogResult>> opens_, saves_;
+  std::vector<std::optional<int32_t>> colours_;
+  std::vector<std::optional<FontChoice>> fonts_;
+  std::vector<std::optional<std::string>> folders_;
+};
+
+// Installs a SimulatedBackend for the scope of a test and restores the previous one after.
+class ScopedSimulation {
+ public:
+  ScopedSimulation();
+  ~ScopedSimulation();
+  SimulatedBackend& sim() { return *sim_; }
+  SimulatedBackend* operator->() { return sim_; }
+
+ private:
+  SimulatedBackend* sim_;
+  std::unique_ptr<Backend> previous_;
+};
+
+}  // namespace vyro::dialogs

@@ -1,0 +1,96 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Starting outside programs: always with an argument vector, never through a shell.
+namespace vyro::process {
+
+// The outside programs the suite starts, by role. Each is looked for in the per-user program
+// folder, then beside the executables, then on PATH (the first candidate name that is found).
+enum class Tool {
+  VolumeControl,   // the desktop's mixer (pavucontrol, ...)
+  SoundRecorder,   // a sound recorder
+  MovieViewer,     // the outside movie viewer
+  Encoder,         // "CorvidAviCompress", the converter's encoder adapter (ours)
+  Ripper,          // "VyroCDRip"
+  Converter,       // "CorvidBuild"
+  Opener,          // xdg-open
+};
+// Candidate program names for a role, in the order they are tried.
+std::vector<std::string> CandidateNames(Tool t);
+// The full path of the first candidate found, or nullopt.
+std::optional<std::string> Locate(Tool t);
+// Finds a program by name the same way (program folder, executables' folder, PATH); a name with
+// a "/" is taken as a path and only checked.
+std::optional<std::string> LocateProgram(const std::string& name);
+
+struct StartResult {
+  bool started = false;
+  long pid = 0;
+  std::string error;  // why it did not start ("not found", "permission denied", ...)
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Starts `program` (a path) with `args` (not including the program itself) in `workingDir`
+  // ("" for the current one); does not wait.
+  virtual StartResult start(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& workingDir) = 0;
+  // Starts and waits until it ends, letting the window system deliver events meanwhile; no
+  // clock limit. Returns the exit code, or nullopt when it did not start (`error` says why).
+  virtual std::optional<int> startAndWait(const std::string& program,
+                                          const std::vector<std::string>& args,
+                                          const std::string& workingDir, std::string* error) = 0;
+  // Opens a document or address with the desktop's handler (xdg-open); false when that failed.
+  virtual bool openDocument(const std::string& pathOrUrl) = 0;
+};
+
+Backend& current();
+void install(std::unique_ptr<Backend> backend);  // nullptr restores the real backend
+std::unique_ptr<Backend> exchange(std::unique_ptr<Backend> backend);
+
+// Shorthands.
+StartResult Start(const std::string& program, const std::vector<std::string>& args = {},
+                  const std::string& workingDir = "");
+std::optional<int> StartAndWait(const std::string& program, const std::vector<std::string>& args = {},
+                                const std::string& workingDir = "", std::string* error = nullptr);
+bool OpenDocument(const std::string& pathOrUrl);
+
+// Records every call; results come from scripts (default: started, exit code 0, opened).
+class SimulatedBackend : public Backend {
+ public:
+  struct Call {
+    std::string kind;  // "start", "wait", "open"
+    std::string program;
+    std::vector<std::string> args;
+    std::string workingDir;
+  };
+  std::vector<Call> calls;
+  std::function<StartResult(const Call&)> onStart;
+  std::function<std::optional<int>(const Call&)> onWait;
+  std::function<bool(const std::string&)> onOpen;
+
+  StartResult start(const std::string& program, const std::vector<std::string>& args,
+                    const std::string& workingDir) override;
+  std::optional<int> startAndWait(const std::string& program, const std::vector<std::string>& args,
+                                  const std::string& workingDir, std::string* error) override;
+  bool openDocument(const std::string& pathOrUrl) override;
+};
+
+class ScopedSimulation {
+ public:
+  ScopedSimulation();
+  ~ScopedSimulation();
+  SimulatedBackend& sim() { return *sim_; }
+  SimulatedBackend* operator->() { return sim_; }
+
+ private:
+  SimulatedBackend* sim_;
+  std::unique_ptr<Backend> previous_;
+};
+
+}  // namespace vyro::process
