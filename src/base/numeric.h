@@ -34,16 +34,26 @@ double Val(std::string_view text);
 // True when the whole text (trimmed) is a number in the forms Val reads ("12", " 1.5 ", "&HFF").
 bool IsNumeric(std::string_view text);
 
-// The plain text of a number: the shortest decimal text that reads back as the same value,
-// without trailing zeros, "." as separator, leading "-" for negatives; whole numbers have no
-// separator; values of 1e15 and more, or below 1e-4, in "1E+15" / "1E-05" form.
+// The plain text of a number: the shortest decimal text of the value rounded to 15 significant
+// digits (0.1 + 0.2 gives "0.3"), without trailing zeros, "." as separator, leading "-" for
+// negatives; whole numbers have no separator; values of 1e15 and more, or below 1e-4, in
+// "1E+15" / "1.5E-05" form.
 std::string NumberText(double v);
+// The same for a single-precision value: 7 significant digits (0.1f gives "0.1"), the exponent
+// form from 1e7 on.
+std::string SingleText(float v);
 
 // A number written with a pattern of digit placeholders: "0" always a digit, "#" a digit only
 // where the number needs it, "." the decimal separator (always "."), "," groups of thousands.
 // Halves round away from zero. Examples: Format(2.5,"0") "3"; Format(0,"##") ""; Format(125,"##.##")
 // "125."; Format(0.5,"##.##") ".5"; Format(3,"000") "003"; Format(1234567.891,"#,###,###.00")
 // "1,234,567.89".
+// Digits the pattern does not ask for spill out to the left; literal characters before the first
+// placeholder are kept in front. A negative number that rounds to zero shows no "-". A value that
+// is not finite gives "".
 std::string Format(double v, std::string_view pattern);
+// Format for a single-precision value, read as its 7 significant digits (2.675f gives "2.68" with
+// "0.00", not the digits of its binary value widened to double).
+std::string FormatSingle(float v, std::string_view pattern);
 
 }  // namespace vyro

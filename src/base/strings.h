@@ -32,7 +32,8 @@ inline constexpr short True = -1;
 inline constexpr short False = 0;
 inline constexpr short Truth(bool b) { return b ? True : False; }
 std::string TruthText(bool b);            // "True" / "False"
-// "True"/"False" in any case, and number texts (non-zero is true); anything else is nullopt.
+// "True"/"False" in any case, and number texts (non-zero is true), surrounding blanks ignored;
+// anything else gives false and leaves `out` unchanged.
 bool ParseTruth(std::string_view text, bool& out);
 
 }  // namespace vyro

@@ -42,6 +42,7 @@ class Variant {
   // and `target` keeps its value.
   static void AssignConverted(Variant& target, const Variant& v);
 
+  // Same type and same value (Integer 1 and Long 1 differ).
   bool operator==(const Variant& o) const;
 
  private:
