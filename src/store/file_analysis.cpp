@@ -1,0 +1,44 @@
+#include "store/file_analysis.h"
+
+#include <ctime>
+
+#include "base/error.h"
+#include "platform/cd/cd.h"
+#include "platform/system/system.h"
+
+namespace vyro {
+
+FileFacts AnalyseFilePath(const std::string& path) {
+  FileFacts facts;
+  if (system::IsAddress(path) || cd::IsInCdDrive(path)) return facts;
+
+  // The kind: only the old DOS, Win16 and OS/2 program headers have a name of their own.
+  switch (system::BinaryKindOf(path)) {
+    case system::BinaryKind::Dos: facts.FType = "DOS Application"; break;
+    case system::BinaryKind::Os2: facts.FType = "OS/2 16-Bit Application"; break;
+    case system::BinaryKind::Win16: facts.FType = "Win16 Application"; break;
+    default: facts.FType = "Document"; break;
+  }
+
+  const std::optional<system::FileInfo> info = system::QueryFile(path);
+  if (info) {
+    facts.AttribA = (info->attributes & system::Archive) != 0;
+    facts.AttribC = (info->attributes & system::Compressed) != 0;
+    facts.AttribH = (info->attributes & system::Hidden) != 0;
+    facts.AttribRO = (info->attributes & system::ReadOnly) != 0;
+    facts.AttribS = (info->attributes & system::System) != 0;
+  }
+  if (!info || info->isDirectory) {
+    facts.failed = true;
+    facts.errorNumber = err::FileNotFound;
+    facts.errorDescription = ErrorDescription(err::FileNotFound);
+    return facts;
+  }
+  facts.Created = system::LocalDateTimeText(info->modified);
+  facts.Accessed = system::LocalDateTimeText(std::time(nullptr));
+  facts.Modified = system::UtcDateTimeText(info->modified);
+  facts.Size = std::to_string(info->size);
+  return facts;
+}
+
+}  // namespace vyro

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The analysis of an entry's file: its kind, attributes, dates and size.
+namespace vyro {
+
+// What one analysis found. A fact that could not be found stays unset, so the entry keeps its
+// old value; `failed` says that the analysis ended early and is to be logged.
+struct FileFacts {
+  std::optional<std::string> FType;
+  std::optional<bool> AttribA, AttribC, AttribH, AttribRO, AttribS;
+  std::optional<std::string> Created, Accessed, Modified, Size;
+  bool failed = false;
+  int32_t errorNumber = 0;  // of the failure
+  std::string errorDescription;
+};
+
+// Analyses the file `path` (an entry's Path followed by its MovieName). Addresses and the tracks
+// of a CD drive are not files to analyse: nothing is found and nothing fails.
+FileFacts AnalyseFilePath(const std::string& path);
+
+namespace SubMain {
+// Analyses the file of entry `index` (1-based in gMovies) and writes the facts into its FType,
+// attribute flags, Created, Accessed, Modified and Size. A failure is logged with the tag of
+// string 178 and ends the analysis; the facts found before it are kept. Never raises.
+void AnalyseFile(int16_t index);
+}  // namespace SubMain
+
+}  // namespace vyro

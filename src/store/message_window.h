@@ -1,0 +1,106 @@
+#pragma once
+#include <QDialog>
+#include <QLabel>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QPushButton;
+
+// The player's own message window (`frmMsg`), the question window for the outside movie viewer
+// (`QuestionFrm`) and the codec prompt.
+namespace vyro {
+
+// A picture that acts as a button: it reports a click on mouse release.
+class PictureButton : public QLabel {
+  Q_OBJECT
+ public:
+  explicit PictureButton(QWidget* parent = nullptr) : QLabel(parent) {}
+  void click() { emit clicked(); }
+ signals:
+  void clicked();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// The message window: a heading, a message, a button to continue and one to open the help page.
+class frmMsg : public QDialog {
+  Q_OBJECT
+ public:
+  explicit frmMsg(QWidget* parent = nullptr);
+
+  QLabel* Lbl_Heading;
+  QLabel* Lbl_Msg;
+  PictureButton* Image2;  // continue
+  PictureButton* Image3;  // view the read-me page
+  QLabel* Image1;         // logo
+
+  // Continue: hides the window, lets pending events run and closes it (a modal show returns).
+  void Image2_Click();
+  // The help page "Vyrohlp.htm" of the program folder in the web window, tried twice.
+  void Image3_Click();
+  // Centres the window on the screen.
+  void Form_Activate();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void reject() override { Image2_Click(); }  // Escape continues
+};
+
+// The answers of the question window, for the current run only.
+extern bool gUseMovViewer;
+extern bool gMovQuestionOff;
+
+// Asks whether a QuickTime movie or still is to be viewed with the outside movie viewer.
+class QuestionFrm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit QuestionFrm(QWidget* parent = nullptr);
+
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Image1;
+  QCheckBox* Check1;
+  QPushButton* Command1;  // "&Yes"
+  QPushButton* Command2;  // "&No"
+
+  void Check1_Click();
+  void Command1_Click();
+  void Command2_Click();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+};
+
+namespace SubMain {
+// Fills and shows the message window: modal (returns when it is left) when `modeless` is 0, else
+// not modal (returns at once).
+void ShowMessageWindow(const std::string& message, const std::string& caption, const std::string& heading,
+                       int16_t modeless);
+// Offers to fetch a missing codec after the preview player failed to load the entry `name`.
+void PromptCodecDownload(const std::string& name, const std::string& errorText);
+}  // namespace SubMain
+
+// What a message window showed, for tests and for programs without a screen.
+struct MessageWindowShown {
+  std::string message, caption, heading;
+  bool modal = true;
+};
+// While one exists, SubMain::ShowMessageWindow records each window here instead of showing it
+// (a modal one is left at once, as if continued). Nests; the innermost records.
+class ScopedMessageCapture {
+ public:
+  ScopedMessageCapture();
+  ~ScopedMessageCapture();
+  ScopedMessageCapture(const ScopedMessageCapture&) = delete;
+  ScopedMessageCapture& operator=(const ScopedMessageCapture&) = delete;
+  std::vector<MessageWindowShown> shown;
+
+ private:
+  ScopedMessageCapture* previous_;
+};
+
+}  // namespace vyro
