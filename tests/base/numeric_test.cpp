@@ -102,7 +102,7 @@ TEST(Val, ReadsTheNumberAtTheStartOfAText) {
       {"1e", 1},          {"1e+", 1},          {"1E3", 1000},         {"2D2", 200},
       {"&O17", 15},       {"&17", 15},         {"&H00FF0000&", 16711680}, {"&HFFFFFFFF", -1},
       {"&H", 0},          {"12abc", 12},       {"\t 42", 42},         {"-", 0},
-      {"- 5", 0},         {"100%", 100},       {"1e-400", 0},         {"0.000", 0},
+      {"- 5", 0},         {"100%", 100},       {"1,234.5", 1.234},       {"1e-400", 0},         {"0.000", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(Val(c.text), c.value) << '"' << c.text << '"';
   EXPECT_EQ(ErrorNumberOf([] { Val("1e400"); }), err::Overflow);
@@ -175,9 +175,9 @@ TEST(Format, LeadingZerosAndOptionalDigitsInTheWholePart) {
   ExpectFormats("#0", {{0, "0"}, {4.5, "5"}, {5.5, "6"}, {42, "42"}});
   ExpectFormats("##", {{0, ""}, {0.4, ""}, {0.5, "1"}, {12, "12"}, {123, "123"}});
   ExpectFormats("##0", {{0, "0"}, {2.5, "3"}, {7, "7"}, {1500, "1500"}});
-  ExpectFormats("##00", {{0, "00"}, {7, "07"}, {59, "59"}, {123, "123"}});
-  ExpectFormats("###00", {{0, "00"}, {5, "05"}, {1234, "1234"}});
-  ExpectFormats("0#", {{0, "00"}, {1, "01"}, {9, "09"}, {10, "10"}, {100, "100"}});
+  ExpectFormats("##00", {{0, "00"}, {7, "07"}, {7.5, "08"}, {59, "59"}, {123, "123"}});
+  ExpectFormats("###00", {{0, "00"}, {5, "05"}, {0.5, "01"}, {1234, "1234"}});
+  ExpectFormats("0#", {{0, "00"}, {1, "01"}, {0.5, "01"}, {9, "09"}, {10, "10"}, {100, "100"}});
 }
 
 TEST(Format, OptionalDecimalsKeepTheSeparator) {
@@ -203,7 +203,7 @@ TEST(Format, MixedPlaceholdersShowDigitsUpToTheLastZero) {
 TEST(Format, ThousandsGroups) {
   ExpectFormats("#,###,###.00", {{0.68, ".68"}, {1234567.891, "1,234,567.89"}, {1000, "1,000.00"},
                                  {999.995, "1,000.00"}, {0, ".00"}, {12345678901.0, "12,345,678,901.00"},
-                                 {-1234.5, "-1,234.50"}, {999, "999.00"}});
+                                 {-1234.5, "-1,234.50"}, {999, "999.00"}, {0.005, ".01"}});
 }
 
 TEST(Format, OddValuesAndPatterns) {
