@@ -27,8 +27,10 @@ int32_t IntDiv(double a, double b);
 int32_t IntMod(double a, double b);
 
 // The number at the start of a text: leading blanks skipped, an optional sign, digits with one
-// "." (or ","), an optional exponent; "&H" hexadecimal and "&O" octal forms. "12.5 s" gives 12.5,
-// "N/A" and "" give 0.
+// "." (or ","), an optional exponent; "&H" hexadecimal and "&O" octal forms, read as 32-bit
+// numbers (&HFFFFFFFF gives -1, an optional "&" may follow). "12.5 s" gives 12.5, "N/A" and ""
+// give 0. The number ends at the first blank. An exponent beyond the double range raises
+// Error(err::Overflow).
 double Val(std::string_view text);
 
 // True when the whole text (trimmed) is a number in the forms Val reads ("12", " 1.5 ", "&HFF").
