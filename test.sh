@@ -29,7 +29,7 @@ if [ -n "$(ls fuzz/*/CMakeLists.txt 2>/dev/null)" ]; then
   seconds=${VYRO_FUZZ_SECONDS:-60}
   pids=()
   for target in build-fuzz/fuzz/*; do
-    [ -x "$target" ] || continue
+    [ -f "$target" ] && [ -x "$target" ] || continue
     name=$(basename "$target")
     corpus="$runtime/corpus-$name"
     mkdir -p "$corpus"
