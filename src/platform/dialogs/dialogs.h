@@ -99,6 +99,37 @@ std::optional<std::string> InputBox(const std::string& prompt, const std::string
                                     const std::string& defaultText = "");
 [[noreturn]] void EndProgram(int code = 0);
 
+// The dialog calls whose cancel is an error: they raise vyro::Error(CancelErrorNumber,
+// "Cancel was selected.") when the user cancels, so that the caller's failure path runs.
+FileDialogResult ShowOpen(const FileDialogRequest& r);
+FileDialogResult ShowSave(const FileDialogRequest& r);
+int32_t ShowColor(int32_t initial);
+FontChoice ShowFont(const FontChoice& initial);
+// The folder dialog; nullopt when cancelled.
+std::optional<std::string> BrowseForFolder(const std::string& title, const std::string& initial = "");
+// True for the error the calls above raise on cancel.
+bool IsCancelError(const std::exception& e);
+
+// How a message box style is shown: its buttons in order, the one preselected, its icon (0, or
+// Critical, Question, Exclamation or Information) and the answer Escape gives (nullopt: Escape
+// and the close box do nothing, as in a Yes/No or Abort/Retry/Ignore box).
+struct BoxLayout {
+  std::vector<Answer> buttons;
+  int defaultIndex = 0;            // into `buttons`
+  int32_t icon = 0;
+  std::optional<Answer> escape;
+};
+BoxLayout LayoutOfStyle(int32_t style);
+// The caption of a button ("OK", "Cancel", "&Yes", ...).
+std::string ButtonText(Answer a);
+
+// A filter text as the program writes it ("Desc|*.a;*.b|Desc2|*.c") as the dialog's name filters:
+// one "Desc (*.a *.b)" per pair. A trailing "(...)" of a description is replaced by the real
+// patterns, "*.*" matches every name, and an incomplete last pair is dropped.
+std::vector<std::string> NameFiltersOf(const std::string& filter);
+// The patterns of each pair, in order (["*.a", "*.b"], ["*.c"]).
+std::vector<std::vector<std::string>> FilterPatterns(const std::string& filter);
+
 // The simulated backend: answers are queued by tests; each call is logged. A call with no scripted
 // answer takes the default answer (the first button: OK, Yes, Abort or Retry; cancel for dialogs)
 // and is logged all the same.
@@ -108,7 +139,8 @@ class SimulatedBackend : public Backend {
     std::string kind;    // "MsgBox", "InputBox", "Open", "Save", "Colour", "Font", "Folder", "End"
     std::string prompt;  // prompt, or the dialog's title
     std::string title;   // title, or the dialog's filter
-    int32_t style = 0;
+    int32_t style = 0;   // the box's style; the initial colour of "Colour"; the code of "End"
+    FileDialogRequest request;  // the request of a file dialog ("Open", "Save")
   };
   std::vector<Call> calls;
 

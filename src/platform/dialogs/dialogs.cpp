@@ -1,0 +1,311 @@
+#include "platform/dialogs/dialogs.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#include "base/error.h"
+
+namespace vyro::dialogs {
+
+std::unique_ptr<Backend> MakeQtBackend();  // qt_dialogs.cpp
+
+namespace {
+
+std::unique_ptr<Backend>& installed() {
+  static std::unique_ptr<Backend> b;
+  return b;
+}
+
+Backend& realBackend() {
+  static std::unique_ptr<Backend> real = MakeQtBackend();
+  return *real;
+}
+
+QPointer<QWidget>& parentSlot() {
+  static QPointer<QWidget> p;
+  return p;
+}
+
+const char* const kCancelText = "Cancel was selected.";
+
+[[noreturn]] void raiseCancel() { throw vyro::Error(CancelErrorNumber, kCancelText); }
+
+std::string trim(const std::string& s) {
+  size_t a = 0, b = s.size();
+  while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
+  while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
+  return s.substr(a, b - a);
+}
+
+std::vector<std::string> split(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    size_t at = s.find(sep, start);
+    out.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) break;
+    start = at + 1;
+  }
+  return out;
+}
+
+// (description, pattern text) pairs of a filter; an incomplete last pair is dropped.
+std::vector<std::pair<std::string, std::string>> filterPairs(const std::string& filter) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  if (filter.empty()) return pairs;
+  auto items = split(filter, '|');
+  for (size_t i = 0; i + 1 < items.size(); i += 2) {
+    if (trim(items[i]).empty() && trim(items[i + 1]).empty()) continue;
+    pairs.emplace_back(items[i], items[i + 1]);
+  }
+  return pairs;
+}
+
+std::vector<std::string> patternsOf(const std::string& text) {
+  std::vector<std::string> out;
+  for (auto& piece : split(text, ';')) {
+    // A pattern list may also be separated by commas or blanks.
+    std::string cur;
+    auto flush = [&] {
+      std::string p = trim(cur);
+      cur.clear();
+      if (p.empty()) return;
+      if (p == "*.*") p = "*";  // every name, with or without an extension
+      if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+    };
+    for (char c : piece) {
+      if (c == ',' || c == ' ' || c == '\t') flush();
+      else cur += c;
+    }
+    flush();
+  }
+  return out;
+}
+
+}  // namespace
+
+Backend& current() { return installed() ? *installed() : realBackend(); }
+
+void install(std::unique_ptr<Backend> backend) { installed() = std::move(backend); }
+
+std::unique_ptr<Backend> exchange(std::unique_ptr<Backend> backend) {
+  std::unique_ptr<Backend> old = std::move(installed());
+  installed() = std::move(backend);
+  return old;
+}
+
+void setParentWindow(QWidget* parent) { parentSlot() = parent; }
+QWidget* parentWindow() { return parentSlot().data(); }
+
+Answer MsgBox(const std::string& prompt, int32_t style, const std::string& title) {
+  return current().messageBox(prompt, style, title);
+}
+
+std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
+                                    const std::string& defaultText) {
+  return current().inputBox(prompt, title, defaultText);
+}
+
+void EndProgram(int code) {
+  current().endProgram(code);
+  throw ProgramEnded(code);  // a backend that returned anyway still never returns into the caller
+}
+
+FileDialogResult ShowOpen(const FileDialogRequest& r) {
+  auto res = current().openFile(r);
+  if (!res || res->files.empty()) raiseCancel();
+  return *res;
+}
+
+FileDialogResult ShowSave(const FileDialogRequest& r) {
+  auto res = current().saveFile(r);
+  if (!res || res->files.empty()) raiseCancel();
+  return *res;
+}
+
+int32_t ShowColor(int32_t initial) {
+  auto res = current().chooseColour(initial);
+  if (!res) raiseCancel();
+  return *res;
+}
+
+FontChoice ShowFont(const FontChoice& initial) {
+  auto res = current().chooseFont(initial);
+  if (!res) raiseCancel();
+  return *res;
+}
+
+std::optional<std::string> BrowseForFolder(const std::string& title, const std::string& initial) {
+  return current().chooseFolder(title, initial);
+}
+
+bool IsCancelError(const std::exception& e) {
+  auto* err = dynamic_cast<const vyro::Error*>(&e);
+  return err && err->number() == CancelErrorNumber;
+}
+
+// ---- message box layout ----
+
+BoxLayout LayoutOfStyle(int32_t style) {
+  BoxLayout l;
+  switch (style & 7) {
+    case OKCancel: l.buttons = {OK, Cancel}; l.escape = Cancel; break;
+    case AbortRetryIgnore: l.buttons = {Abort, Retry, Ignore}; break;
+    case YesNoCancel: l.buttons = {Yes, No, Cancel}; l.escape = Cancel; break;
+    case YesNo: l.buttons = {Yes, No}; break;
+    case RetryCancel: l.buttons = {Retry, Cancel}; l.escape = Cancel; break;
+    default: l.buttons = {OK}; l.escape = OK; break;  // OKOnly, and unknown sets
+  }
+  switch (style & 0x70) {
+    case Critical: case Question: case Exclamation: case Information: l.icon = style & 0x70; break;
+    default: l.icon = 0; break;
+  }
+  int wanted = (style & 0x300) == DefaultButton2 ? 1 : (style & 0x300) == DefaultButton3 ? 2 : 0;
+  l.defaultIndex = wanted < int(l.buttons.size()) ? wanted : 0;
+  return l;
+}
+
+std::string ButtonText(Answer a) {
+  switch (a) {
+    case OK: return "OK";
+    case Cancel: return "Cancel";
+    case Abort: return "&Abort";
+    case Retry: return "&Retry";
+    case Ignore: return "&Ignore";
+    case Yes: return "&Yes";
+    case No: return "&No";
+  }
+  return "";
+}
+
+// ---- filters ----
+
+std::vector<std::vector<std::string>> FilterPatterns(const std::string& filter) {
+  std::vector<std::vector<std::string>> out;
+  for (auto& [desc, pat] : filterPairs(filter)) out.push_back(patternsOf(pat));
+  return out;
+}
+
+std::vector<std::string> NameFiltersOf(const std::string& filter) {
+  std::vector<std::string> out;
+  for (auto& [descText, pat] : filterPairs(filter)) {
+    std::string desc = trim(descText);
+    // The description's own "(*.x;*.y)" tail is replaced by the patterns actually used.
+    if (!desc.empty() && desc.back() == ')') {
+      size_t open = desc.rfind('(');
+      if (open != std::string::npos) desc = trim(desc.substr(0, open));
+    }
+    auto pats = patternsOf(pat);
+    if (pats.empty()) pats.push_back("*");
+    std::string joined;
+    for (auto& p : pats) joined += (joined.empty() ? "" : " ") + p;
+    if (desc.empty()) desc = joined;
+    out.push_back(desc + " (" + joined + ")");
+  }
+  return out;
+}
+
+// ---- simulated backend ----
+
+namespace {
+
+template <class T>
+std::optional<T> takeFront(std::vector<std::optional<T>>& q) {
+  if (q.empty()) return std::nullopt;
+  std::optional<T> v;
+  if (q.front()) v.emplace(std::move(*q.front()));
+  q.erase(q.begin());
+  return v;
+}
+
+const char* answerName(Answer a) {
+  switch (a) {
+    case OK: return "OK";
+    case Cancel: return "Cancel";
+    case Abort: return "Abort";
+    case Retry: return "Retry";
+    case Ignore: return "Ignore";
+    case Yes: return "Yes";
+    case No: return "No";
+  }
+  return "?";
+}
+
+}  // namespace
+
+void SimulatedBackend::queueAnswer(Answer a) { answers_.push_back(a); }
+void SimulatedBackend::queueInput(std::optional<std::string> text) { inputs_.push_back(std::move(text)); }
+void SimulatedBackend::queueOpen(std::optional<FileDialogResult> r) { opens_.push_back(std::move(r)); }
+void SimulatedBackend::queueSave(std::optional<FileDialogResult> r) { saves_.push_back(std::move(r)); }
+void SimulatedBackend::queueColour(std::optional<int32_t> c) { colours_.push_back(c); }
+void SimulatedBackend::queueFont(std::optional<FontChoice> f) { fonts_.push_back(std::move(f)); }
+void SimulatedBackend::queueFolder(std::optional<std::string> f) { folders_.push_back(std::move(f)); }
+
+Answer SimulatedBackend::messageBox(const std::string& prompt, int32_t style, const std::string& title) {
+  calls.push_back({"MsgBox", prompt, title, style, {}});
+  BoxLayout layout = LayoutOfStyle(style);
+  if (answers_.empty()) return layout.buttons.front();
+  Answer a = answers_.front();
+  answers_.erase(answers_.begin());
+  if (std::find(layout.buttons.begin(), layout.buttons.end(), a) == layout.buttons.end())
+    throw std::logic_error(std::string("scripted answer ") + answerName(a) +
+                           " is not a button of the box \"" + prompt + "\"");
+  return a;
+}
+
+std::optional<std::string> SimulatedBackend::inputBox(const std::string& prompt, const std::string& title,
+                                                      const std::string& defaultText) {
+  calls.push_back({"InputBox", prompt, title, 0, {}});
+  return takeFront(inputs_);
+}
+
+std::optional<FileDialogResult> SimulatedBackend::openFile(const FileDialogRequest& r) {
+  calls.push_back({"Open", r.title, r.filter, 0, r});
+  return takeFront(opens_);
+}
+
+std::optional<FileDialogResult> SimulatedBackend::saveFile(const FileDialogRequest& r) {
+  calls.push_back({"Save", r.title, r.filter, 0, r});
+  return takeFront(saves_);
+}
+
+std::optional<int32_t> SimulatedBackend::chooseColour(int32_t initial) {
+  calls.push_back({"Colour", "", "", initial, {}});
+  return takeFront(colours_);
+}
+
+std::optional<FontChoice> SimulatedBackend::chooseFont(const FontChoice& initial) {
+  calls.push_back({"Font", initial.name, "", 0, {}});
+  return takeFront(fonts_);
+}
+
+std::optional<std::string> SimulatedBackend::chooseFolder(const std::string& title, const std::string& initial) {
+  calls.push_back({"Folder", title, initial, 0, {}});
+  return takeFront(folders_);
+}
+
+void SimulatedBackend::endProgram(int code) {
+  calls.push_back({"End", "", "", code, {}});
+  throw ProgramEnded(code);
+}
+
+std::vector<std::string> SimulatedBackend::messages() const {
+  std::vector<std::string> out;
+  for (auto& c : calls)
+    if (c.kind == "MsgBox") out.push_back(c.prompt);
+  return out;
+}
+
+ScopedSimulation::ScopedSimulation() {
+  auto sim = std::make_unique<SimulatedBackend>();
+  sim_ = sim.get();
+  previous_ = exchange(std::move(sim));
+}
+
+ScopedSimulation::~ScopedSimulation() { install(std::move(previous_)); }
+
+}  // namespace vyro::dialogs

@@ -1,0 +1,206 @@
+// The Qt dialogs themselves, answered from a timer the way a user would answer them.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "platform/dialogs/dialogs.h"
+#include "support/test_support.h"
+
+namespace vyro::dialogs {
+namespace {
+
+// Runs `fn` on the next modal dialog of type W once it is shown (polled from the event loop).
+template <class W>
+void whenShown(std::function<void(W*)> fn, int triesLeft = 5000) {
+  QTimer::singleShot(0, [fn = std::move(fn), triesLeft] {
+    if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+      fn(w);
+    } else if (triesLeft > 0) {
+      whenShown<W>(fn, triesLeft - 1);
+    } else {
+      ADD_FAILURE() << "no dialog appeared";
+      if (auto* any = QApplication::activeModalWidget()) any->close();
+    }
+  });
+}
+
+QAbstractButton* buttonWithText(QMessageBox* box, const QString& text) {
+  for (auto* b : box->buttons())
+    if (b->text() == text) return b;
+  return nullptr;
+}
+
+void pressEscape(QWidget* w) {
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+}
+
+TEST(QtDialogs, MessageBoxShowsTheStyleAndReportsTheButtonClicked) {
+  QString title, defaultText;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QStringList texts;
+  whenShown<QMessageBox>([&](QMessageBox* box) {
+    title = box->windowTitle();
+    icon = box->icon();
+    defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
+    for (auto* b : box->buttons()) texts << b->text();
+    buttonWithText(box, "&No")->click();
+  });
+  Answer a = current().messageBox("Save the collection?", YesNoCancel + Question + DefaultButton2, "");
+  EXPECT_EQ(a, No);
+  EXPECT_EQ(title, QCoreApplication::applicationName());  // the program's name when no title is given
+  EXPECT_EQ(icon, QMessageBox::Question);
+  EXPECT_EQ(defaultText, "&No");
+  EXPECT_EQ(texts.size(), 3);
+  EXPECT_TRUE(texts.contains("&Yes") && texts.contains("Cancel"));
+}
+
+TEST(QtDialogs, EscapeAnswersCancelButCannotLeaveAYesNoBox) {
+  whenShown<QMessageBox>([](QMessageBox* box) { pressEscape(box); });
+  EXPECT_EQ(current().messageBox("Continue?", OKCancel, "Vyro"), Cancel);
+
+  whenShown<QMessageBox>([](QMessageBox* box) {
+    pressEscape(box);
+    box->close();
+    // Still open: only a button ends a Yes/No box.
+    EXPECT_TRUE(box->isVisible());
+    buttonWithText(box, "&Yes")->click();
+  });
+  EXPECT_EQ(current().messageBox("Delete?", YesNo + Exclamation, "Vyro"), Yes);
+}
+
+TEST(QtDialogs, InputBoxGivesTheTextOrNothingOnCancel) {
+  whenShown<QInputDialog>([](QInputDialog* d) {
+    EXPECT_EQ(d->textValue(), "old name");
+    d->setTextValue("new name");
+    static_cast<QDialog*>(d)->accept();
+  });
+  EXPECT_EQ(current().inputBox("Name of the entry", "Rename", "old name"), std::optional<std::string>("new name"));
+  whenShown<QInputDialog>([](QInputDialog* d) { d->reject(); });
+  EXPECT_EQ(current().inputBox("Name of the entry", "Rename", "old name"), std::nullopt);
+}
+
+TEST(QtDialogs, OpenDialogTakesSeveralFilesWithTheProgramsFilter) {
+  test::TempDir dir;
+  test::writeFile(dir / "a.AVI", "x");
+  test::writeFile(dir / "b c.avi", "x");
+  test::writeFile(dir / "notes.txt", "x");
+  FileDialogRequest req;
+  req.title = "Add Media to Collection";
+  req.filter = "All Files (*.*)|*.*|Avi Files(*.Avi)|*.Avi";
+  req.filterIndex = 2;
+  req.initialFolder = dir.path().string();
+  req.multiSelect = true;
+  QString shownFilter, shownTitle;
+  bool caseSensitive = true;
+  whenShown<QFileDialog>([&](QFileDialog* d) {
+    shownFilter = d->selectedNameFilter();
+    shownTitle = d->windowTitle();
+    caseSensitive = d->filter().testFlag(QDir::CaseSensitive);
+    d->findChild<QLineEdit*>("fileNameEdit")->setText("\"a.AVI\" \"b c.avi\"");
+    static_cast<QDialog*>(d)->accept();
+  });
+  auto res = current().openFile(req);
+  ASSERT_TRUE(res);
+  EXPECT_EQ(shownTitle, "Add Media to Collection");
+  EXPECT_EQ(shownFilter, "Avi Files (*.Avi)");
+  EXPECT_FALSE(caseSensitive);
+  EXPECT_EQ(res->filterIndex, 2);
+  std::vector<std::string> expected{(dir / "a.AVI").string(), (dir / "b c.avi").string()};
+  EXPECT_EQ(res->files, expected);
+
+  whenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
+  EXPECT_EQ(current().openFile(req), std::nullopt);
+}
+
+TEST(QtDialogs, SaveDialogAsksBeforeOverwriting) {
+  test::TempDir dir;
+  test::writeFile(dir / "Show.INI", "[x]");
+  FileDialogRequest req;
+  req.title = "Vyro - Save Collection";
+  req.filter = "All Files (*.*)|*.*|INI Files(*.INI)|*.INI";
+  req.filterIndex = 2;
+  req.initialFolder = dir.path().string();
+  req.fileName = "Show.INI";
+  bool asked = false;
+  whenShown<QFileDialog>([&](QFileDialog* d) {
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+      asked = true;
+      box->button(QMessageBox::Yes)->click();
+    });
+    static_cast<QDialog*>(d)->accept();
+  });
+  auto res = current().saveFile(req);
+  ASSERT_TRUE(res);
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(res->files, std::vector<std::string>{(dir / "Show.INI").string()});
+}
+
+TEST(QtDialogs, ColourDialogUsesTheWindowSystemColourOrder) {
+  QColor shown;
+  whenShown<QColorDialog>([&](QColorDialog* d) {
+    shown = d->currentColor();
+    d->setCurrentColor(QColor(0, 0, 255));
+    static_cast<QDialog*>(d)->accept();
+  });
+  auto c = current().chooseColour(0x0000FF);  // red
+  EXPECT_EQ(shown, QColor(255, 0, 0));
+  EXPECT_EQ(c, std::optional<int32_t>(0xFF0000));  // blue in the high byte
+  whenShown<QColorDialog>([](QColorDialog* d) { d->reject(); });
+  EXPECT_EQ(current().chooseColour(0), std::nullopt);
+}
+
+TEST(QtDialogs, FontDialogReturnsTheChosenFontAndItsColour) {
+  whenShown<QFontDialog>([](QFontDialog* d) {
+    QFont f = d->currentFont();
+    f.setPointSize(14);
+    f.setUnderline(true);
+    f.setStrikeOut(true);
+    d->setCurrentFont(f);
+    // The colour comes from the extra button, through the colour dialog.
+    whenShown<QColorDialog>([d](QColorDialog* c) {
+      c->setCurrentColor(QColor(0, 255, 0));
+      c->accept();
+      whenShown<QFontDialog>([](QFontDialog* again) { again->accept(); });
+    });
+    d->findChild<QPushButton*>("fontColour")->click();
+  });
+  FontChoice start;
+  start.colour = 0x123456;
+  auto f = current().chooseFont(start);
+  ASSERT_TRUE(f);
+  EXPECT_FALSE(f->name.empty());
+  EXPECT_EQ(f->size, 14);
+  EXPECT_TRUE(f->underline);
+  EXPECT_TRUE(f->strikeout);
+  EXPECT_EQ(f->colour, 0x00FF00);
+
+  whenShown<QFontDialog>([](QFontDialog* d) { d->reject(); });
+  EXPECT_EQ(current().chooseFont(start), std::nullopt);
+}
+
+TEST(QtDialogs, FolderDialogGivesTheChosenFolder) {
+  test::TempDir dir;
+  std::filesystem::create_directory(dir / "out");
+  whenShown<QFileDialog>([&](QFileDialog* d) {
+    d->findChild<QLineEdit*>("fileNameEdit")->setText("out");
+    static_cast<QDialog*>(d)->accept();
+  });
+  EXPECT_EQ(current().chooseFolder("Output folder", dir.path().string()),
+            std::optional<std::string>((dir / "out").string()));
+}
+
+}  // namespace
+}  // namespace vyro::dialogs
