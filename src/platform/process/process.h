@@ -26,6 +26,10 @@ std::optional<std::string> Locate(Tool t);
 // Finds a program by name the same way (program folder, executables' folder, PATH); a name with
 // a "/" is taken as a path and only checked.
 std::optional<std::string> LocateProgram(const std::string& name);
+// The search itself: `name` in each of `folders` in order, then in each folder of `pathList`
+// (a PATH text, folders separated by ":"); only regular files that may be executed count.
+std::optional<std::string> LocateIn(const std::string& name, const std::vector<std::string>& folders,
+                                    const std::string& pathList);
 
 struct StartResult {
   bool started = false;
@@ -36,16 +40,18 @@ struct StartResult {
 class Backend {
  public:
   virtual ~Backend() = default;
-  // Starts `program` (a path) with `args` (not including the program itself) in `workingDir`
-  // ("" for the current one); does not wait.
+  // Starts `program` (a path; a name without "/" is looked up as LocateProgram does) with `args`
+  // (not including the program itself) in `workingDir` ("" for the current one); does not wait.
   virtual StartResult start(const std::string& program, const std::vector<std::string>& args,
                             const std::string& workingDir) = 0;
   // Starts and waits until it ends, letting the window system deliver events meanwhile; no
-  // clock limit. Returns the exit code, or nullopt when it did not start (`error` says why).
+  // clock limit. Returns the exit code (128 + the signal's number when a signal ended it), or
+  // nullopt when it did not start (`error` says why).
   virtual std::optional<int> startAndWait(const std::string& program,
                                           const std::vector<std::string>& args,
                                           const std::string& workingDir, std::string* error) = 0;
   // Opens a document or address with the desktop's handler (xdg-open); false when that failed.
+  // A name that is no address is made absolute first, so that no name is taken for an option.
   virtual bool openDocument(const std::string& pathOrUrl) = 0;
 };
 
