@@ -74,6 +74,9 @@ std::vector<std::string> AudioCdTracks();
 // The real backend reads drives through libcdio. It also accepts CD images (BIN/CUE) registered
 // under a folder path, which then act as drives; tests use this.
 void RegisterImage(const std::string& folder, const std::string& cueFile);
+void UnregisterImage(const std::string& folder);
+// A drive folder in its one written form: repeated "/" as one, ending in "/".
+std::string DriveFolderText(const std::string& folder);
 
 // A simulated drive: a track table and optional PCM under a folder path of the test's choosing.
 struct SimulatedDisc {

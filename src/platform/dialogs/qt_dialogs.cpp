@@ -5,15 +5,19 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
 #include "base/colour.h"
+#include "platform/cd/cd.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace vyro::dialogs {
@@ -47,6 +51,34 @@ QMessageBox::Icon iconOf(int32_t icon) {
     case Information: return QMessageBox::Information;
     default: return QMessageBox::NoIcon;
   }
+}
+
+// The tracks of the discs in the drives, for the "Audio CD" place of the open dialog.
+std::vector<std::string> pickCdTracks(QWidget* parent, bool multi) {
+  std::vector<std::string> tracks = cd::AudioCdTracks();
+  if (tracks.empty()) {
+    QMessageBox::information(parent, QStringLiteral("Audio CD"),
+                             QStringLiteral("There is no audio CD in any drive."));
+    return {};
+  }
+  QDialog dlg(parent);
+  dlg.setWindowTitle(QStringLiteral("Audio CD"));
+  auto* layout = new QVBoxLayout(&dlg);
+  auto* list = new QListWidget(&dlg);
+  list->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  for (auto& t : tracks) list->addItem(q(t));
+  list->setCurrentRow(0);
+  layout->addWidget(list);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+  QObject::connect(list, &QListWidget::itemDoubleClicked, &dlg, &QDialog::accept);
+  layout->addWidget(buttons);
+  if (dlg.exec() != QDialog::Accepted) return {};
+  std::vector<std::string> chosen;
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->isSelected()) chosen.push_back(list->item(i)->text().toStdString());
+  return chosen;
 }
 
 void prepareFileDialog(QFileDialog& dlg, const FileDialogRequest& r) {
@@ -110,7 +142,27 @@ class QtBackend : public Backend {
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(r.multiSelect ? QFileDialog::ExistingFiles
                                   : (r.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
+    // The "Audio CD" place: the tracks of the discs in the drives, which are no files on disk.
+    std::vector<std::string> cdChoice;
+    if (!cd::current().drives().empty()) {
+      if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout())) {
+        auto* cdButton = new QPushButton(QStringLiteral("Audio CD..."), &dlg);
+        cdButton->setObjectName(QStringLiteral("audioCdPlace"));
+        cdButton->setAutoDefault(false);
+        grid->addWidget(cdButton, grid->rowCount(), 0, 1, grid->columnCount());
+        QObject::connect(cdButton, &QPushButton::clicked, &dlg, [&dlg, &cdChoice, multi = r.multiSelect] {
+          cdChoice = pickCdTracks(&dlg, multi);
+          if (!cdChoice.empty()) static_cast<QDialog&>(dlg).done(QDialog::Accepted);
+        });
+      }
+    }
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    if (!cdChoice.empty()) {
+      FileDialogResult res;
+      res.files = cdChoice;
+      res.filterIndex = r.filterIndex;
+      return res;
+    }
     FileDialogResult res = resultOf(dlg);
     if (res.files.empty()) return std::nullopt;
     return res;

@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cd/cd.h"
 #include "platform/dialogs/dialogs.h"
 #include "support/test_support.h"
 
@@ -123,6 +125,35 @@ TEST(QtDialogs, OpenDialogTakesSeveralFilesWithTheProgramsFilter) {
 
   whenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
   EXPECT_EQ(current().openFile(req), std::nullopt);
+}
+
+TEST(QtDialogs, OpenDialogOffersTheTracksOfAnAudioCd) {
+  cd::ScopedSimulation drives;
+  cd::SimulatedDisc disc;
+  disc.trackStartFrames = {150, 5000, 9000};
+  disc.leadOutFrame = 12000;
+  drives->addDrive("/dev/sr0/", disc);
+  drives->addDrive("/dev/sr1/", std::nullopt);
+  FileDialogRequest req;
+  req.title = "Add Tracks to be encoded";
+  req.filter = "Audio CD Files (*.CDA)|*.CDA";
+  req.multiSelect = true;
+  QStringList listed;
+  whenShown<QFileDialog>([&](QFileDialog* d) {
+    whenShown<QDialog>([&](QDialog* list) {
+      auto* w = list->findChild<QListWidget*>();
+      for (int i = 0; i < w->count(); ++i) listed << w->item(i)->text();
+      w->clearSelection();
+      w->item(0)->setSelected(true);
+      w->item(2)->setSelected(true);
+      list->accept();
+    });
+    d->findChild<QPushButton*>("audioCdPlace")->click();
+  });
+  auto res = current().openFile(req);
+  ASSERT_TRUE(res);
+  EXPECT_EQ(listed, (QStringList{"/dev/sr0/Track01.cda", "/dev/sr0/Track02.cda", "/dev/sr0/Track03.cda"}));
+  EXPECT_EQ(res->files, (std::vector<std::string>{"/dev/sr0/Track01.cda", "/dev/sr0/Track03.cda"}));
 }
 
 TEST(QtDialogs, SaveDialogAsksBeforeOverwriting) {

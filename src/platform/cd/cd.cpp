@@ -1,0 +1,190 @@
+#include "platform/cd/cd.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace vyro::cd {
+
+std::unique_ptr<Backend> MakeCdioBackend();  // cdio_backend.cpp
+
+namespace {
+
+std::unique_ptr<Backend>& installed() {
+  static std::unique_ptr<Backend> b;
+  return b;
+}
+
+Backend& realBackend() {
+  static std::unique_ptr<Backend> real = MakeCdioBackend();
+  return *real;
+}
+
+std::string collapseSlashes(const std::string& path) {
+  std::string out;
+  out.reserve(path.size());
+  for (char c : path)
+    if (!(c == '/' && !out.empty() && out.back() == '/')) out += c;
+  return out;
+}
+
+}  // namespace
+
+std::string DriveFolderText(const std::string& folder) {
+  std::string f = collapseSlashes(folder);
+  if (f.empty() || f.back() != '/') f += '/';
+  return f;
+}
+
+std::string TrackFileName(int track) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "Track%02d.cda", track);
+  return buf;
+}
+
+int TrackNumberOf(const std::string& fileName) {
+  std::string name = fileName.substr(fileName.find_last_of('/') == std::string::npos ? 0 : fileName.find_last_of('/') + 1);
+  if (name.size() != 11 || name.compare(0, 5, "Track") != 0) return 0;
+  if (!std::isdigit(static_cast<unsigned char>(name[5])) || !std::isdigit(static_cast<unsigned char>(name[6]))) return 0;
+  if (name[7] != '.') return 0;
+  for (int i = 0; i < 3; ++i)
+    if (std::tolower(static_cast<unsigned char>(name[8 + i])) != "cda"[i]) return 0;
+  return (name[5] - '0') * 10 + (name[6] - '0');
+}
+
+Backend& current() { return installed() ? *installed() : realBackend(); }
+
+void install(std::unique_ptr<Backend> backend) { installed() = std::move(backend); }
+
+std::unique_ptr<Backend> exchange(std::unique_ptr<Backend> backend) {
+  std::unique_ptr<Backend> old = std::move(installed());
+  installed() = std::move(backend);
+  return old;
+}
+
+bool IsInCdDrive(const std::string& path) { return current().driveOf(path).has_value(); }
+
+bool TrackExists(const std::string& path) {
+  auto drive = current().driveOf(path);
+  if (!drive) return false;
+  std::string rest = collapseSlashes(path);
+  if (rest.size() < drive->size()) return false;
+  rest = rest.substr(drive->size());
+  if (rest.find('/') != std::string::npos) return false;
+  int track = TrackNumberOf(rest);
+  if (track < 1) return false;
+  auto toc = current().readToc(*drive, nullptr);
+  if (!toc || track > toc->trackCount()) return false;
+  return toc->audio.empty() || toc->audio[size_t(track - 1)];
+}
+
+int DriveTypeOf(const std::string& path) {
+  if (current().driveOf(path)) return DriveTypeCdRom;
+  // Every absolute path lies under the root folder, which always exists.
+  if (!path.empty() && path.front() == '/') return DriveTypeFixed;
+  return DriveTypeNoRoot;
+}
+
+std::vector<std::string> AudioCdTracks() {
+  std::vector<std::string> out;
+  for (const auto& drive : current().drives()) {
+    if (!current().mediaPresent(drive)) continue;
+    auto toc = current().readToc(drive, nullptr);
+    if (!toc) continue;
+    for (int i = 0; i < toc->trackCount(); ++i)
+      if (toc->audio.empty() || toc->audio[size_t(i)]) out.push_back(drive + TrackFileName(i + 1));
+  }
+  return out;
+}
+
+Toc MakeToc(const std::vector<long>& startFrames, long leadOutFrame) {
+  Toc toc;
+  for (size_t i = 0; i < startFrames.size(); ++i) {
+    toc.starts.push_back(Msf::fromFrames(startFrames[i]));
+    long next = i + 1 < startFrames.size() ? startFrames[i + 1] : leadOutFrame - 1;
+    toc.lengths.push_back(Msf::fromFrames(next > startFrames[i] ? next - startFrames[i] : 0));
+    toc.audio.push_back(true);
+  }
+  toc.leadOut = Msf::fromFrames(leadOutFrame);
+  return toc;
+}
+
+// ---- simulated drives ----
+
+void SimulatedBackend::addDrive(const std::string& folder, std::optional<SimulatedDisc> disc) {
+  std::string f = DriveFolderText(folder);
+  for (auto& d : drives_)
+    if (d.folder == f) {
+      d.disc = std::move(disc);
+      return;
+    }
+  drives_.push_back({f, std::move(disc)});
+}
+
+void SimulatedBackend::setDisc(const std::string& folder, std::optional<SimulatedDisc> disc) {
+  addDrive(folder, std::move(disc));
+}
+
+std::vector<std::string> SimulatedBackend::drives() {
+  std::vector<std::string> out;
+  for (auto& d : drives_) out.push_back(d.folder);
+  return out;
+}
+
+std::optional<std::string> SimulatedBackend::driveOf(const std::string& path) {
+  std::string p = collapseSlashes(path);
+  for (auto& d : drives_)
+    if (p.compare(0, d.folder.size(), d.folder) == 0 || p + "/" == d.folder) return d.folder;
+  return std::nullopt;
+}
+
+bool SimulatedBackend::mediaPresent(const std::string& drive) {
+  std::string f = DriveFolderText(drive);
+  for (auto& d : drives_)
+    if (d.folder == f) return d.disc.has_value();
+  return false;
+}
+
+std::optional<Toc> SimulatedBackend::readToc(const std::string& drive, std::string* error) {
+  std::string f = DriveFolderText(drive);
+  for (auto& d : drives_) {
+    if (d.folder != f) continue;
+    if (!d.disc) {
+      if (error) *error = "There is no disc in the drive " + f + ".";
+      return std::nullopt;
+    }
+    return MakeToc(d.disc->trackStartFrames, d.disc->leadOutFrame);
+  }
+  if (error) *error = f + " is not a CD drive.";
+  return std::nullopt;
+}
+
+bool SimulatedBackend::readAudio(const std::string& drive, long lsn, long count, std::vector<uint8_t>& out,
+                                 std::string* error) {
+  std::string f = DriveFolderText(drive);
+  for (auto& d : drives_) {
+    if (d.folder != f) continue;
+    if (!d.disc) {
+      if (error) *error = "There is no disc in the drive " + f + ".";
+      return false;
+    }
+    const auto& pcm = d.disc->pcm;
+    if (lsn < 0 || count < 0 || size_t(lsn + count) * 2352 > pcm.size()) {
+      if (error) *error = "Cannot read sectors beyond the end of the disc in " + f + ".";
+      return false;
+    }
+    out.assign(pcm.begin() + lsn * 2352, pcm.begin() + (lsn + count) * 2352);
+    return true;
+  }
+  if (error) *error = f + " is not a CD drive.";
+  return false;
+}
+
+ScopedSimulation::ScopedSimulation() {
+  auto sim = std::make_unique<SimulatedBackend>();
+  sim_ = sim.get();
+  previous_ = exchange(std::move(sim));
+}
+
+ScopedSimulation::~ScopedSimulation() { install(std::move(previous_)); }
+
+}  // namespace vyro::cd

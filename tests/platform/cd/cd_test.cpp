@@ -1,0 +1,196 @@
+#include "platform/cd/cd.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "support/cd_image.h"
+#include "support/test_support.h"
+
+namespace vyro::cd {
+namespace {
+
+long frames(const Msf& m) { return m.toFrames(); }
+
+TEST(CdNames, TrackFileNamesAndNumbers) {
+  EXPECT_EQ(TrackFileName(3), "Track03.cda");
+  EXPECT_EQ(TrackFileName(12), "Track12.cda");
+  const std::pair<std::string, int> cases[] = {
+      {"Track03.cda", 3}, {"Track12.CDA", 12}, {"Track99.Cda", 99}, {"/dev/sr0/Track07.cda", 7},
+      {"track03.cda", 0},  // the name's own case is exact
+      {"Track3.cda", 0},   {"Track003.cda", 0}, {"Track03.cd", 0},   {"Track03.wav", 0},
+      {"TrackAB.cda", 0},  {"Track03.cdax", 0}, {"", 0},             {"Track00.cda", 0},
+  };
+  for (const auto& [name, n] : cases) EXPECT_EQ(TrackNumberOf(name), n) << name;
+}
+
+TEST(CdToc, LengthsRunToTheNextStartAndTheLastStopsOneFrameShort) {
+  Toc toc = MakeToc({150, 10000, 20000}, 30000);
+  ASSERT_EQ(toc.trackCount(), 3);
+  EXPECT_EQ(frames(toc.starts[0]), 150);
+  EXPECT_EQ(toc.starts[0].minutes, 0);
+  EXPECT_EQ(toc.starts[0].seconds, 2);
+  EXPECT_EQ(toc.starts[0].frames, 0);
+  EXPECT_EQ(frames(toc.lengths[0]), 9850);
+  EXPECT_EQ(frames(toc.lengths[1]), 10000);
+  EXPECT_EQ(frames(toc.lengths[2]), 9999);
+  EXPECT_EQ(frames(toc.leadOut), 30000);
+  // The program's rule gives the lead-out back: last start + last length + 1.
+  EXPECT_EQ(frames(toc.starts[2]) + frames(toc.lengths[2]) + 1, frames(toc.leadOut));
+  Msf m = Msf::fromFrames(4500 * 61 + 75 * 59 + 74);
+  EXPECT_EQ(m.minutes, 61);
+  EXPECT_EQ(m.seconds, 59);
+  EXPECT_EQ(m.frames, 74);
+}
+
+class CdImageDrive : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    image = test::WriteCdImage(dir.path(), {1000, 2500, 77});
+    folder = (dir / "cdrom").string() + "/";
+    RegisterImage(folder, image.cue.string());
+  }
+  void TearDown() override { UnregisterImage(folder); }
+
+  test::TempDir dir;
+  test::CdImage image;
+  std::string folder;
+};
+
+TEST_F(CdImageDrive, TableOfContentsReadThroughLibcdio) {
+  auto drives = current().drives();
+  EXPECT_NE(std::find(drives.begin(), drives.end(), folder), drives.end());
+  EXPECT_TRUE(current().mediaPresent(folder));
+  std::string error;
+  auto toc = current().readToc(folder, &error);
+  ASSERT_TRUE(toc) << error;
+  ASSERT_EQ(toc->trackCount(), 3);
+  EXPECT_EQ(frames(toc->starts[0]), 150);
+  EXPECT_EQ(frames(toc->starts[1]), 1150);
+  EXPECT_EQ(frames(toc->starts[2]), 3650);
+  EXPECT_EQ(frames(toc->leadOut), 3727);
+  EXPECT_EQ(frames(toc->lengths[0]), 1000);
+  EXPECT_EQ(frames(toc->lengths[1]), 2500);
+  EXPECT_EQ(frames(toc->lengths[2]), 76);
+  EXPECT_EQ(toc->audio, (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(image.startFrames, (std::vector<long>{150, 1150, 3650}));
+  EXPECT_EQ(image.leadOutFrame, 3727);
+}
+
+TEST_F(CdImageDrive, AudioReadBackIsThePcmWritten) {
+  std::vector<uint8_t> pcm;
+  std::string error;
+  ASSERT_TRUE(current().readAudio(folder, 0, 3, pcm, &error)) << error;
+  EXPECT_EQ(pcm.size(), 3u * 2352);
+  EXPECT_EQ(pcm, test::CdImagePcm(image, 0, 3));
+  // Across the boundary of tracks 1 and 2, and a long read in several requests.
+  ASSERT_TRUE(current().readAudio(folder, 998, 4, pcm, &error)) << error;
+  EXPECT_EQ(pcm, test::CdImagePcm(image, 998, 4));
+  ASSERT_TRUE(current().readAudio(folder, 1000, 300, pcm, &error)) << error;
+  EXPECT_EQ(pcm, test::CdImagePcm(image, 1000, 300));
+  ASSERT_TRUE(current().readAudio(folder, 3576, 1, pcm, &error)) << error;  // the last sector
+  EXPECT_EQ(pcm, test::CdImagePcm(image, 3576, 1));
+  EXPECT_NE(test::CdImagePcm(image, 0, 1), test::CdImagePcm(image, 1000, 1));  // tracks differ
+
+  EXPECT_FALSE(current().readAudio(folder, 3576, 2, pcm, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(current().readAudio(folder, -1, 1, pcm, nullptr));
+}
+
+TEST_F(CdImageDrive, PathsInsideTheDriveFolder) {
+  const std::string track2 = folder + "Track02.cda";
+  EXPECT_TRUE(IsInCdDrive(track2));
+  EXPECT_EQ(DriveTypeOf(track2), DriveTypeCdRom);
+  EXPECT_EQ(DriveTypeOf(folder), DriveTypeCdRom);
+  EXPECT_EQ(current().driveOf((dir / "cdrom").string()), folder);
+  EXPECT_EQ(current().driveOf((dir / "cdrom//Track01.cda").string()), folder);
+  EXPECT_EQ(current().driveOf((dir / "cdrom2/Track01.cda").string()), std::nullopt);
+
+  EXPECT_TRUE(TrackExists(folder + "Track01.cda"));
+  EXPECT_TRUE(TrackExists(folder + "Track03.CDA"));
+  EXPECT_FALSE(TrackExists(folder + "Track04.cda"));
+  EXPECT_FALSE(TrackExists(folder + "Track00.cda"));
+  EXPECT_FALSE(TrackExists(folder + "track01.cda"));
+  EXPECT_FALSE(TrackExists(folder + "sub/Track01.cda"));
+  EXPECT_FALSE(TrackExists((dir / "Track01.cda").string()));
+
+  EXPECT_EQ(DriveTypeOf((dir / "clip.avi").string()), DriveTypeFixed);
+  EXPECT_EQ(DriveTypeOf("relative/clip.avi"), DriveTypeNoRoot);
+  EXPECT_EQ(DriveTypeOf(""), DriveTypeNoRoot);
+
+  auto tracks = AudioCdTracks();
+  for (int t = 1; t <= 3; ++t)
+    EXPECT_NE(std::find(tracks.begin(), tracks.end(), folder + TrackFileName(t)), tracks.end()) << t;
+  EXPECT_EQ(std::find(tracks.begin(), tracks.end(), folder + "Track04.cda"), tracks.end());
+
+  UnregisterImage(folder);
+  EXPECT_FALSE(IsInCdDrive(track2));
+  EXPECT_EQ(DriveTypeOf(track2), DriveTypeFixed);
+}
+
+TEST(CdImageMissing, AnImageThatIsGoneIsADriveWithoutADisc) {
+  test::TempDir dir;
+  std::string folder = (dir / "empty").string();
+  RegisterImage(folder, (dir / "nothing.cue").string());
+  std::string error;
+  EXPECT_FALSE(current().mediaPresent(folder));
+  EXPECT_EQ(current().readToc(folder, &error), std::nullopt);
+  EXPECT_FALSE(error.empty());
+  std::vector<uint8_t> pcm;
+  EXPECT_FALSE(current().readAudio(folder, 0, 1, pcm, &error));
+  EXPECT_EQ(DriveTypeOf(folder + "/Track01.cda"), DriveTypeCdRom);
+  EXPECT_FALSE(TrackExists(folder + "/Track01.cda"));
+  auto tracks = AudioCdTracks();
+  EXPECT_TRUE(std::none_of(tracks.begin(), tracks.end(), [&](auto& t) { return t.rfind(folder, 0) == 0; }));
+
+  // A file that is no CUE sheet.
+  test::writeFile(dir / "bad.cue", "this is not a cue sheet\n");
+  RegisterImage(folder, (dir / "bad.cue").string());
+  EXPECT_EQ(current().readToc(folder, &error), std::nullopt);
+  UnregisterImage(folder);
+  EXPECT_EQ(current().readToc(folder, &error), std::nullopt);
+}
+
+TEST(CdImageMissing, ADriveThatDoesNotExist) {
+  std::string error;
+  EXPECT_EQ(current().readToc("/nowhere/drive/", &error), std::nullopt);
+  EXPECT_NE(error.find("not a CD drive"), std::string::npos) << error;
+}
+
+TEST(CdSimulation, RegisteredDriveWithTrackTableAndPcm) {
+  ScopedSimulation sim;
+  SimulatedDisc disc;
+  disc.trackStartFrames = {150, 400};
+  disc.leadOutFrame = 600;
+  disc.pcm.assign(450 * 2352, 0);
+  disc.pcm[2352 * 260] = 7;
+  sim->addDrive("/sim/cd1", disc);
+  sim->addDrive("/sim/cd2/", std::nullopt);
+
+  EXPECT_EQ(current().drives(), (std::vector<std::string>{"/sim/cd1/", "/sim/cd2/"}));
+  EXPECT_TRUE(current().mediaPresent("/sim/cd1/"));
+  EXPECT_FALSE(current().mediaPresent("/sim/cd2/"));
+  auto toc = current().readToc("/sim/cd1/", nullptr);
+  ASSERT_TRUE(toc);
+  EXPECT_EQ(frames(toc->lengths[0]), 250);
+  EXPECT_EQ(frames(toc->lengths[1]), 199);
+  std::vector<uint8_t> pcm;
+  ASSERT_TRUE(current().readAudio("/sim/cd1/", 260, 1, pcm, nullptr));
+  EXPECT_EQ(pcm[0], 7);
+  EXPECT_FALSE(current().readAudio("/sim/cd1/", 449, 2, pcm, nullptr));
+
+  EXPECT_TRUE(TrackExists("/sim/cd1/Track02.cda"));
+  EXPECT_FALSE(TrackExists("/sim/cd2/Track01.cda"));
+  EXPECT_EQ(DriveTypeOf("/sim/cd2/Track01.cda"), DriveTypeCdRom);
+  EXPECT_EQ(AudioCdTracks(), (std::vector<std::string>{"/sim/cd1/Track01.cda", "/sim/cd1/Track02.cda"}));
+
+  sim->setDisc("/sim/cd2", disc);
+  std::string error;
+  EXPECT_TRUE(current().readToc("/sim/cd2/", &error));
+  sim->setDisc("/sim/cd1", std::nullopt);
+  EXPECT_FALSE(current().readToc("/sim/cd1/", &error));
+  EXPECT_NE(error.find("no disc"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vyro::cd
