@@ -1,4 +1,5 @@
 #include "platform/cd/cd.h"
+#include "platform/backend_slot.h"
 
 #include <cctype>
 #include <cstdio>
@@ -9,14 +10,9 @@ std::unique_ptr<Backend> MakeCdioBackend();  // cdio_backend.cpp
 
 namespace {
 
-std::unique_ptr<Backend>& installed() {
-  static std::unique_ptr<Backend> b;
-  return b;
-}
-
-Backend& realBackend() {
-  static std::unique_ptr<Backend> real = MakeCdioBackend();
-  return *real;
+platform::BackendSlot<Backend>& slot() {
+  static platform::BackendSlot<Backend> s(MakeCdioBackend);
+  return s;
 }
 
 std::string collapseSlashes(const std::string& path) {
@@ -51,15 +47,9 @@ int TrackNumberOf(const std::string& fileName) {
   return (name[5] - '0') * 10 + (name[6] - '0');
 }
 
-Backend& current() { return installed() ? *installed() : realBackend(); }
-
-void install(std::unique_ptr<Backend> backend) { installed() = std::move(backend); }
-
-std::unique_ptr<Backend> exchange(std::unique_ptr<Backend> backend) {
-  std::unique_ptr<Backend> old = std::move(installed());
-  installed() = std::move(backend);
-  return old;
-}
+Backend& current() { return slot().current(); }
+void install(std::unique_ptr<Backend> backend) { slot().exchange(std::move(backend)); }
+std::unique_ptr<Backend> exchange(std::unique_ptr<Backend> backend) { return slot().exchange(std::move(backend)); }
 
 bool IsInCdDrive(const std::string& path) { return current().driveOf(path).has_value(); }
 

@@ -1,4 +1,5 @@
 #include "platform/dialogs/dialogs.h"
+#include "platform/backend_slot.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -15,14 +16,9 @@ std::unique_ptr<Backend> MakeQtBackend();  // qt_dialogs.cpp
 
 namespace {
 
-std::unique_ptr<Backend>& installed() {
-  static std::unique_ptr<Backend> b;
-  return b;
-}
-
-Backend& realBackend() {
-  static std::unique_ptr<Backend> real = MakeQtBackend();
-  return *real;
+platform::BackendSlot<Backend>& slot() {
+  static platform::BackendSlot<Backend> s(MakeQtBackend);
+  return s;
 }
 
 QPointer<QWidget>& parentSlot() {
@@ -88,15 +84,9 @@ std::vector<std::string> patternsOf(const std::string& text) {
 
 }  // namespace
 
-Backend& current() { return installed() ? *installed() : realBackend(); }
-
-void install(std::unique_ptr<Backend> backend) { installed() = std::move(backend); }
-
-std::unique_ptr<Backend> exchange(std::unique_ptr<Backend> backend) {
-  std::unique_ptr<Backend> old = std::move(installed());
-  installed() = std::move(backend);
-  return old;
-}
+Backend& current() { return slot().current(); }
+void install(std::unique_ptr<Backend> backend) { slot().exchange(std::move(backend)); }
+std::unique_ptr<Backend> exchange(std::unique_ptr<Backend> backend) { return slot().exchange(std::move(backend)); }
 
 void setParentWindow(QWidget* parent) { parentSlot() = parent; }
 QWidget* parentWindow() { return parentSlot().data(); }

@@ -1,4 +1,5 @@
 #include "platform/process/process.h"
+#include "platform/backend_slot.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,14 +14,9 @@ std::unique_ptr<Backend> MakePosixBackend();  // posix_process.cpp
 
 namespace {
 
-std::unique_ptr<Backend>& installed() {
-  static std::unique_ptr<Backend> b;
-  return b;
-}
-
-Backend& realBackend() {
-  static std::unique_ptr<Backend> real = MakePosixBackend();
-  return *real;
+platform::BackendSlot<Backend>& slot() {
+  static platform::BackendSlot<Backend> s(MakePosixBackend);
+  return s;
 }
 
 bool isExecutableFile(const std::string& path) {
@@ -97,15 +93,9 @@ std::optional<std::string> Locate(Tool t) {
   return std::nullopt;
 }
 
-Backend& current() { return installed() ? *installed() : realBackend(); }
-
-void install(std::unique_ptr<Backend> backend) { installed() = std::move(backend); }
-
-std::unique_ptr<Backend> exchange(std::unique_ptr<Backend> backend) {
-  std::unique_ptr<Backend> old = std::move(installed());
-  installed() = std::move(backend);
-  return old;
-}
+Backend& current() { return slot().current(); }
+void install(std::unique_ptr<Backend> backend) { slot().exchange(std::move(backend)); }
+std::unique_ptr<Backend> exchange(std::unique_ptr<Backend> backend) { return slot().exchange(std::move(backend)); }
 
 StartResult Start(const std::string& program, const std::vector<std::string>& args, const std::string& workingDir) {
   return current().start(program, args, workingDir);
