@@ -119,8 +119,10 @@ class PosixBackend : public Backend {
         if (error) *error = "Lost track of \"" + program + "\": " + std::strerror(errno) + ".";
         return std::nullopt;
       }
-      // The user works in the other program meanwhile; our windows keep painting.
-      if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      // The user works in the other program meanwhile: our windows keep painting and our timers
+      // run, but clicks and keys wait, so no command of ours starts a second time meanwhile.
+      if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }

@@ -44,9 +44,10 @@ class Backend {
   // (not including the program itself) in `workingDir` ("" for the current one); does not wait.
   virtual StartResult start(const std::string& program, const std::vector<std::string>& args,
                             const std::string& workingDir) = 0;
-  // Starts and waits until it ends, letting the window system deliver events meanwhile; no
-  // clock limit. Returns the exit code (128 + the signal's number when a signal ended it), or
-  // nullopt when it did not start (`error` says why).
+  // Starts and waits until it ends, letting the window system deliver events meanwhile (paints
+  // and timers; user input is held until the wait ends); no clock limit. Returns the exit code
+  // (128 + the signal's number when a signal ended it), or nullopt when it did not start
+  // (`error` says why).
   virtual std::optional<int> startAndWait(const std::string& program,
                                           const std::vector<std::string>& args,
                                           const std::string& workingDir, std::string* error) = 0;
