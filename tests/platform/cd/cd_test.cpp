@@ -151,6 +151,27 @@ TEST(CdImageMissing, AnImageThatIsGoneIsADriveWithoutADisc) {
   EXPECT_EQ(current().readToc(folder, &error), std::nullopt);
 }
 
+TEST(CdImageMissing, ATruncatedOrMissingBinIsReadAsFarAsItGoes) {
+  test::TempDir dir;
+  auto image = test::WriteCdImage(dir.path(), {100, 200});
+  std::string folder = (dir / "drive").string();
+  RegisterImage(folder, image.cue.string());
+  std::filesystem::resize_file(image.bin, 2352 * 150);  // ends inside track 2
+  std::string error;
+  auto toc = current().readToc(folder, &error);
+  ASSERT_TRUE(toc) << error;
+  EXPECT_EQ(toc->trackCount(), 2);
+  EXPECT_EQ(frames(toc->leadOut), 300);
+  EXPECT_EQ(frames(toc->lengths[1]), 49);
+  std::vector<uint8_t> pcm;
+  EXPECT_FALSE(current().readAudio(folder, 140, 20, pcm, &error));
+  EXPECT_TRUE(pcm.empty());
+  std::filesystem::remove(image.bin);
+  EXPECT_EQ(current().readToc(folder, &error), std::nullopt);
+  EXPECT_FALSE(current().mediaPresent(folder));
+  UnregisterImage(folder);
+}
+
 TEST(CdImageMissing, ADriveThatDoesNotExist) {
   std::string error;
   EXPECT_EQ(current().readToc("/nowhere/drive/", &error), std::nullopt);
