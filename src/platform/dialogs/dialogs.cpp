@@ -63,7 +63,7 @@ std::vector<std::pair<std::string, std::string>> filterPairs(const std::string& 
 
 std::vector<std::string> patternsOf(const std::string& text) {
   std::vector<std::string> out;
-  for (auto& piece : split(text, ';')) {
+  for (auto& item : split(text, ';')) {
     // A pattern list may also be separated by commas or blanks.
     std::string cur;
     auto flush = [&] {
@@ -73,7 +73,7 @@ std::vector<std::string> patternsOf(const std::string& text) {
       if (p == "*.*") p = "*";  // every name, with or without an extension
       if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
     };
-    for (char c : piece) {
+    for (char c : item) {
       if (c == ',' || c == ' ' || c == '\t') flush();
       else cur += c;
     }

@@ -44,7 +44,7 @@ class ScopedEnv {
 };
 
 // Reads what a started program writes into a named pipe, up to the line "END"; waits at most
-// ten seconds for each piece.
+// ten seconds for each read.
 std::string readPipe(int fd) {
   std::string got;
   while (got.find("END\n") == std::string::npos) {
