@@ -1,0 +1,98 @@
+#include "shell/controls.h"
+
+#include "base/colour.h"
+#include "base/twips.h"
+
+#include <QMouseEvent>
+#include <QVariant>
+
+namespace vyro::shell {
+namespace {
+constexpr const char* Key = "vyroTwips";
+}
+
+QRectF TwipsGeometry(const QWidget* w) {
+  const QVariant v = w->property(Key);
+  if (v.isValid()) return v.toRectF();
+  const QRect g = w->geometry();
+  return QRectF(PixelsToTwipsX(g.x()), PixelsToTwipsY(g.y()), PixelsToTwipsX(g.width()),
+                PixelsToTwipsY(g.height()));
+}
+
+void ApplyTwipsGeometry(QWidget* w) {
+  const QRectF r = TwipsGeometry(w);
+  // A parked control is far outside any window; keep it within what the pixel maths can hold.
+  w->setGeometry(TwipsToPixelsX(r.x()), TwipsToPixelsY(r.y()), std::max(0, TwipsToPixelsX(r.width())),
+                 std::max(0, TwipsToPixelsY(r.height())));
+}
+
+void SetTwipsGeometry(QWidget* w, double left, double top, double width, double height) {
+  w->setProperty(Key, QRectF(left, top, width, height));
+  ApplyTwipsGeometry(w);
+}
+
+double Left(const QWidget* w) { return TwipsGeometry(w).x(); }
+double Top(const QWidget* w) { return TwipsGeometry(w).y(); }
+double Width(const QWidget* w) { return TwipsGeometry(w).width(); }
+double Height(const QWidget* w) { return TwipsGeometry(w).height(); }
+
+void SetLeft(QWidget* w, double v) {
+  QRectF r = TwipsGeometry(w);
+  SetTwipsGeometry(w, v, r.y(), r.width(), r.height());
+}
+void SetTop(QWidget* w, double v) {
+  QRectF r = TwipsGeometry(w);
+  SetTwipsGeometry(w, r.x(), v, r.width(), r.height());
+}
+void SetWidth(QWidget* w, double v) {
+  QRectF r = TwipsGeometry(w);
+  SetTwipsGeometry(w, r.x(), r.y(), v, r.height());
+}
+void SetHeight(QWidget* w, double v) {
+  QRectF r = TwipsGeometry(w);
+  SetTwipsGeometry(w, r.x(), r.y(), r.width(), v);
+}
+
+Label::Label(QWidget* parent, const QString& name, const QString& caption) : QLabel(caption, parent) {
+  setObjectName(name);
+  setAttribute(Qt::WA_TranslucentBackground);
+  setTextFormat(Qt::PlainText);
+  setMouseTracking(true);
+}
+
+void Label::setForeColour(int32_t colour) {
+  foreColour_ = colour;
+  QPalette p = palette();
+  p.setColor(QPalette::WindowText, ToQColor(colour));
+  p.setColor(QPalette::Disabled, QPalette::WindowText, ToQColor(colour).darker(170));
+  setPalette(p);
+}
+
+int ButtonsOf(Qt::MouseButtons b) {
+  return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+}
+
+int ShiftOf(Qt::KeyboardModifiers m) {
+  return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+void Label::mousePressEvent(QMouseEvent* e) {
+  emit MouseDown(ButtonsOf(e->button()), ShiftOf(e->modifiers()));
+}
+
+void Label::mouseReleaseEvent(QMouseEvent* e) {
+  const int button = ButtonsOf(e->button());
+  emit MouseUp(button, ShiftOf(e->modifiers()));
+  if (button == 1 && rect().contains(e->position().toPoint())) emit Click();
+}
+
+void Label::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) emit DblClick();
+}
+
+void Label::mouseMoveEvent(QMouseEvent* e) {
+  emit MouseMove(ButtonsOf(e->buttons()), ShiftOf(e->modifiers()));
+  QLabel::mouseMoveEvent(e);
+}
+
+}  // namespace vyro::shell

@@ -1,0 +1,58 @@
+#pragma once
+#include <QLabel>
+#include <QListWidget>
+#include <QRectF>
+
+#include <string>
+
+// The main window's controls are placed in twips; these helpers keep each control's place in
+// twips (so a control parked at left 20000 reads back 20000) and put it on screen in pixels.
+namespace vyro::shell {
+
+QRectF TwipsGeometry(const QWidget* w);
+void SetTwipsGeometry(QWidget* w, double left, double top, double width, double height);
+double Left(const QWidget* w);
+double Top(const QWidget* w);
+double Width(const QWidget* w);
+double Height(const QWidget* w);
+void SetLeft(QWidget* w, double v);
+void SetTop(QWidget* w, double v);
+void SetWidth(QWidget* w, double v);
+void SetHeight(QWidget* w, double v);
+// Applies the kept twips geometry again (after the twips-per-pixel scale changed).
+void ApplyTwipsGeometry(QWidget* w);
+
+// A label of the window: a caption, a value, or a hot spot (transparent, no caption) that takes
+// clicks over the painted pictures. Hot spots report clicks, double clicks and moves.
+class Label : public QLabel {
+  Q_OBJECT
+ public:
+  explicit Label(QWidget* parent, const QString& name, const QString& caption = {});
+  void setToolTipText(const std::string& t) { setToolTip(QString::fromStdString(t)); }
+  std::string toolTipText() const { return toolTip().toStdString(); }
+  void setForeColour(int32_t colour);
+  int32_t foreColour() const { return foreColour_; }
+
+ signals:
+  void Click();
+  void DblClick();
+  void MouseMove(int button, int shift);
+  void MouseDown(int button, int shift);
+  void MouseUp(int button, int shift);
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+
+ private:
+  int32_t foreColour_ = 0;
+};
+
+// Buttons and shift state of a mouse event in the program's numbers (1 left, 2 right, 4 middle;
+// 1 Shift, 2 Ctrl, 4 Alt).
+int ButtonsOf(Qt::MouseButtons b);
+int ShiftOf(Qt::KeyboardModifiers m);
+
+}  // namespace vyro::shell
