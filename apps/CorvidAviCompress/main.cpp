@@ -1,0 +1,253 @@
+// CorvidAviCompress: the encoder the converter front end starts. It takes the front end's options
+// and has ffmpeg (found on PATH, started with an argument vector) write the MPEG-1 file they
+// describe. The output appears under its name only when the encoding succeeded.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "converter/encoder_options.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace vyro::encoder;
+
+namespace {
+
+constexpr const char* kName = "CorvidAviCompress";
+volatile sig_atomic_t gStopSignal = 0;
+
+void OnStopSignal(int sig) { gStopSignal = sig; }
+
+std::vector<char*> Argv(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> v;
+  v.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : args) v.push_back(const_cast<char*>(a.c_str()));
+  v.push_back(nullptr);
+  return v;
+}
+
+struct RunResult {
+  bool started = false;
+  int spawnError = 0;
+  std::optional<int> exitCode;  // nullopt when killed or timed out
+  std::string out;
+};
+
+// Runs a program found on PATH, collecting its standard output, for at most `timeout`.
+RunResult RunCapture(const std::string& program, const std::vector<std::string>& args,
+                     std::chrono::milliseconds timeout) {
+  RunResult r;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    r.spawnError = errno;
+    return r;
+  }
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&fa, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  pid_t pid = 0;
+  auto argv = Argv(program, args);
+  r.spawnError = posix_spawnp(&pid, program.c_str(), &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  close(fds[1]);
+  if (r.spawnError != 0) {
+    close(fds[0]);
+    return r;
+  }
+  r.started = true;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  char buf[4096];
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd p{fds[0], POLLIN, 0};
+    const int n = poll(&p, 1, static_cast<int>(left.count()));
+    if (n < 0 && errno == EINTR) {
+      if (gStopSignal) break;
+      continue;
+    }
+    if (n <= 0) break;
+    const ssize_t got = read(fds[0], buf, sizeof buf);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      close(fds[0]);
+      fds[0] = -1;
+      int status = 0;
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+      return r;
+    }
+    r.out.append(buf, static_cast<size_t>(got));
+  }
+  // Timed out or stopped.
+  kill(pid, SIGKILL);
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  close(fds[0]);
+  return r;
+}
+
+// Runs a program found on PATH with our own standard output and error, until it ends. A stop
+// signal to us is passed on to it.
+RunResult RunInherit(const std::string& program, const std::vector<std::string>& args) {
+  RunResult r;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  pid_t pid = 0;
+  auto argv = Argv(program, args);
+  r.spawnError = posix_spawnp(&pid, program.c_str(), &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  if (r.spawnError != 0) return r;
+  r.started = true;
+  bool passedOn = false;
+  int status = 0;
+  for (;;) {
+    const pid_t w = waitpid(pid, &status, 0);
+    if (w == pid) break;
+    if (w < 0 && errno != EINTR) return r;
+    if (gStopSignal && !passedOn) {
+      kill(pid, SIGTERM);
+      passedOn = true;
+    }
+  }
+  if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+  return r;
+}
+
+int Fail(int code, const std::string& message) {
+  std::cerr << kName << ": " << message << "\n";
+  return code;
+}
+
+std::string ToolMissingText(const char* tool) {
+  return std::string(tool) + " was not found on PATH; install the ffmpeg package";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && (args[0] == "-h" || args[0] == "--help")) {
+    std::cout << Usage();
+    return Done;
+  }
+  ParseResult parsed = ParseArgs(args);
+  if (!parsed.ok()) {
+    std::cerr << kName << ": " << parsed.error << "\n\n" << Usage();
+    return BadOptions;
+  }
+  EncoderOptions o = parsed.options;
+
+  if (o.paramFile) {
+    std::ifstream in(*o.paramFile, std::ios::binary);
+    if (!in || fs::is_directory(*o.paramFile))
+      return Fail(BadOptions, "cannot read the parameter file \"" + *o.paramFile + "\"");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string err = ApplyParameterFile(o, text.str());
+    if (!err.empty())
+      return Fail(BadOptions, "parameter file \"" + *o.paramFile + "\": " + err);
+  }
+
+  std::error_code ec;
+  if (!fs::exists(o.input, ec)) return Fail(BadInput, "the input file \"" + o.input + "\" does not exist");
+  if (fs::is_directory(o.input, ec)) return Fail(BadInput, "the input \"" + o.input + "\" is a folder");
+  if (access(o.input.c_str(), R_OK) != 0)
+    return Fail(BadInput, "the input file \"" + o.input + "\" cannot be read");
+
+  if (o.output.empty()) {
+    o.output = DefaultOutputName(o.input);
+    std::cout << kName << ": no output name given: writing \"" << o.output << "\"\n";
+  }
+  if (fs::exists(o.output, ec) && fs::equivalent(o.input, o.output, ec))
+    return Fail(BadOptions, "the output \"" + o.output + "\" is the input file itself");
+  if (fs::is_directory(o.output, ec)) return Fail(EncodeFailed, "the output \"" + o.output + "\" is a folder");
+  fs::path outPath = fs::absolute(o.output, ec);
+  fs::path folder = outPath.parent_path();
+  if (!fs::is_directory(folder, ec))
+    return Fail(EncodeFailed, "the output folder \"" + folder.string() + "\" does not exist");
+
+  struct sigaction sa {};
+  sa.sa_handler = OnStopSignal;
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGHUP, &sa, nullptr);
+
+  RunResult probe = RunCapture("ffprobe", ProbeArgs(o.input), std::chrono::seconds(60));
+  if (!probe.started) return Fail(ToolMissing, ToolMissingText("ffprobe"));
+  if (!probe.exitCode || *probe.exitCode != 0)
+    return Fail(BadInput, "the input file \"" + o.input + "\" is not a media file ffmpeg can read");
+  const SourceInfo src = ParseProbe(probe.out);
+
+  bool haveTwolame = false;
+  if (o.jointStereo && !o.videoOnly) {
+    RunResult enc = RunCapture("ffmpeg", {"-hide_banner", "-encoders"}, std::chrono::seconds(30));
+    if (!enc.started) return Fail(ToolMissing, ToolMissingText("ffmpeg"));
+    haveTwolame = enc.out.find(" libtwolame ") != std::string::npos;
+  }
+
+  // The encoding goes to a hidden file in the output folder, renamed when it is complete.
+  std::string tmpl = (folder / ("." + outPath.filename().string() + ".XXXXXX")).string();
+  std::vector<char> tmplBuf(tmpl.begin(), tmpl.end());
+  tmplBuf.push_back('\0');
+  const int tmpFd = mkstemp(tmplBuf.data());
+  if (tmpFd < 0)
+    return Fail(EncodeFailed, "cannot write in the output folder \"" + folder.string() + "\": " +
+                                  std::strerror(errno));
+  close(tmpFd);
+  const std::string target(tmplBuf.data());
+
+  Plan plan = PlanEncoding(o, src, target, haveTwolame);
+  if (!plan.ok()) {
+    fs::remove(target, ec);
+    return Fail(BadInput, plan.error);
+  }
+  for (const std::string& n : plan.notes) std::cout << kName << ": " << n << "\n";
+  std::cout << kName << ": encoding \"" << o.input << "\" to \"" << o.output << "\"" << std::endl;
+
+  RunResult run = RunInherit("ffmpeg", plan.ffmpegArgs);
+  if (!run.started) {
+    fs::remove(target, ec);
+    return Fail(ToolMissing, ToolMissingText("ffmpeg"));
+  }
+  if (gStopSignal) {
+    fs::remove(target, ec);
+    return Fail(EncodeFailed, "stopped; no output was written");
+  }
+  if (!run.exitCode || *run.exitCode != 0) {
+    fs::remove(target, ec);
+    return Fail(EncodeFailed, "ffmpeg could not encode \"" + o.input + "\"; no output was written");
+  }
+  // mkstemp made the file private; give it the usual permissions.
+  const mode_t mask = umask(0);
+  umask(mask);
+  chmod(target.c_str(), 0666 & ~mask);
+  fs::rename(target, outPath, ec);
+  if (ec) {
+    fs::remove(target, ec);
+    return Fail(EncodeFailed, "cannot write \"" + o.output + "\"");
+  }
+  std::cout << kName << ": done: \"" << o.output << "\"\n";
+  return Done;
+}

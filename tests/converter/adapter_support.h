@@ -1,0 +1,90 @@
+#pragma once
+#include <QProcess>
+#include <QStringList>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Running the encoder adapter and ffprobe from tests: argument vectors, bounded waits.
+namespace vyro::test {
+
+inline std::filesystem::path binDir() {
+  const char* d = std::getenv("VYRO_BIN_DIR");
+  return d ? d : "";
+}
+
+inline std::filesystem::path adapterPath() { return binDir() / "CorvidAviCompress"; }
+
+struct Run {
+  std::optional<int> exitCode;  // nullopt: did not start, crashed or timed out
+  std::string out;
+  std::string err;
+};
+
+inline Run RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      int timeoutMs = 60000) {
+  QProcess p;
+  QStringList list;
+  for (const std::string& a : args) list << QString::fromStdString(a);
+  p.start(QString::fromStdString(program), list);
+  Run r;
+  if (!p.waitForStarted(10000)) return r;
+  p.closeWriteChannel();
+  if (!p.waitForFinished(timeoutMs)) {
+    p.kill();
+    p.waitForFinished(5000);
+    return r;
+  }
+  r.out = p.readAllStandardOutput().toStdString();
+  r.err = p.readAllStandardError().toStdString();
+  if (p.exitStatus() == QProcess::NormalExit) r.exitCode = p.exitCode();
+  return r;
+}
+
+// The facts of an MPEG file as ffprobe reports them: "format.format_name", "video.codec_name",
+// "video.width", "audio.bit_rate", ...
+inline std::map<std::string, std::string> Probe(const std::filesystem::path& file) {
+  Run r = RunProgram("ffprobe", {"-v", "error", "-show_entries",
+                                 "stream=codec_type,codec_name,width,height,r_frame_rate,sample_rate,"
+                                 "channels,bit_rate:format=format_name,duration",
+                                 "-of", "flat", "--", file.string()});
+  std::map<std::string, std::string> facts;
+  if (!r.exitCode || *r.exitCode != 0) return facts;
+  // Lines like: streams.stream.0.codec_type="video"
+  std::map<std::string, std::string> raw;
+  size_t pos = 0;
+  while (pos < r.out.size()) {
+    size_t end = r.out.find('\n', pos);
+    if (end == std::string::npos) end = r.out.size();
+    std::string line = r.out.substr(pos, end - pos);
+    pos = end + 1;
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    std::string value = line.substr(eq + 1);
+    if (value.size() >= 2 && value.front() == '"') value = value.substr(1, value.size() - 2);
+    raw[line.substr(0, eq)] = value;
+  }
+  for (const auto& [key, value] : raw) {
+    if (key.rfind("format.", 0) == 0) facts[key] = value;
+    if (key.rfind("streams.stream.", 0) == 0 && key.size() > 15) {
+      const size_t dot = key.find('.', 15);
+      const std::string index = key.substr(15, dot - 15);
+      const std::string type = raw["streams.stream." + index + ".codec_type"];
+      facts[type + "." + key.substr(dot + 1)] = value;
+    }
+  }
+  return facts;
+}
+
+// True when ffmpeg decodes every frame of the file without an error.
+inline bool DecodesCleanly(const std::filesystem::path& file) {
+  Run r = RunProgram("ffmpeg", {"-hide_banner", "-nostdin", "-v", "error", "-xerror", "-i",
+                                file.string(), "-f", "null", "-"});
+  return r.exitCode == 0 && r.err.empty();
+}
+
+}  // namespace vyro::test

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "converter/converter_settings.h"
+#include "converter/adapter_support.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+using namespace vyro::test;
+namespace cv = vyro::converter;
+
+namespace {
+
+std::vector<std::string> DefaultArgs(const fs::path& in, const fs::path& out) {
+  cv::ConverterSettings s;
+  s.inputAvi = in.string();
+  s.outputMpeg = out.string();
+  return cv::BuildCommand(s).args;
+}
+
+}  // namespace
+
+TEST(EncoderAdapter, DefaultSettingsMakeAPlayableMpeg1File) {
+  TempDir dir;
+  const fs::path out = dir / "clip out.mpg";
+  Run r = RunProgram(adapterPath().string(), DefaultArgs(mediaFile("clip.avi"), out));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto f = Probe(out);
+  EXPECT_EQ(f["format.format_name"], "mpeg");
+  EXPECT_EQ(f["video.codec_name"], "mpeg1video");
+  EXPECT_EQ(f["video.width"], "320");
+  EXPECT_EQ(f["video.height"], "240");
+  EXPECT_EQ(f["video.r_frame_rate"], "25/1");
+  EXPECT_EQ(f["video.bit_rate"], "1036000");
+  EXPECT_EQ(f["audio.codec_name"], "mp2");
+  EXPECT_EQ(f["audio.bit_rate"], "128000");
+  EXPECT_EQ(f["audio.sample_rate"], "44100");
+  EXPECT_NEAR(std::stod(f["format.duration"]), 2.0, 0.1);
+  EXPECT_TRUE(DecodesCleanly(out));
+  // Only the finished file is left in the folder.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST(EncoderAdapter, VideoCdAndCroppedVideoOnlyForms) {
+  TempDir dir;
+  const fs::path vcd = dir / "vcd.mpg";
+  Run r = RunProgram(adapterPath().string(),
+                     {"-e", "-m", "2", "-v", mediaFile("clip.avi").string(), vcd.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("Video-CD form"), std::string::npos);
+  auto f = Probe(vcd);
+  EXPECT_EQ(f["video.width"], "352");
+  EXPECT_EQ(f["video.height"], "288");
+  EXPECT_EQ(f["audio.bit_rate"], "224000");
+  EXPECT_TRUE(DecodesCleanly(vcd));
+
+  const fs::path small = dir / "small.mpg";
+  r = RunProgram(adapterPath().string(), {"-m", "0", "-s", "600", "-y", "10", "-c", "200", "120",
+                                          "-n", "-f", "5", mediaFile("clip.avi").string(),
+                                          small.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  f = Probe(small);
+  EXPECT_EQ(f["video.width"], "200");
+  EXPECT_EQ(f["video.height"], "120");
+  EXPECT_EQ(f["video.r_frame_rate"], "30/1");
+  EXPECT_EQ(f["video.bit_rate"], "582000");
+  EXPECT_EQ(f.count("audio.codec_name"), 0u);
+  EXPECT_TRUE(DecodesCleanly(small));
+}
+
+TEST(EncoderAdapter, ParameterFileAndLayerINotes) {
+  TempDir dir;
+  const fs::path par = dir / "enc.par";
+  writeFile(par, "# audio from the parameter file\n-l 1 -a 448\n");
+  const fs::path out = dir / "out.mpg";
+  Run r = RunProgram(adapterPath().string(),
+                     {"-p", par.string(), "-a", "128", mediaFile("clip.avi").string(), out.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("Layer I audio cannot be written here"), std::string::npos) << r.out;
+  auto f = Probe(out);
+  EXPECT_EQ(f["audio.bit_rate"], "384000");
+  EXPECT_EQ(f["audio.channels"], "2");
+}
+
+TEST(EncoderAdapter, FailuresExitWithTheirCodeAndLeaveNoOutput) {
+  TempDir dir;
+  writeFile(dir / "notes.avi", "this is not a video");
+  writeFile(dir / "existing.mpg", "keep me");
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string message;
+  };
+  const std::string clip = mediaFile("clip.avi").string();
+  const std::vector<Case> cases = {
+      {{"-q", clip, (dir / "a.mpg").string()}, 2, "unknown option \"-q\""},
+      {{}, 2, "no input AVI file named"},
+      {{"-p", (dir / "missing.par").string(), clip, (dir / "a.mpg").string()}, 2,
+       "cannot read the parameter file"},
+      {{(dir / "missing.avi").string(), (dir / "a.mpg").string()}, 3, "does not exist"},
+      {{dir.path().string(), (dir / "a.mpg").string()}, 3, "is a folder"},
+      {{(dir / "notes.avi").string(), (dir / "existing.mpg").string()}, 3,
+       "is not a media file ffmpeg can read"},
+      {{clip, clip}, 2, "is the input file itself"},
+      {{clip, (dir / "no such folder" / "a.mpg").string()}, 5, "does not exist"},
+  };
+  for (const Case& k : cases) {
+    Run r = RunProgram(adapterPath().string(), k.args);
+    EXPECT_EQ(r.exitCode, k.code) << r.err;
+    EXPECT_NE(r.err.find(k.message), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(dir / "a.mpg"));
+  EXPECT_EQ(readFile(dir / "existing.mpg"), "keep me");
+  // Nothing but the two files made above is left behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+}
+
+TEST(EncoderAdapter, NoOutputNameWritesBesideTheInput) {
+  TempDir dir;
+  fs::copy_file(mediaFile("clip.avi"), dir / "-dash clip.avi");
+  Run r = RunProgram(adapterPath().string(), {"-n", "--", (dir / "-dash clip.avi").string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(fs::exists(dir / "-dash clip.mpg"));
+  EXPECT_NE(r.out.find("no output name given"), std::string::npos);
+}
