@@ -22,10 +22,22 @@ function(vyro_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_LIBS} vyro_testsupport GTest::gtest GTest::gmock)
   add_dependencies(${name} vyro_test_media vyro_data)
+  if(NOT A_LABELS)
+    set(A_LABELS ${name})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 30
-    PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS "${A_LABELS}"
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VYRO_TEST_MEDIA=${CMAKE_BINARY_DIR}/test-media;VYRO_DATA_DIR=${VYRO_BIN_DIR}/data;VYRO_BIN_DIR=${VYRO_BIN_DIR};VYRO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS "${A_LABELS}")
+  # The environment is a list, which does not survive the discovery's property passing: a file
+  # that CTest reads after the discovered tests sets it on each of them.
+  set(env "QT_QPA_PLATFORM=offscreen" "VYRO_TEST_MEDIA=${CMAKE_BINARY_DIR}/test-media"
+      "VYRO_DATA_DIR=${VYRO_BIN_DIR}/data" "VYRO_BIN_DIR=${VYRO_BIN_DIR}" "VYRO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(WRITE ${env_file}
+    "foreach(t IN LISTS ${name}_TESTS)\n"
+    "  set_tests_properties(\"\${t}\" PROPERTIES ENVIRONMENT \"${env}\")\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()
 
 # vyro_bench(name SOURCES ... LIBS ...): a Google Benchmark (or timed) program in build/bench.

@@ -149,10 +149,8 @@ std::vector<std::string> ParameterWords(const std::string& text) {
   while (std::getline(lines, line)) {
     std::istringstream in(line);
     std::string w;
-    bool first = true;
     while (in >> w) {
-      if (first && w[0] == '#') break;
-      first = false;
+      if (w[0] == '#') break;
       words.push_back(w);
     }
   }

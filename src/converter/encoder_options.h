@@ -46,7 +46,7 @@ struct ParseResult {
 ParseResult ParseArgs(const std::vector<std::string>& args);
 
 // The words of a parameter file: options written as on the command line, separated by blanks or
-// line ends; a line whose first non-blank character is "#" is a comment.
+// line ends; a word starting with "#" begins a comment that runs to the line's end.
 std::vector<std::string> ParameterWords(const std::string& text);
 // Applies a parameter file's options over `o` (the file's values win). Names and "-p" are not
 // allowed in it. Returns an error text, or "" when all were good.

@@ -19,19 +19,19 @@ inline std::filesystem::path binDir() {
 
 inline std::filesystem::path adapterPath() { return binDir() / "CorvidAviCompress"; }
 
-struct Run {
+struct ProgramRun {
   std::optional<int> exitCode;  // nullopt: did not start, crashed or timed out
   std::string out;
   std::string err;
 };
 
-inline Run RunProgram(const std::string& program, const std::vector<std::string>& args,
+inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                       int timeoutMs = 60000) {
   QProcess p;
   QStringList list;
   for (const std::string& a : args) list << QString::fromStdString(a);
   p.start(QString::fromStdString(program), list);
-  Run r;
+  ProgramRun r;
   if (!p.waitForStarted(10000)) return r;
   p.closeWriteChannel();
   if (!p.waitForFinished(timeoutMs)) {
@@ -48,7 +48,7 @@ inline Run RunProgram(const std::string& program, const std::vector<std::string>
 // The facts of an MPEG file as ffprobe reports them: "format.format_name", "video.codec_name",
 // "video.width", "audio.bit_rate", ...
 inline std::map<std::string, std::string> Probe(const std::filesystem::path& file) {
-  Run r = RunProgram("ffprobe", {"-v", "error", "-show_entries",
+  ProgramRun r = RunProgram("ffprobe", {"-v", "error", "-show_entries",
                                  "stream=codec_type,codec_name,width,height,r_frame_rate,sample_rate,"
                                  "channels,bit_rate:format=format_name,duration",
                                  "-of", "flat", "--", file.string()});
@@ -82,7 +82,7 @@ inline std::map<std::string, std::string> Probe(const std::filesystem::path& fil
 
 // True when ffmpeg decodes every frame of the file without an error.
 inline bool DecodesCleanly(const std::filesystem::path& file) {
-  Run r = RunProgram("ffmpeg", {"-hide_banner", "-nostdin", "-v", "error", "-xerror", "-i",
+  ProgramRun r = RunProgram("ffmpeg", {"-hide_banner", "-nostdin", "-v", "error", "-xerror", "-i",
                                 file.string(), "-f", "null", "-"});
   return r.exitCode == 0 && r.err.empty();
 }

@@ -24,7 +24,7 @@ std::vector<std::string> DefaultArgs(const fs::path& in, const fs::path& out) {
 TEST(EncoderAdapter, DefaultSettingsMakeAPlayableMpeg1File) {
   TempDir dir;
   const fs::path out = dir / "clip out.mpg";
-  Run r = RunProgram(adapterPath().string(), DefaultArgs(mediaFile("clip.avi"), out));
+  ProgramRun r = RunProgram(adapterPath().string(), DefaultArgs(mediaFile("clip.avi"), out));
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto f = Probe(out);
   EXPECT_EQ(f["format.format_name"], "mpeg");
@@ -45,7 +45,7 @@ TEST(EncoderAdapter, DefaultSettingsMakeAPlayableMpeg1File) {
 TEST(EncoderAdapter, VideoCdAndCroppedVideoOnlyForms) {
   TempDir dir;
   const fs::path vcd = dir / "vcd.mpg";
-  Run r = RunProgram(adapterPath().string(),
+  ProgramRun r = RunProgram(adapterPath().string(),
                      {"-e", "-m", "2", "-v", mediaFile("clip.avi").string(), vcd.string()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("Video-CD form"), std::string::npos);
@@ -74,7 +74,7 @@ TEST(EncoderAdapter, ParameterFileAndLayerINotes) {
   const fs::path par = dir / "enc.par";
   writeFile(par, "# audio from the parameter file\n-l 1 -a 448\n");
   const fs::path out = dir / "out.mpg";
-  Run r = RunProgram(adapterPath().string(),
+  ProgramRun r = RunProgram(adapterPath().string(),
                      {"-p", par.string(), "-a", "128", mediaFile("clip.avi").string(), out.string()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("Layer I audio cannot be written here"), std::string::npos) << r.out;
@@ -106,7 +106,7 @@ TEST(EncoderAdapter, FailuresExitWithTheirCodeAndLeaveNoOutput) {
       {{clip, (dir / "no such folder" / "a.mpg").string()}, 5, "does not exist"},
   };
   for (const Case& k : cases) {
-    Run r = RunProgram(adapterPath().string(), k.args);
+    ProgramRun r = RunProgram(adapterPath().string(), k.args);
     EXPECT_EQ(r.exitCode, k.code) << r.err;
     EXPECT_NE(r.err.find(k.message), std::string::npos) << r.err;
   }
@@ -119,7 +119,7 @@ TEST(EncoderAdapter, FailuresExitWithTheirCodeAndLeaveNoOutput) {
 TEST(EncoderAdapter, NoOutputNameWritesBesideTheInput) {
   TempDir dir;
   fs::copy_file(mediaFile("clip.avi"), dir / "-dash clip.avi");
-  Run r = RunProgram(adapterPath().string(), {"-n", "--", (dir / "-dash clip.avi").string()});
+  ProgramRun r = RunProgram(adapterPath().string(), {"-n", "--", (dir / "-dash clip.avi").string()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(fs::exists(dir / "-dash clip.mpg"));
   EXPECT_NE(r.out.find("no output name given"), std::string::npos);

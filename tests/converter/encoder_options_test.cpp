@@ -197,7 +197,7 @@ TEST(EncoderPlan, OptionsAndWhatCannotBeHonoured) {
       {"video-cd ntsc", {"-v", "-s", "900", "in.avi"}, {{"-target", "ntsc-vcd"}}, {},
        {"Video-CD fixes", "352x240"}, ntsc},
       {"video-cd joint stereo", {"-v", "-j", "in.avi"},
-       {{"-c:a", "libtwolame", "-mode", "joint_stereo"}}, {}, {}},
+       {{"-c:a", "libtwolame", "-mode", "joint_stereo"}}, {}, {"Video-CD form"}},
       {"video only, 25 forced", {"-n", "-f", "3", "-s", "1000", "in.avi"},
        {{"-r", "25/1"}, {"-b:v", "970k"}}, {{"-map", "0:a:0"}, {"-c:a"}}, {}},
       {"frame rate 29.97", {"-n", "-f", "4", "in.avi"}, {{"-r", "30000/1001"}}, {}, {}},
@@ -242,7 +242,9 @@ TEST(EncoderPlan, OptionsAndWhatCannotBeHonoured) {
     for (const auto& seq : k.present) EXPECT_TRUE(Has(p.ffmpegArgs, seq)) << seq[0];
     for (const auto& seq : k.absent) EXPECT_FALSE(Has(p.ffmpegArgs, seq)) << seq[0];
     for (const std::string& n : k.notes) EXPECT_TRUE(NoteMentions(p, n)) << n;
-    if (k.notes.empty()) EXPECT_TRUE(p.notes.empty()) << p.notes.front();
+    if (k.notes.empty()) {
+      EXPECT_TRUE(p.notes.empty()) << p.notes.front();
+    }
   }
 }
 
