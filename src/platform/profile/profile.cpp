@@ -1,0 +1,425 @@
+#include "platform/profile/profile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "base/text_encoding.h"
+
+namespace vyro::profile {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimView(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && IsBlank(s[b])) ++b;
+  while (e > b && IsBlank(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+  a = TrimView(a);
+  b = TrimView(b);
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+// A section header: "[", the name, "]" (blanks allowed around the brackets). A line that starts
+// with "[" but has no "]" takes the rest of the line as the name, as the old service did.
+bool ParseHeader(std::string_view line, std::string_view& name) {
+  std::string_view t = TrimView(line);
+  if (t.empty() || t.front() != '[') return false;
+  t.remove_prefix(1);
+  size_t close = t.find(']');
+  name = TrimView(close == std::string_view::npos ? t : t.substr(0, close));
+  return true;
+}
+
+constexpr size_t kBlockSize = 64 * 1024;
+
+}  // namespace
+
+std::string NormaliseName(std::string_view name) {
+  std::string_view t = TrimView(name);
+  std::string out(t);
+  for (char& c : out) c = Lower(c);
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Document
+
+Document::Document() { sections_.push_back(Section{}); }
+Document::~Document() = default;
+Document::Document(Document&&) noexcept = default;
+Document& Document::operator=(Document&&) noexcept = default;
+
+std::string_view Document::Store(std::string_view text) {
+  if (text.empty()) return {};
+  if (blocks_.empty() || blockSize_ - blockUsed_ < text.size()) {
+    size_t size = std::max(kBlockSize, text.size());
+    blocks_.push_back(std::make_unique<char[]>(size));
+    blockSize_ = size;
+    blockUsed_ = 0;
+  }
+  char* at = blocks_.back().get() + blockUsed_;
+  std::memcpy(at, text.data(), text.size());
+  blockUsed_ += text.size();
+  return {at, text.size()};
+}
+
+Document::Line Document::MakeLine(std::string_view text) {
+  Line l;
+  l.text = text;
+  size_t eq = text.find('=');
+  if (eq != std::string_view::npos) l.eq = uint32_t(eq);
+  return l;
+}
+
+void Document::Index(size_t sectionIndex) {
+  index_.try_emplace(NormaliseName(sections_[sectionIndex].name), sectionIndex);
+}
+
+Document Document::Parse(std::string_view text) {
+  Document d;
+  // One block holds the whole text; lines are views into it.
+  if (!text.empty()) {
+    d.blocks_.push_back(std::make_unique<char[]>(text.size()));
+    std::memcpy(d.blocks_.back().get(), text.data(), text.size());
+    d.blockSize_ = d.blockUsed_ = text.size();
+  }
+  std::string_view all = text.empty() ? std::string_view{}
+                                      : std::string_view(d.blocks_.back().get(), text.size());
+  size_t pos = 0;
+  while (pos < all.size()) {
+    const char* start = all.data() + pos;
+    const void* nl = std::memchr(start, '\n', all.size() - pos);
+    size_t end = nl ? size_t(static_cast<const char*>(nl) - all.data()) : all.size();
+    std::string_view line = all.substr(pos, end - pos);
+    pos = nl ? end + 1 : all.size();
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view name;
+    if (ParseHeader(line, name)) {
+      d.sections_.push_back(Section{line, name, {}});
+      d.Index(d.sections_.size() - 1);
+    } else {
+      d.sections_.back().lines.push_back(MakeLine(line));
+    }
+  }
+  return d;
+}
+
+std::string Document::Text() const {
+  size_t size = 0;
+  for (const Section& s : sections_) {
+    if (&s != &sections_[0]) size += s.header.size() + 2;
+    for (const Line& l : s.lines) size += l.text.size() + 2;
+  }
+  std::string out;
+  out.reserve(size);
+  for (const Section& s : sections_) {
+    if (&s != &sections_[0]) {
+      out.append(s.header);
+      out.append("\r\n");
+    }
+    for (const Line& l : s.lines) {
+      out.append(l.text);
+      out.append("\r\n");
+    }
+  }
+  return out;
+}
+
+const Document::Section* Document::Find(std::string_view section) const {
+  auto it = index_.find(NormaliseName(section));
+  return it == index_.end() ? nullptr : &sections_[it->second];
+}
+
+Document::Section* Document::Find(std::string_view section) {
+  auto it = index_.find(NormaliseName(section));
+  return it == index_.end() ? nullptr : &sections_[it->second];
+}
+
+bool Document::HasSection(std::string_view section) const { return Find(section) != nullptr; }
+
+std::vector<KeyView> Document::Keys(std::string_view section) const {
+  std::vector<KeyView> keys;
+  const Section* s = Find(section);
+  if (!s) return keys;
+  keys.reserve(s->lines.size());
+  for (const Line& l : s->lines) {
+    if (l.eq == Line::kNoEq) continue;
+    std::string_view name = TrimView(l.text.substr(0, l.eq));
+    if (name.empty()) continue;
+    keys.push_back({name, TrimView(l.text.substr(l.eq + 1))});
+  }
+  return keys;
+}
+
+std::optional<std::string_view> Document::Value(std::string_view section,
+                                                std::string_view key) const {
+  const Section* s = Find(section);
+  if (!s) return std::nullopt;
+  for (const Line& l : s->lines)
+    if (l.eq != Line::kNoEq && SameName(l.text.substr(0, l.eq), key))
+      return TrimView(l.text.substr(l.eq + 1));
+  return std::nullopt;
+}
+
+void Document::Set(std::string_view section, std::string_view key, std::string_view value) {
+  std::string clean(value);
+  std::replace(clean.begin(), clean.end(), '\r', ' ');
+  std::replace(clean.begin(), clean.end(), '\n', ' ');
+  std::string_view keyName = TrimView(key);
+
+  Section* s = Find(section);
+  if (!s) {
+    std::string header = "[" + std::string(TrimView(section)) + "]";
+    std::string_view stored = Store(header);
+    sections_.push_back(Section{stored, stored.substr(1, stored.size() - 2), {}});
+    Index(sections_.size() - 1);
+    s = &sections_.back();
+  }
+  for (Line& l : s->lines) {
+    if (l.eq != Line::kNoEq && SameName(l.text.substr(0, l.eq), keyName)) {
+      // The text before "=" (the key name and its padding) stays; "= " and the value follow.
+      std::string text(l.text.substr(0, l.eq));
+      text += "= ";
+      text += clean;
+      l = MakeLine(Store(text));
+      return;
+    }
+  }
+  // A new key: after the section's last non-blank line, its name padded to the column of "=" in
+  // the section's last key line.
+  size_t insertAt = s->lines.size();
+  while (insertAt > 0 && TrimView(s->lines[insertAt - 1].text).empty()) --insertAt;
+  size_t column = 0;
+  for (size_t i = insertAt; i > 0; --i)
+    if (s->lines[i - 1].eq != Line::kNoEq) {
+      column = s->lines[i - 1].eq;
+      break;
+    }
+  std::string text(keyName);
+  if (text.size() < column) text.append(column - text.size(), ' ');
+  text += "= ";
+  text += clean;
+  s->lines.insert(s->lines.begin() + long(insertAt), MakeLine(Store(text)));
+}
+
+void Document::AppendSection(std::string_view name) {
+  std::string header = "[" + std::string(name) + "]";
+  std::string_view stored = Store(header);
+  sections_.push_back(Section{stored, stored.substr(1, stored.size() - 2), {}});
+  Index(sections_.size() - 1);
+}
+
+void Document::AppendLine(std::string_view line) {
+  sections_.back().lines.push_back(MakeLine(Store(line)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+namespace faults {
+namespace {
+Step gStep = Step::None;
+int gCount = 0;
+}  // namespace
+void FailNextReplaces(Step step, int count) {
+  gStep = step;
+  gCount = count;
+}
+void Reset() {
+  gStep = Step::None;
+  gCount = 0;
+}
+// The step at which the replace now starting is to fail (Step::None for none).
+static Step TakePlanned() {
+  if (gCount <= 0) return Step::None;
+  Step s = gStep;
+  if (--gCount == 0) gStep = Step::None;
+  return s;
+}
+// True when a replace is planned to fail: a write probe then fails as well.
+static bool Planned() { return gCount > 0 && gStep != Step::None; }
+}  // namespace faults
+
+namespace {
+
+std::string ErrnoText(const char* what, int err) {
+  return std::string(what) + ": " + std::strerror(err);
+}
+
+// The file that a path names, following a symbolic link to its target.
+std::string ResolveTarget(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path p(path);
+  for (int hops = 0; hops < 16 && std::filesystem::is_symlink(p, ec); ++hops) {
+    std::filesystem::path target = std::filesystem::read_symlink(p, ec);
+    if (ec) break;
+    p = target.is_absolute() ? target : p.parent_path() / target;
+  }
+  return p.string();
+}
+
+std::string FolderOfPath(const std::string& path) {
+  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  return parent.empty() ? std::string(".") : parent.string();
+}
+
+// Creates a fresh temporary file beside `target`; returns its descriptor or -1.
+int MakeTemp(const std::string& target, std::string& tempPath) {
+  std::string name = std::filesystem::path(target).filename().string();
+  tempPath = FolderOfPath(target) + "/." + name + ".XXXXXX";
+  std::vector<char> buf(tempPath.begin(), tempPath.end());
+  buf.push_back('\0');
+  int fd = ::mkstemp(buf.data());
+  if (fd >= 0) tempPath.assign(buf.data());
+  return fd;
+}
+
+}  // namespace
+
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error,
+                 bool (*verify)(const std::string&, void*), void* context) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  const faults::Step planned = faults::TakePlanned();
+  const std::string target = ResolveTarget(path);
+  std::string tempPath;
+  if (planned == faults::Step::Create) return fail(ErrnoText("cannot create a temporary file", EACCES));
+  int fd = MakeTemp(target, tempPath);
+  if (fd < 0) return fail(ErrnoText(("cannot create a temporary file in " + FolderOfPath(target)).c_str(), errno));
+
+  auto abandon = [&](const std::string& why) {
+    ::close(fd);
+    ::unlink(tempPath.c_str());
+    return fail(why);
+  };
+
+  // Keep an existing file's permission bits; a new file gets the usual ones for the user.
+  struct stat st {};
+  mode_t mode;
+  if (::stat(target.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::fchmod(fd, mode);
+
+  // An injected write fault stops half-way, as a full disk does.
+  const size_t limit = planned == faults::Step::Write ? bytes.size() / 2 : bytes.size();
+  size_t done = 0;
+  while (done < limit) {
+    ssize_t n = ::write(fd, bytes.data() + done, limit - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return abandon(ErrnoText("write failed", errno));
+    }
+    done += size_t(n);
+  }
+  if (planned == faults::Step::Write) return abandon(ErrnoText("write failed", ENOSPC));
+  if (planned == faults::Step::Flush) return abandon(ErrnoText("flush failed", EIO));
+  if (::fsync(fd) != 0) return abandon(ErrnoText("flush failed", errno));
+  if (::close(fd) != 0) {
+    ::unlink(tempPath.c_str());
+    return fail(ErrnoText("close failed", errno));
+  }
+  if (verify && !verify(tempPath, context)) {
+    ::unlink(tempPath.c_str());
+    return fail("the written file did not read back correctly");
+  }
+  if (planned == faults::Step::Rename) {
+    ::unlink(tempPath.c_str());
+    return fail(ErrnoText("rename failed", EACCES));
+  }
+  if (::rename(tempPath.c_str(), target.c_str()) != 0) {
+    int err = errno;
+    ::unlink(tempPath.c_str());
+    return fail(ErrnoText("rename failed", err));
+  }
+  // Make the rename itself durable.
+  int dir = ::open(FolderOfPath(target).c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+bool CanWrite(const std::string& path) {
+  if (faults::Planned()) return false;
+  const std::string target = ResolveTarget(path);
+  if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return false;
+  std::string tempPath;
+  int fd = MakeTemp(target, tempPath);
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(tempPath.c_str());
+  return true;
+}
+
+std::optional<std::string> ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return DecodeFileText(bytes);
+}
+
+File::File(std::string path) : path_(std::move(path)) {
+  if (std::optional<std::string> text = ReadText(path_)) {
+    existed_ = true;
+    doc_ = Document::Parse(*text);
+  }
+}
+
+std::string File::ReadKey(std::string_view section, std::string_view key) const {
+  std::optional<std::string_view> v = doc_.Value(section, key);
+  return v ? std::string(*v) : std::string();
+}
+
+void File::WriteKey(std::string_view section, std::string_view key, std::string_view value) {
+  doc_.Set(section, key, value);
+  pending_ = true;
+}
+
+bool File::Flush(std::string* error) {
+  if (!pending_) return true;
+  if (!ReplaceFile(path_, doc_.Text(), error)) return false;
+  pending_ = false;
+  return true;
+}
+
+std::string ReadKey(const std::string& path, std::string_view section, std::string_view key) {
+  return File(path).ReadKey(section, key);
+}
+
+bool WriteKey(const std::string& path, std::string_view section, std::string_view key,
+              std::string_view value, std::string* error) {
+  File f(path);
+  f.WriteKey(section, key, value);
+  return f.Flush(error);
+}
+
+}  // namespace vyro::profile

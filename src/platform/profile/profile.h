@@ -1,0 +1,143 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// Profile (INI) files: sections of "key = value" lines. A file is parsed once and served from
+// memory; changes are written back as a whole through a temporary file in the same folder that is
+// flushed and renamed over the old one, so a failed write leaves the old file as it was.
+//
+// Section and key names are matched without regard to ASCII letter case and surrounding blanks;
+// values come back without surrounding blanks. A rewritten key keeps its place; a key new to its
+// section joins the end of that section; a new section joins the end of the file. Files are read
+// as UTF-8, or as Windows-1252 when they are not valid UTF-8, with CR LF or LF line ends, and are
+// written as UTF-8 with CR LF.
+namespace vyro::profile {
+
+// One key of a section as it stands in the document: its name and value without surrounding
+// blanks. The views stay valid until the document is changed or destroyed.
+struct KeyView {
+  std::string_view name;
+  std::string_view value;
+};
+
+class Document {
+ public:
+  Document();
+  ~Document();
+  Document(Document&&) noexcept;
+  Document& operator=(Document&&) noexcept;
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  // Parses text (already decoded to UTF-8). Never fails: lines that are neither a section header
+  // nor a key line are kept as they stand and take no part in look-ups.
+  static Document Parse(std::string_view text);
+  // The document as text, every line ended by CR LF.
+  std::string Text() const;
+
+  bool HasSection(std::string_view section) const;
+  // The keys of the first section of that name, in file order; empty when the section is missing
+  // or holds no key. Keys with an empty name are not listed.
+  std::vector<KeyView> Keys(std::string_view section) const;
+  // The value of the first key of that name in the first section of that name.
+  std::optional<std::string_view> Value(std::string_view section, std::string_view key) const;
+  // Sets a key's value (see the rules above). CR and LF inside the value become blanks, so a value
+  // never breaks its line.
+  void Set(std::string_view section, std::string_view key, std::string_view value);
+
+  // Building a document line by line (templates): a section header, then raw lines.
+  void AppendSection(std::string_view name);
+  void AppendLine(std::string_view line);   // to the last section (or before any section)
+
+  size_t SectionCount() const { return sections_.size(); }
+
+ private:
+  struct Line {
+    std::string_view text;       // without line end
+    uint32_t eq = kNoEq;         // position of '=' in text, or kNoEq
+    static constexpr uint32_t kNoEq = 0xFFFFFFFFu;
+  };
+  struct Section {
+    std::string_view header;     // the header line as it stands; empty for the lines before
+                                 // the first section
+    std::string_view name;       // trimmed name between the brackets
+    std::vector<Line> lines;
+  };
+
+  std::string_view Store(std::string_view text);
+  const Section* Find(std::string_view section) const;
+  Section* Find(std::string_view section);
+  void Index(size_t sectionIndex);
+  static Line MakeLine(std::string_view text);
+
+  std::deque<std::unique_ptr<char[]>> blocks_;   // storage the views point into
+  size_t blockUsed_ = 0, blockSize_ = 0;
+  std::vector<Section> sections_;                // sections_[0]: the lines before any header
+  std::unordered_map<std::string, size_t> index_; // normalised name -> first section of it
+};
+
+// The normalised form of a section or key name: trimmed, ASCII letters in lower case.
+std::string NormaliseName(std::string_view name);
+
+// Writes bytes to path atomically: a temporary file in the same folder, written whole, flushed
+// to disk, checked by `verify` when given (it receives the temporary file's path and may refuse),
+// then renamed over path. A path that is a symbolic link has its target replaced. An existing
+// file's permission bits are kept. On any failure the temporary file is removed, path is left
+// as it was, `error` says why and the result is false.
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error = nullptr,
+                 bool (*verify)(const std::string& tempPath, void* context) = nullptr,
+                 void* context = nullptr);
+
+// True when a file can be created in path's folder (and path, when it exists, can be written):
+// probed by creating and removing a temporary file there.
+bool CanWrite(const std::string& path);
+
+// Reads a file's text: UTF-8 when valid (a byte-order mark dropped), else Windows-1252. A
+// missing or unreadable file gives nullopt.
+std::optional<std::string> ReadText(const std::string& path);
+
+// One profile file, read once: look-ups are served from memory; WriteKey changes the document in
+// memory and Flush puts every change of the session down in one atomic replace.
+class File {
+ public:
+  explicit File(std::string path);
+  const std::string& path() const { return path_; }
+  bool existed() const { return existed_; }
+  Document& document() { return doc_; }
+  const Document& document() const { return doc_; }
+
+  std::string ReadKey(std::string_view section, std::string_view key) const;  // "" when missing
+  void WriteKey(std::string_view section, std::string_view key, std::string_view value);
+  bool pending() const { return pending_; }
+  // Writes the pending changes; true when there were none or they were written.
+  bool Flush(std::string* error = nullptr);
+
+ private:
+  std::string path_;
+  bool existed_ = false;
+  bool pending_ = false;
+  Document doc_;
+};
+
+// Single-key access outside a load or save: the read parses the file; the write is one atomic
+// replace of the whole file (the file is created when missing). The write returns false when the
+// file could not be written.
+std::string ReadKey(const std::string& path, std::string_view section, std::string_view key);
+bool WriteKey(const std::string& path, std::string_view section, std::string_view key,
+              std::string_view value, std::string* error = nullptr);
+
+// Fault injection for tests: the next `count` replaces fail at the given step, as a full disk or a
+// revoked permission would make them fail. Reset() clears any plan.
+namespace faults {
+enum class Step { None, Create, Write, Flush, Rename };
+void FailNextReplaces(Step step, int count = 1);
+void Reset();
+}  // namespace faults
+
+}  // namespace vyro::profile

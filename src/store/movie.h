@@ -1,0 +1,102 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/property.h"
+
+namespace vyro {
+
+// The properties of an entry: name, type, whether a write marks the entry changed, and whether
+// the read supplies a default (Default: the getter is written out in movie.cpp).
+#define VYRO_MOVIE_PROPERTIES(X)          \
+  X(DispChange, Flag, false, Plain)       \
+  X(Dsize, Int32, false, Plain)           \
+  X(Ypos, Int32, false, Plain)            \
+  X(XPos, Int32, false, Plain)            \
+  X(AltName, Text, false, Default)        \
+  X(SelectedTime, Var, false, Plain)      \
+  X(ThumbfilePath, Var, false, Plain)     \
+  X(ThumbFileName, Text, false, Plain)    \
+  X(Copyrightdata, Var, false, Plain)     \
+  X(IsDirty, Flag, false, Plain)          \
+  X(FType, Text, false, Plain)            \
+  X(AttribC, Flag, false, Plain)          \
+  X(AttribA, Flag, false, Plain)          \
+  X(AttribS, Flag, false, Plain)          \
+  X(AttribH, Flag, false, Plain)          \
+  X(AttribRO, Flag, false, Plain)         \
+  X(Modified, Text, false, Plain)         \
+  X(Accessed, Text, false, Plain)         \
+  X(Created, Text, false, Plain)          \
+  X(TextFontsize, Var, true, Plain)       \
+  X(TextColor, Var, true, Plain)          \
+  X(TextFont, Var, true, Plain)           \
+  X(ZoomLevel, Var, true, Default)        \
+  X(DurationTime, Var, false, Plain)      \
+  X(DurationFrames, Var, false, Plain)    \
+  X(LoopForever, Flag, true, Plain)       \
+  X(LoopEnd, Var, true, Plain)            \
+  X(LoopStart, Var, true, Plain)          \
+  X(Balance, Var, true, Default)          \
+  X(Notes, Var, true, Plain)              \
+  X(TexttoDisplay, Var, true, Plain)      \
+  X(Displaytext, Flag, true, Plain)       \
+  X(Orderinplaylist, Int16, false, Plain) \
+  X(LoopOnce, Flag, true, Plain)          \
+  X(Resolution, Var, false, Plain)        \
+  X(volume, Int16, true, Plain)           \
+  X(Playsize, Int32, true, Plain)         \
+  X(Playspeed, Int32, true, Default)      \
+  X(Size, Text, false, Plain)             \
+  X(Path, Text, false, Plain)             \
+  X(MovieName, Text, false, Plain)        \
+  X(PlayFullScreen, Flag, true, Plain)    \
+  X(RemoteRepeat, Flag, false, Plain)     \
+  X(IsTrueQT4, Flag, false, Plain)        \
+  X(IsTrueRM, Flag, false, Plain)         \
+  X(Vsize, Int32, false, Plain)           \
+  X(IsHTML, Flag, false, Plain)           \
+  X(PanLeft, Int32, false, Plain)         \
+  X(PanUp, Int32, false, Plain)           \
+  X(MedLeft, Int32, false, Plain)         \
+  X(MedUp, Int32, false, Plain)
+
+// One entry of a collection: a media file, an audio-CD track, a web page or a stream, with its
+// own playback and display settings and the facts found about its file. A plain value holder:
+// every property has a getter `Name()` and a setter `Name(value)`, and is reached by name too
+// (Get/Let), which other windows use.
+//
+// Read defaults: AltName reads " " while empty and keeps it; ZoomLevel reads "100%" while empty
+// or "" without keeping it; Balance reads 1000 while empty and keeps it; Playspeed reads 10
+// while 0 and keeps it. The writes of the sixteen settings marked `true` above set IsDirty first,
+// also when the value does not change.
+class Movie {
+ public:
+#define VYRO_GETTER_Plain(name, T) \
+  const store::T& name() const { return name##_; }
+#define VYRO_GETTER_Default(name, T) store::T name() const;
+#define VYRO_DECLARE(name, T, dirty, getter)   \
+  VYRO_GETTER_##getter(name, T)                \
+  void name(const store::T& v) {               \
+    if (dirty) IsDirty_ = true;                \
+    name##_ = v;                               \
+  }
+  VYRO_MOVIE_PROPERTIES(VYRO_DECLARE)
+#undef VYRO_DECLARE
+#undef VYRO_GETTER_Plain
+#undef VYRO_GETTER_Default
+
+  // Access by property name (any letter case). An unknown name raises error 438; a value that
+  // does not convert to the property's type raises the conversion's error and stores nothing.
+  Variant Get(std::string_view name) const;
+  void Let(std::string_view name, const Variant& value);
+  static const std::vector<std::string>& PropertyNames();
+
+ private:
+#define VYRO_FIELD(name, T, dirty, getter) mutable store::T name##_{};
+  VYRO_MOVIE_PROPERTIES(VYRO_FIELD)
+#undef VYRO_FIELD
+};
+
+}  // namespace vyro

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform/profile/profile.h"
+#include "support/test_support.h"
+
+using namespace vyro::profile;
+using vyro::test::readFile;
+using vyro::test::TempDir;
+using vyro::test::writeFile;
+
+namespace {
+
+struct FaultReset {
+  ~FaultReset() { faults::Reset(); }
+};
+
+}  // namespace
+
+TEST(ProfileDocument, NamesMatchWithoutCaseOrBlanksAndValuesComeBackTrimmed) {
+  Document d = Document::Parse(
+      "[Vyro]\r\n  ProgramVersion   =   Ver 2.0  \r\nRunAs=CREATOR\r\n[ Fonts ]\nSize= 8\n");
+  EXPECT_EQ(d.Value("vyro", "PROGRAMVERSION"), "Ver 2.0");
+  EXPECT_EQ(d.Value(" VYRO ", " runas "), "CREATOR");
+  EXPECT_EQ(d.Value("fonts", "size"), "8");  // LF line ends accepted
+  EXPECT_FALSE(d.Value("Fonts", "Color"));
+  EXPECT_FALSE(d.Value("Prefs", "Size"));
+  EXPECT_TRUE(d.HasSection("FONTS"));
+}
+
+TEST(ProfileDocument, KeysListedInFileOrderWithTheirValues) {
+  Document d = Document::Parse("[A]\r\nz=1\r\ny = \r\n; a note\r\n\r\nx=3\r\n[B]\r\nq=4\r\n");
+  std::vector<KeyView> keys = d.Keys("a");
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_EQ(keys[0].name, "z");
+  EXPECT_EQ(keys[1].name, "y");
+  EXPECT_EQ(keys[1].value, "");
+  EXPECT_EQ(keys[2].name, "x");
+  EXPECT_EQ(keys[2].value, "3");
+  EXPECT_TRUE(d.Keys("missing").empty());
+}
+
+TEST(ProfileDocument, FirstSectionAndFirstKeyOfANameWin) {
+  Document d = Document::Parse("[A]\nk=1\nk=2\n[a]\nk=3\n");
+  EXPECT_EQ(d.Value("A", "k"), "1");
+  d.Set("A", "K", "9");
+  EXPECT_EQ(d.Text(), "[A]\r\nk= 9\r\nk=2\r\n[a]\r\nk=3\r\n");
+}
+
+TEST(ProfileDocument, LongValuesAndLongKeyListsAreWhole) {
+  std::string longValue(5000, 'v');
+  std::string text = "[S]\n";
+  for (int i = 0; i < 40; ++i) text += "SomeRatherLongKeyName" + std::to_string(i) + "=x\n";
+  text += "Long=" + longValue + "\n";
+  Document d = Document::Parse(text);
+  EXPECT_EQ(d.Keys("S").size(), 41u);
+  EXPECT_EQ(d.Value("S", "long"), longValue);
+}
+
+TEST(ProfileDocument, RewrittenKeyKeepsItsPlaceAndPadding) {
+  Document d = Document::Parse("[Vyro]\r\nProgramVersion       = \r\nRunAs                = \r\n\r\n\r\n[User]\r\n");
+  d.Set("VYRO", "programversion", "Ver 2.0 - Rev - 1");
+  d.Set("Vyro", "RunAs", "CREATOR");
+  EXPECT_EQ(d.Text(),
+            "[Vyro]\r\nProgramVersion       = Ver 2.0 - Rev - 1\r\nRunAs                = CREATOR\r\n"
+            "\r\n\r\n[User]\r\n");
+}
+
+TEST(ProfileDocument, NewKeyJoinsTheEndOfItsSectionBeforeTheBlankLines) {
+  Document d = Document::Parse("[M]\r\nIsHTML          = False\r\n\r\n\r\n[N]\r\nA=1\r\n");
+  d.Set("m", "PanUp", "0");
+  d.Set("M", "PanLeft", "15");
+  d.Set("N", "B", "2");
+  EXPECT_EQ(d.Text(),
+            "[M]\r\nIsHTML          = False\r\nPanUp           = 0\r\nPanLeft         = 15\r\n\r\n\r\n"
+            "[N]\r\nA=1\r\nB= 2\r\n");
+}
+
+TEST(ProfileDocument, NewSectionJoinsTheEndOfTheFile) {
+  Document d = Document::Parse("[A]\r\nx=1\r\n");
+  d.Set("Prefs", "LoopCol", "False");
+  EXPECT_EQ(d.Text(), "[A]\r\nx=1\r\n[Prefs]\r\nLoopCol= False\r\n");
+  EXPECT_EQ(d.Value("prefs", "loopcol"), "False");
+}
+
+TEST(ProfileDocument, ValueNeverBreaksItsLine) {
+  Document d = Document::Parse("[A]\r\nNotes= \r\n");
+  d.Set("A", "Notes", "line one\r\nline two\nthree\rfour");
+  EXPECT_EQ(d.Text(), "[A]\r\nNotes= line one  line two three four\r\n");
+  EXPECT_EQ(Document::Parse(d.Text()).Keys("A").size(), 1u);
+}
+
+TEST(ProfileDocument, TextKeepsLinesThatAreNoKeys) {
+  const std::string text = "; leading note\r\n[A]\r\nnot a key\r\nk=v\r\n\r\n";
+  EXPECT_EQ(Document::Parse(text).Text(), text);
+}
+
+TEST(ProfileFile, OldCodePageIsAcceptedAndUtf8Written) {
+  TempDir dir;
+  const std::string path = (dir / "c.INI").string();
+  writeFile(path, "[User]\r\nUserName=Ren\xe9\r\n");  // Windows-1252 e acute
+  File f(path);
+  EXPECT_EQ(f.ReadKey("User", "UserName"), "Ren\xc3\xa9");
+  f.WriteKey("User", "EMail", "x@y");
+  ASSERT_TRUE(f.Flush());
+  // The new key lines up with the "=" of the key before it.
+  EXPECT_EQ(readFile(path), "[User]\r\nUserName=Ren\xc3\xa9\r\nEMail   = x@y\r\n");
+}
+
+TEST(ProfileFile, ChangesReachTheDiskOnlyAtFlush) {
+  TempDir dir;
+  const std::string path = (dir / "c.INI").string();
+  writeFile(path, "[A]\nk=1\n");
+  File f(path);
+  f.WriteKey("A", "k", "2");
+  f.WriteKey("A", "j", "3");
+  EXPECT_EQ(readFile(path), "[A]\nk=1\n");
+  EXPECT_EQ(f.ReadKey("a", "J"), "3");
+  ASSERT_TRUE(f.Flush());
+  EXPECT_EQ(readFile(path), "[A]\r\nk= 2\r\nj= 3\r\n");
+  EXPECT_FALSE(f.pending());
+}
+
+TEST(ProfileFile, SingleKeyWriteCreatesOrRewritesTheFile) {
+  TempDir dir;
+  const std::string path = (dir / "new.INI").string();
+  ASSERT_TRUE(WriteKey(path, "Vyro", "DefaultStartupVid", ""));
+  EXPECT_EQ(readFile(path), "[Vyro]\r\nDefaultStartupVid= \r\n");
+  ASSERT_TRUE(WriteKey(path, "vyro", "defaultstartupvid", "clock.m1v"));
+  EXPECT_EQ(ReadKey(path, "Vyro", "DefaultStartupVid"), "clock.m1v");
+  EXPECT_EQ(ReadKey(path, "Vyro", "Missing"), "");
+  EXPECT_EQ(ReadKey((dir / "absent.INI").string(), "Vyro", "X"), "");
+}
+
+TEST(ProfileFile, KeepsPermissionBitsAndWritesThroughASymbolicLink) {
+  TempDir dir;
+  const std::string real = (dir / "real.INI").string();
+  writeFile(real, "[A]\r\nk=1\r\n");
+  ::chmod(real.c_str(), 0640);
+  std::filesystem::create_symlink(real, dir / "link.INI");
+  ASSERT_TRUE(WriteKey((dir / "link.INI").string(), "A", "k", "2"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.INI"));
+  EXPECT_EQ(readFile(real), "[A]\r\nk= 2\r\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(ProfileFile, FailedReplaceLeavesTheOldFileByteForByte) {
+  FaultReset reset;
+  TempDir dir;
+  const std::string path = (dir / "c.INI").string();
+  const std::string old = "[A]\nk=old value\n";
+  for (faults::Step step : {faults::Step::Create, faults::Step::Write, faults::Step::Flush,
+                            faults::Step::Rename}) {
+    writeFile(path, old);
+    faults::FailNextReplaces(step);
+    std::string error;
+    EXPECT_FALSE(WriteKey(path, "A", "k", std::string(100000, 'n'), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(readFile(path), old);
+    // No temporary file is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()), 1);
+  }
+  // The plan is used up: the next write succeeds.
+  EXPECT_TRUE(WriteKey(path, "A", "k", "new"));
+}
+
+TEST(ProfileFile, WriteIntoAMissingFolderFails) {
+  TempDir dir;
+  const std::string path = (dir / "no" / "such" / "c.INI").string();
+  std::string error;
+  EXPECT_FALSE(WriteKey(path, "A", "k", "v", &error));
+  EXPECT_NE(error.find("temporary"), std::string::npos) << error;
+  EXPECT_FALSE(CanWrite(path));
+  EXPECT_TRUE(CanWrite((dir / "c.INI").string()));
+}
+
+TEST(ProfileFile, VerifyCanRefuseTheWrittenFile) {
+  TempDir dir;
+  const std::string path = (dir / "c.INI").string();
+  writeFile(path, "old");
+  auto refuse = [](const std::string& temp, void* seen) {
+    *static_cast<std::string*>(seen) = readFile(temp);
+    return false;
+  };
+  std::string seen;
+  EXPECT_FALSE(ReplaceFile(path, "new bytes", nullptr, refuse, &seen));
+  EXPECT_EQ(seen, "new bytes");
+  EXPECT_EQ(readFile(path), "old");
+}
