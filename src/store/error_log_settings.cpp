@@ -1,16 +1,10 @@
 #include "store/error_log_settings.h"
 
-#include "store/error_log.h"
+#include "store/collection.h"
 
-// Until the settings object exists the log keeps the two values itself.
+// The error log reads and fills the settings object's values.
 namespace vyro::detail {
-namespace {
-std::string& StoredErrorLog() {
-  static std::string value;
-  return value;
-}
-}  // namespace
-std::string ErrorLogSetting() { return StoredErrorLog(); }
-void SetErrorLogSetting(const std::string& path) { StoredErrorLog() = path; }
-std::string SupportSetting() { return SupportLine(); }
+std::string ErrorLogSetting() { return gSettings.ErrorLog(); }
+void SetErrorLogSetting(const std::string& path) { gSettings.ErrorLog(path); }
+std::string SupportSetting() { return gSettings.Support(); }
 }  // namespace vyro::detail
