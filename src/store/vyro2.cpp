@@ -3,6 +3,8 @@
 #include <QFont>
 #include <cstring>
 
+#include "store/error_log.h"
+
 namespace vyro {
 
 std::string Vyro2::ProgramVersion() const {
@@ -85,10 +87,7 @@ const std::vector<std::string>& Vyro2::PropertyNames() {
 namespace modErrorHandling {
 
 std::string ErrText(int32_t number) {
-  // The numbered strings of the error log carry no entry for the numbers the settings object
-  // raises; every one of them reads as the unknown error.
-  (void)number;
-  return "An unknown error has occurred!";
+  return FindResString(number).value_or("An unknown error has occurred!");
 }
 
 void RaiseError(int32_t number, const std::string& source) {

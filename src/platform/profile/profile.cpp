@@ -148,11 +148,6 @@ const Document::Section* Document::Find(std::string_view section) const {
   return it == index_.end() ? nullptr : &sections_[it->second];
 }
 
-Document::Section* Document::Find(std::string_view section) {
-  auto it = index_.find(NormaliseName(section));
-  return it == index_.end() ? nullptr : &sections_[it->second];
-}
-
 bool Document::HasSection(std::string_view section) const { return Find(section) != nullptr; }
 
 std::vector<KeyView> Document::Keys(std::string_view section) const {
@@ -179,45 +174,67 @@ std::optional<std::string_view> Document::Value(std::string_view section,
   return std::nullopt;
 }
 
-void Document::Set(std::string_view section, std::string_view key, std::string_view value) {
-  std::string clean(value);
-  std::replace(clean.begin(), clean.end(), '\r', ' ');
-  std::replace(clean.begin(), clean.end(), '\n', ' ');
-  std::string_view keyName = TrimView(key);
+std::string_view Document::StoreKeyLine(std::string_view prefix, std::string_view value) {
+  // prefix, "= ", value, with CR and LF in the value turned into blanks.
+  const size_t size = prefix.size() + 2 + value.size();
+  if (blocks_.empty() || blockSize_ - blockUsed_ < size) {
+    size_t blockSize = std::max(kBlockSize, size);
+    blocks_.push_back(std::make_unique<char[]>(blockSize));
+    blockSize_ = blockSize;
+    blockUsed_ = 0;
+  }
+  char* at = blocks_.back().get() + blockUsed_;
+  std::memcpy(at, prefix.data(), prefix.size());
+  at[prefix.size()] = '=';
+  at[prefix.size() + 1] = ' ';
+  char* v = at + prefix.size() + 2;
+  if (!value.empty()) std::memcpy(v, value.data(), value.size());
+  for (size_t i = 0; i < value.size(); ++i)
+    if (v[i] == '\r' || v[i] == '\n') v[i] = ' ';
+  blockUsed_ += size;
+  return {at, size};
+}
 
-  Section* s = Find(section);
-  if (!s) {
+size_t Document::SectionIndex(std::string_view section) const {
+  auto it = index_.find(NormaliseName(section));
+  return it == index_.end() ? npos : it->second;
+}
+
+void Document::Set(std::string_view section, std::string_view key, std::string_view value) {
+  size_t index = SectionIndex(section);
+  if (index == npos) {
     std::string header = "[" + std::string(TrimView(section)) + "]";
     std::string_view stored = Store(header);
     sections_.push_back(Section{stored, stored.substr(1, stored.size() - 2), {}});
     Index(sections_.size() - 1);
-    s = &sections_.back();
+    index = sections_.size() - 1;
   }
-  for (Line& l : s->lines) {
+  SetIn(index, key, value);
+}
+
+void Document::SetIn(size_t sectionIndex, std::string_view key, std::string_view value) {
+  Section& s = sections_.at(sectionIndex);
+  std::string_view keyName = TrimView(key);
+  for (Line& l : s.lines) {
     if (l.eq != Line::kNoEq && SameName(l.text.substr(0, l.eq), keyName)) {
       // The text before "=" (the key name and its padding) stays; "= " and the value follow.
-      std::string text(l.text.substr(0, l.eq));
-      text += "= ";
-      text += clean;
-      l = MakeLine(Store(text));
+      l = MakeLine(StoreKeyLine(l.text.substr(0, l.eq), value));
       return;
     }
   }
   // A new key: after the section's last non-blank line, its name padded to the column of "=" in
   // the section's last key line.
-  size_t insertAt = s->lines.size();
-  while (insertAt > 0 && TrimView(s->lines[insertAt - 1].text).empty()) --insertAt;
+  size_t insertAt = s.lines.size();
+  while (insertAt > 0 && TrimView(s.lines[insertAt - 1].text).empty()) --insertAt;
   size_t column = 0;
   for (size_t i = insertAt; i > 0; --i)
-    if (s->lines[i - 1].eq != Line::kNoEq) {
-      column = s->lines[i - 1].eq;
+    if (s.lines[i - 1].eq != Line::kNoEq) {
+      column = s.lines[i - 1].eq;
       break;
     }
-  std::string text(keyName);
-  if (text.size() < column) text.append(column - text.size(), ' ');
-  text += "= ";
-  text += clean;
-  s->lines.insert(s->lines.begin() + long(insertAt), MakeLine(Store(text)));
+  std::string prefix(keyName);
+  if (prefix.size() < column) prefix.append(column - prefix.size(), ' ');
+  s.lines.insert(s.lines.begin() + long(insertAt), MakeLine(StoreKeyLine(prefix, value)));
 }
 
 void Document::AppendSection(std::string_view name) {

@@ -50,6 +50,11 @@ class Document {
   // Sets a key's value (see the rules above). CR and LF inside the value become blanks, so a value
   // never breaks its line.
   void Set(std::string_view section, std::string_view key, std::string_view value);
+  // The same by section number (from SectionIndex), for callers that set many keys of one
+  // section. SectionIndex gives npos for a missing section.
+  static constexpr size_t npos = size_t(-1);
+  size_t SectionIndex(std::string_view section) const;
+  void SetIn(size_t sectionIndex, std::string_view key, std::string_view value);
 
   // Building a document line by line (templates): a section header, then raw lines.
   void AppendSection(std::string_view name);
@@ -71,8 +76,8 @@ class Document {
   };
 
   std::string_view Store(std::string_view text);
+  std::string_view StoreKeyLine(std::string_view prefix, std::string_view value);
   const Section* Find(std::string_view section) const;
-  Section* Find(std::string_view section);
   void Index(size_t sectionIndex);
   static Line MakeLine(std::string_view text);
 
