@@ -1,0 +1,358 @@
+#include "tools/mp3_file.h"
+
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using vyro::cIDV3;
+using vyro::test::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+#ifdef VYRO_TEST_MEDIA_FALLBACK
+const bool mediaFolderNamed = [] { return setenv("VYRO_TEST_MEDIA", VYRO_TEST_MEDIA_FALLBACK, 0) == 0; }();
+#endif
+
+std::string bytes(std::initializer_list<int> b) {
+  std::string s;
+  for (int c : b) s += char(c);
+  return s;
+}
+
+// A file of `length` bytes whose start is `head` (the rest zeros, held sparse).
+fs::path makeFile(const TempDir& dir, const std::string& name, const std::string& head, uintmax_t length) {
+  fs::path p = dir / name;
+  vyro::test::writeFile(p, head);
+  fs::resize_file(p, length);
+  return p;
+}
+
+std::vector<std::string> lines(const std::string& info) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  for (;;) {
+    size_t e = info.find("\r\n", at);
+    out.push_back(info.substr(at, e == std::string::npos ? std::string::npos : e - at));
+    if (e == std::string::npos) break;
+    at = e + 2;
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(Mp3Header, WorkedExampleGivesTheTenLineInfoText) {
+  TempDir dir;
+  cIDV3 f;
+  f.Filename(makeFile(dir, "a.mp3", bytes({0xFF, 0xFB, 0x90, 0x60}), 4000000).string());
+  EXPECT_EQ(f.InfoString(),
+            "Size: 4000000 bytes\r\nLength: 250 seconds\r\nMPEG 1.0 layer 3\r\n128kbit, 0 frames\r\n"
+            "44100hz Joint Stereo\r\nPrivate: No\r\nCRCs: No\r\nCopyrighted: No\r\nOriginal: No\r\n"
+            "Emphasis: None");
+  EXPECT_EQ(f.FileBytes(), 4000000);
+  EXPECT_EQ(f.Seconds(), 250);
+  EXPECT_EQ(f.MpegVersion(), 1);
+  EXPECT_EQ(f.LayerVersion(), 3);
+  EXPECT_EQ(f.Kbits(), 128);
+  EXPECT_EQ(f.Hz(), 44100);
+  EXPECT_EQ(f.Mode(), "Joint Stereo");
+  EXPECT_EQ(f.Channels(), 2);
+  EXPECT_EQ(f.CRCs(), "No");
+  EXPECT_EQ(f.Original(), "No");
+  EXPECT_EQ(f.Emphasis(), "None");
+}
+
+TEST(Mp3Header, FieldsOfHeaderBytes) {
+  struct Case {
+    std::string header;
+    int kbits, hz;
+    const char *mode, *crcs, *original, *copyrighted, *privateBit, *emphasis;
+    int channels;
+  };
+  const Case cases[] = {
+      {bytes({0xFF, 0xFA, 0x90, 0x64}), 128, 44100, "Joint Stereo", "Yes", "Yes", "No", "No", "None", 2},
+      {bytes({0xFF, 0xFB, 0xE4, 0xC9}), 320, 48000, "Single Channel", "No", "No", "Yes", "No", "50/15", 1},
+      {bytes({0xFF, 0xFB, 0x19, 0x82}), 32, 32000, "Dual Channel", "No", "No", "No", "Yes", "Reserved", 2},
+      {bytes({0xFF, 0xFB, 0x50, 0x07}), 64, 44100, "Stereo", "No", "Yes", "No", "No", "CCITT J 17", 2},
+  };
+  for (const Case& c : cases) {
+    cIDV3 f;
+    f.LoadBytes(c.header + std::string(400, '\0'));
+    SCOPED_TRACE(testing::PrintToString(c.header));
+    EXPECT_EQ(f.Kbits(), c.kbits);
+    EXPECT_EQ(f.Hz(), c.hz);
+    EXPECT_EQ(f.Mode(), c.mode);
+    EXPECT_EQ(f.Channels(), c.channels);
+    EXPECT_EQ(f.CRCs(), c.crcs);
+    EXPECT_EQ(f.Original(), c.original);
+    EXPECT_EQ(f.Copyrighted(), c.copyrighted);
+    EXPECT_EQ(f.PrivateBit(), c.privateBit);
+    EXPECT_EQ(f.Emphasis(), c.emphasis);
+  }
+}
+
+TEST(Mp3Header, ScanWindowIsTheFirst5000Bytes) {
+  const std::string header = bytes({0xFF, 0xFB, 0x90, 0x60});
+  struct Case {
+    size_t at;
+    bool found;
+  };
+  for (Case c : {Case{0, true}, Case{1234, true}, Case{4999, true}, Case{5000, false}}) {
+    std::string data(c.at, '\0');
+    data += header + std::string(100, '\0');
+    cIDV3 f;
+    f.LoadBytes(data);
+    EXPECT_EQ(f.Kbits() == 128, c.found) << "header at " << c.at;
+    EXPECT_EQ(f.FileBytes(), int32_t(data.size()));
+    EXPECT_EQ(f.InfoString().empty(), !c.found);
+  }
+  // A 0xFF followed by another byte does not stop the scan.
+  cIDV3 f;
+  f.LoadBytes(bytes({0xFF, 0xF3, 0xFF, 0x00, 0xFF, 0xFB, 0x90, 0x60}) + std::string(64, '\0'));
+  EXPECT_EQ(f.Kbits(), 128);
+}
+
+TEST(Mp3Header, OtherVersionsAndLayersAreNotRecognised) {
+  for (int second : {0xF2, 0xF3, 0xE2, 0xE3, 0xFC, 0xFD, 0xFE, 0xFF}) {
+    cIDV3 f;
+    f.LoadBytes(bytes({0xFF, second, 0x90, 0x60}) + std::string(100, '\0'));
+    EXPECT_EQ(f.FileBytes(), 104);
+    EXPECT_EQ(f.MpegVersion(), 0) << second;
+    EXPECT_EQ(f.Kbits(), 0);
+    EXPECT_EQ(f.InfoString(), "");
+  }
+}
+
+TEST(Mp3Header, UnusableIndexesGiveZeroAndTheRestIsDecoded) {
+  for (int rateByte : {0x00, 0xF0}) {  // bit-rate index 0 (free format) and 15
+    cIDV3 f;
+    f.LoadBytes(bytes({0xFF, 0xFB, rateByte, 0x60}) + std::string(1000, '\0'));
+    EXPECT_EQ(f.Kbits(), 0);
+    EXPECT_EQ(f.Seconds(), 0);
+    EXPECT_EQ(lines(f.InfoString()).at(3), "0kbit, 0 frames");
+    EXPECT_EQ(f.Mode(), "Joint Stereo");
+  }
+  cIDV3 f;
+  f.LoadBytes(bytes({0xFF, 0xFB, 0x9C, 0x64}) + std::string(1000, '\0'));  // sample-rate index 3
+  EXPECT_EQ(f.Hz(), 0);
+  EXPECT_EQ(lines(f.InfoString()).at(4), "0hz Joint Stereo");
+  EXPECT_EQ(f.Kbits(), 128);
+  EXPECT_EQ(f.Original(), "Yes");
+}
+
+TEST(Mp3Header, XingFrameCountOnlyAtItsPlace) {
+  auto withTag = [](const std::string& tag, size_t at, uint32_t count) {
+    std::string d = bytes({0xFF, 0xFB, 0x90, 0x60}) + std::string(200, '\0');
+    d.replace(at, 4, tag);
+    d[at + 8] = char(count >> 24), d[at + 9] = char(count >> 16);
+    d[at + 10] = char(count >> 8), d[at + 11] = char(count);
+    cIDV3 f;
+    f.LoadBytes(d);
+    return f.Frames();
+  };
+  EXPECT_EQ(withTag("Xing", 36, 1234567), 1234567);
+  EXPECT_EQ(withTag("xing", 36, 1234567), 0);
+  EXPECT_EQ(withTag("Xing", 21, 1234567), 0);  // where single-channel files keep it
+  EXPECT_EQ(withTag("Xing", 36, 0x80000000u), 0);  // does not fit
+  EXPECT_EQ(withTag("Xing", 36, 0x7FFFFFFFu), 0x7FFFFFFF);
+}
+
+TEST(Mp3Header, SecondsOfLargeFiles) {
+  TempDir dir;
+  cIDV3 f;
+  f.Filename(makeFile(dir, "big.mp3", bytes({0xFF, 0xFB, 0xE0, 0x60}), 300000000).string());  // 320 kbit/s
+  EXPECT_EQ(f.Seconds(), 7500);
+  f.Filename(makeFile(dir, "long.mp3", bytes({0xFF, 0xFB, 0x10, 0x60}), 2000000000).string());  // 32 kbit/s
+  EXPECT_EQ(f.Kbits(), 32);
+  EXPECT_EQ(f.Seconds(), 0);  // 500,000 seconds does not fit
+  EXPECT_EQ(lines(f.InfoString()).at(1), "Length: 0 seconds");
+}
+
+TEST(Mp3Header, ANewFileNameShowsNothingOfTheLastFile) {
+  TempDir dir;
+  cIDV3 f;
+  f.Filename(makeFile(dir, "a.mp3", bytes({0xFF, 0xFB, 0x90, 0x60}), 5000).string());
+  ASSERT_FALSE(f.InfoString().empty());
+  f.Filename(makeFile(dir, "b.bin", "no header here", 300).string());
+  EXPECT_EQ(f.FileBytes(), 300);
+  EXPECT_EQ(f.Kbits(), 0);
+  EXPECT_EQ(f.Mode(), "");
+  EXPECT_EQ(f.InfoString(), "");
+}
+
+TEST(Mp3Header, GeneratedToneFile) {
+  cIDV3 f;
+  f.Filename(vyro::test::mediaFile("tone.mp3").string());
+  EXPECT_EQ(f.MpegVersion(), 1);
+  EXPECT_EQ(f.LayerVersion(), 3);
+  EXPECT_EQ(f.Hz(), 44100);
+  EXPECT_EQ(f.Mode(), "Single Channel");  // the generated sine is mono
+  EXPECT_EQ(f.Channels(), 1);
+  EXPECT_EQ(f.FileBytes(), int32_t(fs::file_size(vyro::test::mediaFile("tone.mp3"))));
+  EXPECT_EQ(lines(f.InfoString()).size(), 10u);
+}
+
+// --- the tag
+
+TEST(Id3v1, GeneratedToneFileHasItsTag) {
+  cIDV3 f;
+  f.Filename(vyro::test::mediaFile("tone.mp3").string());
+  EXPECT_TRUE(f.HasTag());
+  // This encoder pads with zero bytes, which are not blanks and so stay.
+  EXPECT_EQ(f.Title(), "Test Tone" + std::string(21, '\0'));
+  EXPECT_EQ(f.Artist(), "Vyro Tests" + std::string(20, '\0'));
+  EXPECT_EQ(f.Kbits(), 128);  // the header is found behind the tag at the start
+}
+
+TEST(Id3v1, LayoutPaddingAndCutting) {
+  cIDV3 f;
+  f.Title("A");
+  f.Artist(std::string(35, 'b'));
+  f.Album("Album");
+  f.Year("19991");
+  f.Comments("note");
+  f.Genre(17);
+  std::string t = f.TagBytes();
+  ASSERT_EQ(t.size(), 128u);
+  EXPECT_EQ(t.substr(0, 3), "TAG");
+  EXPECT_EQ(t.substr(3, 30), "A" + std::string(29, ' '));
+  EXPECT_EQ(t.substr(33, 30), std::string(30, 'b'));
+  EXPECT_EQ(t.substr(63, 30), "Album" + std::string(25, ' '));
+  EXPECT_EQ(t.substr(93, 4), "1999");
+  EXPECT_EQ(t.substr(97, 30), "note" + std::string(26, ' '));
+  EXPECT_EQ(uint8_t(t[127]), 17);
+  EXPECT_EQ(f.Title(), "A");
+  EXPECT_EQ(f.Artist(), std::string(30, 'b'));
+}
+
+TEST(Id3v1, TextsAreLatin1InTheFile) {
+  cIDV3 f;
+  f.Title("Caf\xC3\xA9 \xE2\x82\xAC");          // "Café €": € is not Latin-1
+  f.Album(std::string(40, 'x').replace(0, 2, "\xC3\xA9"));  // é then 38 x: 39 characters
+  std::string t = f.TagBytes();
+  EXPECT_EQ(t.substr(3, 6), "Caf\xE9 ?");
+  EXPECT_EQ(f.Title(), "Caf\xC3\xA9 ?");
+  EXPECT_EQ(t.substr(63, 30), "\xE9" + std::string(29, 'x'));  // 30 characters, never half of one
+}
+
+TEST(Id3v1, ReadingKeepsZeroPaddingAndLowerCaseMarkers) {
+  TempDir dir;
+  std::string tag = "tag" + std::string("Title\0\0\0", 8) + std::string(22, '\0') +
+                    std::string(30, ' ') + std::string(30, ' ') + "2001" + std::string(30, ' ') +
+                    char(255);
+  ASSERT_EQ(tag.size(), 128u);
+  fs::path p = dir / "z.mp3";
+  vyro::test::writeFile(p, std::string(500, 'a') + tag);
+  cIDV3 f;
+  f.Filename(p.string());
+  EXPECT_TRUE(f.HasTag());
+  EXPECT_EQ(f.Title(), std::string("Title", 5) + std::string(25, '\0'));
+  EXPECT_EQ(f.Year(), "2001");
+  EXPECT_EQ(f.Artist(), "");
+  EXPECT_EQ(f.Genre(), 255);
+  EXPECT_EQ(cIDV3::GenreText(f.Genre()), "Unknown");
+}
+
+TEST(Id3v1, AppendRewriteAndClear) {
+  TempDir dir;
+  fs::path p = makeFile(dir, "m.mp3", bytes({0xFF, 0xFB, 0x90, 0x60}), 1000000);
+  cIDV3 f;
+  f.Filename(p.string());
+  EXPECT_FALSE(f.HasTag());
+  EXPECT_EQ(f.Genre(), 12);
+  EXPECT_FALSE(f.ClearTag());  // nothing to clear
+  EXPECT_EQ(fs::file_size(p), 1000000u);
+
+  f.Title("First");
+  f.Genre(7);
+  ASSERT_TRUE(f.WriteTag());
+  EXPECT_EQ(fs::file_size(p), 1000128u);
+  std::string data = vyro::test::readFile(p);
+  EXPECT_EQ(data.substr(1000000), f.TagBytes());
+
+  f.Title("Second");
+  ASSERT_TRUE(f.WriteTag());
+  EXPECT_EQ(fs::file_size(p), 1000128u);
+  cIDV3 again;
+  again.Filename(p.string());
+  EXPECT_EQ(again.Title(), "Second");
+  EXPECT_EQ(again.Genre(), 7);
+  EXPECT_EQ(again.FileBytes(), 1000128);
+
+  ASSERT_TRUE(again.ClearTag());
+  EXPECT_EQ(fs::file_size(p), 1000128u);
+  data = vyro::test::readFile(p);
+  EXPECT_EQ(data.substr(1000000, 127), std::string(127, '\0'));
+  EXPECT_EQ(uint8_t(data[1000127]), 7);
+  EXPECT_FALSE(again.HasTag());
+  EXPECT_EQ(again.Title(), "Second");  // the object keeps what it read
+
+  ASSERT_TRUE(again.WriteTag());  // no tag now: a new one goes after the cleared bytes
+  EXPECT_EQ(fs::file_size(p), 1000256u);
+}
+
+TEST(Id3v1, MissingFileLeavesEverythingReset) {
+  TempDir dir;
+  cIDV3 f;
+  f.Filename(makeFile(dir, "x.mp3", bytes({0xFF, 0xFB, 0x90, 0x60}), 1000).string());
+  f.Title("kept?");
+  f.Filename((dir / "missing.mp3").string());
+  EXPECT_EQ(f.Filename(), "");
+  EXPECT_EQ(f.Title(), "");
+  EXPECT_EQ(f.Genre(), 12);
+  EXPECT_EQ(f.FileBytes(), 0);
+  EXPECT_FALSE(f.HasTag());
+  EXPECT_FALSE(f.WriteTag());
+  EXPECT_FALSE(f.ClearTag());
+  f.Filename(dir.path().string());  // a folder is not a file
+  EXPECT_EQ(f.Filename(), "");
+}
+
+TEST(Id3v1, ReadOnlyFileIsNotWritten) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  TempDir dir;
+  fs::path p = makeFile(dir, "ro.mp3", bytes({0xFF, 0xFB, 0x90, 0x60}), 1000);
+  fs::permissions(p, fs::perms::owner_read);
+  cIDV3 f;
+  f.Filename(p.string());
+  EXPECT_FALSE(f.WriteTag());
+  EXPECT_EQ(fs::file_size(p), 1000u);
+}
+
+TEST(Id3v1, GenreNames) {
+  const std::pair<int, const char*> cases[] = {
+      {0, "Blues"},        {12, "Other"},         {40, "Alt. Rock"},    {44, "Spaced"},
+      {67, "Psychadelic"}, {79, "Hard Rock"},     {80, "Folk"},         {81, "Folk/Rock"},
+      {84, "Fast-Fusion"}, {85, "Bebob"},         {123, "A Cappella"},  {147, "Synthpop"},
+      {148, "Unknown"},    {255, "Unknown"},      {-1, "Unknown"},
+  };
+  for (auto [id, name] : cases) EXPECT_EQ(cIDV3::GenreText(id), name) << id;
+}
+
+namespace {
+struct FakeCombo {
+  std::vector<std::string> items;
+  int current = -1;
+  void clear() { items.clear(); }
+  void addItem(const char* s) { items.push_back(s); }
+  void setCurrentIndex(int i) { current = i; }
+};
+}  // namespace
+
+TEST(Id3v1, FillComboGenreListsAll148AndSelects) {
+  FakeCombo c;
+  c.items = {"stale"};
+  cIDV3::FillComboGenre(c, 17);
+  ASSERT_EQ(c.items.size(), 148u);
+  EXPECT_EQ(c.items[17], "Rock");
+  EXPECT_EQ(c.current, 17);
+  for (int bad : {148, 255, -3}) {
+    cIDV3::FillComboGenre(c, bad);
+    EXPECT_EQ(c.current, 0) << bad;
+  }
+}
