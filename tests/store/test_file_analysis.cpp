@@ -1,0 +1,144 @@
+// What the analysis of an entry's file finds on real files.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "store/file_analysis.h"
+#include "support/test_support.h"
+
+using namespace vyro;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A DOS program header of 64 bytes; `newHeader` at 0x3C, relocation table at 0x40 when set.
+std::string DosHeader(uint32_t newHeader) {
+  std::string h(64, '\0');
+  h[0] = 'M';
+  h[1] = 'Z';
+  if (newHeader) {
+    h[0x18] = 0x40;
+    h[0x3C] = static_cast<char>(newHeader & 0xFF);
+    h[0x3D] = static_cast<char>((newHeader >> 8) & 0xFF);
+  }
+  return h;
+}
+
+std::string NewHeader(const char* sig, char targetOs) {
+  std::string h(0x40, '\0');
+  h[0] = sig[0];
+  h[1] = sig[1];
+  h[0x36] = targetOs;
+  return h;
+}
+
+TEST(FileAnalysis, AnOrdinaryMediaFile) {
+  const fs::path clip = test::mediaFile("clip.mpg");
+  const FileFacts f = AnalyseFilePath(clip.string());
+  EXPECT_FALSE(f.failed);
+  EXPECT_EQ(f.FType, "Document");
+  EXPECT_EQ(f.Size, std::to_string(fs::file_size(clip)));
+  ASSERT_TRUE(f.Created && f.Accessed && f.Modified);
+  EXPECT_FALSE(f.Created->empty());
+  EXPECT_FALSE(f.Accessed->empty());
+  EXPECT_FALSE(f.Modified->empty());
+  EXPECT_EQ(f.AttribH, false);
+  EXPECT_EQ(f.AttribS, false);  // no system attribute here
+  EXPECT_EQ(f.AttribA, false);  // no archive attribute here
+}
+
+TEST(FileAnalysis, ProgramHeadersGiveTheirKind) {
+  test::TempDir dir;
+  struct {
+    const char* name;
+    std::string bytes;
+    const char* kind;
+  } cases[] = {
+      {"dos.exe", DosHeader(0) + "code", "DOS Application"},
+      {"tiny.exe", "MZ", "DOS Application"},
+      {"win16.exe", DosHeader(0x40) + NewHeader("NE", 2), "Win16 Application"},
+      {"os2.exe", DosHeader(0x40) + NewHeader("NE", 1), "OS/2 16-Bit Application"},
+      {"win32.exe", DosHeader(0x40) + std::string("PE\0\0", 4) + std::string(60, '\0'), "Document"},
+      {"old.exe", DosHeader(0x40) + NewHeader("LE", 0), "DOS Application"},
+      {"far.exe", DosHeader(0x4000) + "short", "DOS Application"},  // new header beyond the end
+      {"text.txt", "MY TEXT", "Document"},
+      {"empty.avi", "", "Document"},
+  };
+  for (const auto& c : cases) {
+    test::writeFile(dir / c.name, c.bytes);
+    EXPECT_EQ(AnalyseFilePath((dir / c.name).string()).FType, c.kind) << c.name;
+  }
+}
+
+TEST(FileAnalysis, AttributesFollowTheFileAsItIsNow) {
+  test::TempDir dir;
+  const fs::path file = dir / "clip.avi";
+  test::writeFile(file, "data");
+  ::chmod(file.c_str(), 0444);
+  EXPECT_EQ(AnalyseFilePath(file.string()).AttribRO, true);
+  ::chmod(file.c_str(), 0644);
+  EXPECT_EQ(AnalyseFilePath(file.string()).AttribRO, false);  // cleared again, not kept
+
+  test::writeFile(dir / ".hidden.avi", "data");
+  EXPECT_EQ(AnalyseFilePath((dir / ".hidden.avi").string()).AttribH, true);
+}
+
+TEST(FileAnalysis, ModifiedIsTheWriteTimeInUtcCreatedInLocalTime) {
+  test::TempDir dir;
+  const fs::path file = dir / "clip.avi";
+  test::writeFile(file, "12345");
+  std::tm utc{};
+  utc.tm_year = 101;
+  utc.tm_mon = 2;
+  utc.tm_mday = 5;
+  utc.tm_hour = 13;
+  utc.tm_min = 7;
+  utc.tm_sec = 9;
+  const std::time_t t = timegm(&utc);
+  struct timespec times[2] = {{t, 0}, {t, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+
+  const std::string oldTz = std::getenv("TZ") ? std::getenv("TZ") : "";
+  const bool hadTz = std::getenv("TZ") != nullptr;
+  const std::string oldLocale = std::setlocale(LC_TIME, nullptr);
+  ::setenv("TZ", "CET-1", 1);
+  ::tzset();
+  std::setlocale(LC_TIME, "C");
+  const FileFacts f = AnalyseFilePath(file.string());
+  EXPECT_EQ(f.Modified, "03/05/01 13:07:09");
+  EXPECT_EQ(f.Created, "03/05/01 14:07:09");
+  EXPECT_EQ(f.Size, "5");
+  if (hadTz) ::setenv("TZ", oldTz.c_str(), 1);
+  else ::unsetenv("TZ");
+  ::tzset();
+  std::setlocale(LC_TIME, oldLocale.c_str());
+}
+
+TEST(FileAnalysis, AMissingFileFailsAfterItsKind) {
+  test::TempDir dir;
+  const FileFacts f = AnalyseFilePath((dir / "gone.avi").string());
+  EXPECT_TRUE(f.failed);
+  EXPECT_EQ(f.errorNumber, 53);
+  EXPECT_EQ(f.FType, "Document");
+  EXPECT_FALSE(f.AttribRO.has_value());  // nothing known: the entry keeps its flags
+  EXPECT_FALSE(f.Created.has_value());
+  EXPECT_FALSE(f.Accessed.has_value());
+  EXPECT_FALSE(f.Modified.has_value());
+  EXPECT_FALSE(f.Size.has_value());
+}
+
+TEST(FileAnalysis, AddressesAreNotAnalysed) {
+  const FileFacts f = AnalyseFilePath("http://example.invalid/stream.asx");
+  EXPECT_FALSE(f.failed);
+  EXPECT_FALSE(f.FType.has_value());
+  EXPECT_FALSE(f.Size.has_value());
+}
+
+}  // namespace
