@@ -5,6 +5,8 @@
 #include "base/error.h"
 #include "platform/cd/cd.h"
 #include "platform/system/system.h"
+#include "store/collection.h"
+#include "store/error_log.h"
 
 namespace vyro {
 
@@ -42,3 +44,34 @@ FileFacts AnalyseFilePath(const std::string& path) {
 }
 
 }  // namespace vyro
+
+namespace vyro::SubMain {
+
+void AnalyseFile(int16_t index) {
+  try {
+    Movie& m = gMovies(index);
+    const FileFacts f = AnalyseFilePath(m.Path() + m.MovieName());
+    if (f.FType) m.FType(*f.FType);
+    if (f.AttribA) m.AttribA(*f.AttribA);
+    if (f.AttribC) m.AttribC(*f.AttribC);
+    if (f.AttribH) m.AttribH(*f.AttribH);
+    if (f.AttribRO) m.AttribRO(*f.AttribRO);
+    if (f.AttribS) m.AttribS(*f.AttribS);
+    if (f.Created) m.Created(*f.Created);
+    if (f.Accessed) m.Accessed(*f.Accessed);
+    if (f.Modified) m.Modified(*f.Modified);
+    if (f.Size) m.Size(*f.Size);
+    if (f.failed) {
+      gLastErrorText = LoadResString(178) + std::to_string(f.errorNumber) + " " + f.errorDescription;
+      LogError(gLastErrorText, false, false);
+    }
+  } catch (const Error& e) {
+    gLastErrorText = LoadResString(178) + std::to_string(e.number()) + " " + e.description();
+    LogError(gLastErrorText, false, false);
+  } catch (const std::exception& e) {
+    gLastErrorText = LoadResString(178) + "0 " + e.what();
+    LogError(gLastErrorText, false, false);
+  }
+}
+
+}  // namespace vyro::SubMain

@@ -2,7 +2,9 @@
 
 #include "base/strings.h"
 #include "platform/system/system.h"
+#include "store/collection.h"
 #include "store/main_window.h"
+#include "store/mod_file.h"
 
 namespace vyro {
 
@@ -21,6 +23,23 @@ std::string PlayListRowText(const std::string& altName, const std::string& movie
 
 namespace SubMain {
 
+void FillPlayList() {
+  const int count = gMovies.Count();
+  if (count == 0) return;
+  MainWindow* w = TheMainWindow();
+  if (!w) return;
+  for (int i = 1; i <= count; ++i) {
+    std::string row;
+    try {
+      const Movie& m = gMovies(i);
+      row = PlayListRowText(m.AltName(), m.MovieName(), m.Path(), m.LoopForever());
+    } catch (...) {
+      row.clear();  // an entry that cannot be read still gets its row
+    }
+    w->filList_AddItem(row);
+  }
+}
+
 int16_t SelectedIndex() {
   try {
     MainWindow* w = TheMainWindow();
@@ -30,6 +49,15 @@ int16_t SelectedIndex() {
     return static_cast<int16_t>(row + 1);
   } catch (...) {
     return 0;
+  }
+}
+
+bool IsSelectedCDTrack() {
+  try {
+    const Movie& m = gMovies(SelectedIndex());
+    return UCase(ModFile::ExtensionOf(m.MovieName())) == "CDA";
+  } catch (...) {
+    return true;  // no current entry: callers leave early on True
   }
 }
 

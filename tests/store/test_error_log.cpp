@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "base/folders.h"
 #include "platform/dialogs/dialogs.h"
+#include "store/collection.h"
 #include "store/error_log.h"
 #include "store/error_log_settings.h"
 #include "store/message_window.h"
@@ -42,6 +43,7 @@ class ErrorLogTest : public ::testing::Test {
     previousFolder_ = ProgramFolder();
     SetProgramFolder(dir_.path());
     detail::SetErrorLogSetting("");
+    gSettings.Support(SupportLine());  // as the reader sets it
     ClearLastError();
     gLastErrorText.clear();
   }

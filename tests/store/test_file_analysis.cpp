@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <algorithm>
 #include <string>
 
 #include "store/file_analysis.h"
@@ -139,6 +140,103 @@ TEST(FileAnalysis, AddressesAreNotAnalysed) {
   EXPECT_FALSE(f.failed);
   EXPECT_FALSE(f.FType.has_value());
   EXPECT_FALSE(f.Size.has_value());
+}
+
+}  // namespace
+
+// ---- The analysis of an entry in the collection ------------------------------------------------
+
+#include "base/folders.h"
+#include "platform/cd/cd.h"
+#include "store/collection.h"
+#include "store/error_log.h"
+
+namespace {
+
+class AnalyseEntryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = ProgramFolder();
+    SetProgramFolder(programFolder_.path());
+    gSettings.ErrorLog("");
+    gMovies.Clear();
+  }
+  void TearDown() override {
+    gMovies.Clear();
+    gSettings.ErrorLog("");
+    SetProgramFolder(previous_);
+  }
+  int16_t Add(const std::string& path, const std::string& name) {
+    Movie m;
+    m.Path(path);
+    m.MovieName(name);
+    gMovies.Add(std::move(m));
+    return static_cast<int16_t>(gMovies.Count());
+  }
+  std::string Log() const {
+    const fs::path log = programFolder_ / "VyroError.Log";
+    return fs::exists(log) ? test::readFile(log) : std::string();
+  }
+  test::TempDir programFolder_;
+  test::TempDir media_;
+  fs::path previous_;
+};
+
+TEST_F(AnalyseEntryTest, FactsOfARealFileAndFlagsFromTheCurrentBits) {
+  test::writeFile(media_ / "clip.avi", std::string(1234, 'x'));
+  const int16_t i = Add(media_.path().string() + "/", "clip.avi");
+  ::chmod((media_ / "clip.avi").c_str(), 0444);
+  SubMain::AnalyseFile(i);
+  Movie& m = gMovies(i);
+  EXPECT_EQ(m.FType(), "Document");
+  EXPECT_EQ(m.Size(), "1234");
+  EXPECT_TRUE(m.AttribRO());
+  EXPECT_FALSE(m.Created().empty());
+  EXPECT_FALSE(m.Accessed().empty());
+  EXPECT_FALSE(m.Modified().empty());
+  EXPECT_FALSE(m.IsDirty());  // file facts do not mark the entry changed
+
+  ::chmod((media_ / "clip.avi").c_str(), 0644);
+  SubMain::AnalyseFile(i);
+  EXPECT_FALSE(m.AttribRO());  // the attribute went, so does the flag
+  EXPECT_EQ(Log(), "");
+}
+
+TEST_F(AnalyseEntryTest, AMissingFileLogsOneLineAndKeepsTheOldFacts) {
+  const int16_t i = Add(media_.path().string() + "/", "gone.avi");
+  Movie& m = gMovies(i);
+  m.FType("Win16 Application");
+  m.AttribRO(true);
+  m.Created("old");
+  m.Size("99");
+  SubMain::AnalyseFile(i);
+  EXPECT_EQ(m.FType(), "Document");
+  EXPECT_TRUE(m.AttribRO());
+  EXPECT_EQ(m.Created(), "old");
+  EXPECT_EQ(m.Size(), "99");
+  EXPECT_EQ(gLastErrorText, "\"<<ERR039>> - File Analyse Failure \"53 File not found");
+  const std::string log = Log();
+  EXPECT_EQ(log.rfind(gLastErrorText + " Error Logged at >> ", 0), 0u) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
+}
+
+TEST_F(AnalyseEntryTest, AddressesAndCdTracksAreNotAnalysedAndLogNothing) {
+  cd::ScopedSimulation cdSim;
+  cd::SimulatedDisc disc;
+  disc.trackStartFrames = {150, 9000};
+  disc.leadOutFrame = 20000;
+  cdSim->addDrive("/cdsim/", disc);
+  const int16_t web = Add("", "http://example.invalid/live.asx");
+  const int16_t track = Add("/cdsim/", "Track02.cda");
+  const int16_t missingTrack = Add("/cdsim/", "Track09.cda");
+  for (int16_t i : {web, track, missingTrack}) SubMain::AnalyseFile(i);
+  EXPECT_EQ(Log(), "");
+  EXPECT_EQ(gMovies(track).FType(), "");
+}
+
+TEST_F(AnalyseEntryTest, AnEntryThatDoesNotExistIsLoggedNotRaised) {
+  EXPECT_NO_THROW(SubMain::AnalyseFile(5));
+  EXPECT_NE(Log().find("File Analyse Failure \"9 "), std::string::npos) << Log();
 }
 
 }  // namespace
