@@ -14,15 +14,15 @@ FileFacts AnalyseFilePath(const std::string& path) {
   FileFacts facts;
   if (system::IsAddress(path) || cd::IsInCdDrive(path)) return facts;
 
+  system::BinaryKind kind = system::BinaryKind::NotProgram;
+  const std::optional<system::FileInfo> info = system::QueryFile(path, &kind);
   // The kind: only the old DOS, Win16 and OS/2 program headers have a name of their own.
-  switch (system::BinaryKindOf(path)) {
+  switch (kind) {
     case system::BinaryKind::Dos: facts.FType = "DOS Application"; break;
     case system::BinaryKind::Os2: facts.FType = "OS/2 16-Bit Application"; break;
     case system::BinaryKind::Win16: facts.FType = "Win16 Application"; break;
     default: facts.FType = "Document"; break;
   }
-
-  const std::optional<system::FileInfo> info = system::QueryFile(path);
   if (info) {
     facts.AttribA = (info->attributes & system::Archive) != 0;
     facts.AttribC = (info->attributes & system::Compressed) != 0;

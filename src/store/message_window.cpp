@@ -59,6 +59,22 @@ QPixmap LogoPicture(const QSize& size) {
   return pm;
 }
 
+// The question window's picture: a question mark on a blue disc.
+QPixmap QuestionPicture(const QSize& size) {
+  QPixmap pm(size);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(QColor(0x20, 0x40, 0xC0));
+  p.setPen(Qt::NoPen);
+  p.drawEllipse(QRectF(2, 2, size.width() - 4, size.height() - 4));
+  QFont f("Arial", 14, QFont::Bold);
+  p.setFont(f);
+  p.setPen(Qt::white);
+  p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, "?");
+  return pm;
+}
+
 void CentreOnScreen(QWidget* w) {
   QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
@@ -124,6 +140,21 @@ frmMsg::frmMsg(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWind
   connect(Image3, &PictureButton::clicked, this, &frmMsg::Image3_Click);
 }
 
+void frmMsg::SetHeading(const std::string& heading) {
+  // The heading sizes itself to its text, centred; a heading wider than the window gets a smaller
+  // font rather than losing its ends.
+  QFont f("Arial", 18, QFont::Bold);
+  Lbl_Heading->setFont(f);
+  Lbl_Heading->setText(QString::fromStdString(heading));
+  Lbl_Heading->adjustSize();
+  while (Lbl_Heading->width() > width() - 16 && f.pointSize() > 8) {
+    f.setPointSize(f.pointSize() - 1);
+    Lbl_Heading->setFont(f);
+    Lbl_Heading->adjustSize();
+  }
+  Lbl_Heading->move((width() - Lbl_Heading->width()) / 2, Lbl_Heading->y());
+}
+
 void frmMsg::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   Form_Activate();
@@ -157,13 +188,12 @@ QuestionFrm::QuestionFrm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Cus
   setObjectName("QuestionFrm");
   setWindowTitle("Attempt Viewing through Vyro MOV Viewer");
   setFixedSize(TwipsToPixelsX(4800), TwipsToPixelsY(1680));
-  const QFont small("Arial", 7);
-  QFont f = small;
+  QFont f("Arial");
   f.setPointSizeF(7.5);
 
   Image1 = new QLabel(this);
   Image1->setGeometry(TwipsRect(0, 0, 564, 576));
-  Image1->setPixmap(LogoPicture(Image1->size()));
+  Image1->setPixmap(QuestionPicture(Image1->size()));
   Image1->setScaledContents(true);
 
   Label1 = new QLabel("Do you wish Vyro to attempt to view the Movie or Still with the Vyro QuickTime MOV Viewer ?", this);
@@ -234,9 +264,7 @@ void ShowMessageWindow(const std::string& message, const std::string& caption, c
   auto* w = new frmMsg(dialogs::parentWindow());
   w->setWindowTitle(QString::fromStdString(caption));
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-  w->Lbl_Heading->setText(QString::fromStdString(heading));
-  w->Lbl_Heading->adjustSize();
-  w->Lbl_Heading->move((w->width() - w->Lbl_Heading->width()) / 2, w->Lbl_Heading->y());
+  w->SetHeading(heading);
   w->Lbl_Msg->setText(QString::fromStdString(message));
   QCoreApplication::processEvents();
   if (modeless == 0) {

@@ -38,6 +38,8 @@ class frmMsg : public QDialog {
   PictureButton* Image3;  // view the read-me page
   QLabel* Image1;         // logo
 
+  // Sets the heading: sized to its text and centred.
+  void SetHeading(const std::string& heading);
   // Continue: hides the window, lets pending events run and closes it (a modal show returns).
   void Image2_Click();
   // The help page "Vyrohlp.htm" of the program folder in the web window, tried twice.

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -143,10 +144,45 @@ std::optional<std::string> FindFileName(const std::string& path) {
   return name;
 }
 
-std::optional<FileInfo> QueryFile(const std::string& path) {
+namespace {
+
+uint32_t Le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+
+// The kind of program in an open regular file, judged from its headers.
+BinaryKind KindFromFd(int fd) {
+  std::array<unsigned char, 64> dos{};
+  const ssize_t got = ::pread(fd, dos.data(), dos.size(), 0);
+  if (got < 2 || dos[0] != 'M' || dos[1] != 'Z') return BinaryKind::NotProgram;
+  if (got < 64) return BinaryKind::Dos;
+  // A new-style header is only present when the relocation table starts at 0x40 or later; its
+  // offset stands at 0x3C.
+  const unsigned relocations = dos[0x18] | (dos[0x19] << 8);
+  const uint32_t newHeader = Le32(&dos[0x3C]);
+  if (relocations < 0x40 || newHeader < 0x40) return BinaryKind::Dos;
+  std::array<unsigned char, 0x38> ne{};
+  const ssize_t neGot = ::pread(fd, ne.data(), ne.size(), static_cast<off_t>(newHeader));
+  if (neGot >= 4 && ne[0] == 'P' && ne[1] == 'E' && ne[2] == 0 && ne[3] == 0) return BinaryKind::Win32;
+  if (neGot >= 0x37 && ne[0] == 'N' && ne[1] == 'E') {
+    // Target operating system at offset 0x36 of the NE header: 1 OS/2, 2 Windows.
+    return ne[0x36] == 1 ? BinaryKind::Os2 : BinaryKind::Win16;
+  }
+  return BinaryKind::Dos;
+}
+
+}  // namespace
+
+std::optional<FileInfo> QueryFile(const std::string& path, BinaryKind* kind) {
+  if (kind) *kind = BinaryKind::NotProgram;
   if (path.empty() || IsAddress(path) || cd::IsInCdDrive(path)) return std::nullopt;
+  // One opening serves the facts, the flags and the header; a file that cannot be opened (no read
+  // permission) still has its facts.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  if (fd >= 0 ? ::fstat(fd, &st) != 0 : ::stat(path.c_str(), &st) != 0) {
+    if (fd >= 0) ::close(fd);
+    return std::nullopt;
+  }
   FileInfo info;
   info.size = static_cast<int64_t>(st.st_size);
   info.modified = st.st_mtime;
@@ -154,40 +190,21 @@ std::optional<FileInfo> QueryFile(const std::string& path) {
   if ((st.st_mode & S_IWUSR) == 0) info.attributes |= ReadOnly;
   const std::string name = LastComponent(path);
   if (!name.empty() && name[0] == '.' && name != "." && name != "..") info.attributes |= Hidden;
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd >= 0) {
     int flags = 0;
-    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_COMPR_FL) != 0) info.attributes |= Compressed;
+    if ((S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+        (flags & FS_COMPR_FL) != 0)
+      info.attributes |= Compressed;
+    if (kind && S_ISREG(st.st_mode)) *kind = KindFromFd(fd);
     ::close(fd);
   }
   return info;
 }
 
 BinaryKind BinaryKindOf(const std::string& path) {
-  if (IsAddress(path) || cd::IsInCdDrive(path)) return BinaryKind::NotProgram;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return BinaryKind::NotProgram;
-  std::array<unsigned char, 64> dos{};
-  in.read(reinterpret_cast<char*>(dos.data()), dos.size());
-  const std::streamsize got = in.gcount();
-  if (got < 2 || dos[0] != 'M' || dos[1] != 'Z') return BinaryKind::NotProgram;
-  if (got < 64) return BinaryKind::Dos;
-  // A new-style header is only present when the relocation table starts at 0x40 or later; its
-  // offset stands at 0x3C.
-  const unsigned relocations = dos[0x18] | (dos[0x19] << 8);
-  const uint32_t newHeader = dos[0x3C] | (dos[0x3D] << 8) | (dos[0x3E] << 16) | (uint32_t(dos[0x3F]) << 24);
-  if (relocations < 0x40 || newHeader < 0x40) return BinaryKind::Dos;
-  std::array<unsigned char, 0x38> ne{};
-  in.clear();
-  in.seekg(newHeader);
-  in.read(reinterpret_cast<char*>(ne.data()), ne.size());
-  const std::streamsize neGot = in.gcount();
-  if (neGot >= 4 && ne[0] == 'P' && ne[1] == 'E' && ne[2] == 0 && ne[3] == 0) return BinaryKind::Win32;
-  if (neGot >= 0x37 && ne[0] == 'N' && ne[1] == 'E') {
-    // Target operating system at offset 0x36 of the NE header: 1 OS/2, 2 Windows.
-    return ne[0x36] == 1 ? BinaryKind::Os2 : BinaryKind::Win16;
-  }
-  return BinaryKind::Dos;
+  BinaryKind kind = BinaryKind::NotProgram;
+  QueryFile(path, &kind);
+  return kind;
 }
 
 std::string LocalDateTimeText(std::time_t t) {

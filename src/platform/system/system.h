@@ -33,10 +33,6 @@ struct FileInfo {
   std::time_t modified = 0;   // last write, seconds since the epoch
   bool isDirectory = false;
 };
-// nullopt when the file cannot be queried (missing, no permission). CD tracks and addresses are
-// not files here and give nullopt.
-std::optional<FileInfo> QueryFile(const std::string& path);
-
 // What kind of program a file holds, judged from its header, in the classic numbering.
 enum class BinaryKind {
   NotProgram = -1,   // anything that is not a program of the kinds below
@@ -45,6 +41,12 @@ enum class BinaryKind {
   Win16 = 2,         // "NE" new header for Windows
   Os2 = 5,           // "NE" new header for OS/2
 };
+
+// nullopt when the file cannot be queried (missing, no permission). CD tracks and addresses are
+// not files here and give nullopt. With `kind`, the kind of program a regular file holds is read
+// through the same opening.
+std::optional<FileInfo> QueryFile(const std::string& path, BinaryKind* kind = nullptr);
+
 BinaryKind BinaryKindOf(const std::string& path);
 
 // A time as date and time text in the user's regional form (the C library's "%x %X").
