@@ -5,6 +5,7 @@
 
 #include "platform/cd/cd.h"
 #include "platform/system/system.h"
+#include "support/cd_image.h"
 #include "support/test_support.h"
 
 using namespace vyro;
@@ -40,6 +41,18 @@ TEST(SystemLayer, TracksOfACdDriveAreAskedOfTheCdLayer) {
 
   sim->setDisc("/cdsim/", std::nullopt);  // the disc taken out
   EXPECT_FALSE(system::FindFileName("/cdsim/Track02.cda").has_value());
+}
+
+TEST(SystemLayer, TracksOfARealDriveImage) {
+  // The real backend, reading a CD image through libcdio as if it were a drive.
+  test::TempDir dir;
+  const test::CdImage image = test::WriteCdImage(dir.path(), {300, 400});
+  const std::string folder = (dir / "cdrom").string() + "/";
+  cd::RegisterImage(folder, image.cue.string());
+  EXPECT_EQ(system::FindFileName(folder + "Track02.cda"), "Track02.cda");
+  EXPECT_FALSE(system::FindFileName(folder + "Track03.cda").has_value());
+  EXPECT_EQ(system::DriveKindOf(folder + "Track01.cda"), system::CdRom);
+  cd::UnregisterImage(folder);
 }
 
 TEST(SystemLayer, QueryFileOfAFileAndAFolder) {
