@@ -31,6 +31,7 @@ std::string ParseWords(const std::vector<std::string>& words, EncoderOptions& o,
   bool optionsEnded = false;
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
+    if (w.empty()) return "an empty argument is not a file name";
     if (optionsEnded || w.empty() || w[0] != '-' || w == "-") {
       if (w == "-" && !optionsEnded) return "\"-\" is not a file name this encoder can read";
       if (!names) return "file names are not allowed here: \"" + w + "\"";
@@ -418,7 +419,7 @@ std::string Usage() {
       "Makes an MPEG-1 system stream (video and Layer II audio) from an AVI file with ffmpeg.\n"
       "  -e          ignore decoding errors in the input (else the first error stops)\n"
       "  -p FILE     read more options from FILE (they win over the command line)\n"
-      "  -j          joint-stereo audio\n"
+      "  -j          joint-stereo audio (libtwolame; used in the frames that need it)\n"
       "  -m N        motion search magnitude 0-4 (0: the encoder's own; 1-4: 16-128 pixels)\n"
       "  -v          Video-CD form (fixes size, rates and audio; -s -y -c -f -l -a unused)\n"
       "  -s KBIT     system stream bit rate in kbit/s (default 1200)\n"

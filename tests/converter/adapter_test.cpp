@@ -124,3 +124,36 @@ TEST(EncoderAdapter, NoOutputNameWritesBesideTheInput) {
   EXPECT_TRUE(fs::exists(dir / "-dash clip.mpg"));
   EXPECT_NE(r.out.find("no output name given"), std::string::npos);
 }
+
+TEST(EncoderAdapter, JointStereoIsWrittenForAStereoInput) {
+  TempDir dir;
+  const fs::path stereo = dir / "stereo.avi";
+  // Two different noise channels: at a low rate the encoder needs joint stereo to fit them.
+  ProgramRun made = RunProgram(
+      "ffmpeg", {"-hide_banner", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+                 "testsrc=size=160x120:rate=25:duration=1", "-f", "lavfi", "-i",
+                 "anoisesrc=sample_rate=44100:duration=1:seed=1", "-f", "lavfi", "-i",
+                 "anoisesrc=sample_rate=44100:duration=1:seed=2", "-filter_complex",
+                 "[1:a][2:a]amerge=inputs=2[a]", "-map", "0:v", "-map", "[a]", "-c:v", "mpeg4",
+                 "-c:a", "pcm_s16le", "-shortest", stereo.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  const fs::path out = dir / "joint.mpg";
+  ProgramRun r = RunProgram(adapterPath().string(),
+                            {"-j", "-m", "0", "-s", "1200", "-y", "20", "-l", "2", "-a", "64",
+                             stereo.string(), out.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto f = Probe(out);
+  EXPECT_EQ(f["audio.channels"], "2");
+  EXPECT_EQ(f["audio.bit_rate"], "64000");
+  // The mode field of the first audio frame header: 01 is joint stereo.
+  const fs::path audio = dir / "joint.mp2";
+  ProgramRun copied = RunProgram("ffmpeg", {"-hide_banner", "-nostdin", "-loglevel", "error", "-i",
+                                            out.string(), "-map", "0:a", "-c", "copy", "-f", "mp2",
+                                            audio.string()});
+  ASSERT_EQ(copied.exitCode, 0) << copied.err;
+  const std::string bytes = readFile(audio);
+  ASSERT_GE(bytes.size(), 4u);
+  ASSERT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
+  if (r.out.find("no libtwolame") != std::string::npos) GTEST_SKIP() << "ffmpeg without libtwolame";
+  EXPECT_EQ(static_cast<unsigned char>(bytes[3]) >> 6, 1);
+}

@@ -99,6 +99,7 @@ TEST(EncoderOptions, BadArgumentsAreRefusedWithAReason) {
       {{"-p", "", "a.avi"}, "option -p needs a parameter file name"},
       {{"a.avi", "b.mpg", "c.mpg"}, "too many file names (an input and an output are expected): \"c.mpg\""},
       {{"-", "b.mpg"}, "\"-\" is not a file name this encoder can read"},
+      {{"a.avi", ""}, "an empty argument is not a file name"},
   };
   for (const auto& [args, error] : cases) {
     ParseResult r = ParseArgs(args);
