@@ -1,5 +1,6 @@
 #pragma once
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <cstdlib>
@@ -26,8 +27,13 @@ struct ProgramRun {
 };
 
 inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      int timeoutMs = 60000) {
+                             int timeoutMs = 60000, const std::string& pathVariable = "") {
   QProcess p;
+  if (!pathVariable.empty()) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PATH", QString::fromStdString(pathVariable));
+    p.setProcessEnvironment(env);
+  }
   QStringList list;
   for (const std::string& a : args) list << QString::fromStdString(a);
   p.start(QString::fromStdString(program), list);

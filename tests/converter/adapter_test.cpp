@@ -157,3 +157,27 @@ TEST(EncoderAdapter, JointStereoIsWrittenForAStereoInput) {
   if (r.out.find("no libtwolame") != std::string::npos) GTEST_SKIP() << "ffmpeg without libtwolame";
   EXPECT_EQ(static_cast<unsigned char>(bytes[3]) >> 6, 1);
 }
+
+TEST(EncoderAdapter, IgnoringErrorsGetsThroughATruncatedInput) {
+  TempDir dir;
+  const std::string whole = readFile(mediaFile("clip.avi"));
+  const fs::path cut = dir / "cut.avi";
+  writeFile(cut, whole.substr(0, whole.size() * 6 / 10));
+  ProgramRun strict = RunProgram(adapterPath().string(), {"-m", "0", cut.string(), (dir / "a.mpg").string()});
+  EXPECT_EQ(strict.exitCode, 5) << strict.err;
+  EXPECT_NE(strict.err.find("no output was written"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "a.mpg"));
+  ProgramRun lenient = RunProgram(adapterPath().string(), {"-e", "-m", "0", cut.string(), (dir / "b.mpg").string()});
+  EXPECT_EQ(lenient.exitCode, 0) << lenient.err;
+  EXPECT_EQ(Probe(dir / "b.mpg")["video.codec_name"], "mpeg1video");
+}
+
+TEST(EncoderAdapter, MissingFfmpegIsReported) {
+  TempDir dir;
+  ProgramRun r = RunProgram(adapterPath().string(),
+                            {mediaFile("clip.avi").string(), (dir / "a.mpg").string()}, 60000,
+                            (dir / "empty").string());
+  EXPECT_EQ(r.exitCode, 4);
+  EXPECT_NE(r.err.find("ffprobe was not found on PATH; install the ffmpeg package"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "a.mpg"));
+}
