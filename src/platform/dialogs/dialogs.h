@@ -82,6 +82,11 @@ class Backend {
   virtual std::optional<std::string> chooseFolder(const std::string& title, const std::string& initial) = 0;
   // Ends the program with `code`; never returns.
   [[noreturn]] virtual void endProgram(int code) = 0;
+  // A small window with a caption, a prompt, a list of lines and a "Done" button, `selected`
+  // preselected: the row chosen with Done, or nullopt when the window was closed without it.
+  // The default shows a Qt dialog (list_choice.cpp).
+  virtual std::optional<int> chooseFromList(const std::string& title, const std::string& prompt,
+                                            const std::vector<std::string>& items, int selected);
 };
 
 // The backend in force (the real one unless a test installed another).
@@ -98,6 +103,8 @@ Answer MsgBox(const std::string& prompt, int32_t style = OKOnly, const std::stri
 std::optional<std::string> InputBox(const std::string& prompt, const std::string& title = "",
                                     const std::string& defaultText = "");
 [[noreturn]] void EndProgram(int code = 0);
+std::optional<int> ChooseFromList(const std::string& title, const std::string& prompt,
+                                  const std::vector<std::string>& items, int selected = 0);
 
 // The dialog calls whose cancel is an error: they raise vyro::Error(CancelErrorNumber,
 // "Cancel was selected.") when the user cancels, so that the caller's failure path runs.
@@ -136,13 +143,16 @@ std::vector<std::vector<std::string>> FilterPatterns(const std::string& filter);
 class SimulatedBackend : public Backend {
  public:
   struct Call {
-    std::string kind;    // "MsgBox", "InputBox", "Open", "Save", "Colour", "Font", "Folder", "End"
+    std::string kind;    // "MsgBox", "InputBox", "Open", "Save", "Colour", "Font", "Folder", "End",
+                         // "Choice" (its lines in `choiceLists`)
     std::string prompt;  // prompt, or the dialog's title
     std::string title;   // title, or the dialog's filter
     int32_t style = 0;   // the box's style; the initial colour of "Colour"; the code of "End"
     FileDialogRequest request;  // the request of a file dialog ("Open", "Save")
   };
   std::vector<Call> calls;
+  // The lines offered by each list choice, in order.
+  std::vector<std::vector<std::string>> choiceLists;
 
   void queueAnswer(Answer a);
   void queueInput(std::optional<std::string> text);
@@ -151,6 +161,9 @@ class SimulatedBackend : public Backend {
   void queueColour(std::optional<int32_t> c);
   void queueFont(std::optional<FontChoice> f);
   void queueFolder(std::optional<std::string> f);
+  // A row for the next list choice; nullopt closes the window without Done. Unscripted, the
+  // preselected row is taken.
+  void queueChoice(std::optional<int> row);
 
   Answer messageBox(const std::string& prompt, int32_t style, const std::string& title) override;
   std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
@@ -161,6 +174,8 @@ class SimulatedBackend : public Backend {
   std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
   std::optional<std::string> chooseFolder(const std::string& title, const std::string& initial) override;
   [[noreturn]] void endProgram(int code) override;
+  std::optional<int> chooseFromList(const std::string& title, const std::string& prompt,
+                                    const std::vector<std::string>& items, int selected) override;
 
   // Messages shown, in order (prompts of MsgBox calls only).
   std::vector<std::string> messages() const;
@@ -172,6 +187,7 @@ class SimulatedBackend : public Backend {
   std::vector<std::optional<int32_t>> colours_;
   std::vector<std::optional<FontChoice>> fonts_;
   std::vector<std::optional<std::string>> folders_;
+  std::vector<std::optional<int>> choices_;
 };
 
 // Installs a SimulatedBackend for the scope of a test and restores the previous one after.

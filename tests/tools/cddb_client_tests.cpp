@@ -1,0 +1,249 @@
+#include "tools/cddb_cache.h"
+#include "tools/cddb_client.h"
+
+#include "base/folders.h"
+#include "platform/cd/cd.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/inet/loopback_server.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using vyro::test::LoopbackHttpServer;
+namespace cd = vyro::cd;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kDrive = "/sim/cdrom/";
+const std::string kTrack = std::string(kDrive) + "Track01.cda";
+const std::string kHello = "&hello=vyro+localhost+VyroView+" VYRO_VERSION "&proto=4";
+const std::string kQueryTarget =
+    "/~cddb/cddb.cgi/?cmd=cddb+query+0901c002+2+150+18785+450" + kHello;
+
+const std::string kEntry =
+    "210 rock 0901c002 CD database entry follows (until terminating `.')\r\n"
+    "# xmcd\r\n"
+    "DISCID=0901c002\r\n"
+    "DTITLE=Bj\xF6rk / D\xE9" "but\r\n"
+    "TTITLE0=Human Behaviour\r\n"
+    "TTITLE1=Crying\r\n"
+    ".\r\n";
+
+LoopbackHttpServer::Answer text(const std::string& body) {
+  LoopbackHttpServer::Answer a;
+  a.body = body;
+  return a;
+}
+
+// A server that answers each command ("query" or "read") as the test says.
+struct CddbServer {
+  std::map<std::string, LoopbackHttpServer::Answer> answers;
+  LoopbackHttpServer http{[this](const std::string& target) {
+    if (target.find("cmd=cddb+query+") != std::string::npos) return answers["query"];
+    if (target.find("cmd=cddb+read+") != std::string::npos) return answers["read"];
+    return text("500 Unrecognized command.\r\n");
+  }};
+};
+
+}  // namespace
+
+class CddbClient : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vyro::SetProgramFolder(folder.path());
+    drives->addDrive(kDrive, cd::SimulatedDisc{{150, 18785}, 33796, {}});
+    auto& s = vyro::cddb::Server();
+    saved = s;
+    s.host = server.http.hostPort();
+    s.transfer.connectTimeoutMs = 2000;
+    s.transfer.totalTimeoutMs = 600;
+    s.transfer.maxReplyBytes = 64 * 1024;
+    vyro::gDiscID.clear();
+    vyro::gDiscCategory.clear();
+    vyro::gCDReply.clear();
+    vyro::gCDOnline = true;
+  }
+  void TearDown() override {
+    vyro::cddb::Server() = saved;
+    vyro::gCDOnline = false;
+  }
+
+  const std::vector<std::string>& targets() const { return server.http.targets(); }
+  bool nothingCached() const { return !fs::exists(folder / "CDDB"); }
+
+  vyro::test::TempDir folder;
+  vyro::dialogs::ScopedSimulation boxes;
+  cd::ScopedSimulation drives;
+  CddbServer server;
+  vyro::cddb::ServerSettings saved;
+};
+
+TEST_F(CddbClient, QueryThenReadNamesTheTracks) {
+  server.answers["query"] = text("200 rock 0901c002 Bj\xF6rk / D\xE9" "but\r\n");
+  server.answers["read"] = text(kEntry);
+  vyro::CCDid client;
+  EXPECT_TRUE(client.IdentifyDiskAt(kTrack));
+  ASSERT_EQ(targets().size(), 2u);
+  EXPECT_EQ(targets()[0], kQueryTarget);
+  EXPECT_EQ(targets()[1], "/~cddb/cddb.cgi/?cmd=cddb+read+rock+0901c002" + kHello);
+  EXPECT_EQ(vyro::gDiscID, "0901c002");
+  EXPECT_EQ(vyro::gDiscCategory, "rock");
+  EXPECT_EQ(vyro::gCDReply, vyro::cddb::DecodeReply(kEntry));
+  EXPECT_TRUE(boxes->messages().empty());
+
+  EXPECT_TRUE(client.IdentifyCDAudio(vyro::gCDReply));
+  EXPECT_EQ(client.TrackTitles[1], "Human Behaviour");
+  EXPECT_EQ(client.TrackTitles[2], "Crying");
+}
+
+TEST_F(CddbClient, DiscNotListed) {
+  for (const char* reply : {"202 No match for disc ID 0901c002.\r\n",
+                            "211 Found inexact matches, list follows (until terminating `.')\r\n"
+                            "rock 0901c003 Someone / Else\r\n.\r\n"}) {
+    boxes->calls.clear();
+    server.answers["query"] = text(reply);
+    vyro::CCDid client;
+    size_t before = targets().size();
+    EXPECT_FALSE(client.IdentifyDiskAt(kTrack));
+    EXPECT_EQ(targets().size(), before + 1) << "no read after " << reply;
+    EXPECT_EQ(boxes->messages(), std::vector<std::string>{"CD not on CDDB database."});
+  }
+  EXPECT_TRUE(nothingCached());
+}
+
+TEST_F(CddbClient, SeveralExactMatchesAskTheUser) {
+  server.answers["query"] = text(
+      "210 Found exact matches, list follows (until terminating `.')\r\n"
+      "rock 0901c002 Artist / Title\r\n"
+      "misc 0901c002 Artist / Title (live)\r\n"
+      "jazz 0901c002 Artist / Third\r\n"
+      ".\r\n");
+  server.answers["read"] = text(kEntry);
+  boxes->queueChoice(1);
+  vyro::CCDid client;
+  EXPECT_TRUE(client.IdentifyDiskAt(kTrack));
+  ASSERT_EQ(boxes->calls.size(), 1u);
+  EXPECT_EQ(boxes->calls[0].kind, "Choice");
+  EXPECT_EQ(boxes->calls[0].title, "Vyro - Multiple CDDB classification");
+  EXPECT_EQ(boxes->calls[0].prompt,
+            "This CD is listed under more than one classification on the on the CDDB Database. "
+            "Please choose the listing that you wish to use.");
+  EXPECT_EQ(boxes->choiceLists[0],
+            (std::vector<std::string>{"Classification = <rock > -  Artist / Title",
+                                      "Classification = <misc > -  Artist / Title (live)"}));
+  ASSERT_EQ(targets().size(), 2u);
+  EXPECT_EQ(targets()[1], "/~cddb/cddb.cgi/?cmd=cddb+read+misc+0901c002" + kHello);
+  EXPECT_EQ(vyro::gDiscCategory, "misc");
+}
+
+TEST_F(CddbClient, ClosingTheChoiceSendsNoRead) {
+  server.answers["query"] = text(
+      "210 Found exact matches, list follows (until terminating `.')\r\n"
+      "rock 0901c002 A / B\r\nmisc 0901c002 A / B\r\n.\r\n");
+  boxes->queueChoice(std::nullopt);
+  vyro::CCDid client;
+  EXPECT_FALSE(client.IdentifyDiskAt(kTrack));
+  EXPECT_EQ(targets().size(), 1u);
+  EXPECT_TRUE(boxes->messages().empty());
+}
+
+TEST_F(CddbClient, HostileQueryRepliesEndWithAMessageAndNoRead) {
+  struct Case {
+    const char* name;
+    LoopbackHttpServer::Answer answer;
+    std::string message;
+  };
+  LoopbackHttpServer::Answer hung;
+  hung.hang = true;
+  LoopbackHttpServer::Answer page = text("<html><body><h1>500 Internal Server Error</h1></body></html>");
+  page.status = 500;
+  page.reason = "Internal Server Error";
+  LoopbackHttpServer::Answer huge = text(std::string(2 * 1024 * 1024, 'A'));
+  huge.sendLength = false;
+  LoopbackHttpServer::Answer exactAmp = text(
+      "210 Found exact matches, list follows (until terminating `.')\r\n"
+      "r&ck 0901c002 A / B\r\nmisc 0901c002 A / B\r\n.\r\n");
+  const Case cases[] = {
+      {"hung", hung, "Error: The server did not answer within 1 second."},
+      {"500 page", page, "Error: 500 - Internal Server Error"},
+      {"huge", huge, "Error: The server's reply is larger than 64 KB and was refused."},
+      {"ampersand", text("200 ro&ck=x 0901c002 A / B\r\n"),
+       "The CD database server named the category \"ro&ck=x\", which is not a valid category. The "
+       "disc was not looked up."},
+      {"chosen ampersand", exactAmp,
+       "The CD database server named the category \"r&ck\", which is not a valid category. The disc "
+       "was not looked up."},
+      {"not a reply", text("<html>Welcome</html>"),
+       "The CD database server gave an answer that is not a disc listing:\r\n<html>Welcome</html>"},
+      {"server error line", text("500 Command syntax error.\r\n"),
+       "The CD database server gave an answer that is not a disc listing:\r\n500 Command syntax error."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes->calls.clear();
+    server.answers["query"] = c.answer;
+    server.answers["read"] = text(kEntry);
+    size_t before = targets().size();
+    vyro::CCDid client;
+    EXPECT_FALSE(client.IdentifyDiskAt(kTrack));
+    EXPECT_EQ(targets().size(), before + 1) << "a read was sent";
+    EXPECT_EQ(boxes->messages(), std::vector<std::string>{c.message});
+    EXPECT_TRUE(vyro::gDiscCategory.empty());
+  }
+  EXPECT_TRUE(nothingCached());
+}
+
+TEST_F(CddbClient, SlowServerWithinTheTimeIsFine) {
+  LoopbackHttpServer::Answer slow = text("200 rock 0901c002 A / B\r\n");
+  slow.delayMs = 100;
+  slow.trickleChunks = 3;
+  slow.trickleMs = 50;
+  server.answers["query"] = slow;
+  server.answers["read"] = text(kEntry);
+  vyro::CCDid client;
+  EXPECT_TRUE(client.IdentifyDiskAt(kTrack));
+  EXPECT_EQ(targets().size(), 2u);
+  EXPECT_TRUE(boxes->messages().empty());
+}
+
+TEST_F(CddbClient, NoRequestWithoutACdDriveOrPermissionOrDisc) {
+  vyro::test::TempDir other;
+  vyro::CCDid client;
+  EXPECT_FALSE(client.IdentifyDiskAt((other / "clip.avi").string()));
+  EXPECT_TRUE(boxes->messages().empty());
+
+  vyro::gCDOnline = false;
+  EXPECT_FALSE(client.IdentifyDiskAt(kTrack));
+  EXPECT_EQ(vyro::gDiscID, "0901c002");  // the disc is read all the same
+  vyro::gCDOnline = true;
+
+  drives->setDisc(kDrive, std::nullopt);
+  EXPECT_FALSE(client.IdentifyDiskAt(kTrack));
+  EXPECT_EQ(vyro::gDiscID, "(unavailable)");
+  EXPECT_EQ(boxes->messages(), std::vector<std::string>{"Drive not ready. Try again."});
+  EXPECT_TRUE(targets().empty());
+}
+
+TEST_F(CddbClient, CachedDiscNeedsNoRequest) {
+  ASSERT_TRUE(vyro::cddb::WriteDiscFile(vyro::cddb::DecodeReply(kEntry), "0901c002", "A", "B", "rock"));
+  vyro::CCDid client;
+  EXPECT_TRUE(client.IdentifyDiskAt(kTrack));
+  EXPECT_TRUE(client.CachedEntry);
+  vyro::gCDOnline = false;
+  vyro::CCDid offline;
+  EXPECT_FALSE(offline.IdentifyDiskAt(kTrack));
+  EXPECT_TRUE(offline.CachedEntry);
+  EXPECT_TRUE(targets().empty());
+}
+
+TEST(CddbRequest, UrlCarriesNoBlanks) {
+  auto saved = vyro::cddb::Server();
+  vyro::cddb::Server().host = "example.invalid";
+  EXPECT_EQ(vyro::cddb::RequestUrl("cddb query 0901c002+2+150+18785+450"),
+            "http://example.invalid/~cddb/cddb.cgi/?cmd=cddb+query+0901c002+2+150+18785+450" + kHello);
+  vyro::cddb::Server() = saved;
+  EXPECT_EQ(vyro::cddb::Server().host, "gnudb.gnudb.org");
+}
