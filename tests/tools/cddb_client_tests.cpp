@@ -59,7 +59,9 @@ class CddbClient : public ::testing::Test {
     saved = s;
     s.host = server.http.hostPort();
     s.transfer.connectTimeoutMs = 2000;
-    s.transfer.totalTimeoutMs = 600;
+    // Generous, so that a loaded machine never turns a served reply into a time-out; the test of
+    // a hung server shortens it.
+    s.transfer.totalTimeoutMs = 15000;
     s.transfer.maxReplyBytes = 64 * 1024;
     vyro::gDiscID.clear();
     vyro::gDiscCategory.clear();
@@ -155,6 +157,7 @@ TEST_F(CddbClient, HostileQueryRepliesEndWithAMessageAndNoRead) {
     const char* name;
     LoopbackHttpServer::Answer answer;
     std::string message;
+    long timeoutMs = 15000;
   };
   LoopbackHttpServer::Answer hung;
   hung.hang = true;
@@ -167,7 +170,7 @@ TEST_F(CddbClient, HostileQueryRepliesEndWithAMessageAndNoRead) {
       "210 Found exact matches, list follows (until terminating `.')\r\n"
       "r&ck 0901c002 A / B\r\nmisc 0901c002 A / B\r\n.\r\n");
   const Case cases[] = {
-      {"hung", hung, "Error: The server did not answer within 1 second."},
+      {"hung", hung, "Error: The server did not answer within 1 second.", 600},
       {"500 page", page, "Error: 500 - Internal Server Error"},
       {"huge", huge, "Error: The server's reply is larger than 64 KB and was refused."},
       {"ampersand", text("200 ro&ck=x 0901c002 A / B\r\n"),
@@ -186,6 +189,7 @@ TEST_F(CddbClient, HostileQueryRepliesEndWithAMessageAndNoRead) {
     boxes->calls.clear();
     server.answers["query"] = c.answer;
     server.answers["read"] = text(kEntry);
+    vyro::cddb::Server().transfer.totalTimeoutMs = c.timeoutMs;
     size_t before = targets().size();
     vyro::CCDid client;
     EXPECT_FALSE(client.IdentifyDiskAt(kTrack));

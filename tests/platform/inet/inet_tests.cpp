@@ -14,7 +14,7 @@ using vyro::test::LoopbackHttpServer;
 
 namespace {
 
-Options quick(long totalMs = 3000) {
+Options quick(long totalMs = 15000) {
   Options o;
   o.connectTimeoutMs = 2000;
   o.totalTimeoutMs = totalMs;
