@@ -1,0 +1,120 @@
+#pragma once
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The playback engine under the player widgets: one clip at a time, positions in seconds.
+// Two implementations: libmpv (mpv_engine.h) and a simulation on a virtual clock (simulation.h).
+// The widgets (MediaPlayer, RealPlayer) build the control semantics on top of this small
+// interface, so both engines behave the same way to their callers.
+namespace vyro::media {
+
+// What the engine knows about the open clip.
+struct ClipInfo {
+  bool durationKnown = false;
+  double duration = 0;     // seconds; valid when durationKnown
+  double frameRate = 0;    // frames per second; 0 when the clip has no picture or none is known
+  int width = 0;           // natural picture size in pixels; 0 for sound only
+  int height = 0;
+  bool hasVideo = false;
+  bool hasAudio = false;
+  bool seekable = false;
+};
+
+// Readings for the stream information window that a backend may or may not be able to give.
+enum class Statistic {
+  ReceptionRate,     // bits per second currently received
+  ConnectedBandwidth,
+  PacketsLost,
+};
+
+class Engine : public QObject {
+  Q_OBJECT
+ public:
+  enum class LoadState { Empty, Opening, Loaded, Failed };
+
+  ~Engine() override = default;
+
+  // Starts opening a local path or an address, paused at its start. Returns at once.
+  virtual void open(const QString& source) = 0;
+  // Waits up to timeoutMs for the open started last to finish, without running the Qt event loop
+  // (so no handler runs inside a caller's setter). Returns the state reached.
+  virtual LoadState waitForOpen(int timeoutMs) = 0;
+  // Lets go of the clip at once.
+  virtual void close() = 0;
+
+  virtual LoadState loadState() const = 0;
+  virtual QString errorText() const = 0;  // why the last open failed
+  virtual ClipInfo info() const = 0;
+
+  virtual void setPaused(bool paused) = 0;
+  virtual bool paused() const = 0;
+  // Moves to the first frame at or after `seconds`. Asynchronous; position() follows once done.
+  virtual void seek(double seconds) = 0;
+  // Time of the frame on show (seconds from the clip's start).
+  virtual double position() const = 0;
+  // True while a seek is under way.
+  virtual bool seeking() const = 0;
+  // Waits up to timeoutMs, without running the Qt event loop, until no seek is under way.
+  virtual bool waitForSeek(int timeoutMs) = 0;
+  // True once playback has run into the end of the file (the last frame stays on show).
+  virtual bool atEnd() const = 0;
+
+  virtual void setSpeed(double rate) = 0;
+  // Linear amplitude factor 0..1 of the sound (the widgets map their own volume scales onto it).
+  virtual void setGain(double gain) = 0;
+  virtual void setMute(bool muted) = 0;
+  // -1 (left only) .. 0 (centre) .. 1 (right only).
+  virtual void setBalance(double pan) = 0;
+
+  // 0..100: how full the network buffer is; 100 for local files and once buffering is done.
+  virtual int bufferingPercent() const = 0;
+  virtual std::optional<double> statistic(Statistic which) const = 0;
+  // Tracks of the clip (audio and video streams) and a description of each, 1-based.
+  virtual int trackCount() const = 0;
+  virtual QString trackDescription(int index) const = 0;
+  // A metadata tag of the clip ("artist", "copyright", "comment", ...); nullopt when absent.
+  virtual std::optional<QString> metadata(const QString& key) const = 0;
+
+  // Draws the frame on show into `target` (any size; the picture is scaled to fit, black
+  // around it). Returns false when there is nothing to draw.
+  virtual bool renderTo(QImage& target) = 0;
+  // Whether the engine can read the container format named as FFmpeg names it ("rm", ...).
+  virtual bool canDemux(const QString& format) const = 0;
+  // Version text of the engine and its decoders.
+  virtual QString versionText() const = 0;
+  // Size of the picture area, so the engine can draw ahead at the size that will be painted.
+  virtual void setFrameSize(QSize) {}
+
+ signals:
+  void opened();                 // the clip is loaded; info() is valid
+  void openFailed();             // the clip cannot be played; errorText() says why
+  void infoChanged();            // duration, picture size or seekability became known or changed
+  void positionChanged();        // position() moved (playback or a finished seek)
+  void seekFinished();
+  void reachedEnd();             // playback ran into the end of the file
+  void bufferingChanged(int percent);
+  void frameReady();             // a new picture can be drawn
+};
+
+// Where the widgets get their engines from. The default makes libmpv engines; tests install the
+// simulation (see simulation.h) for the whole process.
+using EngineFactory = std::function<std::unique_ptr<Engine>()>;
+std::unique_ptr<Engine> createEngine();
+// Installs a factory; returns the one it replaces. An empty function restores libmpv.
+EngineFactory setEngineFactory(EngineFactory factory);
+// Whether a factory other than libmpv's is installed (the simulation).
+bool customEngineFactory();
+
+// Whether a source may be opened at all: a local file name, or an address whose scheme is http,
+// https, mms, rtsp or rtmp (any letter case). Everything else (other schemes, the backend's own
+// internal protocols, empty text) is refused.
+bool isAcceptableSource(const QString& source);
+// True when the source names an address (contains "://").
+bool isAddress(const QString& source);
+
+}  // namespace vyro::media

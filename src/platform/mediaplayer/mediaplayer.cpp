@@ -1,0 +1,751 @@
+#include "platform/mediaplayer/mediaplayer.h"
+
+#include "platform/mediaplayer/asx.h"
+#include "platform/mediaplayer/video_view.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+// Member table: number, the name used here, and the other names windows use for it.
+//
+//   2001 StartPlayback  (Play)             2002 StopPlayback (Stop)      2003 PausePlayback (Pause)
+//   1026 ClipSource     (FileName)         1003 ClipDuration (Duration)
+//   1027 PlayPosition   (CurrentPosition)  32   PositionUnit (DisplayMode; 0 seconds, 1 frames)
+//   1059 DurationKnown  (duration valid)   15   SpanStart (SelectionStart)  16 SpanEnd (SelectionEnd)
+//   1028 PlayRate       (Rate)             1030 RepeatCount (PlayCount)
+//   1017 StartOnLoad    (AutoStart)        1018 AutoRewind
+//   1032 SizeMode       (DisplaySize)      -500 AutoSize
+//   1001 ImageWidth     1002 ImageHeight
+//   19   PlayerVolume   (Volume)           20   PlayerBalance (Balance)  1089 AudioMuted (Mute)
+//   1080 BufferingPercent                  1012 Seekable
+//   1067 PlayerErrorCode                   1066 PlayerErrorText (error description)
+//   1057 StreamTotal (number of codecs)    2008 CodecText(i)             2016 MediaInfoText(9|10|12)
+//   1113 ConnectedBandwidth  1037 ReceptionRate  1041 PacketsLost  1050 ChannelName
+//   1051 ChannelDescription  1052 ChannelUrl     1055 ContactEmail 1036 CreationDate
+//   1020 CodecDownloadAllowed              23   ShowControls
+//   2033 ShowPlayerDialog(kind)
+//   Other display options (24, 26, 27, 29, 1013, 1014, 1015, 1021, 1025, 1045, 1064, 1069, 1086,
+//   1088, 1107, 1108): stored and read back, no effect.
+//
+// Events: 10 ClipEnded, 13 KeyPressed, 14 PointerMoved, 16 ButtonPressed, 17 ButtonReleased,
+// 23 PlayerError; a click after a release is Clicked (number -600).
+
+namespace vyro::media {
+
+namespace {
+
+constexpr int kDisplayOptions[] = {23,   24,   26,   27,   29,   1013, 1014, 1015, 1018, 1020,
+                                   1021, 1025, 1045, 1064, 1069, 1086, 1088, 1107, 1108};
+
+int buttonCode(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+  }
+}
+
+int shiftCode(Qt::KeyboardModifiers m) {
+  return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+         (m & Qt::AltModifier ? 4 : 0);
+}
+
+std::optional<int32_t> toLong(std::optional<double> v) {
+  if (!v) return std::nullopt;
+  return static_cast<int32_t>(std::llround(std::clamp(*v, -2147483648.0, 2147483647.0)));
+}
+
+template <typename T>
+QVariant wrap(const std::optional<T>& v) {
+  return v ? QVariant::fromValue(*v) : QVariant();
+}
+
+}  // namespace
+
+MediaPlayer::MediaPlayer(QWidget* parent) : QWidget(parent), engine_(createEngine()) {
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  options_[1018] = true;   // AutoRewind
+  options_[23] = true;     // ShowControls
+  view_ = makeVideoView(engine_.get(), this);
+  view_->widget()->hide();
+
+  connect(engine_.get(), &Engine::opened, this, &MediaPlayer::onOpened);
+  connect(engine_.get(), &Engine::openFailed, this, &MediaPlayer::onOpenFailed);
+  connect(engine_.get(), &Engine::positionChanged, this, &MediaPlayer::onPosition);
+  connect(engine_.get(), &Engine::reachedEnd, this, [this] {
+    if (state_ == State::Playing) onNaturalEnd();
+  });
+  connect(engine_.get(), &Engine::infoChanged, this, &MediaPlayer::layoutVideo);
+}
+
+MediaPlayer::~MediaPlayer() {
+  ++generation_;
+  if (fetch_) fetch_->abort();
+  // The picture surface lets go of the engine before the engine (and libmpv) goes.
+  if (view_) {
+    view_->release();
+    delete view_->widget();
+    view_ = nullptr;
+  }
+  delete fullScreen_;
+  engine_.reset();
+}
+
+bool MediaPlayer::usesOpenGL() const { return view_ && view_->usesOpenGL(); }
+
+// ---------------------------------------------------------------------------------- events
+
+void MediaPlayer::post(int number, const QVariantList& args, std::function<void()> emitter) {
+  const quint64 gen = generation_;
+  QMetaObject::invokeMethod(
+      this,
+      [this, gen, number, args, emitter = std::move(emitter)] {
+        if (gen != generation_) return;  // the source changed since
+        emitter();
+        emit Event(number, args);
+      },
+      Qt::QueuedConnection);
+}
+
+// ---------------------------------------------------------------------------------- source
+
+void MediaPlayer::resetClipState() {
+  spanStart_ = 0;
+  spanEnd_ = 0;
+  pinned_.reset();
+  playsDone_ = 0;
+  wantPlay_ = false;
+  errorCode_ = 0;
+  errorText_.clear();
+}
+
+void MediaPlayer::setClipSource(const QString& source) {
+  ++generation_;
+  if (fetch_) {
+    fetch_->abort();
+    fetch_ = nullptr;
+  }
+  engine_->close();
+  resetClipState();
+  entries_.clear();
+  entry_ = 0;
+  source_.clear();
+  state_ = State::Empty;
+  view_->widget()->hide();
+  update();
+  if (source.isEmpty()) return;
+
+  if (!isAcceptableSource(source)) {
+    failSource(QStringLiteral("\"%1\" cannot be played: only local files and http, https, mms, "
+                              "rtsp and rtmp addresses are opened.").arg(source));
+    return;
+  }
+  const bool address = isAddress(source);
+  const bool playlistName = source.section(QLatin1Char('?'), 0, 0).endsWith(
+      QLatin1String(".asx"), Qt::CaseInsensitive);
+  source_ = source;
+  state_ = State::Opening;
+
+  if (address) {
+    if (playlistName) {
+      fetchPlaylist(source);
+    } else {
+      entries_ = {source};
+      openEntry(0);
+    }
+    return;
+  }
+
+  // A local playlist: read it here (libmpv has no reader for ASX).
+  QFile file(source);
+  if (playlistName || (file.open(QIODevice::ReadOnly) && asx::looksLikeAsx(file.peek(4096).toStdString()))) {
+    if (!file.isOpen() && !file.open(QIODevice::ReadOnly)) {
+      failSource(QStringLiteral("The playlist \"%1\" cannot be read.").arg(source));
+      return;
+    }
+    QByteArray text = file.read(kPlaylistMaxBytes);
+    QString folder = QFileInfo(source).absolutePath();
+    if (!loadPlaylistText(text, folder)) return;
+  } else {
+    entries_ = {source};
+  }
+  openEntry(0);
+}
+
+bool MediaPlayer::loadPlaylistText(const QByteArray& text, const QString& base) {
+  const std::string body = text.toStdString();
+  const bool remote = isAddress(base);
+  for (const std::string& ref : asx::entryReferences(body)) {
+    QString entry = QString::fromStdString(asx::resolveReference(ref, base.toStdString()));
+    // A playlist fetched from an address names addresses only.
+    if (remote && !isAddress(entry)) continue;
+    if (isAcceptableSource(entry)) entries_.push_back(entry);
+  }
+  if (entries_.empty()) {
+    failSource(QStringLiteral("The playlist \"%1\" names no clip that can be played.").arg(source_));
+    return false;
+  }
+  return true;
+}
+
+void MediaPlayer::fetchPlaylist(const QString& address) {
+  if (!network_) network_ = new QNetworkAccessManager(this);
+  QNetworkRequest request{QUrl(address)};
+  request.setTransferTimeout(kPlaylistFetchTimeoutMs);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                       QNetworkRequest::NoLessSafeRedirectPolicy);
+  fetch_ = network_->get(request);
+  QNetworkReply* reply = fetch_;
+  const quint64 gen = generation_;
+  connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 got, qint64) {
+    if (got > kPlaylistMaxBytes) reply->abort();
+  });
+  connect(reply, &QNetworkReply::finished, this, [this, reply, gen] {
+    reply->deleteLater();
+    if (gen != generation_) return;
+    fetch_ = nullptr;
+    if (reply->error() != QNetworkReply::NoError) {
+      failSource(QStringLiteral("The playlist \"%1\" could not be fetched: %2.")
+                     .arg(source_, reply->errorString()));
+      return;
+    }
+    QByteArray body = reply->read(kPlaylistMaxBytes);
+    if (!loadPlaylistText(body, source_)) return;
+    openEntry(0);
+  });
+}
+
+void MediaPlayer::openEntry(int index) {
+  entry_ = index;
+  const QString& name = entries_.at(size_t(index));
+  engine_->setSpeed(rate_);
+  applyGain();
+  engine_->setMute(muted_);
+  engine_->setBalance(balance_ / 10000.0);
+  engine_->open(name);
+  if (isAddress(name)) return;  // the events follow as the stream connects
+  Engine::LoadState s = engine_->waitForOpen(kLocalOpenTimeoutMs);
+  if (s == Engine::LoadState::Opening) {
+    engine_->close();
+    onOpenFailed();
+  }
+  // Loaded or Failed were handled by onOpened / onOpenFailed, which the engine called.
+}
+
+void MediaPlayer::onOpened() {
+  if (state_ != State::Opening) return;
+  state_ = State::Stopped;
+  view_->widget()->setVisible(engine_->info().hasVideo);
+  layoutVideo();
+  if (startOnLoad_ || wantPlay_) {
+    wantPlay_ = false;
+    startEngine();
+  }
+  update();
+}
+
+void MediaPlayer::onOpenFailed() {
+  if (state_ == State::Opening && entry_ + 1 < int(entries_.size())) {
+    openEntry(entry_ + 1);  // a playlist goes on with its next entry
+    return;
+  }
+  QString text = engine_->errorText();
+  if (text.isEmpty())
+    text = QStringLiteral("The clip \"%1\" did not open within %2 seconds.")
+               .arg(source_)
+               .arg(kLocalOpenTimeoutMs / 1000);
+  failSource(text);
+}
+
+void MediaPlayer::failSource(const QString& text) {
+  engine_->close();
+  source_.clear();
+  entries_.clear();
+  state_ = State::Empty;
+  wantPlay_ = false;
+  errorCode_ = E_FAIL;
+  errorText_ = text;
+  view_->widget()->hide();
+  update();
+  post(23, {}, [this] { emit PlayerError(); });
+}
+
+// ---------------------------------------------------------------------------------- transport
+
+void MediaPlayer::startEngine() {
+  pinned_.reset();
+  engine_->setPaused(false);
+  state_ = State::Playing;
+}
+
+void MediaPlayer::StartPlayback() {
+  switch (state_) {
+    case State::Empty:
+      return;
+    case State::Opening:
+      wantPlay_ = true;
+      return;
+    case State::Ended:
+    case State::Stopped: {
+      playsDone_ = 0;
+      const double end = effectiveEnd();
+      const double pos = pinned_ ? (pinned_->second == 1 && frameRate() > 0
+                                        ? pinned_->first / frameRate()
+                                        : pinned_->first)
+                                 : engine_->position();
+      if (state_ == State::Ended || engine_->atEnd() || (end > 0 && pos >= end - 1e-3))
+        engine_->seek(spanStart_);
+      break;
+    }
+    case State::Paused:
+      if (engine_->atEnd()) engine_->seek(spanStart_);
+      break;
+    case State::Playing:
+      return;
+  }
+  startEngine();
+}
+
+void MediaPlayer::PausePlayback() {
+  if (state_ == State::Opening) wantPlay_ = false;
+  if (state_ != State::Playing) return;
+  engine_->setPaused(true);
+  state_ = State::Paused;
+}
+
+void MediaPlayer::StopPlayback() {
+  if (state_ == State::Opening) wantPlay_ = false;
+  if (state_ != State::Playing && state_ != State::Paused) return;
+  engine_->setPaused(true);
+  state_ = State::Stopped;
+}
+
+void MediaPlayer::onPosition() {
+  if (state_ != State::Playing) return;
+  const double end = effectiveEnd();
+  const ClipInfo info = engine_->info();
+  // The end of a span inside the clip; the file's own end comes as reachedEnd.
+  if (spanEnd_ > spanStart_ && info.durationKnown && spanEnd_ < info.duration &&
+      engine_->position() >= end - 1e-6)
+    onNaturalEnd();
+}
+
+void MediaPlayer::onNaturalEnd() {
+  ++playsDone_;
+  const bool more = repeatCount_ >= kEndlessRepeat || playsDone_ < std::max(1, repeatCount_);
+  if (more) {
+    engine_->seek(spanStart_);
+    engine_->setPaused(false);
+    return;
+  }
+  if (entry_ + 1 < int(entries_.size())) {
+    // A playlist: the next entry plays on; the end comes after the last one.
+    playsDone_ = 0;
+    state_ = State::Opening;
+    wantPlay_ = true;
+    openEntry(entry_ + 1);
+    return;
+  }
+  engine_->setPaused(true);
+  state_ = State::Ended;
+  if (AutoRewind()) engine_->seek(spanStart_);
+  post(10, {}, [this] { emit ClipEnded(); });
+}
+
+// ---------------------------------------------------------------------------------- positions
+
+double MediaPlayer::frameRate() const { return engine_->info().frameRate; }
+
+double MediaPlayer::effectiveEnd() const {
+  const ClipInfo info = engine_->info();
+  if (spanEnd_ > spanStart_ && (!info.durationKnown || spanEnd_ < info.duration)) return spanEnd_;
+  return info.durationKnown ? info.duration : 0;
+}
+
+bool MediaPlayer::DurationKnown() const {
+  return state_ != State::Empty && state_ != State::Opening && engine_->info().durationKnown;
+}
+
+double MediaPlayer::ClipDuration() const {
+  if (!DurationKnown()) return 0;
+  const ClipInfo info = engine_->info();
+  if (unit_ == 1) return info.frameRate > 0 ? std::round(info.duration * info.frameRate) : 0;
+  return info.duration;
+}
+
+double MediaPlayer::PlayPosition() const {
+  if (state_ == State::Empty || state_ == State::Opening) return 0;
+  if (pinned_) {
+    if (pinned_->second == unit_) return pinned_->first;
+    const double fps = frameRate();
+    if (fps <= 0) return 0;
+    return unit_ == 1 ? pinned_->first * fps : pinned_->first / fps;
+  }
+  const double seconds = engine_->position();
+  if (unit_ == 0) return seconds;
+  const double frames = seconds * frameRate();
+  const double whole = std::round(frames);
+  return std::fabs(frames - whole) < 1e-3 ? whole : frames;
+}
+
+void MediaPlayer::setPlayPosition(double value) {
+  if (state_ == State::Empty || state_ == State::Opening || !std::isfinite(value)) return;
+  const double fps = frameRate();
+  if (unit_ == 1 && fps <= 0) return;  // no frames to count
+  double seconds = unit_ == 1 ? value / fps : value;
+  const ClipInfo info = engine_->info();
+  if (info.durationKnown) seconds = std::min(seconds, info.duration);
+  seconds = std::max(0.0, seconds);
+  // Half a millisecond early, so that a frame's own time never lands on the frame after it.
+  engine_->seek(std::max(0.0, seconds - 0.0005));
+  if (state_ == State::Playing) {
+    pinned_.reset();
+  } else {
+    if (state_ == State::Ended) state_ = State::Stopped;
+    double kept = std::max(0.0, value);
+    if (info.durationKnown) kept = std::min(kept, unit_ == 1 ? std::round(info.duration * fps) : info.duration);
+    pinned_ = std::make_pair(kept, unit_);
+  }
+}
+
+void MediaPlayer::setSpanStart(double seconds) { spanStart_ = std::max(0.0, seconds); }
+
+double MediaPlayer::SpanEnd() const {
+  if (spanEnd_ > 0) return spanEnd_;
+  const ClipInfo info = engine_->info();
+  return DurationKnown() ? info.duration : 0;
+}
+
+void MediaPlayer::setSpanEnd(double seconds) { spanEnd_ = std::max(0.0, seconds); }
+
+bool MediaPlayer::waitUntilSettled(int timeoutMs) { return engine_->waitForSeek(timeoutMs); }
+
+// ---------------------------------------------------------------------------------- playing
+
+bool MediaPlayer::setPlayRate(double rate) {
+  if (!(rate > 0) || !std::isfinite(rate)) return false;
+  rate_ = std::clamp(rate, 0.01, 100.0);
+  engine_->setSpeed(rate_);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------- picture
+
+int MediaPlayer::ImageWidth() const {
+  return state_ == State::Empty || state_ == State::Opening ? 0 : engine_->info().width;
+}
+
+int MediaPlayer::ImageHeight() const {
+  return state_ == State::Empty || state_ == State::Opening ? 0 : engine_->info().height;
+}
+
+void MediaPlayer::setSizeMode(int mode) {
+  sizeMode_ = mode;
+  layoutVideo();
+}
+
+void MediaPlayer::setAutoSize(bool on) {
+  autoSize_ = on;
+  layoutVideo();
+}
+
+void MediaPlayer::layoutVideo() {
+  if (!view_) return;
+  QWidget* v = view_->widget();
+  const ClipInfo info = engine_->info();
+  if (sizeMode_ == 5) {
+    if (!fullScreen_) {
+      fullScreen_ = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
+      fullScreen_->setAttribute(Qt::WA_DeleteOnClose, false);
+      QPalette pal = fullScreen_->palette();
+      pal.setColor(QPalette::Window, Qt::black);
+      fullScreen_->setPalette(pal);
+      fullScreen_->setAutoFillBackground(true);
+      auto* layout = new QVBoxLayout(fullScreen_);
+      layout->setContentsMargins(0, 0, 0, 0);
+      v->setParent(fullScreen_);
+      layout->addWidget(v);
+      v->setVisible(info.hasVideo);
+      fullScreen_->showFullScreen();
+    }
+    return;
+  }
+  if (fullScreen_) {
+    v->setParent(this);
+    v->setVisible(info.hasVideo && state_ != State::Empty);
+    delete fullScreen_;
+    fullScreen_ = nullptr;
+  }
+  if (sizeMode_ == 0 && info.hasVideo && info.width > 0 && info.height > 0) {
+    if (autoSize_ && size() != QSize(info.width, info.height)) resize(info.width, info.height);
+    v->setGeometry((width() - info.width) / 2, (height() - info.height) / 2, info.width, info.height);
+  } else {
+    v->setGeometry(rect());
+  }
+}
+
+void MediaPlayer::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  layoutVideo();
+}
+
+void MediaPlayer::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::black);
+}
+
+// ---------------------------------------------------------------------------------- sound
+
+void MediaPlayer::applyGain() {
+  const double gain = volume_ <= -10000 ? 0.0 : std::pow(10.0, volume_ / 2000.0);
+  engine_->setGain(gain);
+}
+
+void MediaPlayer::setPlayerVolume(int hundredthsDb) {
+  volume_ = std::clamp(hundredthsDb, -10000, 0);
+  applyGain();
+}
+
+void MediaPlayer::setPlayerBalance(int balance) {
+  balance_ = std::clamp(balance, -10000, 10000);
+  engine_->setBalance(balance_ / 10000.0);
+}
+
+void MediaPlayer::setAudioMuted(bool muted) {
+  muted_ = muted;
+  engine_->setMute(muted);
+}
+
+// ---------------------------------------------------------------------------------- state
+
+int MediaPlayer::BufferingPercent() const {
+  return state_ == State::Empty ? 0 : engine_->bufferingPercent();
+}
+
+bool MediaPlayer::Seekable() const {
+  return state_ != State::Empty && state_ != State::Opening && engine_->info().seekable;
+}
+
+int MediaPlayer::StreamTotal() const {
+  return state_ == State::Empty || state_ == State::Opening ? 0 : engine_->trackCount();
+}
+
+QString MediaPlayer::CodecText(int index) const { return engine_->trackDescription(index); }
+
+QString MediaPlayer::MediaInfoText(int item) const {
+  QStringList keys;
+  switch (item) {
+    case 9: keys = {QStringLiteral("artist"), QStringLiteral("author")}; break;
+    case 10: keys = {QStringLiteral("copyright")}; break;
+    case 12: keys = {QStringLiteral("comment"), QStringLiteral("description")}; break;
+    default: return {};
+  }
+  for (const QString& k : keys)
+    if (auto v = engine_->metadata(k)) return *v;
+  return {};
+}
+
+std::optional<int32_t> MediaPlayer::ConnectedBandwidth() const {
+  return toLong(engine_->statistic(Statistic::ConnectedBandwidth));
+}
+std::optional<int32_t> MediaPlayer::ReceptionRate() const {
+  return toLong(engine_->statistic(Statistic::ReceptionRate));
+}
+std::optional<int32_t> MediaPlayer::PacketsLost() const {
+  return toLong(engine_->statistic(Statistic::PacketsLost));
+}
+// Channel information belongs to the old streaming servers' announcements; no engine here
+// reads any, so these are always unavailable.
+std::optional<QString> MediaPlayer::ChannelName() const { return std::nullopt; }
+std::optional<QString> MediaPlayer::ChannelDescription() const { return std::nullopt; }
+std::optional<QString> MediaPlayer::ChannelUrl() const { return std::nullopt; }
+std::optional<QString> MediaPlayer::ContactEmail() const { return std::nullopt; }
+
+std::optional<QDateTime> MediaPlayer::CreationDate() const {
+  for (const char* key : {"creation_time", "date"}) {
+    if (auto v = engine_->metadata(QString::fromLatin1(key))) {
+      QDateTime d = QDateTime::fromString(*v, Qt::ISODate);
+      if (d.isValid()) return d;
+    }
+  }
+  return std::nullopt;
+}
+
+bool MediaPlayer::option(int number) const {
+  auto it = options_.find(number);
+  return it != options_.end() && it->second;
+}
+
+void MediaPlayer::setOption(int number, bool on) {
+  options_[number] = on;
+}
+
+// ---------------------------------------------------------------------------------- dialog
+
+void MediaPlayer::ShowPlayerDialog(int kind) {
+  auto* w = new QWidget(this, Qt::Tool);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->setWindowTitle(kind == 1 ? tr("Statistics") : tr("Player options"));
+  auto* label = new QLabel(w);
+  auto* layout = new QVBoxLayout(w);
+  layout->addWidget(label);
+  auto refresh = [this, label, kind] {
+    QStringList lines;
+    auto opt = [](std::optional<int32_t> v) {
+      return v ? QString::number(*v) : QStringLiteral("not available");
+    };
+    if (kind == 1) {
+      lines << tr("Clip: %1").arg(source_.isEmpty() ? tr("none") : source_)
+            << tr("Picture: %1 x %2").arg(ImageWidth()).arg(ImageHeight())
+            << tr("Frame rate: %1").arg(frameRate(), 0, 'f', 3)
+            << tr("Buffering: %1%").arg(BufferingPercent())
+            << tr("Reception rate (bps): %1").arg(opt(ReceptionRate()))
+            << tr("Connected bandwidth (bps): %1").arg(opt(ConnectedBandwidth()))
+            << tr("Packets lost: %1").arg(opt(PacketsLost()));
+      for (int i = 1; i <= StreamTotal(); ++i) lines << tr("Stream %1: %2").arg(i).arg(CodecText(i));
+    } else {
+      lines << tr("Rate: %1").arg(rate_) << tr("Play count: %1").arg(repeatCount_)
+            << tr("Volume: %1 dB").arg(volume_ / 100.0) << tr("Balance: %1").arg(balance_)
+            << tr("Muted: %1").arg(muted_ ? tr("yes") : tr("no"));
+    }
+    label->setText(lines.join(QLatin1Char('\n')));
+  };
+  refresh();
+  auto* timer = new QTimer(w);
+  connect(timer, &QTimer::timeout, w, refresh);
+  timer->start(1000);
+  w->show();
+}
+
+// ---------------------------------------------------------------------------------- input
+
+void MediaPlayer::mousePressEvent(QMouseEvent* e) {
+  pressed_ = e->button();
+  const int b = buttonCode(e->button()), s = shiftCode(e->modifiers());
+  const QPoint p = e->position().toPoint();
+  post(16, {b, s, p.x(), p.y()}, [this, b, s, p] { emit ButtonPressed(b, s, p.x(), p.y()); });
+}
+
+void MediaPlayer::mouseReleaseEvent(QMouseEvent* e) {
+  const int b = buttonCode(e->button()), s = shiftCode(e->modifiers());
+  const QPoint p = e->position().toPoint();
+  post(17, {b, s, p.x(), p.y()}, [this, b, s, p] { emit ButtonReleased(b, s, p.x(), p.y()); });
+  if (pressed_ == e->button() && rect().contains(p))
+    post(-600, {b, s, p.x(), p.y()}, [this, b, s, p] { emit Clicked(b, s, p.x(), p.y()); });
+  pressed_ = Qt::NoButton;
+}
+
+void MediaPlayer::mouseMoveEvent(QMouseEvent* e) {
+  int b = 0;
+  if (e->buttons() & Qt::LeftButton) b |= 1;
+  if (e->buttons() & Qt::RightButton) b |= 2;
+  if (e->buttons() & Qt::MiddleButton) b |= 4;
+  const int s = shiftCode(e->modifiers());
+  const QPoint p = e->position().toPoint();
+  post(14, {b, s, p.x(), p.y()}, [this, b, s, p] { emit PointerMoved(b, s, p.x(), p.y()); });
+}
+
+void MediaPlayer::keyPressEvent(QKeyEvent* e) {
+  if (e->text().isEmpty()) {
+    QWidget::keyPressEvent(e);
+    return;
+  }
+  const int code = e->text().at(0).unicode();
+  post(13, {code}, [this, code] { emit KeyPressed(code); });
+}
+
+// ---------------------------------------------------------------------------------- dispatch
+
+QVariant MediaPlayer::dispatchGet(int number, const QVariantList& args) const {
+  switch (number) {
+    case 1026: return ClipSource();
+    case 1003: return ClipDuration();
+    case 1027: return PlayPosition();
+    case 32: return PositionUnit();
+    case 1059: return DurationKnown();
+    case 15: return SpanStart();
+    case 16: return SpanEnd();
+    case 1028: return PlayRate();
+    case 1030: return RepeatCount();
+    case 1017: return StartOnLoad();
+    case 1032: return SizeMode();
+    case -500: return AutoSize();
+    case 1001: return ImageWidth();
+    case 1002: return ImageHeight();
+    case 19: return PlayerVolume();
+    case 20: return PlayerBalance();
+    case 1089: return AudioMuted();
+    case 1080: return BufferingPercent();
+    case 1012: return Seekable();
+    case 1067: return PlayerErrorCode();
+    case 1066: return PlayerErrorText();
+    case 1057: return StreamTotal();
+    case 2008: return args.isEmpty() ? QVariant() : QVariant(CodecText(args.at(0).toInt()));
+    case 2016: return args.isEmpty() ? QVariant() : QVariant(MediaInfoText(args.at(0).toInt()));
+    case 1113: return wrap(ConnectedBandwidth());
+    case 1037: return wrap(ReceptionRate());
+    case 1041: return wrap(PacketsLost());
+    case 1050: return wrap(ChannelName());
+    case 1051: return wrap(ChannelDescription());
+    case 1052: return wrap(ChannelUrl());
+    case 1055: return wrap(ContactEmail());
+    case 1036: return wrap(CreationDate());
+    default:
+      for (int o : kDisplayOptions)
+        if (o == number) return option(number);
+      return {};
+  }
+}
+
+bool MediaPlayer::dispatchSet(int number, const QVariant& v) {
+  switch (number) {
+    case 1026: setClipSource(v.toString()); return true;
+    case 1027: setPlayPosition(v.toDouble()); return true;
+    case 32: setPositionUnit(v.toInt()); return true;
+    case 15: setSpanStart(v.toDouble()); return true;
+    case 16: setSpanEnd(v.toDouble()); return true;
+    case 1028: return setPlayRate(v.toDouble());
+    case 1030: setRepeatCount(v.toInt()); return true;
+    case 1017: setStartOnLoad(v.toBool()); return true;
+    case 1032: setSizeMode(v.toInt()); return true;
+    case -500: setAutoSize(v.toBool()); return true;
+    case 19: setPlayerVolume(v.toInt()); return true;
+    case 20: setPlayerBalance(v.toInt()); return true;
+    case 1089: setAudioMuted(v.toBool()); return true;
+    default:
+      for (int o : kDisplayOptions)
+        if (o == number) {
+          setOption(number, v.toBool());
+          return true;
+        }
+      return false;
+  }
+}
+
+QVariant MediaPlayer::dispatchCall(int number, const QVariantList& args) {
+  switch (number) {
+    case 2001: StartPlayback(); return true;
+    case 2002: StopPlayback(); return true;
+    case 2003: PausePlayback(); return true;
+    case 2033: ShowPlayerDialog(args.isEmpty() ? 1 : args.at(0).toInt()); return true;
+    default: return {};
+  }
+}
+
+}  // namespace vyro::media

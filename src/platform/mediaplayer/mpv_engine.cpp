@@ -1,0 +1,710 @@
+#include "platform/mediaplayer/mpv_engine.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QMutexLocker>
+
+#include <mpv/client.h>
+#include <mpv/render.h>
+#include <mpv/render_gl.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace vyro::media {
+
+namespace {
+
+enum : uint64_t { kTimePos = 1, kEofReached, kDuration, kSeekable, kBuffering, kPausedForCache, kPause };
+
+QString mpvText(mpv_handle* h, const char* name) {
+  char* s = mpv_get_property_string(h, name);
+  if (!s) return {};
+  QString out = QString::fromUtf8(s);
+  mpv_free(s);
+  return out;
+}
+
+bool readFlag(mpv_handle* h, const char* name, bool fallback) {
+  int v = 0;
+  if (mpv_get_property(h, name, MPV_FORMAT_FLAG, &v) < 0) return fallback;
+  return v != 0;
+}
+
+int64_t readInt(mpv_handle* h, const char* name, int64_t fallback) {
+  int64_t v = 0;
+  if (mpv_get_property(h, name, MPV_FORMAT_INT64, &v) < 0) return fallback;
+  return v;
+}
+
+}  // namespace
+
+MpvSettings& mpvSettings() {
+  static MpvSettings s;
+  return s;
+}
+
+MpvEngine::MpvEngine() {
+  // libmpv refuses to start unless numbers are formatted the C way.
+  std::setlocale(LC_NUMERIC, "C");
+  mpv_ = mpv_create();
+  if (!mpv_) return;
+  const MpvSettings& s = mpvSettings();
+  auto opt = [this](const char* name, const QString& value) {
+    mpv_set_option_string(mpv_, name, value.toUtf8().constData());
+  };
+  opt("config", "no");
+  opt("terminal", "no");
+  opt("msg-level", "all=no");
+  opt("idle", "yes");
+  opt("keep-open", "yes");
+  opt("pause", "yes");
+  opt("vo", "libmpv");
+  opt("ao", s.audioOutput);
+  if (!s.pcmFile.isEmpty()) opt("ao-pcm-file", s.pcmFile);
+  opt("hwdec", "no");
+  opt("gpu-hwdec-interop", "no");
+  opt("hr-seek", "yes");
+  opt("hr-seek-demuxer-offset", "1");
+  opt("audio-display", "no");
+  opt("input-default-bindings", "no");
+  opt("input-vo-keyboard", "no");
+  opt("osc", "no");
+  opt("load-scripts", "no");
+  opt("ytdl", "no");
+  opt("load-stats-overlay", "no");
+  opt("load-osd-console", "no");
+  opt("load-auto-profiles", "no");
+  opt("load-unsafe-playlists", "no");
+  opt("sub-auto", "no");
+  opt("audio-file-auto", "no");
+  opt("cover-art-auto", "no");
+  opt("resume-playback", "no");
+  opt("save-position-on-quit", "no");
+  opt("osd-level", "0");
+  opt("network-timeout", QString::number(s.networkTimeoutSeconds));
+  if (mpv_initialize(mpv_) < 0) {
+    mpv_terminate_destroy(mpv_);
+    mpv_ = nullptr;
+    return;
+  }
+  // Decoder and demuxer complaints while a clip opens tell a damaged file.
+  mpv_request_log_messages(mpv_, "warn");
+  mpv_observe_property(mpv_, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+  mpv_observe_property(mpv_, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
+  mpv_observe_property(mpv_, kDuration, "duration", MPV_FORMAT_DOUBLE);
+  mpv_observe_property(mpv_, kSeekable, "seekable", MPV_FORMAT_FLAG);
+  mpv_observe_property(mpv_, kBuffering, "cache-buffering-state", MPV_FORMAT_INT64);
+  mpv_observe_property(mpv_, kPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
+  mpv_observe_property(mpv_, kPause, "pause", MPV_FORMAT_FLAG);
+  mpv_set_wakeup_callback(
+      mpv_, [](void* self) { static_cast<MpvEngine*>(self)->queueDrain(); }, this);
+  setRenderer(false, nullptr, nullptr);
+}
+
+MpvEngine::~MpvEngine() {
+  if (!mpv_) return;
+  mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
+  freeRenderer();
+  mpv_terminate_destroy(mpv_);
+  mpv_ = nullptr;
+}
+
+void MpvEngine::queueDrain() {
+  // Called on an mpv thread: hand over to the owner's thread through the event loop.
+  QMetaObject::invokeMethod(this, [this] { drainEvents(); }, Qt::QueuedConnection);
+}
+
+void MpvEngine::drainEvents() {
+  if (!mpv_) return;
+  for (;;) {
+    mpv_event* ev = mpv_wait_event(mpv_, 0);
+    if (ev->event_id == MPV_EVENT_NONE) break;
+    handleEvent(*ev);
+  }
+}
+
+void MpvEngine::setRenderer(bool openGL, GetProcAddress getProc, void* getProcCtx) {
+  QMutexLocker lock(&renderMutex_);
+  if (render_) {
+    mpv_render_context_set_update_callback(render_, nullptr, nullptr);
+    mpv_render_context_free(render_);
+    render_ = nullptr;
+  }
+  int advanced = 0;
+  mpv_opengl_init_params gl{};
+  gl.get_proc_address = getProc;
+  gl.get_proc_address_ctx = getProcCtx;
+  mpv_render_param params[4];
+  int n = 0;
+  if (openGL) {
+    params[n++] = {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)};
+    params[n++] = {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl};
+  } else {
+    params[n++] = {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)};
+  }
+  params[n++] = {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advanced};
+  params[n++] = {MPV_RENDER_PARAM_INVALID, nullptr};
+  if (mpv_render_context_create(&render_, mpv_, params) < 0) {
+    render_ = nullptr;
+    return;
+  }
+  mpv_render_context_set_update_callback(
+      render_,
+      [](void* self) {
+        auto* e = static_cast<MpvEngine*>(self);
+        e->frameDirty_ = true;
+        QMetaObject::invokeMethod(
+            e,
+            [e] {
+              e->serviceFrame();
+              emit e->frameReady();
+            },
+            Qt::QueuedConnection);
+      },
+      this);
+}
+
+void MpvEngine::serviceFrame() {
+  if (!frameDirty_.exchange(false)) return;
+  if (glAttached_) {
+    if (glRedraw_) glRedraw_();
+    return;
+  }
+  QSize size = frameSize_;
+  if (!size.isValid() || size.isEmpty())
+    size = info_.width > 0 ? QSize(info_.width, info_.height) : QSize(64, 64);
+  if (frame_.size() != size) frame_ = QImage(size, QImage::Format_RGB32);
+  renderSoftware(frame_);
+}
+
+mpv_event* MpvEngine::waitEvent(double seconds) {
+  // Short slices, so a frame that libmpv holds back for drawing is drawn meanwhile.
+  QDeadlineTimer deadline(qint64(seconds * 1000));
+  for (;;) {
+    serviceFrame();
+    double slice = std::min(0.005, std::max<qint64>(0, deadline.remainingTime()) / 1000.0);
+    mpv_event* ev = mpv_wait_event(mpv_, slice);
+    if (ev->event_id != MPV_EVENT_NONE || deadline.hasExpired()) return ev;
+  }
+}
+
+void MpvEngine::freeRenderer() {
+  QMutexLocker lock(&renderMutex_);
+  if (!render_) return;
+  mpv_render_context_set_update_callback(render_, nullptr, nullptr);
+  mpv_render_context_free(render_);
+  render_ = nullptr;
+}
+
+bool MpvEngine::attachOpenGL(GetProcAddress getProc, void* getProcCtx) {
+  if (!mpv_) return false;
+  setRenderer(true, getProc, getProcCtx);
+  glAttached_ = render_ != nullptr;
+  if (!glAttached_) {
+    setRenderer(false, nullptr, nullptr);
+    return false;
+  }
+  // A clip opened before the picture surface existed lost its video track when the renderer
+  // changed; pick it again.
+  if (state_ == LoadState::Loaded && videoTrack_ > 0)
+    mpv_set_property_string(mpv_, "vid", QByteArray::number(videoTrack_).constData());
+  return true;
+}
+
+void MpvEngine::detachOpenGL() {
+  if (!glAttached_) return;
+  glAttached_ = false;
+  freeRenderer();
+  if (mpv_) setRenderer(false, nullptr, nullptr);
+  if (state_ == LoadState::Loaded && videoTrack_ > 0)
+    mpv_set_property_string(mpv_, "vid", QByteArray::number(videoTrack_).constData());
+}
+
+void MpvEngine::renderOpenGL(int fbo, int w, int h) {
+  QMutexLocker lock(&renderMutex_);
+  if (!render_ || !glAttached_) return;
+  mpv_opengl_fbo target{fbo, w, h, 0};
+  int flip = 1;
+  mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},
+                               {MPV_RENDER_PARAM_FLIP_Y, &flip},
+                               {MPV_RENDER_PARAM_INVALID, nullptr}};
+  mpv_render_context_render(render_, params);
+}
+
+bool MpvEngine::renderTo(QImage& target) {
+  if (!render_ || glAttached_ || target.isNull()) return false;
+  if (!frameDirty_ && !frame_.isNull() && frame_.size() == target.size()) {
+    target = frame_;
+    return true;
+  }
+  frameDirty_ = false;
+  if (!renderSoftware(target)) return false;
+  frame_ = target;
+  return true;
+}
+
+bool MpvEngine::renderSoftware(QImage& target) {
+  QMutexLocker lock(&renderMutex_);
+  if (!render_ || glAttached_ || target.isNull()) return false;
+  if (target.format() != QImage::Format_RGB32) target = target.convertToFormat(QImage::Format_RGB32);
+  // The software renderer wants rows aligned to 64 bytes; QImage aligns to 4, so render into an
+  // aligned buffer when the width does not give that by itself.
+  const int w = target.width(), h = target.height();
+  int size[2] = {w, h};
+  char format[] = "bgr0";
+  size_t stride = (static_cast<size_t>(w) * 4 + 63) / 64 * 64;
+  QImage aligned;
+  uchar* pixels = nullptr;
+  if (static_cast<size_t>(target.bytesPerLine()) == stride &&
+      reinterpret_cast<uintptr_t>(target.bits()) % 64 == 0) {
+    pixels = target.bits();
+  } else {
+    aligned = QImage(w, h, QImage::Format_RGB32);
+    // QImage cannot be told its stride without its own buffer: use a separate aligned block.
+    std::vector<uchar> buffer(stride * h + 64);
+    uchar* base = buffer.data() + (64 - reinterpret_cast<uintptr_t>(buffer.data()) % 64) % 64;
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
+                                 {MPV_RENDER_PARAM_SW_FORMAT, format},
+                                 {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+                                 {MPV_RENDER_PARAM_SW_POINTER, base},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    if (mpv_render_context_render(render_, params) < 0) return false;
+    for (int y = 0; y < h; ++y) std::memcpy(target.scanLine(y), base + y * stride, size_t(w) * 4);
+    return true;
+  }
+  mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
+                               {MPV_RENDER_PARAM_SW_FORMAT, format},
+                               {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+                               {MPV_RENDER_PARAM_SW_POINTER, pixels},
+                               {MPV_RENDER_PARAM_INVALID, nullptr}};
+  return mpv_render_context_render(render_, params) >= 0;
+}
+
+bool MpvEngine::canDemux(const QString& format) const {
+  if (!mpv_) return false;
+  mpv_node list{};
+  if (mpv_get_property(mpv_, "demuxer-lavf-list", MPV_FORMAT_NODE, &list) < 0) return false;
+  bool found = false;
+  if (list.format == MPV_FORMAT_NODE_ARRAY)
+    for (int i = 0; i < list.u.list->num && !found; ++i)
+      found = list.u.list->values[i].format == MPV_FORMAT_STRING &&
+              format == QLatin1String(list.u.list->values[i].u.string);
+  mpv_free_node_contents(&list);
+  return found;
+}
+
+QString MpvEngine::versionText() const {
+  if (!mpv_) return {};
+  return mpvText(mpv_, "mpv-version") + QStringLiteral(", FFmpeg ") + mpvText(mpv_, "ffmpeg-version");
+}
+
+void MpvEngine::failOpen(const QString& text) {
+  state_ = LoadState::Failed;
+  error_ = text;
+  info_ = {};
+  emit openFailed();
+}
+
+void MpvEngine::open(const QString& source) {
+  drainEvents();
+  source_ = source;
+  info_ = {};
+  error_.clear();
+  position_ = 0;
+  seeking_ = false;
+  atEnd_ = false;
+  videoTrack_ = 0;
+  restarted_ = false;
+  origin_ = 0;
+  damage_.clear();
+  buffering_ = isAddress(source) ? 0 : 100;
+  paused_ = true;
+  if (!mpv_) {
+    failOpen(QStringLiteral("The media engine (libmpv) could not be started."));
+    return;
+  }
+  if (!isAcceptableSource(source)) {
+    failOpen(QStringLiteral("\"%1\" is neither a local file nor an http, https, mms, rtsp or rtmp "
+                            "address.").arg(source));
+    return;
+  }
+  QString target = source;
+  if (!isAddress(source)) {
+    QFileInfo fi(source);
+    if (!fi.exists()) {
+      failOpen(QStringLiteral("The file \"%1\" does not exist.").arg(source));
+      return;
+    }
+    if (!fi.isFile() || !fi.isReadable()) {
+      failOpen(QStringLiteral("The file \"%1\" cannot be read.").arg(source));
+      return;
+    }
+    // An absolute name keeps libmpv from reading a name such as "-" as anything but a file.
+    target = fi.absoluteFilePath();
+  }
+  state_ = LoadState::Opening;
+  mpv_set_property_string(mpv_, "pause", "yes");
+  QByteArray t = target.toUtf8();
+  const char* cmd[] = {"loadfile", t.constData(), "replace", nullptr};
+  mpv_node result{};
+  expectedId_ = -1;
+  startedId_ = -1;
+  redirected_ = false;
+  if (mpv_command_ret(mpv_, cmd, &result) < 0) {
+    failOpen(QStringLiteral("The clip \"%1\" could not be opened.").arg(source));
+    return;
+  }
+  if (result.format == MPV_FORMAT_NODE_MAP) {
+    for (int k = 0; k < result.u.list->num; ++k) {
+      if (std::strcmp(result.u.list->keys[k], "playlist_entry_id") == 0 &&
+          result.u.list->values[k].format == MPV_FORMAT_INT64)
+        expectedId_ = result.u.list->values[k].u.int64;
+    }
+  }
+  mpv_free_node_contents(&result);
+}
+
+Engine::LoadState MpvEngine::waitForOpen(int timeoutMs) {
+  QDeadlineTimer deadline(timeoutMs);
+  auto pump = [&] {
+    mpv_event* ev = waitEvent(std::max<qint64>(1, deadline.remainingTime()) / 1000.0);
+    if (ev->event_id != MPV_EVENT_NONE) handleEvent(*ev);
+  };
+  while (mpv_ && state_ == LoadState::Opening && !deadline.hasExpired()) pump();
+  // Loaded: wait for the first picture too, so positions count from it and a file that holds
+  // no decodable picture is found out now.
+  while (mpv_ && state_ == LoadState::Loaded && !restarted_ && !atEnd_ && !deadline.hasExpired())
+    pump();
+  const bool noPicture =
+      info_.hasVideo && readInt(mpv_, "video-params/w", 0) <= 0 && (atEnd_ || restarted_);
+  if (state_ == LoadState::Loaded && (noPicture || !damage_.isEmpty())) {
+    const QString name = source_;
+    const QString why = noPicture ? QStringLiteral("no picture in it can be decoded") : damage_;
+    close();
+    source_ = name;
+    failOpen(QStringLiteral("The clip \"%1\" is damaged or incomplete (%2).").arg(name, why));
+  }
+  return state_;
+}
+
+void MpvEngine::close() {
+  if (mpv_ && state_ != LoadState::Empty) {
+    const char* cmd[] = {"stop", nullptr};
+    mpv_command(mpv_, cmd);
+  }
+  expectedId_ = -1;
+  startedId_ = -1;
+  state_ = LoadState::Empty;
+  source_.clear();
+  info_ = {};
+  error_.clear();
+  position_ = 0;
+  seeking_ = false;
+  atEnd_ = false;
+  buffering_ = 100;
+}
+
+void MpvEngine::handleEvent(const mpv_event& ev) {
+  switch (ev.event_id) {
+    case MPV_EVENT_LOG_MESSAGE: {
+      auto* m = static_cast<mpv_event_log_message*>(ev.data);
+      const bool opening =
+          state_ == LoadState::Opening || (state_ == LoadState::Loaded && !restarted_);
+      if (!opening || !damage_.isEmpty() || isAddress(source_)) break;
+      const QByteArray prefix(m->prefix), text = QByteArray(m->text).trimmed();
+      const bool decoder = prefix.startsWith("ffmpeg/video") || prefix.startsWith("ffmpeg/audio");
+      if ((decoder && m->log_level <= MPV_LOG_LEVEL_ERROR) ||
+          (prefix.startsWith("ffmpeg") && (text.contains("corrupt") || text.contains("damaged"))))
+        damage_ = QString::fromUtf8(text);
+      break;
+    }
+    case MPV_EVENT_START_FILE: {
+      auto* start = static_cast<mpv_event_start_file*>(ev.data);
+      if (start->playlist_entry_id == expectedId_) {
+        startedId_ = expectedId_;
+      } else if (redirected_ && state_ == LoadState::Opening) {
+        // A playlist file named its entries; the first of them is our clip now.
+        expectedId_ = startedId_ = start->playlist_entry_id;
+        redirected_ = false;
+      }
+      break;
+    }
+    case MPV_EVENT_FILE_LOADED:
+      if (state_ == LoadState::Opening && startedId_ == expectedId_ && expectedId_ >= 0) {
+        state_ = LoadState::Loaded;
+        refreshInfo();
+        updateBuffering();
+        position_ = 0;
+        emit opened();
+      }
+      break;
+    case MPV_EVENT_END_FILE: {
+      auto* end = static_cast<mpv_event_end_file*>(ev.data);
+      if (end->playlist_entry_id != expectedId_ || expectedId_ < 0) break;  // an earlier clip
+      if (end->reason == MPV_END_FILE_REASON_REDIRECT) {
+        redirected_ = true;  // a playlist goes on with its entry
+        break;
+      }
+      if (state_ == LoadState::Opening && end->reason != MPV_END_FILE_REASON_STOP) {
+        QString why = end->reason == MPV_END_FILE_REASON_ERROR
+                          ? QString::fromUtf8(mpv_error_string(end->error))
+                          : QStringLiteral("it holds no playable sound or picture");
+        failOpen(QStringLiteral("The clip \"%1\" could not be played: %2.").arg(source_, why));
+      } else if (state_ == LoadState::Loaded && end->reason == MPV_END_FILE_REASON_ERROR) {
+        state_ = LoadState::Failed;
+        error_ = QStringLiteral("Playing \"%1\" failed: %2.")
+                     .arg(source_, QString::fromUtf8(mpv_error_string(end->error)));
+        emit openFailed();
+      }
+      break;
+    }
+    case MPV_EVENT_VIDEO_RECONFIG:
+    case MPV_EVENT_AUDIO_RECONFIG:
+      if (state_ == LoadState::Loaded) {
+        refreshInfo();
+        emit infoChanged();
+      }
+      break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+      if (state_ != LoadState::Loaded) break;
+      if (!restarted_) {
+        // The first picture after loading: its time is position 0 from now on.
+        restarted_ = true;
+        if (info_.hasVideo) origin_ = std::max(0.0, readDouble("time-pos", 0));
+        refreshInfo();
+        emit infoChanged();
+      }
+      position_ = std::max(0.0, readDouble("time-pos", origin_) - origin_);
+      if (seeking_) {
+        // A restart may still belong to an earlier seek: done only once the picture is where
+        // the last seek asked for (first frame at or after the target, or the clip's end).
+        double frame = info_.frameRate > 0 ? 1.0 / info_.frameRate : 0.05;
+        bool there = !info_.durationKnown || std::fabs(position_ - seekTarget_) <= frame + 1e-3 ||
+                     (info_.durationKnown && seekTarget_ >= info_.duration - frame - 1e-3 &&
+                      position_ >= info_.duration - 2 * frame) ||
+                     readFlag(mpv_, "eof-reached", false);
+        if (there) {
+          seeking_ = false;
+          emit positionChanged();
+          emit seekFinished();
+        }
+      } else {
+        emit positionChanged();
+      }
+      break;
+    case MPV_EVENT_PROPERTY_CHANGE: {
+      auto* p = static_cast<mpv_event_property*>(ev.data);
+      switch (ev.reply_userdata) {
+        case kTimePos:
+          if (p->format == MPV_FORMAT_DOUBLE && state_ == LoadState::Loaded && !seeking_) {
+            position_ = std::max(0.0, *static_cast<double*>(p->data) - origin_);
+            emit positionChanged();
+          }
+          break;
+        case kEofReached: {
+          bool eof = p->format == MPV_FORMAT_FLAG && *static_cast<int*>(p->data);
+          if (state_ == LoadState::Loaded && eof && !atEnd_) {
+            atEnd_ = true;
+            position_ = std::max(0.0, readDouble("time-pos", position_ + origin_) - origin_);
+            emit reachedEnd();
+          } else if (!eof) {
+            atEnd_ = false;
+          }
+          break;
+        }
+        case kDuration:
+          if (state_ == LoadState::Loaded) {
+            refreshInfo();
+            emit infoChanged();
+          }
+          break;
+        case kSeekable:
+          if (state_ == LoadState::Loaded) {
+            info_.seekable = readFlag(mpv_, "seekable", false);
+            emit infoChanged();
+          }
+          break;
+        case kBuffering:
+        case kPausedForCache:
+          if (state_ == LoadState::Loaded) updateBuffering();
+          break;
+        case kPause:
+          if (p->format == MPV_FORMAT_FLAG) paused_ = *static_cast<int*>(p->data) != 0;
+          break;
+        default:
+          break;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void MpvEngine::updateBuffering() {
+  int before = buffering_;
+  bool waiting = readFlag(mpv_, "paused-for-cache", false);
+  int64_t fill = readInt(mpv_, "cache-buffering-state", 100);
+  buffering_ = waiting ? int(std::clamp<int64_t>(fill, 0, 99)) : 100;
+  if (buffering_ != before) emit bufferingChanged(buffering_);
+}
+
+double MpvEngine::readDouble(const char* name, double fallback) const {
+  double v = 0;
+  if (!mpv_ || mpv_get_property(mpv_, name, MPV_FORMAT_DOUBLE, &v) < 0) return fallback;
+  return v;
+}
+
+void MpvEngine::refreshInfo() {
+  ClipInfo i;
+  double d = readDouble("duration", -1) - origin_;
+  i.durationKnown = d > 0;
+  i.duration = d > 0 ? d : 0;
+  i.seekable = readFlag(mpv_, "seekable", false);
+  int64_t tracks = readInt(mpv_, "track-list/count", 0);
+  videoTrack_ = 0;
+  for (int64_t t = 0; t < tracks; ++t) {
+    QByteArray base = "track-list/" + QByteArray::number(t) + "/";
+    QString type = mpvText(mpv_, base + "type");
+    if (type == QLatin1String("video") && !readFlag(mpv_, base + "albumart", false)) {
+      if (!i.hasVideo) {
+        i.hasVideo = true;
+        videoTrack_ = int(readInt(mpv_, base + "id", 0));
+        i.width = int(readInt(mpv_, base + "demux-w", 0));
+        i.height = int(readInt(mpv_, base + "demux-h", 0));
+        i.frameRate = readDouble(base + "demux-fps", 0);
+      }
+    } else if (type == QLatin1String("audio")) {
+      i.hasAudio = true;
+    }
+  }
+  if (i.hasVideo) {
+    int64_t w = readInt(mpv_, "video-params/w", 0), h = readInt(mpv_, "video-params/h", 0);
+    if (w > 0 && h > 0) {
+      i.width = int(w);
+      i.height = int(h);
+    }
+    double fps = readDouble("container-fps", 0);
+    if (fps > 0) i.frameRate = fps;
+  }
+  info_ = i;
+}
+
+void MpvEngine::setPaused(bool paused) {
+  if (!mpv_ || state_ != LoadState::Loaded) return;
+  paused_ = paused;
+  mpv_set_property_string(mpv_, "pause", paused ? "yes" : "no");
+}
+
+void MpvEngine::seek(double seconds) {
+  if (!mpv_ || state_ != LoadState::Loaded) return;
+  if (seconds < 0) seconds = 0;
+  seekTarget_ = seconds;
+  seeking_ = true;
+  atEnd_ = false;
+  QByteArray t = QByteArray::number(seconds + origin_, 'f', 6);
+  const char* cmd[] = {"seek", t.constData(), "absolute+exact", nullptr};
+  if (mpv_command(mpv_, cmd) < 0) seeking_ = false;
+}
+
+bool MpvEngine::waitForSeek(int timeoutMs) {
+  QDeadlineTimer deadline(timeoutMs);
+  while (mpv_ && seeking_ && state_ == LoadState::Loaded && !deadline.hasExpired()) {
+    mpv_event* ev = waitEvent(std::max<qint64>(1, deadline.remainingTime()) / 1000.0);
+    if (ev->event_id != MPV_EVENT_NONE) handleEvent(*ev);
+  }
+  return !seeking_;
+}
+
+void MpvEngine::setSpeed(double rate) {
+  if (!mpv_ || !(rate > 0)) return;
+  mpv_set_property(mpv_, "speed", MPV_FORMAT_DOUBLE, &rate);
+}
+
+void MpvEngine::setGain(double gain) {
+  if (!mpv_) return;
+  // mpv's volume is a percentage on a cubic curve: amplitude = (volume / 100)^3.
+  double volume = 100.0 * std::cbrt(std::clamp(gain, 0.0, 1.0));
+  mpv_set_property(mpv_, "volume", MPV_FORMAT_DOUBLE, &volume);
+}
+
+void MpvEngine::setMute(bool muted) {
+  if (!mpv_) return;
+  int flag = muted ? 1 : 0;
+  mpv_set_property(mpv_, "mute", MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvEngine::setBalance(double pan) {
+  pan = std::clamp(pan, -1.0, 1.0);
+  if (pan == pan_) return;
+  pan_ = pan;
+  applyAudioFilter();
+}
+
+void MpvEngine::applyAudioFilter() {
+  if (!mpv_) return;
+  if (pan_ == 0) {
+    mpv_set_property_string(mpv_, "af", "");
+    return;
+  }
+  // Balance: the far side is attenuated linearly, the near side stays at full level.
+  double left = pan_ > 0 ? 1.0 - pan_ : 1.0;
+  double right = pan_ < 0 ? 1.0 + pan_ : 1.0;
+  QString graph = QStringLiteral("@balance:lavfi=[aformat=channel_layouts=stereo,"
+                                 "pan=stereo|c0=%1*c0|c1=%2*c1]")
+                      .arg(left, 0, 'f', 6)
+                      .arg(right, 0, 'f', 6);
+  mpv_set_property_string(mpv_, "af", graph.toUtf8().constData());
+}
+
+int MpvEngine::bufferingPercent() const { return state_ == LoadState::Loaded ? buffering_ : (isAddress(source_) ? buffering_ : 100); }
+
+std::optional<double> MpvEngine::statistic(Statistic which) const {
+  if (!mpv_ || state_ != LoadState::Loaded) return std::nullopt;
+  switch (which) {
+    case Statistic::ReceptionRate: {
+      // Only a network clip has a download rate; bytes per second in mpv.
+      if (!isAddress(source_)) return std::nullopt;
+      int64_t bytes = 0;
+      if (mpv_get_property(mpv_, "cache-speed", MPV_FORMAT_INT64, &bytes) < 0) return std::nullopt;
+      return double(bytes) * 8.0;
+    }
+    case Statistic::ConnectedBandwidth:
+    case Statistic::PacketsLost:
+      return std::nullopt;  // libmpv does not measure these
+  }
+  return std::nullopt;
+}
+
+int MpvEngine::trackCount() const {
+  if (!mpv_ || state_ != LoadState::Loaded) return 0;
+  return int(readInt(mpv_, "track-list/count", 0));
+}
+
+QString MpvEngine::trackDescription(int index) const {
+  if (index < 1 || index > trackCount()) return {};
+  QByteArray base = "track-list/" + QByteArray::number(index - 1) + "/";
+  QString type = mpvText(mpv_, base + "type");
+  QString codec = mpvText(mpv_, base + "codec");
+  QString decoder = mpvText(mpv_, base + "decoder-desc");
+  QString text = type.isEmpty() ? codec : type + QStringLiteral(": ") + codec;
+  if (!decoder.isEmpty()) text += QStringLiteral(" (") + decoder + QStringLiteral(")");
+  return text;
+}
+
+std::optional<QString> MpvEngine::metadata(const QString& key) const {
+  if (!mpv_ || state_ != LoadState::Loaded) return std::nullopt;
+  QByteArray name = "metadata/by-key/" + key.toUtf8();
+  char* s = mpv_get_property_string(mpv_, name.constData());
+  if (!s) return std::nullopt;
+  QString out = QString::fromUtf8(s);
+  mpv_free(s);
+  return out;
+}
+
+}  // namespace vyro::media

@@ -1,0 +1,138 @@
+#pragma once
+#include "platform/mediaplayer/engine.h"
+
+#include <QMutex>
+#include <QSize>
+
+#include <atomic>
+#include <functional>
+
+#include <cstdint>
+
+struct mpv_handle;
+struct mpv_render_context;
+struct mpv_event;
+
+namespace vyro::media {
+
+// Process-wide settings of the libmpv engines, read when an engine is made.
+struct MpvSettings {
+  // Audio outputs tried in order. Tests use "null" (real time, no device) or "pcm".
+  QString audioOutput = QStringLiteral("pipewire,pulse,alsa,null");
+  // With audioOutput "pcm": the WAV file the sound is written to.
+  QString pcmFile;
+  // Bound of a network connection attempt, seconds.
+  int networkTimeoutSeconds = 9;
+};
+MpvSettings& mpvSettings();
+
+// libmpv under the Engine interface. Events of mpv are taken on the thread that owns the
+// engine (the user-interface thread), through the Qt event loop; open and seek waits take them
+// directly, so no Qt event runs inside a wait.
+//
+// Pictures are drawn through the render API: the software renderer (renderTo) unless an OpenGL
+// surface attaches itself (attachOpenGL) before or after a clip is opened.
+class MpvEngine : public Engine {
+  Q_OBJECT
+ public:
+  MpvEngine();
+  ~MpvEngine() override;
+  MpvEngine(const MpvEngine&) = delete;
+  MpvEngine& operator=(const MpvEngine&) = delete;
+
+  // False when libmpv could not be set up at all (then every open fails).
+  bool valid() const { return mpv_ != nullptr; }
+
+  void open(const QString& source) override;
+  LoadState waitForOpen(int timeoutMs) override;
+  void close() override;
+  LoadState loadState() const override { return state_; }
+  QString errorText() const override { return error_; }
+  ClipInfo info() const override { return info_; }
+
+  void setPaused(bool paused) override;
+  bool paused() const override { return paused_; }
+  void seek(double seconds) override;
+  double position() const override { return position_; }
+  bool seeking() const override { return seeking_; }
+  bool waitForSeek(int timeoutMs) override;
+  bool atEnd() const override { return atEnd_; }
+
+  void setSpeed(double rate) override;
+  void setGain(double gain) override;
+  void setMute(bool muted) override;
+  void setBalance(double pan) override;
+
+  int bufferingPercent() const override;
+  std::optional<double> statistic(Statistic which) const override;
+  int trackCount() const override;
+  QString trackDescription(int index) const override;
+  std::optional<QString> metadata(const QString& key) const override;
+
+  bool renderTo(QImage& target) override;
+  bool canDemux(const QString& format) const override;
+  QString versionText() const override;
+
+  // OpenGL drawing: call with the GL context current. attachOpenGL replaces the software
+  // renderer; detachOpenGL (context current again) frees the GL renderer before the context goes.
+  using GetProcAddress = void* (*)(void* ctx, const char* name);
+  bool attachOpenGL(GetProcAddress getProc, void* getProcCtx);
+  void detachOpenGL();
+  // Draws into framebuffer object `fbo` of size w x h (bottom-up, as OpenGL counts).
+  void renderOpenGL(int fbo, int w, int h);
+  bool usesOpenGL() const { return glAttached_; }
+  // Draws the newest frame through OpenGL when the engine must have it drawn while no Qt event
+  // runs (inside its waits); set by the OpenGL surface, which makes its context current.
+  void setOpenGLRedraw(std::function<void()> redraw) { glRedraw_ = std::move(redraw); }
+  // Size the software renderer draws frames at between paints.
+  void setFrameSize(QSize size) override { frameSize_ = size; }
+
+  // The raw handle, for the benchmark that compares against direct libmpv calls.
+  mpv_handle* handle() const { return mpv_; }
+
+ private:
+  void drainEvents();
+  void handleEvent(const mpv_event& ev);
+  void refreshInfo();
+  void setRenderer(bool openGL, GetProcAddress getProc, void* getProcCtx);
+  void freeRenderer();
+  void applyAudioFilter();
+  void updateBuffering();
+  void failOpen(const QString& text);
+  double readDouble(const char* name, double fallback) const;
+  void queueDrain();
+  // libmpv holds back each frame until it has been drawn: draw it when one is waiting.
+  void serviceFrame();
+  bool renderSoftware(QImage& target);
+  mpv_event* waitEvent(double seconds);
+
+  mpv_handle* mpv_ = nullptr;
+  mpv_render_context* render_ = nullptr;
+  QMutex renderMutex_;
+  bool glAttached_ = false;
+  std::atomic<bool> frameDirty_{false};
+  QImage frame_;              // the software renderer's latest picture
+  QSize frameSize_;
+  std::function<void()> glRedraw_;
+  bool restarted_ = false;    // the first picture after loading is on show
+  double origin_ = 0;
+  QString damage_;            // what libmpv complained of while the clip opened         // time of the clip's first picture: position 0
+
+  LoadState state_ = LoadState::Empty;
+  QString error_;
+  QString source_;
+  ClipInfo info_;
+  bool paused_ = true;
+  double position_ = 0;
+  bool seeking_ = false;
+  double seekTarget_ = 0;
+  bool atEnd_ = false;
+  int64_t expectedId_ = -1;        // playlist entry of the clip asked for last
+  int64_t startedId_ = -1;
+  bool redirected_ = false;
+  int buffering_ = 100;
+  double pan_ = 0;
+  int videoTrack_ = 0;             // id of the clip's first video track, 0 when none
+};
+
+}  // namespace vyro::media

@@ -1,0 +1,128 @@
+#include "platform/mediaplayer/video_view.h"
+
+#include "platform/mediaplayer/mpv_engine.h"
+
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
+#include <QPainter>
+
+namespace vyro::media {
+
+namespace {
+
+// Paints the engine's software-rendered picture.
+class SoftwareView : public QWidget, public VideoView {
+ public:
+  SoftwareView(Engine* engine, QWidget* parent) : QWidget(parent), engine_(engine) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    QObject::connect(engine, &Engine::frameReady, this, [this] { update(); });
+  }
+  QWidget* widget() override { return this; }
+  bool usesOpenGL() const override { return false; }
+  void release() override {
+    if (engine_) QObject::disconnect(engine_, nullptr, this, nullptr);
+    engine_ = nullptr;
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    if (engine_) engine_->setFrameSize(size() * devicePixelRatioF());
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QImage frame(size() * devicePixelRatioF(), QImage::Format_RGB32);
+    if (engine_ && !frame.isNull() && engine_->renderTo(frame)) {
+      frame.setDevicePixelRatio(devicePixelRatioF());
+      p.drawImage(QPoint(0, 0), frame);
+    } else {
+      p.fillRect(rect(), Qt::black);
+    }
+  }
+
+ private:
+  Engine* engine_;
+};
+
+// Draws through libmpv's OpenGL renderer.
+class OpenGLView : public QOpenGLWidget, public VideoView {
+ public:
+  OpenGLView(MpvEngine* engine, QWidget* parent) : QOpenGLWidget(parent), engine_(engine) {
+    setMouseTracking(true);
+    QObject::connect(engine, &Engine::frameReady, this, [this] { update(); });
+  }
+  ~OpenGLView() override { release(); }
+  QWidget* widget() override { return this; }
+  bool usesOpenGL() const override { return true; }
+  void release() override {
+    if (!engine_) return;
+    QObject::disconnect(engine_, nullptr, this, nullptr);
+    detach();
+    engine_ = nullptr;
+  }
+
+ protected:
+  void initializeGL() override {
+    if (!engine_) return;
+    engine_->attachOpenGL(
+        [](void*, const char* name) -> void* {
+          QOpenGLContext* c = QOpenGLContext::currentContext();
+          return c ? reinterpret_cast<void*>(c->getProcAddress(name)) : nullptr;
+        },
+        nullptr);
+    // The context goes away when the widget moves to another window: free the renderer first.
+    QObject::connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { detach(); },
+                     Qt::DirectConnection);
+    engine_->setOpenGLRedraw([this] {
+      makeCurrent();
+      paintGL();
+      doneCurrent();
+    });
+  }
+  void paintGL() override {
+    if (!engine_ || !engine_->usesOpenGL()) return;
+    qreal r = devicePixelRatioF();
+    engine_->renderOpenGL(int(defaultFramebufferObject()), int(width() * r), int(height() * r));
+  }
+
+ private:
+  void detach() {
+    if (!engine_ || !engine_->usesOpenGL()) return;
+    engine_->setOpenGLRedraw(nullptr);
+    makeCurrent();
+    engine_->detachOpenGL();
+    doneCurrent();
+  }
+  MpvEngine* engine_;
+};
+
+}  // namespace
+
+bool openGLAvailable() {
+  static const bool available = [] {
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("xcb") && platform != QLatin1String("wayland") &&
+        platform != QLatin1String("eglfs"))
+      return false;
+    QOpenGLContext probe;
+    if (!probe.create()) return false;
+    QOffscreenSurface surface;
+    surface.setFormat(probe.format());
+    surface.create();
+    bool ok = probe.makeCurrent(&surface);
+    if (ok) probe.doneCurrent();
+    return ok;
+  }();
+  return available;
+}
+
+VideoView* makeVideoView(Engine* engine, QWidget* parent) {
+  if (auto* mpv = qobject_cast<MpvEngine*>(engine); mpv && mpv->valid() && openGLAvailable())
+    return new OpenGLView(mpv, parent);
+  return new SoftwareView(engine, parent);
+}
+
+}  // namespace vyro::media

@@ -1,0 +1,301 @@
+// The media player widget on libmpv, with the generated media.
+#include "platform/mediaplayer/mediaplayer.h"
+#include "platform/mediaplayer/mpv_engine.h"
+
+#include "media_test_util.h"
+#include "slow_http_server.h"
+#include "support/test_support.h"
+
+#include <QFile>
+#include <mpv/client.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using vyro::media::MediaPlayer;
+using vyro::media::MpvEngine;
+using vyro::test::deliverPosted;
+using vyro::test::mediaFile;
+using vyro::test::waitFor;
+
+namespace {
+
+QString media(const char* name) { return QString::fromStdString(mediaFile(name).string()); }
+
+double mpvDouble(MediaPlayer& p, const char* name) {
+  double v = -1;
+  mpv_get_property(static_cast<MpvEngine*>(p.engine())->handle(), name, MPV_FORMAT_DOUBLE, &v);
+  return v;
+}
+
+bool mpvFlag(MediaPlayer& p, const char* name) {
+  int v = 0;
+  mpv_get_property(static_cast<MpvEngine*>(p.engine())->handle(), name, MPV_FORMAT_FLAG, &v);
+  return v != 0;
+}
+
+class RealMediaPlayer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vyro::media::mpvSettings().audioOutput = QStringLiteral("null");
+    vyro::media::mpvSettings().pcmFile.clear();
+  }
+};
+
+TEST_F(RealMediaPlayer, LoadsALocalClipBeforeTheSetterReturns) {
+  MediaPlayer p;
+  p.setStartOnLoad(false);
+  p.setClipSource(media("clip.mpg"));
+  EXPECT_EQ(p.ClipSource(), media("clip.mpg"));
+  EXPECT_TRUE(p.DurationKnown());
+  EXPECT_NEAR(p.ClipDuration(), 2.0, 0.05);
+  p.setPositionUnit(1);
+  EXPECT_EQ(p.ClipDuration(), 50);
+  EXPECT_EQ(p.ImageWidth(), 320);
+  EXPECT_EQ(p.ImageHeight(), 240);
+  EXPECT_TRUE(p.Seekable());
+  EXPECT_EQ(p.BufferingPercent(), 100);
+  EXPECT_EQ(p.StreamTotal(), 2);
+  EXPECT_TRUE(p.CodecText(1).contains(QLatin1String("mpeg1video")));
+  EXPECT_EQ(p.PlayerErrorCode(), 0);
+  EXPECT_EQ(p.PlayPosition(), 0);
+  // Members by number reach the same state.
+  EXPECT_EQ(p.dispatchGet(1026).toString(), media("clip.mpg"));
+  EXPECT_EQ(p.dispatchGet(1002).toInt(), 240);
+  // Statistics libmpv has no counterpart for are unavailable, not zero.
+  EXPECT_FALSE(p.dispatchGet(1113).isValid());
+  EXPECT_FALSE(p.dispatchGet(1041).isValid());
+  EXPECT_FALSE(p.ReceptionRate().has_value());  // a local file has no reception rate
+
+  p.setClipSource(QString());
+  EXPECT_EQ(p.ClipSource(), QString());
+  EXPECT_FALSE(p.DurationKnown());
+  EXPECT_EQ(p.ImageHeight(), 0);
+}
+
+TEST_F(RealMediaPlayer, SoundOnlyClipHasNoPicture) {
+  MediaPlayer p;
+  p.setStartOnLoad(false);
+  p.setClipSource(media("tone.mp3"));
+  EXPECT_TRUE(p.DurationKnown());
+  EXPECT_NEAR(p.ClipDuration(), 2.0, 0.1);
+  EXPECT_LT(p.ImageHeight(), 1);
+}
+
+TEST_F(RealMediaPlayer, ExactSeeksAndFrameStepsLandOnTheFrame) {
+  MediaPlayer p;
+  p.setStartOnLoad(false);
+  p.setClipSource(media("clip.mpg"));
+  p.setPositionUnit(1);
+  for (double frame : {0.0, 13.0, 25.0, 37.0, 12.0}) {
+    p.setPlayPosition(frame);
+    EXPECT_EQ(p.PlayPosition(), frame);  // reads back as set at once
+    ASSERT_TRUE(p.waitUntilSettled(10000));
+    EXPECT_NEAR(p.engine()->position() * 25.0, frame, 0.01) << "frame " << frame;
+  }
+  // Stepping one frame at a time from 12, as the transport does.
+  for (int i = 0; i < 5; ++i) {
+    p.setPlayPosition(p.PlayPosition() + 1);
+    ASSERT_TRUE(p.waitUntilSettled(10000));
+  }
+  EXPECT_EQ(p.PlayPosition(), 17);
+  EXPECT_NEAR(p.engine()->position() * 25.0, 17.0, 0.01);
+  // A fractional step keeps its fraction while paused, so repeated small steps add up.
+  p.setPlayPosition(p.PlayPosition() + 0.5);
+  EXPECT_EQ(p.PlayPosition(), 17.5);
+  p.setPlayPosition(p.PlayPosition() + 0.5);
+  EXPECT_EQ(p.PlayPosition(), 18);
+  // Seconds read the same place.
+  p.setPositionUnit(0);
+  EXPECT_NEAR(p.PlayPosition(), 18 / 25.0, 1e-9);
+}
+
+TEST_F(RealMediaPlayer, EndEventFiresOnceAfterTheRepeatsOfASpan) {
+  MediaPlayer p;
+  p.setStartOnLoad(false);
+  p.setClipSource(media("clip.mpg"));
+  int ends = 0;
+  QObject::connect(&p, &MediaPlayer::ClipEnded, [&] { ++ends; });
+  int restarts = 0;
+  double last = 0;
+  QObject::connect(p.engine(), &vyro::media::Engine::positionChanged, [&] {
+    double now = p.engine()->position();
+    if (now < last - 0.2) ++restarts;
+    last = now;
+  });
+  p.setSpanStart(1.0);
+  p.setSpanEnd(1.4);
+  p.setRepeatCount(3);
+  p.setPlayPosition(1.0);
+  p.StartPlayback();
+  ASSERT_TRUE(waitFor([&] { return ends > 0; }, 30000));
+  deliverPosted();
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(restarts, 3);  // two more plays of the span, then back to its start
+  // Back at the span's start, stopped.
+  ASSERT_TRUE(p.waitUntilSettled(10000));
+  EXPECT_NEAR(p.PlayPosition(), 1.0, 0.05);
+  p.StopPlayback();
+  deliverPosted();
+  EXPECT_EQ(ends, 1);
+}
+
+TEST_F(RealMediaPlayer, PlaysToTheEndOfTheFileAtTheChosenRate) {
+  MediaPlayer p;
+  p.setStartOnLoad(false);
+  p.setClipSource(media("clip.mpg"));
+  ASSERT_TRUE(p.setPlayRate(2.0));
+  EXPECT_EQ(p.PlayRate(), 2.0);
+  EXPECT_DOUBLE_EQ(mpvDouble(p, "speed"), 2.0);
+  EXPECT_FALSE(p.setPlayRate(0));
+  EXPECT_FALSE(p.setPlayRate(-1));
+  EXPECT_EQ(p.PlayRate(), 2.0);
+  int ends = 0;
+  QObject::connect(&p, &MediaPlayer::ClipEnded, [&] { ++ends; });
+  p.StartPlayback();
+  ASSERT_TRUE(waitFor([&] { return ends > 0; }, 30000));
+  deliverPosted();
+  EXPECT_EQ(ends, 1);
+  // Play again after the end: it starts from the beginning and ends again, once.
+  p.StartPlayback();
+  ASSERT_TRUE(waitFor([&] { return ends > 1; }, 30000));
+  deliverPosted();
+  EXPECT_EQ(ends, 2);
+}
+
+TEST_F(RealMediaPlayer, NoEndEventOnStopPauseOrSourceChange) {
+  MediaPlayer p;
+  p.setStartOnLoad(false);
+  p.setClipSource(media("clip.mpg"));
+  int ends = 0;
+  QObject::connect(&p, &MediaPlayer::ClipEnded, [&] { ++ends; });
+  p.StartPlayback();
+  ASSERT_TRUE(waitFor([&] { return p.engine()->position() > 0.2; }));
+  p.PausePlayback();
+  p.StopPlayback();
+  p.setClipSource(media("tone.wav"));
+  p.setClipSource(QString());
+  deliverPosted();
+  EXPECT_EQ(ends, 0);
+}
+
+TEST_F(RealMediaPlayer, MuteAndSoundSettingsReachTheEngine) {
+  MediaPlayer p;
+  p.setClipSource(media("tone.wav"));
+  p.setAudioMuted(true);
+  EXPECT_TRUE(p.AudioMuted());
+  EXPECT_TRUE(mpvFlag(p, "mute"));
+  EXPECT_TRUE(p.dispatchGet(1089).toBool());
+  p.dispatchSet(1089, false);
+  EXPECT_FALSE(mpvFlag(p, "mute"));
+  // Volume in hundredths of a decibel on mpv's cubic scale: -600 is half the amplitude.
+  p.setPlayerVolume(-600);
+  EXPECT_NEAR(std::pow(mpvDouble(p, "volume") / 100.0, 3), std::pow(10.0, -0.3), 1e-3);
+  p.setPlayerVolume(-20000);  // clamped to silence
+  EXPECT_EQ(p.PlayerVolume(), -10000);
+  EXPECT_NEAR(mpvDouble(p, "volume"), 0.0, 1e-9);
+}
+
+TEST_F(RealMediaPlayer, UnplayableFilesReadEmptyWithTheFailureCode) {
+  struct Case {
+    QString source;
+    const char* why;
+  };
+  vyro::test::TempDir dir;
+  const QString missing = QString::fromStdString((dir / "missing.mpg").string());
+  for (const Case& c : {Case{missing, "does not exist"},
+                        Case{media("truncated.mpg"), "damaged or incomplete"},
+                        Case{QStringLiteral("file:///etc/hostname"), "only local files"},
+                        Case{QStringLiteral("av://lavfi:sine"), "only local files"}}) {
+    MediaPlayer p;
+    int errors = 0;
+    QObject::connect(&p, &MediaPlayer::PlayerError, [&] { ++errors; });
+    p.setClipSource(c.source);
+    EXPECT_EQ(p.ClipSource(), QString()) << c.source.toStdString();
+    EXPECT_EQ(p.PlayerErrorCode(), MediaPlayer::E_FAIL);
+    EXPECT_TRUE(p.PlayerErrorText().contains(QLatin1String(c.why)))
+        << p.PlayerErrorText().toStdString();
+    EXPECT_EQ(errors, 0);  // never inside the setter
+    deliverPosted();
+    EXPECT_EQ(errors, 1);
+    EXPECT_FALSE(p.DurationKnown());
+  }
+}
+
+TEST_F(RealMediaPlayer, PlaysTheClipAnAsxPlaylistNames) {
+  MediaPlayer p;
+  p.setStartOnLoad(false);
+  p.setClipSource(media("playlist.asx"));
+  EXPECT_EQ(p.ClipSource(), media("playlist.asx"));
+  EXPECT_TRUE(p.DurationKnown());
+  EXPECT_NEAR(p.ClipDuration(), 2.0, 0.05);
+  EXPECT_EQ(p.ImageWidth(), 320);
+}
+
+TEST_F(RealMediaPlayer, StreamFromALoopbackServerConnectsBuffersAndEnds) {
+  const QByteArray body = QByteArray::fromStdString(vyro::test::readFile(mediaFile("clip.mpg")));
+  vyro::test::SlowHttpServer server(body, "video/mpeg", 8192, 30);
+  const QString url = QStringLiteral("http://127.0.0.1:%1/clip.mpg").arg(server.port());
+  MediaPlayer p;
+  p.setStartOnLoad(true);
+  int ends = 0, errors = 0;
+  QObject::connect(&p, &MediaPlayer::ClipEnded, [&] { ++ends; });
+  QObject::connect(&p, &MediaPlayer::PlayerError, [&] { ++errors; });
+  p.setClipSource(url);
+  // An address returns at once; the connection follows.
+  EXPECT_EQ(p.ClipSource(), url);
+  EXPECT_FALSE(p.DurationKnown());
+  EXPECT_LT(p.BufferingPercent(), 100);
+  ASSERT_TRUE(waitFor([&] { return p.DurationKnown(); }, 30000)) << p.PlayerErrorText().toStdString();
+  EXPECT_NEAR(p.ClipDuration(), 2.0, 0.3);
+  EXPECT_EQ(p.ImageHeight(), 240);
+  ASSERT_TRUE(waitFor([&] { return p.BufferingPercent() == 100; }, 30000));
+  ASSERT_TRUE(waitFor([&] { return ends > 0; }, 30000));
+  deliverPosted();
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(errors, 0);
+  EXPECT_GE(server.requests(), 1);
+}
+
+TEST_F(RealMediaPlayer, AnAddressThatRefusesEndsInTheErrorEvent) {
+  // A port nobody listens on: take one from a server and close it.
+  quint16 port;
+  {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    port = probe.serverPort();
+  }
+  MediaPlayer p;
+  int errors = 0;
+  QObject::connect(&p, &MediaPlayer::PlayerError, [&] { ++errors; });
+  p.setClipSource(QStringLiteral("http://127.0.0.1:%1/none.mpg").arg(port));
+  EXPECT_NE(p.ClipSource(), QString());
+  ASSERT_TRUE(waitFor([&] { return errors > 0; }, 30000));
+  EXPECT_EQ(p.ClipSource(), QString());
+  EXPECT_EQ(p.PlayerErrorCode(), MediaPlayer::E_FAIL);
+  EXPECT_FALSE(p.PlayerErrorText().isEmpty());
+}
+
+TEST_F(RealMediaPlayer, SoftwareRendererDrawsTheClipIntoTheWidget) {
+  vyro::test::TempDir dir;
+  MediaPlayer p;
+  p.resize(320, 240);
+  p.setStartOnLoad(false);
+  p.setSizeMode(4);
+  p.setClipSource(media("clip.mpg"));
+  EXPECT_FALSE(p.usesOpenGL());
+  p.setPositionUnit(1);
+  p.setPlayPosition(13);
+  ASSERT_TRUE(p.waitUntilSettled(10000));
+  deliverPosted();
+  QImage shown = p.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QImage expected = vyro::test::referenceFrame(mediaFile("clip.mpg"), 13, QSize(320, 240), dir.path());
+  ASSERT_FALSE(expected.isNull());
+  EXPECT_LT(vyro::test::meanDifference(shown, expected), 12.0);
+  // Another frame differs visibly (the test picture moves), so the check above means something.
+  QImage other = vyro::test::referenceFrame(mediaFile("clip.mpg"), 40, QSize(320, 240), dir.path());
+  EXPECT_GT(vyro::test::meanDifference(shown, other), vyro::test::meanDifference(shown, expected));
+}
+
+}  // namespace
