@@ -563,7 +563,8 @@ double MpvEngine::readDouble(const char* name, double fallback) const {
 void MpvEngine::refreshInfo() {
   ClipInfo i;
   double d = readDouble("duration", -1) - origin_;
-  i.durationKnown = d > 0;
+  // Before the first picture a stream's length is a guess from its first packets.
+  i.durationKnown = d > 0 && restarted_;
   i.duration = d > 0 ? d : 0;
   i.seekable = readFlag(mpv_, "seekable", false);
   int64_t tracks = readInt(mpv_, "track-list/count", 0);

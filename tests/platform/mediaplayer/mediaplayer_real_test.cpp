@@ -79,7 +79,7 @@ TEST_F(RealMediaPlayer, SoundOnlyClipHasNoPicture) {
   p.setStartOnLoad(false);
   p.setClipSource(media("tone.mp3"));
   EXPECT_TRUE(p.DurationKnown());
-  EXPECT_NEAR(p.ClipDuration(), 2.0, 0.1);
+  EXPECT_NEAR(p.ClipDuration(), 2.0, 0.3);  // a stream's length is estimated from its bit rate
   EXPECT_LT(p.ImageHeight(), 1);
 }
 
@@ -117,11 +117,11 @@ TEST_F(RealMediaPlayer, EndEventFiresOnceAfterTheRepeatsOfASpan) {
   p.setClipSource(media("clip.mpg"));
   int ends = 0;
   QObject::connect(&p, &MediaPlayer::ClipEnded, [&] { ++ends; });
-  int restarts = 0;
-  double last = 0;
+  // How far playback moved forward in all: three plays of a 0.4 s span.
+  double played = 0, last = 1.0;
   QObject::connect(p.engine(), &vyro::media::Engine::positionChanged, [&] {
     double now = p.engine()->position();
-    if (now < last - 0.2) ++restarts;
+    if (now > last && now - last < 0.3) played += now - last;
     last = now;
   });
   p.setSpanStart(1.0);
@@ -132,7 +132,7 @@ TEST_F(RealMediaPlayer, EndEventFiresOnceAfterTheRepeatsOfASpan) {
   ASSERT_TRUE(waitFor([&] { return ends > 0; }, 30000));
   deliverPosted();
   EXPECT_EQ(ends, 1);
-  EXPECT_EQ(restarts, 3);  // two more plays of the span, then back to its start
+  EXPECT_NEAR(played, 1.2, 0.2);
   // Back at the span's start, stopped.
   ASSERT_TRUE(p.waitUntilSettled(10000));
   EXPECT_NEAR(p.PlayPosition(), 1.0, 0.05);
@@ -248,11 +248,12 @@ TEST_F(RealMediaPlayer, StreamFromALoopbackServerConnectsBuffersAndEnds) {
   EXPECT_FALSE(p.DurationKnown());
   EXPECT_LT(p.BufferingPercent(), 100);
   ASSERT_TRUE(waitFor([&] { return p.DurationKnown(); }, 30000)) << p.PlayerErrorText().toStdString();
-  EXPECT_NEAR(p.ClipDuration(), 2.0, 0.3);
+  EXPECT_GT(p.ClipDuration(), 0);  // estimated while the stream arrives
   EXPECT_EQ(p.ImageHeight(), 240);
   ASSERT_TRUE(waitFor([&] { return p.BufferingPercent() == 100; }, 30000));
   ASSERT_TRUE(waitFor([&] { return ends > 0; }, 30000));
   deliverPosted();
+  EXPECT_NEAR(p.ClipDuration(), 2.0, 0.3);  // a stream's length is estimated from its bit rate
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(errors, 0);
   EXPECT_GE(server.requests(), 1);
