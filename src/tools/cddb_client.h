@@ -53,6 +53,8 @@ class CCDid {
 
   // Fetches the URL; the reply decoded, or "" on any failure (the failure has been shown).
   std::string Src(const std::string& url);
+  // Identifies the disc of the current entry (see IdentifyDiskAt).
+  bool IdentifyDisk();
   // Identifies the disc in the drive that `path` (the current entry's folder) lies in, tests the
   // cache and, when allowed, asks the server for the disc's entry. True when gCDReply holds a
   // read reply or the disc is in the cache.
@@ -62,6 +64,11 @@ class CCDid {
   // Fills TrackTitles from the entry's track title lines.
   bool IdentifyCDAudio(const std::string& entry);
 
+  // One online identification of the current entry's disc: the titles go into the display names
+  // of the collection's track entries (a track without a title is named "Invalid Track") and the
+  // playlist is rebuilt. False, with nothing changed, when the disc is not identified or the
+  // server sends no disc entry.
+  bool UpdateCDInfo();
   // Stores a disc entry fetched from the server in the cache, with its index line.
   void Writeit(const std::string& text, const std::string& id);
   // The cached entry of a disc; "" when there is none.

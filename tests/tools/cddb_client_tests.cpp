@@ -1,3 +1,4 @@
+#include "tools/cd_titles.h"
 #include "tools/cddb_cache.h"
 #include "tools/cddb_client.h"
 
@@ -5,6 +6,8 @@
 #include "platform/cd/cd.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/inet/loopback_server.h"
+#include "store/collection.h"
+#include "store/fake_main_window.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -170,7 +173,7 @@ TEST_F(CddbClient, HostileQueryRepliesEndWithAMessageAndNoRead) {
       "210 Found exact matches, list follows (until terminating `.')\r\n"
       "r&ck 0901c002 A / B\r\nmisc 0901c002 A / B\r\n.\r\n");
   const Case cases[] = {
-      {"hung", hung, "Error: The server did not answer within 1 second.", 600},
+      {"hung", hung, "Error: The server did not answer within 1 second.", 1000},
       {"500 page", page, "Error: 500 - Internal Server Error"},
       {"huge", huge, "Error: The server's reply is larger than 64 KB and was refused."},
       {"ampersand", text("200 ro&ck=x 0901c002 A / B\r\n"),
@@ -250,4 +253,174 @@ TEST(CddbRequest, UrlCarriesNoBlanks) {
             "http://example.invalid/~cddb/cddb.cgi/?cmd=cddb+query+0901c002+2+150+18785+450" + kHello);
   vyro::cddb::Server() = saved;
   EXPECT_EQ(vyro::cddb::Server().host, "gnudb.gnudb.org");
+}
+
+// --- one whole online update: titles into the collection's track entries
+
+namespace {
+
+class FakeTitlesWindow : public vyro::CdTitlesWindow {
+ public:
+  FakeTitlesWindow() { previous_ = vyro::SetCdTitlesWindow(this); }
+  ~FakeTitlesWindow() override { vyro::SetCdTitlesWindow(previous_); }
+  std::vector<std::string> calls;
+  vyro::test::FakeMainWindow* main = nullptr;
+  void filList_Clear() override {
+    calls.push_back("clear");
+    if (main) main->rows.clear();
+  }
+  void filList_Refresh() override { calls.push_back("refresh"); }
+  void filList_SetListIndex(int row) override {
+    calls.push_back("select " + std::to_string(row));
+    if (main) main->listIndex = row;
+  }
+
+ private:
+  vyro::CdTitlesWindow* previous_ = nullptr;
+};
+
+const std::string kFullEntry =
+    "210 rock 0901c002 CD database entry follows (until terminating `.')\r\n"
+    "# xmcd\r\n"
+    "DTITLE=Bj\xF6rk / D\xE9" "but, live\r\n"
+    "TTITLE0=Human Behaviour\r\n"
+    "TTITLE1=Crying\r\n"
+    "TTITLE3=Venus as a \r\n"
+    "TTITLE3=Boy\r\n"
+    ".\r\n";
+
+}  // namespace
+
+class CddbUpdate : public CddbClient {
+ protected:
+  void SetUp() override {
+    CddbClient::SetUp();
+    titles.main = &main;
+    for (const char* name : {"Track01.cda", "Track02.cda", "Track03.cda", "Track04.cda",
+                             "track03.cda", "Track3.cda", "Track02.cda", "Track05.cda"}) {
+      vyro::Movie m;
+      m.Path(kDrive);
+      m.MovieName(name);
+      m.AltName("old");
+      vyro::gMovies.Add(std::move(m));
+    }
+    vyro::Movie clip;
+    clip.Path(folder.path().string() + "/");
+    clip.MovieName("clip.avi");
+    clip.AltName("My clip");
+    vyro::gMovies.Add(std::move(clip));
+    main.listIndex = 1;  // entry 2, Track02.cda, is current
+  }
+  void TearDown() override {
+    vyro::gMovies.Clear();
+    CddbClient::TearDown();
+  }
+
+  std::vector<std::string> names() const {
+    std::vector<std::string> n;
+    for (const auto& m : vyro::gMovies) n.push_back(m.AltName());
+    return n;
+  }
+  const std::vector<std::string> unchanged{"old", "old", "old", "old", "old", "old", "old", "old", "My clip"};
+
+  vyro::test::FakeMainWindow main;
+  FakeTitlesWindow titles;
+};
+
+TEST_F(CddbUpdate, OnlineUpdateNamesTheTracksCachesAndRebuildsThePlaylist) {
+  server.answers["query"] = text("200 rock 0901c002 Bj\xF6rk / D\xE9" "but, live\r\n");
+  server.answers["read"] = text(kFullEntry);
+  vyro::CCDid client;
+  ASSERT_TRUE(client.UpdateCDInfo());
+
+  // Track 3 has no title of its own, yet track 4 still gets its own; the rest are untitled.
+  EXPECT_EQ(names(), (std::vector<std::string>{"Human Behaviour", "Crying", "Invalid Track",
+                                               "Venus as a Boy", "old", "old", "Crying",
+                                               "Invalid Track", "My clip"}));
+  EXPECT_EQ(client.Artist, "Bj\xC3\xB6rk");
+  EXPECT_EQ(client.DiscTitle, "D\xC3\xA9" "but, live");
+
+  const std::string decoded = vyro::cddb::DecodeReply(kFullEntry);
+  EXPECT_EQ(vyro::test::readFile(folder / "CDDB" / "0901c002"), decoded + "\r\n");
+  std::string index = vyro::test::readFile(folder / "CDDB" / "CDDB.txt");
+  EXPECT_NE(index.find(",0901c002,Bj\xC3\xB6rk,D\xC3\xA9" "but, live,rock\r\n"), std::string::npos) << index;
+
+  EXPECT_EQ(titles.calls, (std::vector<std::string>{"clear", "refresh", "select 1"}));
+  ASSERT_EQ(main.rows.size(), 9u);
+  EXPECT_EQ(main.rows[0], "Human Behaviour");
+  EXPECT_EQ(main.rows[8], "My clip");
+  EXPECT_TRUE(boxes->messages().empty());
+}
+
+TEST_F(CddbUpdate, CachedDiscIsAppliedWithoutAsking) {
+  std::string cached = vyro::cddb::DecodeReply(kFullEntry);
+  std::filesystem::create_directories(folder / "CDDB");
+  vyro::test::writeFile(folder / "CDDB" / "0901c002", cached + "\r\n");
+  vyro::CCDid client;
+  ASSERT_TRUE(client.UpdateCDInfo());
+  EXPECT_TRUE(targets().empty());
+  EXPECT_EQ(names()[0], "Human Behaviour");
+  EXPECT_EQ(names()[3], "Venus as a Boy");
+  EXPECT_FALSE(fs::exists(folder / "CDDB" / "CDDB.txt"));  // nothing fetched, nothing indexed
+}
+
+TEST_F(CddbUpdate, HostileReadRepliesChangeNothing) {
+  struct Case {
+    const char* name;
+    LoopbackHttpServer::Answer read;
+    std::string message;
+    long timeoutMs = 15000;
+  };
+  LoopbackHttpServer::Answer hung;
+  hung.hang = true;
+  LoopbackHttpServer::Answer page = text("<html>Service Unavailable</html>");
+  page.status = 503;
+  page.reason = "Service Unavailable";
+  const Case cases[] = {
+      {"no such entry", text("401 rock 0901c002 No such CD entry in database.\r\n"),
+       "The CD database server sent no disc entry for this CD:\r\n"
+       "401 rock 0901c002 No such CD entry in database."},
+      {"entry without a title line",
+       text("210 rock 0901c002 CD database entry follows\r\nTTITLE0=Only\r\n.\r\n"),
+       "The CD database server sent no disc entry for this CD:\r\n210 rock 0901c002 CD database entry follows"},
+      {"error page", page, "Error: 503 - Service Unavailable"},
+      {"hung", hung, "Error: The server did not answer within 1 second.", 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes->calls.clear();
+    titles.calls.clear();
+    server.answers["query"] = text("200 rock 0901c002 A / B\r\n");
+    server.answers["read"] = c.read;
+    vyro::cddb::Server().transfer.totalTimeoutMs = c.timeoutMs;
+    vyro::CCDid client;
+    EXPECT_FALSE(client.UpdateCDInfo());
+    EXPECT_EQ(boxes->messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(names(), unchanged);
+    EXPECT_TRUE(titles.calls.empty());
+  }
+  EXPECT_TRUE(nothingCached());
+}
+
+TEST_F(CddbUpdate, NoCurrentEntryOrNoCdTrackChangesNothing) {
+  main.listIndex = -1;
+  vyro::CCDid client;
+  EXPECT_FALSE(client.UpdateCDInfo());
+  main.listIndex = 8;  // the clip
+  EXPECT_FALSE(client.UpdateCDInfo());
+  EXPECT_TRUE(targets().empty());
+  EXPECT_EQ(names(), unchanged);
+  EXPECT_TRUE(boxes->messages().empty());
+}
+
+TEST(CdTitles, TrackEntriesByName) {
+  using vyro::cddb::IsEntryOfTrack;
+  EXPECT_TRUE(IsEntryOfTrack("Track01.cda", 1));
+  EXPECT_TRUE(IsEntryOfTrack("Track99.cda", 99));
+  EXPECT_TRUE(IsEntryOfTrack("Track03.cda.bak", 3));  // the first 11 characters decide
+  EXPECT_FALSE(IsEntryOfTrack("track03.cda", 3));
+  EXPECT_FALSE(IsEntryOfTrack("Track3.cda", 3));
+  EXPECT_FALSE(IsEntryOfTrack("Track03.CDA", 3));
+  EXPECT_FALSE(IsEntryOfTrack("Track100.cda", 100));
+  EXPECT_FALSE(IsEntryOfTrack("Track03.cda", 4));
 }
