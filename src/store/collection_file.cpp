@@ -1,0 +1,967 @@
+#include "store/collection_file.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <charconv>
+#include <fstream>
+#include <limits>
+#include <new>
+#include <optional>
+
+#include "base/error.h"
+#include "base/folders.h"
+#include "base/numeric.h"
+#include "base/strings.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/system/system.h"
+#include "store/collection.h"
+#include "store/error_log.h"
+#include "store/file_analysis.h"
+#include "store/main_window.h"
+#include "store/message_window.h"
+#include "store/mod_file.h"
+
+namespace vyro {
+
+std::string ProgramVersionText() {
+  return "Ver " + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + " - Rev - " +
+         std::to_string(kVersionRevision);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The template
+
+namespace {
+
+struct TemplateKey {
+  const char* name;
+  int width;
+};
+struct TemplateSection {
+  const char* name;                   // the settings sections; "" for the numbered ones
+  std::vector<TemplateKey> keys;
+};
+
+const std::vector<TemplateSection>& SettingsSections() {
+  static const std::vector<TemplateSection> sections = {
+      {"Vyro",
+       {{"ProgramVersion", 21}, {"RunAs", 21}, {"ErrorLog", 21}, {"SoundCard", 21},
+        {"DefaultStartupVid", 21}, {"MoviesInGroup", 21}, {"Support", 21}, {"DelayTimer", 21}}},
+      {"User",
+       {{"UserName", 21}, {"Organisation", 21}, {"ReplyTo", 21}, {"EMail", 21}, {"ShowSplash", 21},
+        {"MuteAtStart", 21}, {"DisplayColor", 21}, {"AcceptedAgreement", 21}, {"TimesUsed", 21}}},
+      {"Fonts", {{"Font", 21}, {"Size", 21}, {"Color", 21}, {"Style", 21}}},
+      {"Directories", {{"JoinSaveAs", 22}, {"LoadFrom", 21}}},
+      {"AudioAnimation",
+       {{"AutoAnimation", 21}, {"AnimFullSC", 21}, {"ShowText", 21}, {"Random", 21}, {"ShowVids", 21}}},
+      {"Prefs",
+       {{"Skin", 21}, {"DefZoom", 21}, {"LoopCol", 21}, {"ShowPlayList", 21}, {"UseWMPfirst", 21},
+        {"TitleDispClr", 21}, {"LoopPreviews", 21}, {"CDDBMode", 21}}},
+  };
+  return sections;
+}
+
+// The four sections of an entry ("Movie" i suffix) and the section of a clip ("AudMovie" i).
+const TemplateSection& EntryMain() {
+  static const TemplateSection s = {
+      "Main",
+      {{"MovieName", 16}, {"Path", 16}, {"Orderinplaylist", 16}, {"Notes", 16}, {"IsQT4", 16},
+       {"PlaySpeed", 16}, {"AltName", 16}, {"DispChange", 16}, {"DSize", 16}, {"XPos", 16},
+       {"YPos", 16}, {"IsTrueRM", 16}, {"VSize", 16}, {"IsHTML", 16}}};
+  return s;
+}
+const TemplateSection& EntryAudio() {
+  static const TemplateSection s = {"Audio", {{"Volume", 10}, {"Balance", 10}}};
+  return s;
+}
+const TemplateSection& EntryLooping() {
+  static const TemplateSection s = {
+      "Looping",
+      {{"LoopEnd", 15}, {"LoopForever", 15}, {"LoopOnce", 15}, {"LoopStart", 15},
+       {"DurationFrames", 15}, {"DurationTime", 15}}};
+  return s;
+}
+const TemplateSection& EntryDisplay() {
+  static const TemplateSection s = {
+      "Display",
+      {{"ZoomLevel", 15}, {"Resolution", 15}, {"PlayFullScreen", 15}, {"Playsize", 15}, {"Size", 15},
+       {"Displaytext", 15}, {"TexttoDisplay", 15}}};
+  return s;
+}
+const TemplateSection& ClipSection() {
+  static const TemplateSection s = {
+      "",
+      {{"MovieName", 16}, {"MoviePath", 16}, {"MoviePlayTime", 16}, {"MovieSpeed", 16},
+       {"PlayCount", 16}, {"MovieZoom", 16}, {"LoopEnd", 16}, {"LoopStart", 16},
+       {"PlayFullScreen", 16}, {"Size", 16}, {"XPos", 16}, {"YPos", 16}}};
+  return s;
+}
+
+// The padded key lines of a section, made once.
+std::vector<std::string> KeyLines(const TemplateSection& s) {
+  std::vector<std::string> lines;
+  for (const TemplateKey& k : s.keys) {
+    std::string line = k.name;
+    if (int(line.size()) < k.width) line.append(size_t(k.width) - line.size(), ' ');
+    line += "= ";
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+void AppendTemplateSection(profile::Document& doc, const std::string& name,
+                           const std::vector<std::string>& keyLines) {
+  doc.AppendSection(name);
+  for (const std::string& line : keyLines) doc.AppendLine(line);
+  doc.AppendLine("");
+  doc.AppendLine("");
+}
+
+std::string EntrySectionName(int i, const char* part) { return "Movie" + std::to_string(i) + part; }
+std::string ClipSectionName(int i) { return "AudMovie" + std::to_string(i); }
+
+// Progress texts in the main window's prompt label, with pending events let run now and then so
+// the label repaints (at most every 25 ms: a large collection is not slowed down by repaints).
+class Progress {
+ public:
+  bool Active() const { return TheMainWindow() != nullptr; }
+  void Show(const std::string& text) {
+    MainWindow* w = TheMainWindow();
+    if (!w) return;
+    w->lbl_Novid_SetCaption(text);
+    if (!clock_.isValid() || clock_.elapsed() >= 25) {
+      QCoreApplication::processEvents();
+      clock_.start();
+    }
+  }
+
+ private:
+  QElapsedTimer clock_;
+};
+
+}  // namespace
+
+namespace {
+
+profile::Document BuildTemplate(int entries, int clips, Progress* progress) {
+  static const std::vector<std::vector<std::string>> settingsLines = [] {
+    std::vector<std::vector<std::string>> all;
+    for (const TemplateSection& s : SettingsSections()) all.push_back(KeyLines(s));
+    return all;
+  }();
+  static const std::vector<std::string> mainLines = KeyLines(EntryMain()), audioLines = KeyLines(EntryAudio()),
+                                        loopingLines = KeyLines(EntryLooping()),
+                                        displayLines = KeyLines(EntryDisplay()), clipLines = KeyLines(ClipSection());
+  profile::Document doc;
+  for (size_t s = 0; s < SettingsSections().size(); ++s)
+    AppendTemplateSection(doc, SettingsSections()[s].name, settingsLines[s]);
+  const std::string of = " of " + std::to_string(entries);
+  for (int i = 1; i <= entries; ++i) {
+    if (progress && progress->Active()) progress->Show("Analysing Movie " + std::to_string(i) + of);
+    AppendTemplateSection(doc, EntrySectionName(i, "Main"), mainLines);
+    AppendTemplateSection(doc, EntrySectionName(i, "Audio"), audioLines);
+    AppendTemplateSection(doc, EntrySectionName(i, "Looping"), loopingLines);
+    AppendTemplateSection(doc, EntrySectionName(i, "Display"), displayLines);
+  }
+  for (int i = 1; i <= clips; ++i) AppendTemplateSection(doc, ClipSectionName(i), clipLines);
+  doc.AppendLine("");
+  return doc;
+}
+
+}  // namespace
+
+profile::Document CollectionTemplate(int entries, int clips) { return BuildTemplate(entries, clips, nullptr); }
+
+bool IsCollectionSection(const std::vector<profile::KeyView>& keys) {
+  return keys.size() == 8 && keys[4].name == "DefaultStartupVid";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Single keys and sections
+
+namespace INIModule {
+
+std::string ReadIniKey(const std::string& section, const std::string& key, const std::string& file) {
+  return profile::ReadKey(file, section, key);
+}
+
+bool WriteIniKey(const std::string& section, const std::string& key, const std::string& value,
+                 const std::string& file) {
+  return profile::WriteKey(file, section, key, value);
+}
+
+}  // namespace INIModule
+
+namespace SubMain {
+
+bool ReadIniSection(const std::string& section, std::vector<IniKey>& table, const std::string& file) {
+  profile::File f(file);
+  std::vector<profile::KeyView> keys = f.document().Keys(section);
+  if (keys.empty()) return false;
+  table.clear();
+  for (const profile::KeyView& k : keys) table.push_back({std::string(k.name), std::string(k.value)});
+  return true;
+}
+
+bool IsValidCollection(const std::string& file) {
+  profile::File f(file);
+  return IsCollectionSection(f.document().Keys("Vyro"));
+}
+
+std::string GetCollectionVersion(const std::string& file, bool& flag) {
+  profile::File f(file);
+  std::vector<profile::KeyView> keys = f.document().Keys("Vyro");
+  if (keys.size() != 8) {
+    flag = false;
+    return "Unknown and Corrupt";
+  }
+  if (keys[4].name != "DefaultStartupVid") return "Unknown and Corrupt";
+  std::string version(keys[0].value);
+  flag = version.compare(0, 7, "Ver 3.1") != 0;
+  return version;
+}
+
+void ClearDirtyFlags() {
+  const int n = gMovies.Count();
+  for (int i = 1; i <= n; ++i) gMovies(i).Let("IsDirty", Variant::Bool(false));
+  gSettings.IsDirty(false);
+}
+
+}  // namespace SubMain
+
+// ---------------------------------------------------------------------------------------------
+// The reader
+
+namespace {
+
+using KeyTable = std::vector<profile::KeyView>;
+
+// The body of a report text: the text, the support line and the number to quote.
+std::string Body(const std::string& text, const std::string& number) {
+  return text + SupportLine() + " with Initialisation Error " + number + "as the subject header." + "\r\n";
+}
+
+std::string ErrnoText() { return std::to_string(LastError().number); }
+std::string ErrdescText() { return LastError().description; }
+
+bool IsPlainWhole(std::string_view t) {
+  size_t i = (!t.empty() && t[0] == '-') ? 1 : 0;
+  if (i == t.size() || t.size() - i > 9) return false;
+  for (; i < t.size(); ++i)
+    if (t[i] < '0' || t[i] > '9') return false;
+  return true;
+}
+
+class Loader {
+ public:
+  explicit Loader(std::string path) : file_(std::move(path)) {}
+
+  void Run();
+
+ private:
+  // ---- positions and conversions: a step that fails is skipped, and the failure is the
+  // ---- current error until another one replaces it.
+  std::optional<std::string_view> At(const KeyTable& t, size_t pos) {
+    if (pos < 1 || pos > t.size()) {
+      SetLastError(Error(err::SubscriptOutOfRange, ErrorDescription(err::SubscriptOutOfRange)));
+      return std::nullopt;
+    }
+    return t[pos - 1].value;
+  }
+  template <class Convert>
+  bool Try(Convert&& convert) {
+    try {
+      convert();
+      return true;
+    } catch (const Error& e) {
+      SetLastError(e);
+      return false;
+    }
+  }
+  // Whole numbers of the given range: plain digits directly, anything else as the program's
+  // conversions read it (fractions to the nearest, halves to even).
+  template <class T>
+  bool ToWhole(std::optional<std::string_view> v, T& out) {
+    if (!v) return false;
+    if (IsPlainWhole(*v)) {
+      long n = 0;
+      std::from_chars(v->data(), v->data() + v->size(), n);
+      if (n >= std::numeric_limits<T>::min() && n <= std::numeric_limits<T>::max()) {
+        out = T(n);
+        return true;
+      }
+    }
+    return Try([&] {
+      Variant text{std::string(*v)};
+      out = sizeof(T) == 2 ? T(text.toInteger()) : T(text.toLong());
+    });
+  }
+  bool ToTruth(std::optional<std::string_view> v, bool& out) {
+    if (!v) return false;
+    if (EqualsNoCase(*v, "True") || EqualsNoCase(*v, "False")) {
+      out = v->size() == 4;
+      return true;
+    }
+    return Try([&] { out = Variant(std::string(*v)).toBool(); });
+  }
+  // The TRUE/FALSE test: 1 for "TRUE", 0 for "FALSE", -1 for anything else.
+  int TrueFalse(std::optional<std::string_view> v) {
+    if (!v) return -1;
+    std::string t = UCase(Trim(*v));
+    return t == "TRUE" ? 1 : t == "FALSE" ? 0 : -1;
+  }
+  // A general value: the text as read; an empty value is unset and leaves the property alone.
+  std::optional<Variant> General(std::optional<std::string_view> v) {
+    if (!v || v->empty()) return std::nullopt;
+    return Variant(std::string(*v));
+  }
+  static bool Unset(std::optional<std::string_view> v) { return !v || v->empty(); }
+
+  KeyTable Section(const std::string& name);
+  void WriteBack(const std::string& section, const std::string& key, const std::string& value) {
+    file_.WriteKey(section, key, value);
+  }
+  // Puts the write-backs down; the reader goes on whatever the outcome.
+  void Flush() { file_.Flush(); }
+
+  [[noreturn]] void Fatal(const std::string& windowText, const std::string& heading, const std::string& logText);
+
+  void ReadVyro(const KeyTable& t);
+  void ReadUser();
+  void ReadFonts();
+  void ReadDirectories();
+  void ReadAudioAnimation();
+  void ReadPrefs();
+  void ReadClips();
+  void ReadEntries();
+  bool IsPlayableFile(const std::string& path);
+
+  profile::File file_;
+};
+
+KeyTable Loader::Section(const std::string& name) {
+  try {
+    return file_.document().Keys(name);
+  } catch (const std::bad_alloc&) {
+    Error e(err::OutOfMemory, ErrorDescription(err::OutOfMemory));
+    SetLastError(e);
+    Flush();
+    SubMain::LogError(LoadResString(177) + ErrnoText() + " " + ErrdescText(), true, false);
+    dialogs::EndProgram(1);  // not reached: a fatal log ends the program
+  }
+}
+
+void Loader::Fatal(const std::string& windowText, const std::string& heading, const std::string& logText) {
+  Flush();
+  SubMain::ShowMessageWindow(windowText, "Vyroplex Viewer", heading, 0);
+  SubMain::LogError(logText, true, false);
+  dialogs::EndProgram(1);  // not reached: a fatal log ends the program
+}
+
+void Loader::Run() {
+  ClearLastError();
+  const KeyTable vyro = Section("Vyro");
+  if (vyro.empty()) {
+    std::string text = LoadResString(117) + LoadResString(118) + LoadResString(119) + LoadResString(120);
+    Flush();
+    SubMain::ReportInitError(text, 6, LoadResString(121), true);
+    dialogs::EndProgram(1);
+  }
+  if (vyro.size() != 8) {
+    std::string text = LoadResString(122) + "\r\n";
+    Flush();
+    SubMain::ReportInitError(text, 7, LoadResString(123), true);
+    dialogs::EndProgram(1);
+  }
+  if (vyro[4].name != "DefaultStartupVid") {
+    std::string text = LoadResString(122);
+    Flush();
+    SubMain::ReportInitError(text, 8, LoadResString(124), true);
+    dialogs::EndProgram(1);
+  }
+  ReadVyro(vyro);
+  ReadUser();
+  ReadFonts();
+  ReadDirectories();
+  ReadAudioAnimation();
+  ReadPrefs();
+  ReadClips();
+  ReadEntries();
+  Flush();
+  const int n = gMovies.Count();
+  for (int i = 1; i <= n; ++i) SubMain::AnalyseFile(int16_t(i));
+}
+
+void Loader::ReadVyro(const KeyTable& t) {
+  // The version is always the program's own; a file never run shows the first-run window once.
+  gSettings.ProgramVersion(ProgramVersionText());
+  std::optional<std::string_view> version = At(t, 1);
+  if (version && *version == "NOT RUN") {
+    if (MainWindow* w = TheMainWindow()) w->frmreq_ShowModal();
+    gSettings.ProgramVersion(ProgramVersionText());
+    WriteBack("Vyro", "ProgramVersion", ProgramVersionText());
+  }
+  gSettings.RunMode("CREATOR");
+
+  std::optional<std::string_view> log = At(t, 3);
+  std::string logText = log ? Trim(*log) : std::string();
+  if (logText.empty()) {
+    logText = ProgramFolderText() + "VyroError.Log";
+    gSettings.ErrorLog(logText);
+    WriteBack("Vyro", "ErrorLog", logText);
+    if (!profile::CanWrite(file_.path())) {
+      std::string text = "Unable to write to disk or sharing violation (Non Fatal) - Please check the access rights. ";
+      SubMain::ReportInitError(text, 17, LoadResString(170), false);
+    }
+  } else {
+    // Kept as read; the error log itself only appends to a ".log" file in a folder that exists.
+    gSettings.ErrorLog(logText);
+  }
+
+  std::optional<std::string_view> startup = At(t, 5);
+  std::string startupText = startup ? Trim(*startup) : std::string();
+  gSettings.DefaultStartupVid(startupText == "NO DEFAULT" ? std::string() : startupText);
+
+  // The number of entries; anything that is not a whole number of the entry range reads no entry.
+  int16_t count = -1;
+  std::optional<std::string_view> declared = At(t, 6);
+  if (!(declared && IsNumeric(*declared) && ToWhole(declared, count))) count = -1;
+  gSettings.MoviesInGroup(count);
+
+  gSettings.Support(SupportLine());
+  gSettings.DelayTimer(0);
+}
+
+void Loader::ReadUser() {
+  const KeyTable t = Section("User");
+  gSettings.ReplyTo(kReplyToAddress);
+  gSettings.UserName("Unknown");
+  gSettings.Organisation("Unknown");
+
+  std::optional<std::string_view> email = At(t, 4);
+  if (Unset(email)) {
+    gSettings.EMail("Unknown");
+    WriteBack("User", "EMail", "Unknown");
+  } else {
+    gSettings.EMail(std::string(*email));
+  }
+
+  switch (TrueFalse(At(t, 6))) {
+    case 1: gSettings.MuteAtStart(true); break;
+    case 0: gSettings.MuteAtStart(false); break;
+    default:
+      gSettings.MuteAtStart(false);
+      WriteBack("User", "MuteAtStart", "False");
+  }
+
+  std::optional<std::string_view> colour = At(t, 7);
+  if (Unset(colour)) {
+    gSettings.DisplayColor("&H00FF0000&");
+    WriteBack("User", "DisplayColor", "&H00FF0000&");
+  } else {
+    gSettings.DisplayColor(std::string(*colour));
+  }
+
+  gSettings.AcceptedAgreement(true);
+  WriteBack("User", "AcceptedAgreement", "True");
+
+  // Every load counts one start in the file; the property keeps the count as it stood.
+  std::optional<std::string_view> used = At(t, 9);
+  int16_t uses = 0;
+  if (used && IsNumeric(*used) && ToWhole(used, uses)) {
+    gSettings.NoofUses(uses);
+    gSettings.TimesUsedInFile = int32_t(uses) + 1;
+    WriteBack("User", "TimesUsed", std::to_string(gSettings.TimesUsedInFile));
+  } else {
+    gSettings.NoofUses(0);
+  }
+  if (gSettings.NoofUses() < 1) {
+    gSettings.NoofUses(1);
+    gSettings.TimesUsedInFile = 1;
+    WriteBack("User", "TimesUsed", "1");
+  }
+}
+
+void Loader::ReadFonts() {
+  const KeyTable t = Section("Fonts");
+  if (t.empty()) {
+    const std::string w = Body("Unable to write to disk or sharing violation (Non Fatal) - Please check the access rights. ", "031 ");
+    SubMain::ShowMessageWindow(w, "Vyroplex Viewer", "<<ERR031>> - Font Read Failure ", 0);
+    SubMain::LogError(LoadResString(171) + w, false, false);
+  }
+  if (std::optional<Variant> font = General(At(t, 1)); font && !font->toString().empty()) {
+    gSettings.TextFont(*font);
+  } else {
+    gSettings.TextFont(Variant("Ariel"));
+    WriteBack("Fonts", "Font", "Ariel");
+  }
+  if (std::optional<Variant> size = General(At(t, 2))) {
+    gSettings.TextSize(*size);
+  } else {
+    gSettings.TextSize(Variant::Integer(10));
+    WriteBack("Fonts", "Size", "10");
+  }
+  std::optional<std::string_view> colour = At(t, 3);
+  if (Unset(colour)) {
+    gSettings.TextColor("&H00FF0000&");
+    WriteBack("Fonts", "Color", "&H00FF0000&");
+  } else {
+    gSettings.TextColor(std::string(*colour));
+  }
+  if (std::optional<Variant> style = General(At(t, 4))) {
+    gSettings.TextStyle(*style);
+  } else {
+    gSettings.TextStyle(Variant("Regular"));
+    WriteBack("Fonts", "Style", "Regular");
+  }
+}
+
+void Loader::ReadDirectories() {
+  const KeyTable t = Section("Directories");
+  if (t.empty()) {
+    const std::string w = Body("Unable to write to disk or sharing violation (Non Fatal) - Please check the access rights. ", "031 ");
+    SubMain::ShowMessageWindow(w, "Vyroplex Viewer", "<<ERR031>> - Bmp Save Failure ", 0);
+    SubMain::LogError("<<ERR031>> - Bmp Save Failure Errc=" + ErrnoText() + " Erd=" + ErrdescText() + w, false, false);
+  }
+  const std::string folder = ProgramFolder().string();
+  std::optional<std::string_view> join = At(t, 1);
+  if (Unset(join)) {
+    gSettings.JoinSaveAs(folder);
+    WriteBack("Directories", "JoinSaveAs", folder);
+  } else {
+    gSettings.JoinSaveAs(std::string(*join));
+  }
+  std::optional<std::string_view> from = At(t, 2);
+  if (Unset(from)) {
+    gSettings.LoadFrom(folder);
+    WriteBack("Directories", "LoadFrom", folder);
+  } else {
+    gSettings.LoadFrom(std::string(*from));
+  }
+}
+
+void Loader::ReadAudioAnimation() {
+  const KeyTable t = Section("AudioAnimation");
+  if (t.empty())
+    SubMain::LogError("<<ERR031>> - AudioAnimation Read Failure Errc=" + ErrnoText() + " Erd=" + ErrdescText() +
+                          Body("INI Read Error", "031 "),
+                      false, false);
+  auto flag = [&](size_t pos, const char* key, void (Vyro2::*set)(const bool&)) {
+    switch (TrueFalse(At(t, pos))) {
+      case 1: (gSettings.*set)(true); break;
+      case 0: (gSettings.*set)(false); break;
+      default:
+        (gSettings.*set)(true);
+        WriteBack("AudioAnimation", key, "True");
+    }
+  };
+  flag(1, "AutoAnimation", &Vyro2::CDAutoAnim);
+  flag(4, "Random", &Vyro2::AnimMovRand);
+  flag(5, "ShowVids", &Vyro2::ShowVids);
+}
+
+void Loader::ReadPrefs() {
+  const KeyTable t = Section("Prefs");
+  if (!t.empty()) {
+    if (auto v = At(t, 1)) gSettings.SkinPath(std::string(*v));
+    if (auto v = At(t, 2)) gSettings.DefZoom(std::string(*v));
+    bool b = false;
+    if (ToTruth(At(t, 4), b)) gSettings.ShowPlayList(b);
+    if (ToTruth(At(t, 5), b)) gSettings.UseWMPfirst(b);
+    if (auto v = At(t, 6)) gSettings.TitleDispClr(std::string(*v));
+    if (ToTruth(At(t, 7), b)) gSettings.LoopPreviews(b);
+    if (ToTruth(At(t, 8), b)) gSettings.CDDBMode(b);
+  } else {
+    SubMain::LogError("<<ERR031>> - Prefs Read Failure Errc=" + ErrnoText() + " Erd=" + ErrdescText() +
+                          Body("INI Read Error", "131 "),
+                      false, false);
+    gSettings.SkinPath("");
+    gSettings.DefZoom("100");
+    gSettings.ShowPlayList(true);
+    gSettings.UseWMPfirst(false);
+    gSettings.TitleDispClr("65280");
+    gSettings.LoopPreviews(true);
+    gSettings.CDDBMode(false);
+  }
+  switch (TrueFalse(At(t, 3))) {
+    case 1: gSettings.LoopCol(true); break;
+    case 0: gSettings.LoopCol(false); break;
+    default:
+      gSettings.LoopCol(false);
+      WriteBack("Prefs", "LoopCol", "False");
+  }
+}
+
+// A media file the collection can hold: found, and neither a folder nor hidden. Addresses and the
+// tracks of a CD drive are answered by the look-up itself.
+bool Loader::IsPlayableFile(const std::string& path) {
+  if (!system::FindFileName(path)) return false;
+  std::optional<system::FileInfo> info = system::QueryFile(path);
+  if (!info) return true;  // an address or a CD track
+  return !info->isDirectory && (info->attributes & (system::Hidden | system::System)) == 0;
+}
+
+void Loader::ReadClips() {
+  const std::string programFolder = ProgramFolderText();
+  for (int n = 1; n <= 250; ++n) {
+    AudMovies clip;
+    const KeyTable t = Section(ClipSectionName(n));
+    if (t.empty()) break;
+    if (auto v = At(t, 1)) clip.MovieName(Trim(*v));
+    if (auto v = At(t, 2)) {
+      std::string path = Trim(*v);
+      clip.Path(EqualsNoCase(path, "CURRDIR") ? programFolder : path);
+    }
+    if (auto v = General(At(t, 3))) clip.MoviePlayTime(*v);
+    if (auto v = General(At(t, 4))) clip.Playspeed(*v);
+    int16_t i16 = 0;
+    if (ToWhole(At(t, 5), i16)) clip.PlayCount(i16);
+    if (auto v = General(At(t, 6))) clip.ZoomLevel(*v);
+    if (auto v = General(At(t, 7))) clip.LoopEnd(*v);
+    if (auto v = General(At(t, 8))) clip.LoopStart(*v);
+    bool b = false;
+    if (ToTruth(At(t, 9), b)) clip.PlayFullScreen(b);
+    int32_t i32 = 0;
+    if (ToWhole(At(t, 10), i32)) clip.Size(i32);
+    if (ToWhole(At(t, 11), i32)) clip.XPos(i32);
+    if (ToWhole(At(t, 12), i32)) clip.Ypos(i32);
+    if (clip.Path().empty() || clip.Path().back() != '/') clip.Path(clip.Path() + "/");
+
+    if (IsPlayableFile(clip.Path() + clip.MovieName())) {
+      if (!Trim(clip.MovieName()).empty()) gAudMovies.Add(std::move(clip));
+    } else {
+      SubMain::LogError("<<ERR037>> - The File " + clip.Path() + clip.MovieName() +
+                            " for use during Audio Playback has been moved and Vyro now no longer knows where "
+                            "this file is. Vyro has therefore skipped this file from the load sequence.",
+                        false, false);
+    }
+  }
+}
+
+void Loader::ReadEntries() {
+  const std::string programFolder = ProgramFolderText();
+  const int count = gSettings.MoviesInGroup();
+  for (int i = 1; i <= count; ++i) {
+    Movie m;
+    const KeyTable main = Section(EntrySectionName(i, "Main"));
+    if (main.empty()) {
+      const std::string w = Body(LoadResString(172), "033 ");
+      Fatal(w, "<<ERR033>> - " + LoadResString(173),
+            w + "<<ERR033>> - " + LoadResString(173) + ErrnoText() + " " + ErrdescText());
+    }
+    if (auto v = At(main, 1)) m.MovieName(ModFile::FileNameOf(*v));
+    if (auto v = At(main, 2)) {
+      std::string path = Trim(*v);
+      m.Path(path == "CURRDIR" ? programFolder : path);
+    }
+    int16_t i16 = 0;
+    int32_t i32 = 0;
+    bool b = false;
+    if (ToWhole(At(main, 3), i16)) m.Orderinplaylist(i16);
+    if (auto v = General(At(main, 4))) m.Notes(*v);
+    if (ToTruth(At(main, 5), b)) m.IsTrueQT4(b);
+    if (ToWhole(At(main, 6), i32)) m.Playspeed(i32);
+    if (auto v = At(main, 7); v && !v->empty()) {
+      m.AltName(std::string(*v));
+    } else {
+      m.AltName(" ");
+    }
+    if (ToTruth(At(main, 8), b)) m.DispChange(b);
+    if (ToWhole(At(main, 9), i32)) m.Dsize(i32);
+    if (ToWhole(At(main, 10), i32)) m.XPos(i32);
+    if (ToWhole(At(main, 11), i32)) m.Ypos(i32);
+    if (ToTruth(At(main, 12), b)) m.IsTrueRM(b);
+    if (ToWhole(At(main, 13), i32)) m.Vsize(i32);
+    if (ToTruth(At(main, 14), b)) m.IsHTML(b);
+    if (ToWhole(At(main, 15), i32)) m.PanUp(i32);
+    if (ToWhole(At(main, 16), i32)) m.PanLeft(i32);
+
+    const KeyTable audio = Section(EntrySectionName(i, "Audio"));
+    if (audio.empty()) {
+      const std::string w = Body("Corrupt Audio Descriptions. ", "034 ");
+      Fatal(w, "<<ERR034>> - Corrupt Audio Failure ",
+            w + "<<ERR034>> - Corrupt Audio Failure " + ErrnoText() + " " + ErrdescText());
+    }
+    if (ToWhole(At(audio, 1), i16)) m.volume(i16);
+    if (auto v = General(At(audio, 2))) m.Balance(*v);
+
+    const KeyTable looping = Section(EntrySectionName(i, "Looping"));
+    if (looping.empty()) {
+      const std::string w = Body("Corrupt Looping Descriptions. ", "035 ");
+      Fatal(w, "<<ERR035>> - Corrupt Looping Failure ", w + LoadResString(174) + ErrnoText() + " " + ErrdescText());
+    }
+    if (auto v = General(At(looping, 1))) m.LoopEnd(*v);
+    if (ToTruth(At(looping, 2), b)) m.LoopForever(b);
+    if (ToTruth(At(looping, 3), b)) m.LoopOnce(b);
+    if (auto v = General(At(looping, 4))) m.LoopStart(*v);
+    if (auto v = General(At(looping, 5))) m.DurationFrames(*v);
+    if (auto v = General(At(looping, 6))) m.DurationTime(*v);
+
+    const KeyTable display = Section(EntrySectionName(i, "Display"));
+    if (display.empty()) {
+      const std::string w = Body(LoadResString(175), "036 ");
+      Fatal(w, "<<ERR036>> - Corrupt Display Failure ",
+            "<<ERR036>> - Corrupt Display Failure " + ErrnoText() + " " + ErrdescText() + w);
+    }
+    if (auto v = General(At(display, 1))) m.ZoomLevel(*v);
+    if (auto v = General(At(display, 2))) m.Resolution(*v);
+    if (ToTruth(At(display, 3), b)) m.PlayFullScreen(b);
+    if (ToWhole(At(display, 4), i32)) m.Playsize(i32);
+    if (auto v = At(display, 5)) m.Size(std::string(*v));
+    if (ToTruth(At(display, 6), b)) m.Displaytext(b);
+    if (auto v = General(At(display, 7))) m.TexttoDisplay(*v);
+
+    gStartupPending = true;
+    const std::string file = m.Path() + m.MovieName();
+    if (m.MovieName().find("://") != std::string::npos || IsPlayableFile(file)) {
+      gMovies.Add(std::move(m));
+    } else {
+      dialogs::MsgBox("The File " + file +
+                          " has been moved or no longer exists. Vyro has skipped this file from the load "
+                          "sequence. This movie will no longer form part of this collection if saved.",
+                      dialogs::OKOnly, "Vyro Warning ! - Missing Movie File");
+      SubMain::LogError("<<ERR037>> - The File " + file +
+                            " has been moved and Vyro now no longer knows where this file is. Vyro has "
+                            "therefore skipped this file from the load sequence.",
+                        false, false);
+    }
+  }
+}
+
+}  // namespace
+
+namespace SubMain {
+
+void LoadCollectionIni(const std::string& file) {
+  std::string path = file;
+  if (path.empty()) {
+    if (!gCollFile.empty() && gCollFile.front() == '/')
+      path = gCollFile;
+    else
+      path = ProgramFolderText() + gCollFile;
+  }
+  Loader(path).Run();
+}
+
+}  // namespace SubMain
+
+// ---------------------------------------------------------------------------------------------
+// The writer
+
+namespace {
+
+std::string TextValue(const std::string& s) { return ModString::TrimAtNul(s); }
+std::string TextValue(const Variant& v) { return ModString::TrimAtNul(v.toString()); }
+std::string TruthValue(bool b) { return TruthText(b); }
+std::string WholeValue(long n) { return std::to_string(n); }
+
+}  // namespace
+
+int CheckWrittenCollection(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return 4;
+  // "[Vyro]" is the first section: reading up to the next section is enough.
+  std::string head, line;
+  bool inVyro = false;
+  while (std::getline(in, line)) {
+    std::string_view t = line;
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+    if (!t.empty() && t.front() == '[') {
+      if (inVyro) break;
+      inVyro = true;
+    }
+    head += line;
+    head += '\n';
+  }
+  std::vector<profile::KeyView> keys;
+  profile::Document doc = profile::Document::Parse(head);
+  keys = doc.Keys("Vyro");
+  if (keys.empty()) return 4;
+  if (keys.size() != 8) return 5;
+  if (keys[4].name != "DefaultStartupVid") return 6;
+  return 0;
+}
+
+namespace {
+
+struct CheckResult {
+  int warning = 0;
+};
+
+bool VerifyWritten(const std::string& tempPath, void* context) {
+  auto* result = static_cast<CheckResult*>(context);
+  result->warning = CheckWrittenCollection(tempPath);
+  return result->warning == 0;
+}
+
+void LogReadBackWarning(int warning) {
+  static const char* const heads[] = {
+      "<<Warning004>> - WriteINI - Failed to retrieve written section value ",
+      "<<Warning005>> - WriteINI - Failed to retrieve INI Items section value ",
+      "<<Warning006>> - WriteINI - Failed to retrieve written Integrity value "};
+  static const char* const reasons[] = {"Failed to read Written initialisation data - ",
+                                        "Failed to read Written INI Items data - ",
+                                        "Failed to read Written initialisation data - "};
+  const int i = warning - 4;
+  gLastErrorText = std::string(heads[i]) + std::to_string(LastError().number) + " " + LastError().description;
+  SubMain::LogError(gLastErrorText + reasons[i] + "Close any other programs you may have open and try again." + "\r\n",
+                    false, false);
+}
+
+// Fills every value of the template in the writer's order.
+void FillValues(profile::Document& doc, Progress& progress) {
+  const Vyro2& s = gSettings;
+  auto section = [&](const std::string& name) { return doc.SectionIndex(name); };
+
+  size_t v = section("Vyro");
+  doc.SetIn(v, "ProgramVersion", TextValue(s.ProgramVersion()));
+  doc.SetIn(v, "RunAs", TextValue(s.RunMode()));
+  doc.SetIn(v, "ErrorLog", TextValue(s.ErrorLog()));
+  doc.SetIn(v, "SoundCard", TextValue(s.SoundCard()));
+  doc.SetIn(v, "DefaultStartupVid", TextValue(s.DefaultStartupVid()));
+  doc.SetIn(v, "MoviesInGroup", WholeValue(gMovies.Count()));
+  doc.SetIn(v, "Support", TextValue(s.Support()));
+  doc.SetIn(v, "DelayTimer", WholeValue(s.DelayTimer()));
+
+  size_t u = section("User");
+  doc.SetIn(u, "UserName", TextValue(s.UserName()));
+  doc.SetIn(u, "Organisation", TextValue(s.Organisation()));
+  doc.SetIn(u, "ReplyTo", TextValue(s.ReplyTo()));
+  doc.SetIn(u, "EMail", TextValue(s.EMail()));
+  doc.SetIn(u, "ShowSplash", TruthValue(s.ShowSplash()));
+  doc.SetIn(u, "MuteAtStart", TruthValue(s.MuteAtStart()));
+  doc.SetIn(u, "DisplayColor", TextValue(s.DisplayColor()));
+  doc.SetIn(u, "AcceptedAgreement", TruthValue(s.AcceptedAgreement()));
+  // The count the last load stored in its file, so that a save never takes the counter back.
+  doc.SetIn(u, "TimesUsed", WholeValue(s.TimesUsedInFile > 0 ? s.TimesUsedInFile : s.NoofUses()));
+
+  size_t f = section("Fonts");
+  doc.SetIn(f, "Font", TextValue(s.TextFont()));
+  doc.SetIn(f, "Size", TextValue(s.TextSize()));
+  doc.SetIn(f, "Color", TextValue(s.TextColor()));
+  doc.SetIn(f, "Style", TextValue(s.TextStyle()));
+  size_t d = section("Directories");
+  doc.SetIn(d, "JoinSaveAs", TextValue(s.JoinSaveAs()));
+  doc.SetIn(d, "LoadFrom", TextValue(s.LoadFrom()));
+  size_t a = section("AudioAnimation");
+  doc.SetIn(a, "AutoAnimation", TruthValue(s.CDAutoAnim()));
+  doc.SetIn(a, "AnimFullSC", TruthValue(s.AnimFS()));
+  doc.SetIn(a, "ShowText", TruthValue(s.ShowAnimtext()));
+  doc.SetIn(a, "Random", TruthValue(s.AnimMovRand()));
+  doc.SetIn(a, "ShowVids", TruthValue(s.ShowVids()));
+  size_t p = section("Prefs");
+  doc.SetIn(p, "Skin", TextValue(s.SkinPath()));
+  doc.SetIn(p, "DefZoom", TextValue(s.DefZoom()));
+  doc.SetIn(p, "LoopCol", TruthValue(s.LoopCol()));
+  doc.SetIn(p, "ShowPlayList", TruthValue(s.ShowPlayList()));
+  doc.SetIn(p, "UseWMPfirst", TruthValue(s.UseWMPfirst()));
+  doc.SetIn(p, "TitleDispClr", TextValue(s.TitleDispClr()));
+  doc.SetIn(p, "LoopPreviews", TruthValue(s.LoopPreviews()));
+  doc.SetIn(p, "CDDBMode", TruthValue(s.CDDBMode()));
+
+  const int n = gMovies.Count();
+  const std::string of = " of " + std::to_string(n);
+  for (int i = 1; i <= n; ++i) {
+    if (progress.Active()) progress.Show("Writing data for Movie - " + std::to_string(i) + of);
+    Movie& m = gMovies(i);
+    size_t mm = section(EntrySectionName(i, "Main"));
+    doc.SetIn(mm, "MovieName", TextValue(m.MovieName()));
+    doc.SetIn(mm, "Path", TextValue(m.Path()));
+    doc.SetIn(mm, "Orderinplaylist", WholeValue(m.Orderinplaylist()));
+    doc.SetIn(mm, "Notes", TextValue(m.Notes()));
+    doc.SetIn(mm, "IsQT4", TruthValue(m.IsTrueQT4()));
+    doc.SetIn(mm, "IsTrueRM", TruthValue(m.IsTrueRM()));
+    doc.SetIn(mm, "IsHTML", TruthValue(m.IsHTML()));
+    doc.SetIn(mm, "PlaySpeed", WholeValue(m.Playspeed()));
+    doc.SetIn(mm, "AltName", TextValue(m.AltName()));
+    doc.SetIn(mm, "DispChange", TruthValue(m.DispChange()));
+    doc.SetIn(mm, "DSize", WholeValue(m.Dsize()));
+    doc.SetIn(mm, "VSize", WholeValue(m.Vsize()));
+    doc.SetIn(mm, "XPos", WholeValue(m.XPos()));
+    doc.SetIn(mm, "YPos", WholeValue(m.Ypos()));
+    doc.SetIn(mm, "PanUp", WholeValue(m.PanUp()));
+    doc.SetIn(mm, "PanLeft", WholeValue(m.PanLeft()));
+    size_t ma = section(EntrySectionName(i, "Audio"));
+    doc.SetIn(ma, "Volume", WholeValue(m.volume()));
+    doc.SetIn(ma, "Balance", TextValue(m.Balance()));
+    size_t ml = section(EntrySectionName(i, "Looping"));
+    doc.SetIn(ml, "LoopEnd", TextValue(m.LoopEnd()));
+    doc.SetIn(ml, "LoopForever", TruthValue(m.LoopForever()));
+    doc.SetIn(ml, "LoopOnce", TruthValue(m.LoopOnce()));
+    doc.SetIn(ml, "LoopStart", TextValue(m.LoopStart()));
+    doc.SetIn(ml, "DurationFrames", TextValue(m.DurationFrames()));
+    doc.SetIn(ml, "DurationTime", TextValue(m.DurationTime()));
+    size_t md = section(EntrySectionName(i, "Display"));
+    doc.SetIn(md, "ZoomLevel", TextValue(m.ZoomLevel()));
+    doc.SetIn(md, "Resolution", TextValue(m.Resolution()));
+    doc.SetIn(md, "PlayFullScreen", TruthValue(m.PlayFullScreen()));
+    doc.SetIn(md, "Playsize", WholeValue(m.Playsize()));
+    doc.SetIn(md, "Size", TextValue(m.Size()));
+    doc.SetIn(md, "Displaytext", TruthValue(m.Displaytext()));
+    doc.SetIn(md, "TexttoDisplay", TextValue(m.TexttoDisplay()));
+  }
+
+  const int clips = gAudMovies.Count();
+  for (int i = 1; i <= clips; ++i) {
+    const AudMovies& c = gAudMovies(i);
+    size_t cs = section(ClipSectionName(i));
+    doc.SetIn(cs, "MovieName", TextValue(c.MovieName()));
+    doc.SetIn(cs, "MoviePath", TextValue(c.Path()));
+    doc.SetIn(cs, "MoviePlayTime", TextValue(c.MoviePlayTime()));
+    doc.SetIn(cs, "MovieSpeed", TextValue(c.Playspeed()));
+    doc.SetIn(cs, "PlayCount", WholeValue(c.PlayCount()));
+    doc.SetIn(cs, "MovieZoom", TextValue(c.ZoomLevel()));
+    doc.SetIn(cs, "LoopEnd", TextValue(c.LoopEnd()));
+    doc.SetIn(cs, "LoopStart", TextValue(c.LoopStart()));
+    doc.SetIn(cs, "Size", WholeValue(c.Size()));
+    doc.SetIn(cs, "XPos", WholeValue(c.XPos()));
+    doc.SetIn(cs, "YPos", WholeValue(c.Ypos()));
+  }
+}
+
+}  // namespace
+
+namespace SubMain {
+
+bool WriteINI(const std::string& folderIn, const std::string& file) {
+  // A folder is an absolute path here; an empty or relative one cannot be meant.
+  if (folderIn.empty() || folderIn.front() != '/') {
+    LogError("<<Warning001>> WriteINI - Bad input parameter of <" + folderIn + "> & <" + file +
+                 "> passed to Iniwrite",
+             false, false);
+    return false;
+  }
+  if (file.empty()) {
+    LogError("<<Warning002>> WriteINI - Bad input parameter of <" + folderIn + "> & <" + file +
+                 "> passed to Iniwrite",
+             false, false);
+    return false;
+  }
+  std::string folder = folderIn;
+  if (folder.back() != '/') folder += '/';
+  const std::string path = folder + file;
+
+  Progress progress;
+  profile::Document doc = BuildTemplate(gMovies.Count(), gAudMovies.Count(), &progress);
+  FillValues(doc, progress);
+
+  CheckResult check;
+  std::string error;
+  if (!profile::ReplaceFile(path, doc.Text(), &error, &VerifyWritten, &check)) {
+    if (check.warning != 0) {
+      LogReadBackWarning(check.warning);
+    } else {
+      LogError("<<Warning003>> >> - WriteINI - Failed to write - Probable cause is Access Permissions or Sharing "
+               "Violation if the INI is being edited. Passed in values were <" +
+                   folder + "> & <" + file + "> (" + error + ")",
+               false, false);
+    }
+    return false;
+  }
+  gSettings.IsDirty(false);
+  return true;
+}
+
+}  // namespace SubMain
+}  // namespace vyro
