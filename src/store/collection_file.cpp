@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <sys/stat.h>
 
 #include <charconv>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "base/folders.h"
 #include "base/numeric.h"
 #include "base/strings.h"
+#include "platform/cd/cd.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/system/system.h"
 #include "store/collection.h"
@@ -111,8 +113,9 @@ std::vector<std::string> KeyLines(const TemplateSection& s) {
 }
 
 void AppendTemplateSection(profile::Document& doc, const std::string& name,
-                           const std::vector<std::string>& keyLines) {
+                           const std::vector<std::string>& keyLines, size_t moreKeys = 0) {
   doc.AppendSection(name);
+  doc.ReserveLines(keyLines.size() + 2 + moreKeys);
   for (const std::string& line : keyLines) doc.AppendLine(line);
   doc.AppendLine("");
   doc.AppendLine("");
@@ -154,6 +157,7 @@ profile::Document BuildTemplate(int entries, int clips, Progress* progress) {
                                         loopingLines = KeyLines(EntryLooping()),
                                         displayLines = KeyLines(EntryDisplay()), clipLines = KeyLines(ClipSection());
   profile::Document doc;
+  doc.ReserveSections(SettingsSections().size() + 4 * size_t(std::max(entries, 0)) + size_t(std::max(clips, 0)));
   for (size_t s = 0; s < SettingsSections().size(); ++s)
     AppendTemplateSection(doc, SettingsSections()[s].name, settingsLines[s]);
   const std::string of = " of " + std::to_string(entries);
@@ -596,10 +600,11 @@ void Loader::ReadPrefs() {
 // A media file the collection can hold: found, and neither a folder nor hidden. Addresses and the
 // tracks of a CD drive are answered by the look-up itself.
 bool Loader::IsPlayableFile(const std::string& path) {
-  if (!system::FindFileName(path)) return false;
-  std::optional<system::FileInfo> info = system::QueryFile(path);
-  if (!info) return true;  // an address or a CD track
-  return !info->isDirectory && (info->attributes & (system::Hidden | system::System)) == 0;
+  if (system::IsAddress(path) || cd::IsInCdDrive(path)) return system::FindFileName(path).has_value();
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  const std::string name = ModFile::FileNameOf(path);
+  return !name.empty() && name[0] != '.';  // a hidden file is not taken
 }
 
 void Loader::ReadClips() {

@@ -89,37 +89,66 @@ Document::Line Document::MakeLine(std::string_view text) {
   return l;
 }
 
-void Document::Index(size_t sectionIndex) {
-  index_.try_emplace(NormaliseName(sections_[sectionIndex].name), sectionIndex);
+std::string_view Document::StoreNormalised(std::string_view name) {
+  std::string_view stored = Store(TrimView(name));
+  char* p = const_cast<char*>(stored.data());  // our own block memory
+  for (size_t i = 0; i < stored.size(); ++i) p[i] = Lower(p[i]);
+  return stored;
 }
 
-Document Document::Parse(std::string_view text) {
+void Document::Index(size_t sectionIndex) {
+  std::string_view key = StoreNormalised(sections_[sectionIndex].name);
+  index_.try_emplace(key, sectionIndex);
+}
+
+Document Document::Parse(std::string text) {
   Document d;
-  // One block holds the whole text; lines are views into it.
-  if (!text.empty()) {
-    d.blocks_.push_back(std::make_unique<char[]>(text.size()));
-    std::memcpy(d.blocks_.back().get(), text.data(), text.size());
-    d.blockSize_ = d.blockUsed_ = text.size();
-  }
-  std::string_view all = text.empty() ? std::string_view{}
-                                      : std::string_view(d.blocks_.back().get(), text.size());
+  d.adopted_.push_back(std::make_unique<std::string>(std::move(text)));
+  d.ParseInto(*d.adopted_.back());
+  return d;
+}
+
+namespace {
+
+// Calls `line(text)` for each line of `all` (without its line end) in order.
+template <class F>
+void ForEachLine(std::string_view all, F&& line) {
   size_t pos = 0;
   while (pos < all.size()) {
-    const char* start = all.data() + pos;
-    const void* nl = std::memchr(start, '\n', all.size() - pos);
+    const void* nl = std::memchr(all.data() + pos, '\n', all.size() - pos);
     size_t end = nl ? size_t(static_cast<const char*>(nl) - all.data()) : all.size();
-    std::string_view line = all.substr(pos, end - pos);
+    std::string_view text = all.substr(pos, end - pos);
     pos = nl ? end + 1 : all.size();
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    std::string_view name;
-    if (ParseHeader(line, name)) {
-      d.sections_.push_back(Section{line, name, {}});
-      d.Index(d.sections_.size() - 1);
-    } else {
-      d.sections_.back().lines.push_back(MakeLine(line));
-    }
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    line(text);
   }
-  return d;
+}
+
+}  // namespace
+
+void Document::ParseInto(std::string_view all) {
+  // Two passes: first the number of lines of each section, so that each section's lines take
+  // one allocation; then the lines themselves.
+  std::vector<uint32_t> counts(1, 0);
+  std::string_view name;
+  ForEachLine(all, [&](std::string_view line) {
+    if (ParseHeader(line, name))
+      counts.push_back(0);
+    else
+      ++counts.back();
+  });
+  sections_.reserve(counts.size());
+  index_.reserve(counts.size());
+  sections_[0].lines.reserve(counts[0]);
+  ForEachLine(all, [&](std::string_view line) {
+    if (ParseHeader(line, name)) {
+      sections_.push_back(Section{line, name, {}});
+      sections_.back().lines.reserve(counts[sections_.size() - 1]);
+      Index(sections_.size() - 1);
+    } else {
+      sections_.back().lines.push_back(MakeLine(line));
+    }
+  });
 }
 
 std::string Document::Text() const {
@@ -144,7 +173,7 @@ std::string Document::Text() const {
 }
 
 const Document::Section* Document::Find(std::string_view section) const {
-  auto it = index_.find(NormaliseName(section));
+  auto it = index_.find(std::string_view(NormaliseName(section)));
   return it == index_.end() ? nullptr : &sections_[it->second];
 }
 
@@ -196,7 +225,7 @@ std::string_view Document::StoreKeyLine(std::string_view prefix, std::string_vie
 }
 
 size_t Document::SectionIndex(std::string_view section) const {
-  auto it = index_.find(NormaliseName(section));
+  auto it = index_.find(std::string_view(NormaliseName(section)));
   return it == index_.end() ? npos : it->second;
 }
 
@@ -242,6 +271,15 @@ void Document::AppendSection(std::string_view name) {
   std::string_view stored = Store(header);
   sections_.push_back(Section{stored, stored.substr(1, stored.size() - 2), {}});
   Index(sections_.size() - 1);
+}
+
+void Document::ReserveSections(size_t sections) {
+  sections_.reserve(sections_.size() + sections);
+  index_.reserve(index_.size() + sections);
+}
+
+void Document::ReserveLines(size_t lines) {
+  sections_.back().lines.reserve(sections_.back().lines.size() + lines);
 }
 
 void Document::AppendLine(std::string_view line) {
@@ -395,19 +433,38 @@ bool CanWrite(const std::string& path) {
 }
 
 std::optional<std::string> ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string bytes;
+  bytes.resize(size_t(std::max<off_t>(st.st_size, 0)));
+  size_t done = 0;
+  for (;;) {
+    if (done == bytes.size()) bytes.resize(bytes.size() + 65536);  // grew, or not a regular file
+    ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    done += size_t(n);
+  }
+  ::close(fd);
+  bytes.resize(done);
+  const bool bom = bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  if (!bom && IsValidUtf8(bytes)) return bytes;
   return DecodeFileText(bytes);
 }
 
 File::File(std::string path) : path_(std::move(path)) {
   if (std::optional<std::string> text = ReadText(path_)) {
     existed_ = true;
-    doc_ = Document::Parse(*text);
+    doc_ = Document::Parse(std::move(*text));
   }
 }
 

@@ -37,7 +37,8 @@ class Document {
 
   // Parses text (already decoded to UTF-8). Never fails: lines that are neither a section header
   // nor a key line are kept as they stand and take no part in look-ups.
-  static Document Parse(std::string_view text);
+  // The document keeps the text's storage (pass an rvalue to hand it over without a copy).
+  static Document Parse(std::string text);
   // The document as text, every line ended by CR LF.
   std::string Text() const;
 
@@ -59,6 +60,9 @@ class Document {
   // Building a document line by line (templates): a section header, then raw lines.
   void AppendSection(std::string_view name);
   void AppendLine(std::string_view line);   // to the last section (or before any section)
+  // Room for `lines` more lines in the last section (a builder that knows its sizes).
+  void ReserveLines(size_t lines);
+  void ReserveSections(size_t sections);
 
   size_t SectionCount() const { return sections_.size(); }
 
@@ -84,7 +88,12 @@ class Document {
   std::deque<std::unique_ptr<char[]>> blocks_;   // storage the views point into
   size_t blockUsed_ = 0, blockSize_ = 0;
   std::vector<Section> sections_;                // sections_[0]: the lines before any header
-  std::unordered_map<std::string, size_t> index_; // normalised name -> first section of it
+  void ParseInto(std::string_view all);
+  std::string_view StoreNormalised(std::string_view name);
+
+  std::deque<std::unique_ptr<std::string>> adopted_;  // texts taken over by Parse
+  std::unordered_map<std::string_view, size_t> index_;  // normalised name (stored in the
+                                                        // blocks) -> first section of it
 };
 
 // The normalised form of a section or key name: trimmed, ASCII letters in lower case.
