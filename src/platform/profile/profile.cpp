@@ -120,6 +120,9 @@ void ForEachLine(std::string_view all, F&& line) {
     std::string_view text = all.substr(pos, end - pos);
     pos = nl ? end + 1 : all.size();
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    // A NUL ends the line's text, as it ended the strings of the old service.
+    if (const void* nul = std::memchr(text.data(), '\0', text.size()))
+      text = text.substr(0, size_t(static_cast<const char*>(nul) - text.data()));
     line(text);
   }
 }
@@ -309,6 +312,10 @@ static Step TakePlanned() {
   if (--gCount == 0) gStep = Step::None;
   return s;
 }
+namespace {
+bool gSync = true;
+}  // namespace
+void SkipDiskSync(bool skip) { gSync = !skip; }
 // True when a replace is planned to fail: a write probe then fails as well.
 static bool Planned() { return gCount > 0 && gStep != Step::None; }
 }  // namespace faults
@@ -393,7 +400,7 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* e
   }
   if (planned == faults::Step::Write) return abandon(ErrnoText("write failed", ENOSPC));
   if (planned == faults::Step::Flush) return abandon(ErrnoText("flush failed", EIO));
-  if (::fsync(fd) != 0) return abandon(ErrnoText("flush failed", errno));
+  if (faults::gSync && ::fsync(fd) != 0) return abandon(ErrnoText("flush failed", errno));
   if (::close(fd) != 0) {
     ::unlink(tempPath.c_str());
     return fail(ErrnoText("close failed", errno));
@@ -412,7 +419,7 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* e
     return fail(ErrnoText("rename failed", err));
   }
   // Make the rename itself durable.
-  int dir = ::open(FolderOfPath(target).c_str(), O_RDONLY | O_DIRECTORY);
+  int dir = faults::gSync ? ::open(FolderOfPath(target).c_str(), O_RDONLY | O_DIRECTORY) : -1;
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);

@@ -152,6 +152,9 @@ namespace faults {
 enum class Step { None, Create, Write, Flush, Rename };
 void FailNextReplaces(Step step, int count = 1);
 void Reset();
+// Fuzzing on throwaway files: replaces skip the flush to disk (the data is still written whole
+// and renamed). Reset() does not change this.
+void SkipDiskSync(bool skip);
 }  // namespace faults
 
 }  // namespace vyro::profile

@@ -92,6 +92,12 @@ TEST(ProfileDocument, ValueNeverBreaksItsLine) {
   EXPECT_EQ(Document::Parse(d.Text()).Keys("A").size(), 1u);
 }
 
+TEST(ProfileDocument, ANulEndsItsLine) {
+  Document d = Document::Parse(std::string("[A]\r\nk=ab\0cd\r\nj=1\0=2\r\n", 22));
+  EXPECT_EQ(d.Value("A", "k"), "ab");
+  EXPECT_EQ(d.Value("A", "j"), "1");
+}
+
 TEST(ProfileDocument, TextKeepsLinesThatAreNoKeys) {
   const std::string text = "; leading note\r\n[A]\r\nnot a key\r\nk=v\r\n\r\n";
   EXPECT_EQ(Document::Parse(text).Text(), text);
