@@ -87,6 +87,10 @@ bool CCDid::IdentifyDiskAt(const std::string& path) {
       dialogs::MsgBox(cddb::NotListedMessage);
       return false;
     case cddb::QueryReply::Exact:
+      if (cddb::ChoiceTexts(gCDReply).empty()) {
+        dialogs::MsgBox("The CD database server listed no usable match for this CD.");
+        return false;
+      }
       GetTrackData();
       if (gDiscCategory.empty()) return false;  // closed without a choice
       break;

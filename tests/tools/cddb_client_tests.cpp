@@ -182,6 +182,9 @@ TEST_F(CddbClient, HostileQueryRepliesEndWithAMessageAndNoRead) {
       {"chosen ampersand", exactAmp,
        "The CD database server named the category \"r&ck\", which is not a valid category. The disc "
        "was not looked up."},
+      {"exact without a usable line",
+       text("210 Found exact matches, list follows (until terminating `.')\r\nnonsense\r\n.\r\n"),
+       "The CD database server listed no usable match for this CD."},
       {"not a reply", text("<html>Welcome</html>"),
        "The CD database server gave an answer that is not a disc listing:\r\n<html>Welcome</html>"},
       {"server error line", text("500 Command syntax error.\r\n"),

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 
 namespace vyro::inet {
@@ -91,6 +92,14 @@ Reply Get(const std::string& url, const Options& options, const bool* cancel) {
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxReplyBytes));
+  // A proxy from the environment is used, but never for this machine's own addresses.
+  std::string noProxy = "localhost,127.0.0.1,::1";
+  for (const char* name : {"no_proxy", "NO_PROXY"})
+    if (const char* v = std::getenv(name); v && *v) {
+      noProxy = std::string(v) + "," + noProxy;
+      break;
+    }
+  curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str());
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
