@@ -155,57 +155,6 @@ TEST_F(CddbClient, ClosingTheChoiceSendsNoRead) {
   EXPECT_TRUE(boxes->messages().empty());
 }
 
-TEST_F(CddbClient, HostileQueryRepliesEndWithAMessageAndNoRead) {
-  struct Case {
-    const char* name;
-    LoopbackHttpServer::Answer answer;
-    std::string message;
-    long timeoutMs = 15000;
-  };
-  LoopbackHttpServer::Answer hung;
-  hung.hang = true;
-  LoopbackHttpServer::Answer page = text("<html><body><h1>500 Internal Server Error</h1></body></html>");
-  page.status = 500;
-  page.reason = "Internal Server Error";
-  LoopbackHttpServer::Answer huge = text(std::string(2 * 1024 * 1024, 'A'));
-  huge.sendLength = false;
-  LoopbackHttpServer::Answer exactAmp = text(
-      "210 Found exact matches, list follows (until terminating `.')\r\n"
-      "r&ck 0901c002 A / B\r\nmisc 0901c002 A / B\r\n.\r\n");
-  const Case cases[] = {
-      {"hung", hung, "Error: The server did not answer within 1 second.", 1000},
-      {"500 page", page, "Error: 500 - Internal Server Error"},
-      {"huge", huge, "Error: The server's reply is larger than 64 KB and was refused."},
-      {"ampersand", text("200 ro&ck=x 0901c002 A / B\r\n"),
-       "The CD database server named the category \"ro&ck=x\", which is not a valid category. The "
-       "disc was not looked up."},
-      {"chosen ampersand", exactAmp,
-       "The CD database server named the category \"r&ck\", which is not a valid category. The disc "
-       "was not looked up."},
-      {"exact without a usable line",
-       text("210 Found exact matches, list follows (until terminating `.')\r\nnonsense\r\n.\r\n"),
-       "The CD database server listed no usable match for this CD."},
-      {"not a reply", text("<html>Welcome</html>"),
-       "The CD database server gave an answer that is not a disc listing:\r\n<html>Welcome</html>"},
-      {"server error line", text("500 Command syntax error.\r\n"),
-       "The CD database server gave an answer that is not a disc listing:\r\n500 Command syntax error."},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    boxes->calls.clear();
-    server.answers["query"] = c.answer;
-    server.answers["read"] = text(kEntry);
-    vyro::cddb::Server().transfer.totalTimeoutMs = c.timeoutMs;
-    size_t before = targets().size();
-    vyro::CCDid client;
-    EXPECT_FALSE(client.IdentifyDiskAt(kTrack));
-    EXPECT_EQ(targets().size(), before + 1) << "a read was sent";
-    EXPECT_EQ(boxes->messages(), std::vector<std::string>{c.message});
-    EXPECT_TRUE(vyro::gDiscCategory.empty());
-  }
-  EXPECT_TRUE(nothingCached());
-}
-
 TEST_F(CddbClient, SlowServerWithinTheTimeIsFine) {
   LoopbackHttpServer::Answer slow = text("200 rock 0901c002 A / B\r\n");
   slow.delayMs = 100;
@@ -365,6 +314,59 @@ TEST_F(CddbUpdate, CachedDiscIsAppliedWithoutAsking) {
   EXPECT_EQ(names()[0], "Human Behaviour");
   EXPECT_EQ(names()[3], "Venus as a Boy");
   EXPECT_FALSE(fs::exists(folder / "CDDB" / "CDDB.txt"));  // nothing fetched, nothing indexed
+}
+
+TEST_F(CddbUpdate, HostileQueryRepliesEndWithAMessageAndNoRead) {
+  struct Case {
+    const char* name;
+    LoopbackHttpServer::Answer answer;
+    std::string message;
+    long timeoutMs = 15000;
+  };
+  LoopbackHttpServer::Answer hung;
+  hung.hang = true;
+  LoopbackHttpServer::Answer page = text("<html><body><h1>500 Internal Server Error</h1></body></html>");
+  page.status = 500;
+  page.reason = "Internal Server Error";
+  LoopbackHttpServer::Answer huge = text(std::string(2 * 1024 * 1024, 'A'));
+  huge.sendLength = false;
+  LoopbackHttpServer::Answer exactAmp = text(
+      "210 Found exact matches, list follows (until terminating `.')\r\n"
+      "r&ck 0901c002 A / B\r\nmisc 0901c002 A / B\r\n.\r\n");
+  const Case cases[] = {
+      {"hung", hung, "Error: The server did not answer within 1 second.", 1000},
+      {"500 page", page, "Error: 500 - Internal Server Error"},
+      {"huge", huge, "Error: The server's reply is larger than 64 KB and was refused."},
+      {"ampersand", text("200 ro&ck=x 0901c002 A / B\r\n"),
+       "The CD database server named the category \"ro&ck=x\", which is not a valid category. The "
+       "disc was not looked up."},
+      {"chosen ampersand", exactAmp,
+       "The CD database server named the category \"r&ck\", which is not a valid category. The disc "
+       "was not looked up."},
+      {"exact without a usable line",
+       text("210 Found exact matches, list follows (until terminating `.')\r\nnonsense\r\n.\r\n"),
+       "The CD database server listed no usable match for this CD."},
+      {"not a reply", text("<html>Welcome</html>"),
+       "The CD database server gave an answer that is not a disc listing:\r\n<html>Welcome</html>"},
+      {"server error line", text("500 Command syntax error.\r\n"),
+       "The CD database server gave an answer that is not a disc listing:\r\n500 Command syntax error."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes->calls.clear();
+    server.answers["query"] = c.answer;
+    server.answers["read"] = text(kEntry);
+    vyro::cddb::Server().transfer.totalTimeoutMs = c.timeoutMs;
+    size_t before = targets().size();
+    vyro::CCDid client;
+    EXPECT_FALSE(client.UpdateCDInfo());
+    EXPECT_EQ(targets().size(), before + 1) << "a read was sent";
+    EXPECT_EQ(boxes->messages(), std::vector<std::string>{c.message});
+    EXPECT_TRUE(vyro::gDiscCategory.empty());
+    EXPECT_EQ(names(), unchanged);
+    EXPECT_TRUE(titles.calls.empty());
+  }
+  EXPECT_TRUE(nothingCached());
 }
 
 TEST_F(CddbUpdate, HostileReadRepliesChangeNothing) {
