@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -13,10 +12,6 @@ using vyro::test::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
-
-#ifdef VYRO_TEST_MEDIA_FALLBACK
-const bool mediaFolderNamed = [] { return setenv("VYRO_TEST_MEDIA", VYRO_TEST_MEDIA_FALLBACK, 0) == 0; }();
-#endif
 
 std::string bytes(std::initializer_list<int> b) {
   std::string s;
