@@ -101,6 +101,14 @@ void Document::Index(size_t sectionIndex) {
   index_.try_emplace(key, sectionIndex);
 }
 
+Document Document::Parse(std::unique_ptr<char[]> data, size_t size) {
+  Document d;
+  d.blocks_.push_back(std::move(data));
+  d.blockSize_ = d.blockUsed_ = size;  // full: stored texts go to new blocks
+  d.ParseInto(std::string_view(d.blocks_.back().get(), size));
+  return d;
+}
+
 Document Document::Parse(std::string text) {
   Document d;
   d.adopted_.push_back(std::make_unique<std::string>(std::move(text)));
@@ -439,7 +447,16 @@ bool CanWrite(const std::string& path) {
   return true;
 }
 
-std::optional<std::string> ReadText(const std::string& path) {
+namespace {
+
+struct Bytes {
+  std::unique_ptr<char[]> data;
+  size_t size = 0;
+  std::string_view view() const { return {data.get(), size}; }
+};
+
+// A file's bytes, read without filling the buffer first.
+std::optional<Bytes> ReadBytes(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat st {};
@@ -447,31 +464,48 @@ std::optional<std::string> ReadText(const std::string& path) {
     ::close(fd);
     return std::nullopt;
   }
-  std::string bytes;
-  bytes.resize(size_t(std::max<off_t>(st.st_size, 0)));
-  size_t done = 0;
+  Bytes b;
+  size_t capacity = size_t(std::max<off_t>(st.st_size, 0)) + 1;
+  b.data = std::make_unique_for_overwrite<char[]>(capacity);
   for (;;) {
-    if (done == bytes.size()) bytes.resize(bytes.size() + 65536);  // grew, or not a regular file
-    ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (b.size == capacity) {  // the file grew, or is not a regular file
+      size_t bigger = capacity * 2 + 65536;
+      auto more = std::make_unique_for_overwrite<char[]>(bigger);
+      std::memcpy(more.get(), b.data.get(), b.size);
+      b.data = std::move(more);
+      capacity = bigger;
+    }
+    ssize_t n = ::read(fd, b.data.get() + b.size, capacity - b.size);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);
       return std::nullopt;
     }
     if (n == 0) break;
-    done += size_t(n);
+    b.size += size_t(n);
   }
   ::close(fd);
-  bytes.resize(done);
-  const bool bom = bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
-  if (!bom && IsValidUtf8(bytes)) return bytes;
-  return DecodeFileText(bytes);
+  return b;
+}
+
+bool HasByteOrderMark(std::string_view s) { return s.size() >= 3 && s.substr(0, 3) == "\xEF\xBB\xBF"; }
+
+}  // namespace
+
+std::optional<std::string> ReadText(const std::string& path) {
+  std::optional<Bytes> b = ReadBytes(path);
+  if (!b) return std::nullopt;
+  if (!HasByteOrderMark(b->view()) && IsValidUtf8(b->view())) return std::string(b->view());
+  return DecodeFileText(b->view());
 }
 
 File::File(std::string path) : path_(std::move(path)) {
-  if (std::optional<std::string> text = ReadText(path_)) {
+  if (std::optional<Bytes> b = ReadBytes(path_)) {
     existed_ = true;
-    doc_ = Document::Parse(std::move(*text));
+    if (!HasByteOrderMark(b->view()) && IsValidUtf8(b->view()))
+      doc_ = Document::Parse(std::move(b->data), b->size);
+    else
+      doc_ = Document::Parse(DecodeFileText(b->view()));
   }
 }
 

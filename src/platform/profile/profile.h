@@ -39,6 +39,8 @@ class Document {
   // nor a key line are kept as they stand and take no part in look-ups.
   // The document keeps the text's storage (pass an rvalue to hand it over without a copy).
   static Document Parse(std::string text);
+  // The same for `size` bytes of UTF-8 text in `data`, which the document takes over.
+  static Document Parse(std::unique_ptr<char[]> data, size_t size);
   // The document as text, every line ended by CR LF.
   std::string Text() const;
 
