@@ -649,17 +649,19 @@ void MpvEngine::setBalance(double pan) {
 
 void MpvEngine::applyAudioFilter() {
   if (!mpv_) return;
-  if (pan_ == 0) {
-    mpv_set_property_string(mpv_, "af", "");
-    return;
+  QString graph;
+  if (pan_ != 0) {
+    // Balance: the far side is attenuated linearly, the near side stays at full level. Other
+    // layouts are mixed to stereo first (a mono clip then sits 3 dB lower on each side).
+    const double left = pan_ > 0 ? 1.0 - pan_ : 1.0;
+    const double right = pan_ < 0 ? 1.0 + pan_ : 1.0;
+    graph = QStringLiteral("@balance:lavfi=[aformat=channel_layouts=stereo,"
+                           "pan=stereo|c0=%1*c0|c1=%2*c1]")
+                .arg(left, 0, 'f', 6)
+                .arg(right, 0, 'f', 6);
   }
-  // Balance: the far side is attenuated linearly, the near side stays at full level.
-  double left = pan_ > 0 ? 1.0 - pan_ : 1.0;
-  double right = pan_ < 0 ? 1.0 + pan_ : 1.0;
-  QString graph = QStringLiteral("@balance:lavfi=[aformat=channel_layouts=stereo,"
-                                 "pan=stereo|c0=%1*c0|c1=%2*c1]")
-                      .arg(left, 0, 'f', 6)
-                      .arg(right, 0, 'f', 6);
+  if (graph == audioFilter_) return;
+  audioFilter_ = graph;
   mpv_set_property_string(mpv_, "af", graph.toUtf8().constData());
 }
 

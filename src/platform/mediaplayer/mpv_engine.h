@@ -132,6 +132,7 @@ class MpvEngine : public Engine {
   bool redirected_ = false;
   int buffering_ = 100;
   double pan_ = 0;
+  QString audioFilter_;
   int videoTrack_ = 0;             // id of the clip's first video track, 0 when none
 };
 
