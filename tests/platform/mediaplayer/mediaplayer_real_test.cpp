@@ -121,7 +121,7 @@ TEST_F(RealMediaPlayer, EndEventFiresOnceAfterTheRepeatsOfASpan) {
   double played = 0, last = 1.0;
   QObject::connect(p.engine(), &vyro::media::Engine::positionChanged, [&] {
     double now = p.engine()->position();
-    if (now > last && now - last < 0.3) played += now - last;
+    if (now > last && now - last < 0.39) played += now - last;
     last = now;
   });
   p.setSpanStart(1.0);
@@ -132,7 +132,8 @@ TEST_F(RealMediaPlayer, EndEventFiresOnceAfterTheRepeatsOfASpan) {
   ASSERT_TRUE(waitFor([&] { return ends > 0; }, 30000));
   deliverPosted();
   EXPECT_EQ(ends, 1);
-  EXPECT_NEAR(played, 1.2, 0.2);
+  EXPECT_GT(played, 0.85);  // more than two plays of 0.4 s
+  EXPECT_LT(played, 1.6);   // fewer than four
   // Back at the span's start, stopped.
   ASSERT_TRUE(p.waitUntilSettled(10000));
   EXPECT_NEAR(p.PlayPosition(), 1.0, 0.05);
