@@ -48,6 +48,8 @@ bool ParseHeader(std::string_view line, std::string_view& name) {
   return true;
 }
 
+// Storage blocks start small and double up to this size, so a small file costs little.
+constexpr size_t kFirstBlockSize = 1024;
 constexpr size_t kBlockSize = 64 * 1024;
 
 }  // namespace
@@ -67,13 +69,18 @@ Document::~Document() = default;
 Document::Document(Document&&) noexcept = default;
 Document& Document::operator=(Document&&) noexcept = default;
 
+void Document::NewBlock(size_t atLeast) {
+  const size_t next = blocks_.empty() ? kFirstBlockSize : std::min(kBlockSize, std::max(blockSize_, kFirstBlockSize) * 2);
+  const size_t size = std::max(next, atLeast);
+  blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+  blockSize_ = size;
+  blockUsed_ = 0;
+}
+
 std::string_view Document::Store(std::string_view text) {
   if (text.empty()) return {};
   if (blocks_.empty() || blockSize_ - blockUsed_ < text.size()) {
-    size_t size = std::max(kBlockSize, text.size());
-    blocks_.push_back(std::make_unique<char[]>(size));
-    blockSize_ = size;
-    blockUsed_ = 0;
+    NewBlock(text.size());
   }
   char* at = blocks_.back().get() + blockUsed_;
   std::memcpy(at, text.data(), text.size());
@@ -218,10 +225,7 @@ std::string_view Document::StoreKeyLine(std::string_view prefix, std::string_vie
   // prefix, "= ", value, with CR and LF in the value turned into blanks.
   const size_t size = prefix.size() + 2 + value.size();
   if (blocks_.empty() || blockSize_ - blockUsed_ < size) {
-    size_t blockSize = std::max(kBlockSize, size);
-    blocks_.push_back(std::make_unique<char[]>(blockSize));
-    blockSize_ = blockSize;
-    blockUsed_ = 0;
+    NewBlock(size);
   }
   char* at = blocks_.back().get() + blockUsed_;
   std::memcpy(at, prefix.data(), prefix.size());

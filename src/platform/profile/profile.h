@@ -81,6 +81,7 @@ class Document {
     std::vector<Line> lines;
   };
 
+  void NewBlock(size_t atLeast);
   std::string_view Store(std::string_view text);
   std::string_view StoreKeyLine(std::string_view prefix, std::string_view value);
   const Section* Find(std::string_view section) const;
