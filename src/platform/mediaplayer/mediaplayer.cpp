@@ -141,7 +141,8 @@ void MediaPlayer::setClipSource(const QString& source) {
     fetch_->abort();
     fetch_ = nullptr;
   }
-  engine_->close();
+  // A new clip replaces the old one inside the engine; only "" lets go of it outright.
+  if (source.isEmpty()) engine_->close();
   resetClipState();
   entries_.clear();
   entry_ = 0;
