@@ -1,0 +1,53 @@
+// VyroView: the player.
+#include "base/folders.h"
+#include "platform/dialogs/dialogs.h"
+#include "shell/frm_file_open.h"
+#include "shell/startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// With VYRO_QUIT_WHEN_SHOWN set (the start-up benchmark), the program writes "shown" once its main
+// window has been painted and ends.
+class ShownProbe : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Paint) {
+      std::fputs("shown\n", stdout);
+      std::fflush(stdout);
+      std::_Exit(0);
+    }
+    return QObject::eventFilter(watched, e);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Vyro Viewer");
+  QApplication::setQuitOnLastWindowClosed(false);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string seedError;
+  vyro::SeedProgramFolder(&seedError);
+  ShownProbe probe;
+  const bool benchmark = qEnvironmentVariableIsSet("VYRO_QUIT_WHEN_SHOWN");
+  try {
+    vyro::SubMain::Main(args, QDir::currentPath().toStdString());
+    if (benchmark) {
+      vyro::MainForm().installEventFilter(&probe);
+      vyro::MainForm().update();
+    }
+  } catch (const vyro::dialogs::ProgramEnded& e) {
+    return e.code();
+  }
+  return QApplication::exec();
+}

@@ -1,0 +1,199 @@
+// Collection commands the shell calls. Interim: the collection editing and media import replace
+// them (classification, probing through the players, refusal of unplayable media).
+#include "base/folders.h"
+#include "base/strings.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/mediaplayer/mediaplayer.h"
+#include "shell/frm_file_open.h"
+#include "shell/shell_state.h"
+#include "shell/store_calls.h"
+#include "store/collection.h"
+#include "store/mod_file.h"
+#include "store/playlist.h"
+
+#include <QAction>
+#include <QListWidget>
+
+#include <filesystem>
+
+namespace vyro {
+namespace {
+
+void AddOne(FrmFileOpen& f, const std::string& folder, const std::string& name) {
+  if (InStr(name, "://") == 0 && !std::filesystem::is_regular_file(folder + name)) {
+    dialogs::MsgBox("Cannot find " + folder + name, dialogs::Exclamation, "Vyro Viewer");
+    return;
+  }
+  Movie m;
+  if (InStr(name, "://") > 0) {
+    m.Path("");
+    m.MovieName(name);
+  } else {
+    m.Path(folder);
+    m.MovieName(name);
+  }
+  m.IsDirty(true);
+  Movie& added = gMovies.Add(std::move(m));
+  f.filList->addItem(QString::fromStdString(
+      PlayListRowText(added.AltName(), added.MovieName(), added.Path(), added.LoopForever())));
+}
+
+}  // namespace
+
+void FrmFileOpen::AddMoviesm(const std::string& FilesToAdd) {
+  if (gStartupClipPlaying && IntroEnder.isActive()) {
+    // The clip ends first: its finishing tick runs inside the add.
+    gStartupClipPlaying = false;
+    IntroEnder_Timer();
+    IntroEnder.stop();
+    StartupClipEndStep();
+  }
+  std::vector<std::string> parts;
+  if (FilesToAdd.empty()) {
+    dialogs::FileDialogRequest r;
+    r.title = "Add Media to Collection";
+    r.filter = "All Files (*.*)|*.*";
+    r.multiSelect = true;
+    r.initialFolder = gSettings.LoadFrom();
+    const auto chosen = dialogs::current().openFile(r);
+    if (!chosen || chosen->files.empty()) return;
+    for (const std::string& f : chosen->files) AddOne(*this, ModFile::FolderOf(f), ModFile::FileNameOf(f));
+  } else {
+    parts = Split(FilesToAdd, std::string(1, '\0'));
+    if (parts.size() > 1) {
+      std::string folder = parts[0];
+      if (!folder.empty() && folder.back() != '/') folder += '/';
+      for (size_t i = 1; i < parts.size(); ++i)
+        if (!parts[i].empty()) AddOne(*this, folder, parts[i]);
+    } else if (InStr(FilesToAdd, "://") > 0) {
+      AddOne(*this, "", FilesToAdd);
+    } else {
+      AddOne(*this, ModFile::FolderOf(FilesToAdd), ModFile::FileNameOf(FilesToAdd));
+    }
+  }
+  lbl_Novid->hide();
+  Timer2.stop();
+  if (!Checked("mnu_AllDetOff") && Checked("mnu_Showfillist") && !gMiniMode) {
+    filList->show();
+    Label1->show();
+  }
+  PreviewMovie(int16_t(gMovies.Count()), true);
+  CollectionTotTime();
+}
+
+void FrmFileOpen::Med_Preview_EndOfStream() {
+  if (gStartupClipPlaying) StartupClipEndStep();
+  if (Checked("mnu_Looping")) return;
+  if (iCurMov() >= filList->count()) {
+    PendingCommand = "KILL";
+  } else {
+    filList->setCurrentRow(iCurMov());
+    PendingCommand = "REDO";
+  }
+}
+
+void FrmFileOpen::Mnu_AddMovie_Click() {
+  EndAnim();
+  AddMoviesm("");
+}
+
+void FrmFileOpen::mnu_LoadShow_Click() {
+  dialogs::FileDialogRequest r;
+  r.title = "Open Existing Collection";
+  r.filter = "Collection Files(*.INI)|*.INI;*.ini|All Files (*.*)|*.*";
+  r.initialFolder = ProgramFolderText();
+  const auto chosen = dialogs::current().openFile(r);
+  if (!chosen || chosen->files.empty()) return;
+  gMovies.Clear();
+  gAudMovies.Clear();
+  filList->clear();
+  shell::LoadCollection(chosen->files.front());
+  gCollFile = chosen->files.front();
+  SubMain::FillPlayList();
+  shell::ClearDirtyFlags();
+  CollectionTotTime();
+  if (gMovies.Count() > 0) PreviewMovie(1, true);
+}
+
+void FrmFileOpen::mnu_New_Click() {
+  if (shell::AnyChanged()) {
+    const auto a = dialogs::MsgBox("Do you want to save the changes you made to '" + gCollFile + "' ?",
+                                   dialogs::YesNoCancel + dialogs::Question, "Vyro Viewer");
+    if (a == dialogs::Cancel) return;
+    if (a == dialogs::Yes) {
+      mnu_SaveShow_Click();
+      if (shell::AnyChanged()) return;
+    }
+  }
+  ClearRM();
+  Med_Preview->setClipSource("");
+  gMovies.Clear();
+  filList->clear();
+  gCollFile = "Untitled.INI";
+  CollectionTotTime();
+}
+
+void FrmFileOpen::mnu_SaveShow_Click() {
+  dialogs::FileDialogRequest r;
+  r.filter = "All Files (*.*)|*.*|Collection Files(*.INI)|*.INI";
+  r.filterIndex = 2;
+  r.initialFolder = ProgramFolderText();
+  const auto chosen = dialogs::current().saveFile(r);
+  if (!chosen || chosen->files.empty()) return;
+  const std::string path = chosen->files.front();
+  if (!shell::WriteCollection(ModFile::FolderOf(path), ModFile::FileNameOf(path))) {
+    dialogs::MsgBox("Failed to write data, Please consult the Error Log");
+    return;
+  }
+  gCollFile = path;
+  shell::ClearDirtyFlags();
+}
+
+void FrmFileOpen::mnu_Remove_Click() {
+  const int cur = iCurMov();
+  if (cur < 1 || cur > gMovies.Count()) return;
+  gMovies.Remove(cur);
+  delete filList->takeItem(cur - 1);
+  gSettings.IsDirty(true);
+  CollectionTotTime();
+  if (gMovies.Count() > 0) PreviewMovie(int16_t(std::min(cur, gMovies.Count())), true);
+}
+
+void FrmFileOpen::mnu_Advmovie_Click() {
+  const int cur = iCurMov();
+  if (cur <= 1 || cur > gMovies.Count()) return;
+  Movie above = gMovies.Item(cur - 1);
+  gMovies.Item(cur - 1) = gMovies.Item(cur);
+  gMovies.Item(cur) = above;
+  QListWidgetItem* row = filList->takeItem(cur - 1);
+  filList->insertItem(cur - 2, row);
+  filList->setCurrentRow(cur - 2);
+  gSettings.IsDirty(true);
+}
+
+void FrmFileOpen::mnu_RetMovie_Click() {
+  const int cur = iCurMov();
+  if (cur < 1 || cur >= gMovies.Count()) return;
+  Movie below = gMovies.Item(cur + 1);
+  gMovies.Item(cur + 1) = gMovies.Item(cur);
+  gMovies.Item(cur) = below;
+  QListWidgetItem* row = filList->takeItem(cur - 1);
+  filList->insertItem(cur, row);
+  filList->setCurrentRow(cur);
+  gSettings.IsDirty(true);
+}
+
+void FrmFileOpen::mnu_SectionName_Click() {
+  const int cur = iCurMov();
+  if (cur < 1 || cur > gMovies.Count()) return;
+  Movie& m = gMovies.Item(cur);
+  const auto name = dialogs::InputBox("Display name for this entry (empty for none)", "Change Display Name",
+                                      m.AltName() == " " ? "" : m.AltName());
+  if (!name) return;
+  m.AltName(name->empty() ? " " : *name);
+  m.IsDirty(true);
+  filList->item(cur - 1)->setText(
+      QString::fromStdString(PlayListRowText(m.AltName(), m.MovieName(), m.Path(), m.LoopForever())));
+}
+
+}  // namespace vyro

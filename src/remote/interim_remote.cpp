@@ -1,0 +1,35 @@
+// Stand-ins for the remote control's windows until that part of the program is built: they keep
+// their visibility and stay-on-top state, which is all the main window reads of them.
+#include "shell/frm_file_open.h"
+#include "shell/windows.h"
+
+#include <QAction>
+
+namespace vyro {
+
+RemoteControlWindow& RemoteControl() {
+  static RemoteControlWindow w;
+  return w;
+}
+RemoteAnimationWindow& RemoteAnimation() {
+  static RemoteAnimationWindow w;
+  return w;
+}
+CloudsWindow& Clouds() {
+  static CloudsWindow w;
+  return w;
+}
+
+void RemoteAnimationWindow::Stopit() {
+  if (Clouds().Visible()) return;
+  Hide();
+  if (MainFormLoaded()) MainForm().SetChecked("mnu_AniRC", false);
+}
+
+void ResetSubWindows() {
+  RemoteControl() = RemoteControlWindow();
+  RemoteAnimation() = RemoteAnimationWindow();
+  Clouds() = CloudsWindow();
+}
+
+}  // namespace vyro

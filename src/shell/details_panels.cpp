@@ -1,0 +1,132 @@
+// The details panels' caption shortcuts, the side menu bar, the stream link and the menus'
+// opening steps.
+#include "base/strings.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/mediaplayer/mediaplayer.h"
+#include "platform/realplayer/realplayer.h"
+#include "shell/frm_file_open.h"
+#include "shell/shell_state.h"
+#include "shell/windows.h"
+#include "store/collection.h"
+#include "store/playlist.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+
+namespace vyro {
+namespace {
+
+template <class F>
+void Skip(F&& f) {
+  try {
+    f();
+  } catch (const dialogs::ProgramEnded&) {
+    throw;
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
+void FrmFileOpen::DetailCaption_Click(Label* caption) {
+  if (gMovies.Count() == 0) return;
+  if (caption == Lbl_Duration || caption == Lbl_Frames) EndAnim();
+  if (SubMain::IsSelectedCDTrack()) return;
+  const Movie& m = gMovies.Item(iCurMov());
+  if (m.IsTrueQT4() || Lbl_Duro->text() == "Radio") return;
+  if (caption == Lbl_Zoom || caption == Lbl_Size || caption == Lbl_Looped) EndAnim();
+  DisableAll();
+  if (caption == Lbl_Zoom || caption == Lbl_Size)
+    gStartupToolFrame = 1;
+  else if (caption == Label14)
+    gStartupToolFrame = 3;
+  else
+    gStartupToolFrame = 4;
+  mnu_Settings_Click();
+}
+
+void FrmFileOpen::Label3_Click() {
+  if (gMovies.Count() == 0) {
+    NonLoaded();
+    return;
+  }
+  bool leave = true;
+  Skip([&] {
+    const Movie& m = gMovies.Item(iCurMov());
+    leave = SubMain::IsSelectedCDTrack() || Lbl_Duro->text() == "Radio" || m.IsTrueQT4() || m.IsHTML();
+  });
+  if (leave) return;
+  Skip([&] { EndAnim(); });
+  Skip([&] { gStartupToolFrame = 1; });
+  Skip([&] { mnu_Settings_Click(); });
+  Skip([&] {
+    if (Checked("mnu_AllDetOff")) {
+      Timer1.stop();
+      Lbl_Pos->hide();
+      for (Label* l : {Image1, Image2, Image3, Image4}) l->hide();
+    }
+  });
+}
+
+void FrmFileOpen::SideMenu_Click(Label* label) {
+  QMenu* menu = label == Label4   ? mnu_Dummy
+                : label == Label5 ? mnu_Media
+                : label == Label6 ? Mnu_Dummy46
+                : label == Label7 ? mnu_Extractor
+                : label == Label8 ? mnu_Dummy353
+                                  : mnu_Help;
+  // The animation player belongs to the audio animation; while it is not built nothing plays.
+  Skip([&] { EnabledMenus(); });
+  Skip([&] { popup(menu); });
+  if (label == Label9) QCoreApplication::processEvents();
+  if (label == Label9) QCoreApplication::processEvents();
+}
+
+void FrmFileOpen::Lbl_StreamInfo_Click() {
+  const int cur = iCurMov();
+  // With no current entry the link does nothing.
+  if (cur < 1 || cur > gMovies.Count()) return;
+  if (gMovies.Item(cur).IsTrueRM()) {
+    RealAudio1->RmStatistics(true);
+    return;
+  }
+  if (!Timer1.isActive()) Timer1.start();
+  if (Checked("mnu_StayOnTop")) OnTop(0);
+  Med_Preview->ShowPlayerDialog(1);
+}
+
+void FrmFileOpen::Lbl_Volume_DblClick() { mnu_Volume_Click(); }
+void FrmFileOpen::MenuOpening() {
+  gWindowDragging = false;
+  Skip([&] {
+    if (RemoteAnimation().Visible()) RemoteAnimation().Stopit();
+  });
+}
+
+void FrmFileOpen::mnu_Dummy_Click() {
+  Skip([&] {
+    Timer2.stop();
+    Timer7.stop();
+    Timer6.stop();
+  });
+  gWindowDragging = false;
+  Skip([&] {
+    if (RemoteAnimation().Visible()) {
+      RemoteAnimation().Stopit();
+      SetChecked("mnu_AniRC", true);
+    }
+    if (Clouds().Visible()) {
+      Clouds().EmptyPlayer();
+      Clouds().Hide();
+    }
+  });
+}
+
+void FrmFileOpen::mnu_Dummy353_Click() {
+  MenuOpening();
+  Skip([&] { EnabledMenus(); });
+  Timer2.stop();
+}
+
+}  // namespace vyro

@@ -1,0 +1,197 @@
+#include "shell/icon_window.h"
+
+#include "base/folders.h"
+#include "base/strings.h"
+#include "base/twips.h"
+#include "platform/mediaplayer/mediaplayer.h"
+#include "shell/controls.h"
+#include "shell/frm_file_open.h"
+#include "shell/shell_state.h"
+#include "skin/art.h"
+#include "store/collection.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+namespace vyro {
+namespace {
+frmIcon* theIcon = nullptr;
+}
+
+frmIcon& IconForm() {
+  if (!theIcon) theIcon = new frmIcon;
+  return *theIcon;
+}
+bool IconFormLoaded() { return theIcon != nullptr; }
+void UnloadIconForm() {
+  delete theIcon;
+  theIcon = nullptr;
+}
+
+std::string Module2::GetFontSize() {
+  // The system font is 12 points; its height in pixels grows with the screen's resolution
+  // (16 pixels at 96 dots an inch).
+  const QScreen* s = QGuiApplication::primaryScreen();
+  if (!s) return "SMALL";
+  const int height = int(12.0 * s->logicalDotsPerInchY() / 72.0 + 0.5);
+  return int16_t(height) > 16 ? "LARGE" : "SMALL";
+}
+
+frmIcon::frmIcon(QWidget* parent) : QWidget(parent) {
+  setObjectName("frmIcon");
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setWindowIcon(skin::ProgramIcon());
+  SetCaption("Vyro");
+  Timer1.setInterval(1000);
+  connect(&Timer1, &QTimer::timeout, this, &frmIcon::Timer1_Timer);
+  Timer1.start();
+  MediaPlayer1 = new media::MediaPlayer(this);
+  MediaPlayer1->setObjectName("MediaPlayer1");
+  shell::SetTwipsGeometry(MediaPlayer1, 11260, 960, 555, 375);
+  connect(MediaPlayer1, &media::MediaPlayer::PlayerError, this, &frmIcon::MediaPlayer1_Error);
+  // Load: the font-size probe chooses the window's size.
+  try {
+    gSmallFonts = Module2::GetFontSize() != "LARGE";
+  } catch (const std::exception&) {
+    gSmallFonts = false;
+  }
+  SetLargeFonts(!gSmallFonts);
+  if (gSmallFonts) {
+    SetSize(2972, 2636);
+    MediaPlayer1->hide();
+    shell::SetLeft(MediaPlayer1, 1260);
+    shell::SetTop(MediaPlayer1, 950);
+  } else {
+    SetSize(2472, 2136);
+  }
+  // Centred on the screen at first show.
+  if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
+}
+
+frmIcon::~frmIcon() {
+  if (theIcon == this) theIcon = nullptr;
+}
+
+void frmIcon::SetCaption(const std::string& c) {
+  caption_ = c;
+  setWindowTitle(QString::fromStdString(c));
+}
+
+void frmIcon::SetSize(double w, double h) { setFixedSize(TwipsToPixelsX(w), TwipsToPixelsY(h)); }
+
+void frmIcon::HidePlayer() { MediaPlayer1->hide(); }
+
+void frmIcon::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::black);
+  const QImage& pic = skin::SkinPicture(skin::pic::IconWindow);
+  p.drawImage(QRect(QPoint(0, 0), pic.size().scaled(size(), Qt::KeepAspectRatioByExpanding)), pic);
+}
+
+void frmIcon::Minimise() {
+  minimised_ = true;
+  if (isVisible()) showMinimized();
+  Form_Resize();
+}
+
+void frmIcon::Restore() {
+  minimised_ = false;
+  if (isVisible()) showNormal();
+  Form_Resize();
+}
+
+void frmIcon::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+  if (e->type() == QEvent::WindowStateChange) {
+    const bool now = isMinimized();
+    if (now != minimised_) {
+      minimised_ = now;
+      Form_Resize();
+    }
+  }
+}
+
+void frmIcon::Form_Activate() {
+  if (gEarlyStartup) hide();
+}
+
+void frmIcon::Form_Resize() {
+  if (gEarlyStartup) return;
+  update();
+  if (minimised_) return;
+  if (gMinimised) {
+    // The user restored the icon while the main window was hidden behind it.
+    if (MainFormLoaded() && MainForm().isVisible()) return;
+    Timer1.stop();
+    MainForm().show();
+    hide();
+    MediaPlayer1->PausePlayback();
+    MediaPlayer1->setClipSource("");
+    gMinimised = false;
+    return;
+  }
+  if (!gSkinLoading && !gStartupPending && MainFormLoaded()) MainForm().PutIconintaskbar(true);
+}
+
+void frmIcon::Timer1_Timer() {
+  if (!minimised_ || !MainFormLoaded()) return;
+  const std::string pos = Trim(MainForm().Lbl_Pos->text().toStdString());
+  if (pos.empty()) {
+    SetCaption("Vyro");
+    if (!stoppedMainTimers_) {
+      FrmFileOpen& f = MainForm();
+      f.Timer1.stop();
+      f.Timer2.stop();
+      f.Timer5.stop();
+      stoppedMainTimers_ = true;
+    }
+    return;
+  }
+  if (!gCDPlaying) SetCaption(MainForm().Lbl_Pos->text().toStdString());
+}
+
+void frmIcon::Connecting(bool OnOff, bool IsStream) {
+  SetCaption(IsStream ? "Locating Server" : "Vyro");
+  if (!OnOff) return;
+  Restore();
+  // The clock starts once the program waits for events again, and only where it can be seen:
+  // a busy step that never lets events run (a skin painted at start-up) shows no clock anyway.
+  QTimer::singleShot(0, this, [this] { StartClock(); });
+}
+
+void frmIcon::StartClock() {
+  // A skin is painted in one step without letting events run: the splash comes and goes before a
+  // clock could show a frame, so none is loaded for it.
+  if (!isVisible() || gSkinLoading) return;
+  try {
+    MediaPlayer1->hide();
+    shell::SetLeft(MediaPlayer1, 5000);
+    const QString clock = QString::fromStdString(ProgramFolderText() + "clock.m1v");
+    if (MediaPlayer1->ClipSource() != clock) MediaPlayer1->setClipSource(clock);
+    MediaPlayer1->show();
+    if (gSmallFonts)
+      shell::SetTwipsGeometry(MediaPlayer1, 1200, 900, 735, 495);
+    else
+      shell::SetTwipsGeometry(MediaPlayer1, 960, 720, 552, 372);
+    MediaPlayer1->setPlayCount(100);
+    MediaPlayer1->setOption(1018, true);
+    MediaPlayer1->setOption(1017, true);
+    MediaPlayer1->setShowControls(false);
+    MediaPlayer1->StartPlayback();
+  } catch (const std::exception&) {
+    shell::SetLeft(MediaPlayer1, 5000);
+    MediaPlayer1->hide();
+    MediaPlayer1->setClipSource("");
+  }
+}
+
+void frmIcon::MediaPlayer1_Error() {
+  MediaPlayer1->hide();
+  MediaPlayer1->setClipSource("");
+  shell::SetLeft(MediaPlayer1, 20000);
+}
+
+}  // namespace vyro

@@ -1,0 +1,302 @@
+#include "shell/startup.h"
+
+#include "base/error.h"
+#include "base/folders.h"
+#include "base/strings.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/mediaplayer/mediaplayer.h"
+#include "platform/realplayer/realplayer.h"
+#include "platform/singleinstance/singleinstance.h"
+#include "shell/frm_file_open.h"
+#include "shell/icon_window.h"
+#include "shell/shell_state.h"
+#include "shell/startup_rules.h"
+#include "shell/store_calls.h"
+#include "shell/windows.h"
+#include "store/collection.h"
+#include "store/error_log.h"
+#include "store/main_window.h"
+#include "store/playlist.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QScreen>
+
+#include <filesystem>
+#include <fstream>
+
+namespace vyro {
+namespace {
+
+std::vector<std::string> steps;
+
+// Error 339: a component that is not correctly registered. A step that raises it runs again, a
+// few times at most.
+constexpr int32_t NotRegistered = 339;
+constexpr int Retries339 = 3;
+// The longest the start-up waits for a RealMedia start-up clip to report a length and a position.
+constexpr int ClipWaitMs = 30000;
+
+[[noreturn]] void Fatal(int32_t number, const std::string& description) {
+  gLastErrorText = LoadResString(110) + std::to_string(number) + " " + description;
+  dialogs::MsgBox(description + "\r\nVyro Viewer is terminating", dialogs::Critical, "Vyro Fatal error");
+  SubMain::LogError(gLastErrorText, true, false);
+  dialogs::EndProgram(1);
+}
+
+template <class F>
+void Step(const char* name, F&& f) {
+  steps.emplace_back(name);
+  Trace(std::string("step ") + name);
+  for (int attempt = 0;; ++attempt) {
+    try {
+      f();
+      return;
+    } catch (const dialogs::ProgramEnded&) {
+      throw;
+    } catch (const Error& e) {
+      if (e.number() == NotRegistered && attempt < Retries339) continue;
+      Fatal(e.number(), e.description());
+    } catch (const std::exception& e) {
+      Fatal(err::InvalidCall, e.what());
+    }
+  }
+}
+
+std::filesystem::path Marker() { return ProgramFolder() / "Bounced.txt"; }
+
+realplayer::RealPlayer& ProbePlayer() {
+  // The hidden full-screen RealMedia window's control, made on first use.
+  static realplayer::RealPlayer* p = new realplayer::RealPlayer;
+  return *p;
+}
+
+// Waits, letting events run, until `done` holds or the time is up.
+template <class F>
+void WaitFor(F&& done, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Until the fill loads the main window, the store's calls of it reach this stand-in: an empty
+// playlist, and the first-run notice.
+class StartupWindow : public MainWindow {
+ public:
+  void filList_AddItem(const std::string&) override {}
+  int filList_ListIndex() override { return -1; }
+  void lbl_Novid_SetCaption(const std::string&) override {}
+  void frmreq_ShowModal() override { ShowFirstRunNotice(); }
+  void frmVyroWeb_ShowModal(const std::string&) override {}
+  void Med_Preview_Pause() override {}
+  void Med_Preview_SetAutoCodecDownload(bool) override {}
+};
+
+}  // namespace
+
+void ShowFirstRunNotice() {
+  dialogs::MsgBox(
+      "Welcome to Vyro Viewer.\r\n\r\nVyro plays video, audio, pictures, audio CDs, RealMedia files, web pages "
+      "and internet streams through the media libraries of this system. Your collections are kept in your own "
+      "data folder.",
+      dialogs::OKOnly + dialogs::Information, "Vyro Viewer - First Run");
+}
+
+void Trace(const std::string& line) {
+  static const QByteArray file = qgetenv("VYRO_TRACE_FILE");
+  if (file.isEmpty()) return;
+  static QElapsedTimer clock;
+  if (!clock.isValid()) clock.start();
+  std::ofstream out(file.toStdString(), std::ios::app);
+  out << line << " " << clock.elapsed() << "\n";
+}
+
+const std::vector<std::string>& StartupSteps() { return steps; }
+
+singleinstance::Mailbox& Messenger() {
+  static singleinstance::Mailbox* box = new singleinstance::Mailbox;
+  return *box;
+}
+
+bool SubMain::CheckRealPlayer() {
+  try {
+    realplayer::RealPlayer& p = ProbePlayer();
+    if (!p.RmProbe(true)) throw Error(err::InvalidCall, "RealMedia cannot be played");
+    gRealPlayerAvailable = true;
+    gRealPlayerVersion = p.RmVersion().toStdString();
+    return true;
+  } catch (const std::exception&) {
+    gRealPlayerAvailable = false;
+    // The silent registration of the control has no counterpart here: nothing is started.
+    return false;
+  }
+}
+
+std::string SubMain::GetDisplayInfo(int16_t& Width, int16_t& Height, std::string& Colours) {
+  try {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return "False";
+    Width = int16_t(s->geometry().width());
+    Height = int16_t(s->geometry().height());
+    return shell::DisplayInfoText(s->depth(), 1, Width, Height, Colours);
+  } catch (const std::exception&) {
+    return "False";
+  }
+}
+
+void SubMain::Main(const std::vector<std::string>& args, const std::string& workingFolder) {
+  steps.clear();
+  shell::CommandLine cl;
+  Step("early", [] { gEarlyStartup = true; });
+  Step("probe", [] { CheckRealPlayer(); });
+  Step("marker", [] {
+    if (std::filesystem::exists(Marker()) || gRealPlayerAvailable) return;
+    dialogs::MsgBox(
+        "Vyro has detected that either RealPlayer V8 is not installed or that the currently installed version "
+        "is out dated.\r\n\r\nSpecifically RealPlayer V8 - BUILD 6.0.9.357 (free) or higher must be used. You "
+        "can check this by clicking \r\n'Help - About' while running RealPlayer itself. Please download the the "
+        "upgrade from www.realplayer.example.\r\nIf you do not have or want RealMedia format support - Please "
+        "contact www.vyroplex.example for\r\nthe non-RealMedia version of Vyro Viewer.\r\nThis version of Vyro "
+        "Viewer may not function correctly until RealMedia V8.0 is Installed.",
+        dialogs::Exclamation, "RealPlayer NOT installed or Version Requires upgrading");
+    if (std::filesystem::exists(Marker())) return;
+    dialogs::MsgBox("Please re-start Vyro Viewer.", dialogs::Exclamation, "Re-Start Vyro Viewer");
+    std::ofstream(Marker(), std::ios::app) << "\r\n";
+    dialogs::EndProgram(0);
+  });
+  Step("handover", [&] {
+    if (!singleinstance::InstanceRunning(singleinstance::MessengerCaption)) return;
+    const std::string text = shell::HandOverText(args, workingFolder);
+    singleinstance::SendText(singleinstance::MessengerCaption, text);
+    dialogs::EndProgram(0);
+  });
+  Step("icon", [] {
+    frmIcon& icon = IconForm();
+    icon.show();
+    icon.Form_Activate();  // hides itself again while the start-up is early
+    QCoreApplication::processEvents();
+    gEarlyStartup = false;
+  });
+  Step("messenger", [] { Messenger().open(singleinstance::MessengerCaption); });
+  Step("collfile", [] { gCollFile = kSettingsFileName; });
+  static StartupWindow stand;
+  if (!MainFormLoaded()) SetMainWindow(&stand);
+  Step("cmdline", [&] {
+    cl = shell::ParseCommandLine(args, workingFolder,
+                                 [](const std::string& f) { return std::filesystem::exists(f); });
+    gCmdLineStartFile = cl.startFile;
+    if (cl.setsCollFile) gCollFile = cl.collectionFile;
+  });
+  Step("viewmode", [] { gViewMode = 1; });
+  Step("load", [&] {
+    shell::LoadCollection(cl.collectionFile);
+    if (!cl.collectionFile.empty()) gCollFile = cl.collectionFile;
+  });
+  Step("display", [] {
+    int16_t w = 0, h = 0;
+    std::string colours;
+    GetDisplayInfo(w, h, colours);
+    for (const shell::Warning& warning : shell::DisplayWarnings(colours, w, h))
+      dialogs::MsgBox(warning.text, dialogs::Information, warning.title);
+  });
+  Step("cleardirty", [] { shell::ClearDirtyFlags(); });
+  Step("uses", [] {
+    if (gSettings.NoofUses() > 2) gSettings.DefaultStartupVid("");
+    gStartupPending = true;
+  });
+  Step("fill", [] {
+    FrmFileOpen& f = MainForm();  // the fill's first use of the window loads it
+    f.SetMailbox([] { return Messenger().empty(); }, [] {
+      std::string text = Messenger().take();
+      Trace("handover " + text);
+      return text;
+    });
+    f.filList->clear();
+    SubMain::FillPlayList();
+    if (!gCmdLineStartFile.empty()) {
+      gSavedStartupVid = gSettings.DefaultStartupVid();
+      gSettings.DefaultStartupVid(gCmdLineStartFile);
+    }
+  });
+  FrmFileOpen& f = MainForm();
+  bool clipStarted = false;
+  Step("first-screen", [&] {
+    if (Trim(gSettings.DefaultStartupVid()).empty()) {
+      gStartupClipPlaying = false;
+      f.show();
+      return;
+    }
+    // The start-up clip.
+    f.FraDetsONOFF(0);
+    f.CollDetsONOFF(0);
+    shell::SetLeft(f.Med_Preview, 20000);
+    f.Lbl_Name->hide();
+    f.show();
+    f.FraDetsONOFF(0);
+    f.filList->hide();
+    f.SetChecked("mnu_AllDetOff", true);
+    f.Lbl_Name->hide();
+    f.filList->hide();
+    f.Lbl_StreamInfo->hide();
+    if (gCmdLineStartFile.empty()) f.DisabAll(0);
+    CheckRealPlayer();
+    if (gRealPlayerAvailable) f.RealAudio1->RmProbe(false);
+    f.ShowStartupVid(gCmdLineStartFile.empty() ? 0 : -1);
+    if (gMovies.Count() == 0) return;
+    if (gMovies.Item(gMovies.Count()).IsTrueRM()) {
+      f.Lbl_Name->hide();
+      f.Lbl_StreamInfo->hide();
+      f.RealAudio1->RmStop();
+      f.RealAudio1->RmPlay();
+      WaitFor([&] { return f.RealAudio1->RmLength() >= 1; }, ClipWaitMs);
+      WaitFor([&] { return f.RealAudio1->RmPosition() >= 1; }, ClipWaitMs);
+    } else {
+      f.Med_Preview->setOption(1069, true);
+      f.Lbl_Name->hide();
+      f.Lbl_StreamInfo->hide();
+      f.SetChecked("mnu_ShowSlider", false);
+      f.ShowSliderStuff(false);
+      f.Med_Preview->StartPlayback();
+    }
+    gStartupClipPlaying = true;
+    f.IntroEnder.start();
+    clipStarted = true;
+  });
+  if (clipStarted) return;
+  Step("players", [&] {
+    if (gRealPlayerAvailable) {
+      f.RealAudio1->setRmSource("");
+      shell::SetLeft(f.RealAudio1, 20000);
+    }
+    f.SetChecked("mnu_Showfillist", true);
+    if (gRealPlayerAvailable) {
+      f.SetChecked("mnu_AllDetOff", false);
+      f.RealAudio1->RmProbe(true);
+    }
+    gStartupPending = false;
+  });
+  Step("preview", [&] {
+    if (gMovies.Count() > 0) {
+      f.PreviewMovie(int16_t(gCmdLineStartFile.empty() ? 1 : gMovies.Count()), true);
+      f.filList->show();
+      f.Label1->show();
+      f.CollectionTotTime();
+      return;
+    }
+    shell::SetLeft(f.Med_Preview, 20000);
+    f.filList->hide();
+    f.lbl_Novid->setText("Right Click to Add Media");
+    f.PosNoVid();
+    f.lbl_Novid->show();
+    f.Lbl_Name->hide();
+    f.FraDetsONOFF(0);
+    f.CollDetsONOFF(0);
+    f.Timer2.start();
+    RemoteControl().Show();
+  });
+}
+
+}  // namespace vyro

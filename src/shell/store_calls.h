@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+// The calls of the collection store the shell makes, in one place.
+namespace vyro::shell {
+
+void LoadCollection(const std::string& file);  // SubMain.LoadCollectionIni ("" = the program's own)
+bool WriteCollection(const std::string& folder, const std::string& file);  // SubMain.WriteINI
+void ClearDirtyFlags();                        // SubMain.ClearDirtyFlags
+bool AnyChanged();                             // any entry's or the settings' changed flag
+// Empties the key DefaultStartupVid of [Vyro] in `file` (the one single-key write of the shell).
+bool ClearStartupClipKey(const std::string& file);
+
+}  // namespace vyro::shell

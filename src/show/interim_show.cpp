@@ -1,0 +1,59 @@
+// Status, menu and animation members the shell calls. Interim: the show sequencer, status display
+// and audio animation replace them.
+#include "platform/dialogs/dialogs.h"
+#include "shell/frm_file_open.h"
+#include "shell/shell_state.h"
+#include "store/collection.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+
+namespace vyro {
+
+void FrmFileOpen::EndAnim() {
+  gAnimsStopped = true;
+  Label2->setText("Anim OFF");
+  QFont f = Label2->font();
+  f.setItalic(false);
+  Label2->setFont(f);
+  Timer4.stop();
+}
+
+void FrmFileOpen::EnabledMenus() {
+  for (QMenu* m : {mnu_Help, mnu_Dummy, mnu_Dummy353, mnu_Media, Mnu_Dummy46, mnu_Extractor}) m->setEnabled(true);
+  const bool any = filList->count() > 0;
+  for (const char* name : {"mnu_AllDetOff", "mnu_Remove", "mnu_SaveShow", "mnu_Settings", "mnu_SectionName",
+                           "mnu_Advmovie", "mnu_RetMovie", "Mnu_PlayshwithMouse"})
+    if (QAction* a = Action(name)) a->setEnabled(any);
+  for (const char* name : {"mnu_Extract", "Mnu_BackdropHi", "Mnu_Createscr"})
+    if (QAction* a = Action(name)) a->setEnabled(false);
+}
+
+void FrmFileOpen::Updatecoldets() {
+  if (gMovies.Count() == 0) {
+    Label15->setText("");
+    Label12->setText("");
+    Label11->setText("");
+    return;
+  }
+  CollectionTotTime();
+}
+
+void FrmFileOpen::DisableAll() {
+  for (Label* l : {Lbl_Duration, Lbl_Frames, Label14, Lbl_Size, Lbl_Looped, Lbl_Zoom, Lbl_Volume, Lbl_Res, lbl_Bal,
+                   Lbl_Active})
+    l->setEnabled(false);
+}
+
+void FrmFileOpen::EnableAll() {
+  for (Label* l : {Lbl_Duration, Lbl_Frames, Label14, Lbl_Size, Lbl_Looped, Lbl_Zoom, Lbl_Volume, Lbl_Res, lbl_Bal,
+                   Lbl_Active})
+    l->setEnabled(true);
+}
+
+void FrmFileOpen::Label22_Click() {
+  // Play Collection: the show sequencer plays it; until it is built the command does nothing.
+}
+
+}  // namespace vyro

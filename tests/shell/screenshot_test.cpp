@@ -1,0 +1,104 @@
+// The main window on a real X display (run under Xvfb): skinned, with its playlist and a video
+// frame on the real players, in normal and in mini mode. The screenshots go into the build tree.
+#include "base/folders.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/mediaplayer/mediaplayer.h"
+#include "shell/frm_file_open.h"
+#include "shell/shell_state.h"
+#include "shell/startup.h"
+#include "skin/art.h"
+#include "store/collection.h"
+#include "store/collection_file.h"
+#include "support/test_support.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QScreen>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace vyro {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Lets events run until `done` holds, at most `ms` milliseconds.
+template <class F>
+bool WaitFor(F&& done, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+QImage Grab(QWidget& w) {
+  QCoreApplication::processEvents();
+  return w.screen()->grabWindow(0, w.x(), w.y(), w.width(), w.height()).toImage();
+}
+
+// The share of pixels that are neither black nor one flat colour: a painted window has many.
+double Detail(const QImage& img) {
+  int varied = 0;
+  const QRgb first = img.pixel(0, 0);
+  for (int y = 0; y < img.height(); y += 3)
+    for (int x = 0; x < img.width(); x += 3) varied += img.pixel(x, y) != first && qGray(img.pixel(x, y)) > 8;
+  return double(varied) / ((img.width() / 3 + 1) * (img.height() / 3 + 1));
+}
+
+TEST(Screenshot, NormalAndMiniModeOnARealDisplay) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
+  test::TempDir dir;
+  const fs::path prog = dir.path() / "prog", run = dir.path() / "run";
+  fs::create_directories(prog);
+  fs::create_directories(run);
+  ::chmod(run.c_str(), 0700);
+  qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(run.string()));
+  SetProgramFolder(prog);
+  SeedProgramFolder();
+  dialogs::ScopedSimulation dlg;
+  const fs::path media = test::mediaDir();
+  for (const char* name : {"clip.mpg", "clip.avi", "tone.mp3", "picture.jpg"}) {
+    Movie m;
+    m.Path(media.string() + "/");
+    m.MovieName(name);
+    gMovies.Add(std::move(m));
+  }
+  gMovies.Item(2).AltName("Test pattern (AVI)");
+  gSettings.NoofUses(40);
+  ASSERT_TRUE(SubMain::WriteINI(prog.string() + "/", "VyroView.INI"));
+  gMovies.Clear();
+  gSettings = Vyro2();
+
+  SubMain::Main({}, dir.path().string());
+  FrmFileOpen& f = MainForm();
+  ASSERT_TRUE(WaitFor([&] { return f.isVisible() && f.windowHandle() && f.windowHandle()->isExposed(); }, 10000));
+  ASSERT_EQ(f.filList->count(), 4);
+  f.Med_Preview->StartPlayback();
+  WaitFor([&] { return f.Med_Preview->PlayPosition() > 0.5; }, 10000);
+  f.Med_Preview->PausePlayback();
+  WaitFor([] { return false; }, 300);  // let the last frame and the window settle on screen
+  const QImage normal = Grab(f);
+  EXPECT_TRUE(normal.save("shell-normal.png"));
+  EXPECT_EQ(normal.size(), QSize(562, 410));
+  EXPECT_GT(Detail(normal), 0.5);
+
+  f.Lbl_MiniMode_Click();
+  ASSERT_TRUE(gMiniMode);
+  ASSERT_TRUE(WaitFor([&] { return f.isVisible() && f.windowHandle()->isExposed(); }, 10000));
+  f.Med_Preview->StartPlayback();
+  WaitFor([&] { return f.Med_Preview->PlayPosition() > 1.0; }, 10000);
+  f.Med_Preview->PausePlayback();
+  WaitFor([] { return false; }, 300);
+  const QImage mini = Grab(f);
+  EXPECT_TRUE(mini.save("shell-mini.png"));
+  EXPECT_GT(Detail(mini), 0.5);
+  f.Lbl_MiniMode_Click();
+  EXPECT_FALSE(gMiniMode);
+  UnloadMainForm();
+}
+
+}  // namespace
+}  // namespace vyro
