@@ -188,7 +188,11 @@ void FrmFileOpen::ReposAllLabels(int16_t MinMode) {
     Label* l = LabelNamed(place.name);
     if (!l) continue;
     shell::SetTwipsGeometry(l, place.left, place.top, place.width, place.height);
-    if (place.makeVisible) l->show();
+    if (place.makeVisible) {
+      // The side-menu words size themselves to their caption.
+      l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
+      l->show();
+    }
   }
 }
 
