@@ -6,6 +6,7 @@
 #include "platform/mediaplayer/mediaplayer.h"
 #include "shell/frm_file_open.h"
 #include "shell/shell_state.h"
+#include "shell/startup.h"
 #include "shell/store_calls.h"
 #include "store/collection.h"
 #include "store/mod_file.h"
@@ -34,6 +35,7 @@ void AddOne(FrmFileOpen& f, const std::string& folder, const std::string& name) 
   }
   m.IsDirty(true);
   Movie& added = gMovies.Add(std::move(m));
+  Trace("added " + added.Path() + added.MovieName());
   f.filList->addItem(QString::fromStdString(
       PlayListRowText(added.AltName(), added.MovieName(), added.Path(), added.LoopForever())));
 }

@@ -1,0 +1,92 @@
+// Two real starts of VyroView: the second hands its file to the first through the local socket and
+// ends; the first's command timer passes the name on to the media import.
+#include "base/folders.h"
+#include "store/collection.h"
+#include "store/collection_file.h"
+#include "support/test_support.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace vyro {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Lets events run until `done` holds, at most `ms` milliseconds (the other process works meanwhile).
+template <class F>
+bool WaitFor(F&& done, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  return done();
+}
+
+TEST(HandOver, ASecondStartHandsItsFileToTheRunningProgram) {
+  test::TempDir dir;
+  const fs::path data = dir.path() / "data", run = dir.path() / "run", prog = data / "vyro";
+  fs::create_directories(prog);
+  fs::create_directories(run);
+  ::chmod(run.c_str(), 0700);
+  const fs::path media = test::mediaDir();
+  // A collection that has run before (no first-run notice), with one entry.
+  SetProgramFolder(prog);
+  SeedProgramFolder();
+  Movie m;
+  m.Path(media.string() + "/");
+  m.MovieName("clip.mpg");
+  gMovies.Add(std::move(m));
+  gSettings.NoofUses(40);
+  ASSERT_TRUE(SubMain::WriteINI(prog.string() + "/", "VyroView.INI"));
+  gMovies.Clear();
+
+  const QString program = qEnvironmentVariable("VYRO_BIN_DIR") + "/VyroView";
+  auto environment = [&](const fs::path& trace) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", QString::fromStdString(data.string()));
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(run.string()));
+    env.insert("VYRO_TRACE_FILE", QString::fromStdString(trace.string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+  };
+  const fs::path firstTrace = dir.path() / "first.txt", secondTrace = dir.path() / "second.txt";
+  auto has = [](const fs::path& f, const std::string& text) {
+    return fs::exists(f) && test::readFile(f).find(text) != std::string::npos;
+  };
+
+  QProcess first;
+  first.setProcessEnvironment(environment(firstTrace));
+  first.start(program, {});
+  ASSERT_TRUE(first.waitForStarted(10000));
+  ASSERT_TRUE(WaitFor([&] { return has(firstTrace, "step preview"); }, 60000)) << test::readFile(firstTrace);
+
+  // The second start names the file relative to its own working folder.
+  QProcess second;
+  second.setProcessEnvironment(environment(secondTrace));
+  second.setWorkingDirectory(QString::fromStdString(media.string()));
+  second.start(program, {"tone.mp3"});
+  ASSERT_TRUE(second.waitForStarted(10000));
+  ASSERT_TRUE(WaitFor([&] { return second.state() == QProcess::NotRunning; }, 60000));
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 0);
+  const std::string secondSteps = test::readFile(secondTrace);
+  EXPECT_NE(secondSteps.find("step handover"), std::string::npos);
+  EXPECT_EQ(secondSteps.find("step icon"), std::string::npos) << "the second start went on";
+
+  const std::string absolute = (media / "tone.mp3").string();
+  EXPECT_TRUE(WaitFor([&] { return has(firstTrace, "added " + absolute); }, 30000)) << test::readFile(firstTrace);
+  EXPECT_TRUE(has(firstTrace, "handover " + absolute));
+
+  first.terminate();
+  if (!first.waitForFinished(5000)) {
+    first.kill();
+    first.waitForFinished(5000);
+  }
+}
+
+}  // namespace
+}  // namespace vyro
