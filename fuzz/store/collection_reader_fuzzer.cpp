@@ -37,6 +37,10 @@ struct Environment {
     cd::install(std::make_unique<cd::SimulatedBackend>());
     profile::faults::SkipDiskSync(true);
   }
+  ~Environment() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
 };
 
 void Reset() {
