@@ -190,8 +190,17 @@ std::string Document::Text() const {
   return out;
 }
 
+std::unordered_map<std::string_view, size_t>::const_iterator Document::FindIndexed(std::string_view section) const {
+  // Section names are short: normalise into a buffer on the stack.
+  std::string_view t = TrimView(section);
+  char buffer[128];
+  if (t.size() > sizeof buffer) return index_.find(std::string_view(NormaliseName(t)));
+  for (size_t i = 0; i < t.size(); ++i) buffer[i] = Lower(t[i]);
+  return index_.find(std::string_view(buffer, t.size()));
+}
+
 const Document::Section* Document::Find(std::string_view section) const {
-  auto it = index_.find(std::string_view(NormaliseName(section)));
+  auto it = FindIndexed(section);
   return it == index_.end() ? nullptr : &sections_[it->second];
 }
 
@@ -240,7 +249,7 @@ std::string_view Document::StoreKeyLine(std::string_view prefix, std::string_vie
 }
 
 size_t Document::SectionIndex(std::string_view section) const {
-  auto it = index_.find(std::string_view(NormaliseName(section)));
+  auto it = FindIndexed(section);
   return it == index_.end() ? npos : it->second;
 }
 

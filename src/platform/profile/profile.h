@@ -85,6 +85,7 @@ class Document {
   std::string_view Store(std::string_view text);
   std::string_view StoreKeyLine(std::string_view prefix, std::string_view value);
   const Section* Find(std::string_view section) const;
+  std::unordered_map<std::string_view, size_t>::const_iterator FindIndexed(std::string_view section) const;
   void Index(size_t sectionIndex);
   static Line MakeLine(std::string_view text);
 

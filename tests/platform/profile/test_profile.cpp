@@ -115,6 +115,17 @@ TEST(ProfileFile, OldCodePageIsAcceptedAndUtf8Written) {
   EXPECT_EQ(readFile(path), "[User]\r\nUserName=Ren\xc3\xa9\r\nEMail   = x@y\r\n");
 }
 
+TEST(ProfileFile, ByteOrderMarkIsDropped) {
+  TempDir dir;
+  const std::string path = (dir / "c.INI").string();
+  writeFile(path, "\xEF\xBB\xBF[A]\r\nk=v\r\n");
+  File f(path);
+  EXPECT_EQ(f.ReadKey("A", "k"), "v");
+  f.WriteKey("A", "k", "w");
+  ASSERT_TRUE(f.Flush());
+  EXPECT_EQ(readFile(path), "[A]\r\nk= w\r\n");
+}
+
 TEST(ProfileFile, ChangesReachTheDiskOnlyAtFlush) {
   TempDir dir;
   const std::string path = (dir / "c.INI").string();
