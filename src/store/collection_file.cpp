@@ -953,7 +953,7 @@ bool WriteINI(const std::string& folderIn, const std::string& file) {
 
   CheckResult check;
   std::string error;
-  if (!profile::ReplaceFile(path, doc.Text(), &error, &VerifyWritten, &check)) {
+  if (!profile::ReplaceFile(path, doc, &error, &VerifyWritten, &check)) {
     if (check.warning != 0) {
       LogReadBackWarning(check.warning);
     } else {

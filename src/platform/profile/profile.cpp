@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "base/text_encoding.h"
@@ -169,24 +170,31 @@ void Document::ParseInto(std::string_view all) {
   });
 }
 
-std::string Document::Text() const {
+size_t Document::TextSize() const {
   size_t size = 0;
   for (const Section& s : sections_) {
     if (&s != &sections_[0]) size += s.header.size() + 2;
     for (const Line& l : s.lines) size += l.text.size() + 2;
   }
-  std::string out;
-  out.reserve(size);
+  return size;
+}
+
+bool Document::WriteText(const std::function<bool(std::string_view)>& out) const {
   for (const Section& s : sections_) {
-    if (&s != &sections_[0]) {
-      out.append(s.header);
-      out.append("\r\n");
-    }
-    for (const Line& l : s.lines) {
-      out.append(l.text);
-      out.append("\r\n");
-    }
+    if (&s != &sections_[0] && !(out(s.header) && out("\r\n"))) return false;
+    for (const Line& l : s.lines)
+      if (!(out(l.text) && out("\r\n"))) return false;
   }
+  return true;
+}
+
+std::string Document::Text() const {
+  std::string out;
+  out.reserve(TextSize());
+  WriteText([&](std::string_view part) {
+    out.append(part);
+    return true;
+  });
   return out;
 }
 
@@ -377,8 +385,71 @@ int MakeTemp(const std::string& target, std::string& tempPath) {
 
 }  // namespace
 
+namespace {
+
+// Writes through a buffer to a descriptor; after `limit` bytes it refuses more, as a full disk
+// would (the injected write fault).
+class FdWriter {
+ public:
+  FdWriter(int fd, size_t limit) : fd_(fd), limit_(limit) { buffer_.reserve(kSize); }
+  bool Append(std::string_view s) {
+    while (!s.empty()) {
+      if (written_ + buffer_.size() >= limit_) return Fail(ENOSPC);
+      size_t take = std::min({s.size(), kSize - buffer_.size(), limit_ - written_ - buffer_.size()});
+      buffer_.append(s.substr(0, take));
+      s.remove_prefix(take);
+      if (buffer_.size() == kSize && !Drain()) return false;
+    }
+    return true;
+  }
+  bool Finish() { return Drain(); }
+  int error() const { return error_; }
+
+ private:
+  static constexpr size_t kSize = 256 * 1024;
+  bool Fail(int err) {
+    error_ = err;
+    return false;
+  }
+  bool Drain() {
+    size_t done = 0;
+    while (done < buffer_.size()) {
+      ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return Fail(errno);
+      }
+      done += size_t(n);
+    }
+    written_ += buffer_.size();
+    buffer_.clear();
+    return true;
+  }
+  int fd_;
+  size_t limit_;
+  size_t written_ = 0;
+  int error_ = 0;
+  std::string buffer_;
+};
+
+}  // namespace
+
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error,
                  bool (*verify)(const std::string&, void*), void* context) {
+  return ReplaceWith(path, bytes.size(), [&](const std::function<bool(std::string_view)>& out) { return out(bytes); },
+                     error, verify, context);
+}
+
+bool ReplaceFile(const std::string& path, const Document& doc, std::string* error,
+                 bool (*verify)(const std::string&, void*), void* context) {
+  return ReplaceWith(path, doc.TextSize(),
+                     [&](const std::function<bool(std::string_view)>& out) { return doc.WriteText(out); }, error,
+                     verify, context);
+}
+
+bool ReplaceWith(const std::string& path, size_t size,
+                 const std::function<bool(const std::function<bool(std::string_view)>&)>& produce,
+                 std::string* error, bool (*verify)(const std::string&, void*), void* context) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;
@@ -409,17 +480,9 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* e
   ::fchmod(fd, mode);
 
   // An injected write fault stops half-way, as a full disk does.
-  const size_t limit = planned == faults::Step::Write ? bytes.size() / 2 : bytes.size();
-  size_t done = 0;
-  while (done < limit) {
-    ssize_t n = ::write(fd, bytes.data() + done, limit - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return abandon(ErrnoText("write failed", errno));
-    }
-    done += size_t(n);
-  }
-  if (planned == faults::Step::Write) return abandon(ErrnoText("write failed", ENOSPC));
+  FdWriter writer(fd, planned == faults::Step::Write ? size / 2 : size_t(-1));
+  if (!produce([&](std::string_view bytes) { return writer.Append(bytes); }) || !writer.Finish())
+    return abandon(ErrnoText("write failed", writer.error() ? writer.error() : EIO));
   if (planned == faults::Step::Flush) return abandon(ErrnoText("flush failed", EIO));
   if (faults::gSync && ::fsync(fd) != 0) return abandon(ErrnoText("flush failed", errno));
   if (::close(fd) != 0) {
@@ -534,7 +597,7 @@ void File::WriteKey(std::string_view section, std::string_view key, std::string_
 
 bool File::Flush(std::string* error) {
   if (!pending_) return true;
-  if (!ReplaceFile(path_, doc_.Text(), error)) return false;
+  if (!ReplaceFile(path_, doc_, error)) return false;
   pending_ = false;
   return true;
 }

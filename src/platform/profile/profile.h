@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,9 @@ class Document {
   static Document Parse(std::unique_ptr<char[]> data, size_t size);
   // The document as text, every line ended by CR LF.
   std::string Text() const;
+  // The same text handed out piece by piece to `out` (false from `out` stops it), and its size.
+  bool WriteText(const std::function<bool(std::string_view)>& out) const;
+  size_t TextSize() const;
 
   bool HasSection(std::string_view section) const;
   // The keys of the first section of that name, in file order; empty when the section is missing
@@ -110,6 +114,16 @@ std::string NormaliseName(std::string_view name);
 // as it was, `error` says why and the result is false.
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error = nullptr,
                  bool (*verify)(const std::string& tempPath, void* context) = nullptr,
+                 void* context = nullptr);
+// The same for a document's text, written out without building it in memory first.
+bool ReplaceFile(const std::string& path, const Document& doc, std::string* error = nullptr,
+                 bool (*verify)(const std::string& tempPath, void* context) = nullptr,
+                 void* context = nullptr);
+// The same for `size` bytes that `produce` hands to its sink (which answers false when the
+// write fails).
+bool ReplaceWith(const std::string& path, size_t size,
+                 const std::function<bool(const std::function<bool(std::string_view)>&)>& produce,
+                 std::string* error = nullptr, bool (*verify)(const std::string& tempPath, void* context) = nullptr,
                  void* context = nullptr);
 
 // True when a file can be created in path's folder (and path, when it exists, can be written):
