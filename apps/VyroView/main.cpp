@@ -1,7 +1,6 @@
 // VyroView: the player.
 #include "base/folders.h"
 #include "platform/dialogs/dialogs.h"
-#include "shell/frm_file_open.h"
 #include "shell/startup.h"
 
 #include <QApplication>
@@ -16,11 +15,11 @@
 namespace {
 
 // With VYRO_QUIT_WHEN_SHOWN set (the start-up benchmark), the program writes "shown" once its main
-// window has been painted and ends.
+// window has first been painted, and ends.
 class ShownProbe : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() == QEvent::Paint) {
+    if (e->type() == QEvent::Paint && watched->objectName() == "FrmFileOpen") {
       std::fputs("shown\n", stdout);
       std::fflush(stdout);
       std::_Exit(0);
@@ -40,12 +39,9 @@ int main(int argc, char** argv) {
   vyro::SeedProgramFolder(&seedError);
   ShownProbe probe;
   const bool benchmark = qEnvironmentVariableIsSet("VYRO_QUIT_WHEN_SHOWN");
+  if (benchmark) app.installEventFilter(&probe);
   try {
     vyro::SubMain::Main(args, QDir::currentPath().toStdString());
-    if (benchmark) {
-      vyro::MainForm().installEventFilter(&probe);
-      vyro::MainForm().update();
-    }
   } catch (const vyro::dialogs::ProgramEnded& e) {
     return e.code();
   }

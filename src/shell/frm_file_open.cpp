@@ -756,6 +756,9 @@ void FrmFileOpen::Form_Load() {
   step([&] { shell::SetLeft(LblMarker, 3540); });
   step([&] { ReposAllLabels(0); });
   step([&] { gSettings.HideVyroOnWebshow(true); });
+  step([&] {
+    if (gRealPlayerAvailable) gRealPlayerVersion = RealAudio1->RmVersion().toStdString();
+  });
   SetMainWindow(this);
   loaded_ = true;
 }

@@ -47,10 +47,6 @@ frmIcon::frmIcon(QWidget* parent) : QWidget(parent) {
   Timer1.setInterval(1000);
   connect(&Timer1, &QTimer::timeout, this, &frmIcon::Timer1_Timer);
   Timer1.start();
-  MediaPlayer1 = new media::MediaPlayer(this);
-  MediaPlayer1->setObjectName("MediaPlayer1");
-  shell::SetTwipsGeometry(MediaPlayer1, 11260, 960, 555, 375);
-  connect(MediaPlayer1, &media::MediaPlayer::PlayerError, this, &frmIcon::MediaPlayer1_Error);
   // Load: the font-size probe chooses the window's size.
   try {
     gSmallFonts = Module2::GetFontSize() != "LARGE";
@@ -60,9 +56,6 @@ frmIcon::frmIcon(QWidget* parent) : QWidget(parent) {
   SetLargeFonts(!gSmallFonts);
   if (gSmallFonts) {
     SetSize(2972, 2636);
-    MediaPlayer1->hide();
-    shell::SetLeft(MediaPlayer1, 1260);
-    shell::SetTop(MediaPlayer1, 950);
   } else {
     SetSize(2472, 2136);
   }
@@ -81,7 +74,24 @@ void frmIcon::SetCaption(const std::string& c) {
 
 void frmIcon::SetSize(double w, double h) { setFixedSize(TwipsToPixelsX(w), TwipsToPixelsY(h)); }
 
-void frmIcon::HidePlayer() { MediaPlayer1->hide(); }
+media::MediaPlayer* frmIcon::Player() {
+  // The clock's player is made when the clock first plays.
+  if (!MediaPlayer1) {
+    MediaPlayer1 = new media::MediaPlayer(this);
+    MediaPlayer1->setObjectName("MediaPlayer1");
+    if (gSmallFonts)
+      shell::SetTwipsGeometry(MediaPlayer1, 1260, 950, 555, 375);
+    else
+      shell::SetTwipsGeometry(MediaPlayer1, 11260, 960, 555, 375);
+    MediaPlayer1->hide();
+    connect(MediaPlayer1, &media::MediaPlayer::PlayerError, this, &frmIcon::MediaPlayer1_Error);
+  }
+  return MediaPlayer1;
+}
+
+void frmIcon::HidePlayer() {
+  if (MediaPlayer1) MediaPlayer1->hide();
+}
 
 void frmIcon::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -128,8 +138,10 @@ void frmIcon::Form_Resize() {
     Timer1.stop();
     MainForm().show();
     hide();
-    MediaPlayer1->PausePlayback();
-    MediaPlayer1->setClipSource("");
+    if (MediaPlayer1) {
+      MediaPlayer1->PausePlayback();
+      MediaPlayer1->setClipSource("");
+    }
     gMinimised = false;
     return;
   }
@@ -166,6 +178,7 @@ void frmIcon::StartClock() {
   // A skin is painted in one step without letting events run: the splash comes and goes before a
   // clock could show a frame, so none is loaded for it.
   if (!isVisible() || gSkinLoading) return;
+  Player();
   try {
     MediaPlayer1->hide();
     shell::SetLeft(MediaPlayer1, 5000);

@@ -35,7 +35,9 @@ class frmIcon : public QWidget {
   void HidePlayer();
 
   QTimer Timer1;
+  // The clock's player, made on first use (null until then).
   media::MediaPlayer* MediaPlayer1 = nullptr;
+  media::MediaPlayer* Player();
 
  protected:
   void paintEvent(QPaintEvent* e) override;

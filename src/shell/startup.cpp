@@ -68,12 +68,6 @@ void Step(const char* name, F&& f) {
 
 std::filesystem::path Marker() { return ProgramFolder() / "Bounced.txt"; }
 
-realplayer::RealPlayer& ProbePlayer() {
-  // The hidden full-screen RealMedia window's control, made on first use.
-  static realplayer::RealPlayer* p = new realplayer::RealPlayer;
-  return *p;
-}
-
 // Waits, letting events run, until `done` holds or the time is up.
 template <class F>
 void WaitFor(F&& done, int ms) {
@@ -123,10 +117,11 @@ singleinstance::Mailbox& Messenger() {
 
 bool SubMain::CheckRealPlayer() {
   try {
-    realplayer::RealPlayer& p = ProbePlayer();
-    if (!p.RmProbe(true)) throw Error(err::InvalidCall, "RealMedia cannot be played");
+    // The control answers when the media library can read RealMedia.
+    if (!realplayer::RealPlayer::available()) throw Error(err::InvalidCall, "RealMedia cannot be played");
     gRealPlayerAvailable = true;
-    gRealPlayerVersion = p.RmVersion().toStdString();
+    // The version text is the main window's control's; before the window loads it is read there.
+    if (MainFormLoaded()) gRealPlayerVersion = MainForm().RealAudio1->RmVersion().toStdString();
     return true;
   } catch (const std::exception&) {
     gRealPlayerAvailable = false;
@@ -227,6 +222,8 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
     if (Trim(gSettings.DefaultStartupVid()).empty()) {
       gStartupClipPlaying = false;
       f.show();
+      // The window paints itself before the first entry's clip is opened.
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
       return;
     }
     // The start-up clip.
