@@ -5,6 +5,7 @@
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
 #include "shell/frm_file_open.h"
+#include "shell/skip.h"
 #include "shell/shell_state.h"
 #include "shell/windows.h"
 #include "store/collection.h"
@@ -17,15 +18,7 @@
 namespace vyro {
 namespace {
 
-template <class F>
-void Skip(F&& f) {
-  try {
-    f();
-  } catch (const dialogs::ProgramEnded&) {
-    throw;
-  } catch (const std::exception&) {
-  }
-}
+using shell::Skip;
 
 }  // namespace
 

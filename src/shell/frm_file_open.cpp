@@ -1,4 +1,5 @@
 #include "shell/frm_file_open.h"
+#include "shell/skip.h"
 
 #include "base/colour.h"
 #include "base/folders.h"
@@ -693,13 +694,7 @@ void FrmFileOpen::popup(QMenu* menu) {
 // ---- Load and activation -----------------------------------------------------------------------------
 
 void FrmFileOpen::Form_Load() {
-  auto step = [](auto&& f) {
-    try {
-      f();
-    } catch (const std::exception&) {
-      // Each failing step of the load is skipped.
-    }
-  };
+  const auto step = [](auto&& f) { shell::Skip(f); };
   step([&] { SetSize(shell::NormalWidth, shell::NormalHeight); });
   step([&] { gWarnNoAnims = true; });
   step([&] { FadBorder(std::string(15, ' ') + "Vyroplex Viewer", gStripColour); });
@@ -783,12 +778,7 @@ void FrmFileOpen::changeEvent(QEvent* e) {
 }
 
 void FrmFileOpen::Form_Activate() {
-  auto step = [](auto&& f) {
-    try {
-      f();
-    } catch (const std::exception&) {
-    }
-  };
+  const auto step = [](auto&& f) { shell::Skip(f); };
   step([&] { Timer6.start(); });
   step([&] {
     if (gMovies.Count() > 0) {
@@ -1058,12 +1048,7 @@ void FrmFileOpen::closeEvent(QCloseEvent* e) {
 }
 
 void FrmFileOpen::Label19_Click() {
-  auto step = [](auto&& f) {
-    try {
-      f();
-    } catch (const std::exception&) {
-    }
-  };
+  const auto step = [](auto&& f) { shell::Skip(f); };
   step([&] { EndAnim(); });
   step([&] {
     if (!Timer1.isActive()) Timer1.start();

@@ -4,6 +4,7 @@
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
 #include "shell/frm_file_open.h"
+#include "shell/skip.h"
 #include "shell/layout_rules.h"
 #include "shell/shell_state.h"
 #include "skin/art.h"
@@ -16,15 +17,7 @@
 namespace vyro {
 namespace {
 
-template <class F>
-void Skip(F&& f) {
-  try {
-    f();
-  } catch (const dialogs::ProgramEnded&) {
-    throw;
-  } catch (const std::exception&) {
-  }
-}
+using shell::Skip;
 
 void CountedWait(int passes) {
   for (int i = 1; i <= passes; ++i)

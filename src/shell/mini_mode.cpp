@@ -5,6 +5,7 @@
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
 #include "shell/frm_file_open.h"
+#include "shell/skip.h"
 #include "shell/icon_window.h"
 #include "shell/layout_rules.h"
 #include "shell/shell_state.h"
@@ -21,16 +22,7 @@
 namespace vyro {
 namespace {
 
-template <class F>
-void Skip(F&& f) {
-  try {
-    f();
-  } catch (const dialogs::ProgramEnded&) {
-    throw;
-  } catch (const std::exception&) {
-    // The step is skipped and the next one runs.
-  }
-}
+using shell::Skip;
 
 Movie* Current() {
   const int i = MainForm().iCurMov();

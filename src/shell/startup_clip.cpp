@@ -5,6 +5,7 @@
 #include "platform/realplayer/realplayer.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/frm_file_open.h"
+#include "shell/skip.h"
 #include "shell/shell_state.h"
 #include "shell/store_calls.h"
 #include "shell/windows.h"
@@ -57,15 +58,7 @@ void FrmFileOpen::StartupClipEndStep() {
 
 void FrmFileOpen::IntroEnder_Timer() {
   if (gStartupClipPlaying) return;
-  auto step = [](auto&& f) {
-    try {
-      f();
-    } catch (const dialogs::ProgramEnded&) {
-      throw;
-    } catch (const std::exception&) {
-      // Each failing step is skipped.
-    }
-  };
+  const auto step = [](auto&& f) { shell::Skip(f); };
   step([&] {
     shell::SetLeft(RealAudio1, 20000);
     shell::SetLeft(Med_Preview, 20000);

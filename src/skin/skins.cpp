@@ -5,6 +5,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "shell/frm_file_open.h"
+#include "shell/skip.h"
 #include "shell/icon_window.h"
 #include "shell/shell_state.h"
 #include "shell/windows.h"
@@ -270,14 +271,7 @@ void FrmFileOpen::mnu_DefaultSkin_Click() {
 }
 
 void FrmFileOpen::mnu_Plastique_Click() {
-  auto step = [](auto&& f) {
-    try {
-      f();
-    } catch (const dialogs::ProgramEnded&) {
-      throw;
-    } catch (const std::exception&) {
-    }
-  };
+  const auto step = [](auto&& f) { shell::Skip(f); };
   step([&] {
     gSkinName = "Zorph";
     gSettings.SkinPath("Zorph");
