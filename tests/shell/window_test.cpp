@@ -154,6 +154,34 @@ TEST_F(Shell, FirstStartWithAnEmptyCollectionShowsThePromptAndTheRemote) {
   EXPECT_EQ(TheMainWindow(), &f);
 }
 
+TEST_F(Shell, WithoutRealMediaTheFirstStartWarnsOnceAndAsksForARestart) {
+  world_.demuxers.clear();
+  EXPECT_TRUE(Start());
+  EXPECT_EQ(StartupSteps(), (Steps{"early", "probe", "marker"}));
+  ASSERT_EQ(Count("MsgBox"), 2);
+  EXPECT_EQ(dlg_->calls[0].title, "RealPlayer NOT installed or Version Requires upgrading");
+  EXPECT_EQ(dlg_->calls[1].prompt, "Please re-start Vyro Viewer.");
+  EXPECT_EQ(dlg_->calls[1].title, "Re-Start Vyro Viewer");
+  EXPECT_TRUE(fs::exists(prog_ / "Bounced.txt"));
+  EXPECT_FALSE(gRealPlayerAvailable);
+  // The next start says nothing more and goes on.
+  dlg_->calls.clear();
+  WriteCollection({"clip.mpg"});
+  EXPECT_FALSE(Start());
+  EXPECT_EQ(StartupSteps(), kFullOrder);
+  EXPECT_EQ(Count("MsgBox"), 0);
+}
+
+TEST_F(Shell, ActivationNamesThePlaylistAfterTheCollection) {
+  WriteCollection({"clip.mpg"});
+  ASSERT_FALSE(Start());
+  FrmFileOpen& f = MainForm();
+  f.Form_Activate();
+  EXPECT_EQ(f.Label1->text(), "VyroView Collection");
+  EXPECT_TRUE(f.Timer6.isActive());
+  EXPECT_EQ(f.Lbl_MiniMode->toolTipText(), "Free Zoom Mode");
+}
+
 TEST_F(Shell, StartWithACollectionPreviewsTheFirstEntry) {
   WriteCollection({"clip.mpg", "clip.avi", "tone.mp3"});
   ASSERT_FALSE(Start());
