@@ -146,8 +146,8 @@ bool RunChild(const char* self, const char* what, const fs::path& dir, double& m
 int main(int argc, char** argv) {
   if (argc == 3) return Child(argv[1], argv[2]);
 
-  char pattern[] = "/tmp/vyro-bench-XXXXXX";
-  if (!mkdtemp(pattern)) return 1;
+  std::string pattern = (fs::temp_directory_path() / "vyro-bench-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return 1;
   const fs::path dir = pattern;
   fs::create_directories(dir / "media");
   for (int i = 1; i <= kEntries; ++i) std::ofstream(dir / "media" / ("clip" + std::to_string(i) + ".mpg")) << "mpeg";

@@ -27,8 +27,8 @@ struct Environment {
   ScopedMessageCapture* windows = nullptr;
 
   Environment() {
-    char pattern[] = "/tmp/vyro-fuzz-collection-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
+    std::string pattern = (fs::temp_directory_path() / "vyro-fuzz-collection-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
     dir = pattern;
     SetProgramFolder(dir);
     std::ofstream(dir / "clip.mpg") << "media";

@@ -44,7 +44,7 @@ class Document {
   static Document Parse(std::unique_ptr<char[]> data, size_t size);
   // The document as text, every line ended by CR LF.
   std::string Text() const;
-  // The same text handed out piece by piece to `out` (false from `out` stops it), and its size.
+  // The same text handed to `out` a line at a time (false from `out` stops it), and its size.
   bool WriteText(const std::function<bool(std::string_view)>& out) const;
   size_t TextSize() const;
 
