@@ -83,7 +83,8 @@ MediaPlayer::MediaPlayer(QWidget* parent) : QWidget(parent), engine_(createEngin
   options_[1018] = true;   // AutoRewind
   options_[23] = true;     // ShowControls
   view_ = makeVideoView(engine_.get(), this);
-  view_->widget()->hide();
+  view_->widget()->setGeometry(rect());
+  view_->showPicture(false);
 
   connect(engine_.get(), &Engine::opened, this, &MediaPlayer::onOpened);
   connect(engine_.get(), &Engine::openFailed, this, &MediaPlayer::onOpenFailed);
@@ -97,14 +98,17 @@ MediaPlayer::MediaPlayer(QWidget* parent) : QWidget(parent), engine_(createEngin
 MediaPlayer::~MediaPlayer() {
   ++generation_;
   if (fetch_) fetch_->abort();
-  // The picture surface lets go of the engine before the engine (and libmpv) goes.
+  // The picture surface frees libmpv's renderer while its OpenGL context is current; libmpv
+  // ends before the surface's widget goes.
+  QWidget* surface = nullptr;
   if (view_) {
     view_->release();
-    delete view_->widget();
+    surface = view_->widget();
     view_ = nullptr;
   }
-  delete fullScreen_;
   engine_.reset();
+  if (surface && surface->parent() == this) delete surface;
+  delete fullScreen_;  // holds the surface in full-screen mode
 }
 
 bool MediaPlayer::usesOpenGL() const { return view_ && view_->usesOpenGL(); }
@@ -148,7 +152,7 @@ void MediaPlayer::setClipSource(const QString& source) {
   entry_ = 0;
   source_.clear();
   state_ = State::Empty;
-  view_->widget()->hide();
+  view_->showPicture(false);
   update();
   if (source.isEmpty()) return;
 
@@ -252,7 +256,7 @@ void MediaPlayer::openEntry(int index) {
 void MediaPlayer::onOpened() {
   if (state_ != State::Opening) return;
   state_ = State::Stopped;
-  view_->widget()->setVisible(engine_->info().hasVideo);
+  view_->showPicture(engine_->info().hasVideo);
   layoutVideo();
   if (startOnLoad_ || wantPlay_) {
     wantPlay_ = false;
@@ -282,7 +286,7 @@ void MediaPlayer::failSource(const QString& text) {
   wantPlay_ = false;
   errorCode_ = E_FAIL;
   errorText_ = text;
-  view_->widget()->hide();
+  view_->showPicture(false);
   update();
   post(23, {}, [this] { emit PlayerError(); });
 }
@@ -471,9 +475,13 @@ void MediaPlayer::layoutVideo() {
   QWidget* v = view_->widget();
   const ClipInfo info = engine_->info();
   if (sizeMode_ == 5) {
+    // Full screen: the picture alone, fitted into a borderless window over the player's screen.
     if (!fullScreen_) {
       fullScreen_ = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
       fullScreen_->setAttribute(Qt::WA_DeleteOnClose, false);
+      fullScreen_->setMouseTracking(true);
+      fullScreen_->setFocusPolicy(Qt::StrongFocus);
+      fullScreen_->installEventFilter(this);
       QPalette pal = fullScreen_->palette();
       pal.setColor(QPalette::Window, Qt::black);
       fullScreen_->setPalette(pal);
@@ -482,14 +490,20 @@ void MediaPlayer::layoutVideo() {
       layout->setContentsMargins(0, 0, 0, 0);
       v->setParent(fullScreen_);
       layout->addWidget(v);
-      v->setVisible(info.hasVideo);
+      view_->showPicture(info.hasVideo && state_ != State::Empty && state_ != State::Opening);
+      // The window manager may not honour the full-screen state (or there may be none): cover
+      // the screen by the window's own geometry too.
+      QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+      if (s) fullScreen_->setGeometry(s->geometry());
       fullScreen_->showFullScreen();
+      fullScreen_->activateWindow();
     }
     return;
   }
   if (fullScreen_) {
+    fullScreen_->removeEventFilter(this);
     v->setParent(this);
-    v->setVisible(info.hasVideo && state_ != State::Empty);
+    view_->showPicture(info.hasVideo && state_ != State::Empty && state_ != State::Opening);
     delete fullScreen_;
     fullScreen_ = nullptr;
   }
@@ -498,6 +512,18 @@ void MediaPlayer::layoutVideo() {
     v->setGeometry((width() - info.width) / 2, (height() - info.height) / 2, info.width, info.height);
   } else {
     v->setGeometry(rect());
+  }
+}
+
+bool MediaPlayer::eventFilter(QObject* watched, QEvent* e) {
+  // Mouse and keys over the full-screen window are the player's, as over the player itself.
+  if (watched != fullScreen_) return QWidget::eventFilter(watched, e);
+  switch (e->type()) {
+    case QEvent::MouseButtonPress: mousePressEvent(static_cast<QMouseEvent*>(e)); return true;
+    case QEvent::MouseButtonRelease: mouseReleaseEvent(static_cast<QMouseEvent*>(e)); return true;
+    case QEvent::MouseMove: mouseMoveEvent(static_cast<QMouseEvent*>(e)); return true;
+    case QEvent::KeyPress: keyPressEvent(static_cast<QKeyEvent*>(e)); return true;
+    default: return false;
   }
 }
 

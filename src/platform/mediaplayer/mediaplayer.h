@@ -194,6 +194,7 @@ class MediaPlayer : public QWidget {
   void mouseMoveEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   enum class State { Empty, Opening, Stopped, Paused, Playing, Ended };

@@ -216,10 +216,11 @@ bool MpvEngine::attachOpenGL(GetProcAddress getProc, void* getProcCtx) {
   return true;
 }
 
-void MpvEngine::detachOpenGL() {
+void MpvEngine::detachOpenGL(bool fallBackToSoftware) {
   if (!glAttached_) return;
   glAttached_ = false;
   freeRenderer();
+  if (!fallBackToSoftware) return;
   if (mpv_) setRenderer(false, nullptr, nullptr);
   if (state_ == LoadState::Loaded && videoTrack_ > 0)
     mpv_set_property_string(mpv_, "vid", QByteArray::number(videoTrack_).constData());

@@ -74,10 +74,11 @@ class MpvEngine : public Engine {
   QString versionText() const override;
 
   // OpenGL drawing: call with the GL context current. attachOpenGL replaces the software
-  // renderer; detachOpenGL (context current again) frees the GL renderer before the context goes.
+  // renderer; detachOpenGL (context current again) frees the GL renderer before the context goes,
+  // and puts the software renderer back when asked (not when the engine goes next).
   using GetProcAddress = void* (*)(void* ctx, const char* name);
   bool attachOpenGL(GetProcAddress getProc, void* getProcCtx);
-  void detachOpenGL();
+  void detachOpenGL(bool fallBackToSoftware = true);
   // Draws into framebuffer object `fbo` of size w x h (bottom-up, as OpenGL counts).
   void renderOpenGL(int fbo, int w, int h);
   bool usesOpenGL() const { return glAttached_; }

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 #include <QPainter>
 
@@ -22,6 +23,7 @@ class SoftwareView : public QWidget, public VideoView {
   }
   QWidget* widget() override { return this; }
   bool usesOpenGL() const override { return false; }
+  void showPicture(bool on) override { setVisible(on); }
   void release() override {
     if (engine_) QObject::disconnect(engine_, nullptr, this, nullptr);
     engine_ = nullptr;
@@ -57,10 +59,16 @@ class OpenGLView : public QOpenGLWidget, public VideoView {
   ~OpenGLView() override { release(); }
   QWidget* widget() override { return this; }
   bool usesOpenGL() const override { return true; }
+  void showPicture(bool on) override {
+    show();
+    if (on == pictureShown_) return;
+    pictureShown_ = on;
+    update();
+  }
   void release() override {
     if (!engine_) return;
     QObject::disconnect(engine_, nullptr, this, nullptr);
-    detach();
+    detach(false);
     engine_ = nullptr;
   }
 
@@ -73,8 +81,9 @@ class OpenGLView : public QOpenGLWidget, public VideoView {
           return c ? reinterpret_cast<void*>(c->getProcAddress(name)) : nullptr;
         },
         nullptr);
-    // The context goes away when the widget moves to another window: free the renderer first.
-    QObject::connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { detach(); },
+    // The context goes away when the widget moves to another window: free the renderer first
+    // (the software renderer stands in until the new context is made).
+    QObject::connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { detach(true); },
                      Qt::DirectConnection);
     engine_->setOpenGLRedraw([this] {
       makeCurrent();
@@ -83,20 +92,29 @@ class OpenGLView : public QOpenGLWidget, public VideoView {
     });
   }
   void paintGL() override {
-    if (!engine_ || !engine_->usesOpenGL()) return;
-    qreal r = devicePixelRatioF();
-    engine_->renderOpenGL(int(defaultFramebufferObject()), int(width() * r), int(height() * r));
+    // libmpv holds each new frame back until it has been drawn, so it is drawn even while no
+    // picture is to be seen, and painted over.
+    if (engine_ && engine_->usesOpenGL()) {
+      qreal r = devicePixelRatioF();
+      engine_->renderOpenGL(int(defaultFramebufferObject()), int(width() * r), int(height() * r));
+    }
+    if (!pictureShown_ || !engine_ || !engine_->usesOpenGL()) {
+      QOpenGLFunctions* f = context()->functions();
+      f->glClearColor(0, 0, 0, 1);
+      f->glClear(GL_COLOR_BUFFER_BIT);
+    }
   }
 
  private:
-  void detach() {
+  void detach(bool fallBackToSoftware) {
     if (!engine_ || !engine_->usesOpenGL()) return;
     engine_->setOpenGLRedraw(nullptr);
     makeCurrent();
-    engine_->detachOpenGL();
+    engine_->detachOpenGL(fallBackToSoftware);
     doneCurrent();
   }
   MpvEngine* engine_;
+  bool pictureShown_ = false;
 };
 
 }  // namespace

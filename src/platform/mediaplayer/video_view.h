@@ -13,7 +13,12 @@ class VideoView {
   virtual ~VideoView() = default;
   virtual QWidget* widget() = 0;
   virtual bool usesOpenGL() const = 0;
-  // Frees what the view holds of the engine; call before the engine goes.
+  // Whether the clip's picture is on show. A software view hides itself without one; an OpenGL
+  // view stays in place and paints black, so that its context (and libmpv's renderer in it)
+  // exists from the moment the window first shows, before any clip is opened.
+  virtual void showPicture(bool on) = 0;
+  // Frees what the view holds of the engine (the OpenGL renderer, with its context current).
+  // Call before the engine goes; the widget itself goes after the engine.
   virtual void release() = 0;
 };
 

@@ -25,7 +25,8 @@ RealPlayer::RealPlayer(QWidget* parent) : QWidget(parent), engine_(media::create
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   view_ = media::makeVideoView(engine_.get(), this);
-  view_->widget()->hide();
+  view_->widget()->setGeometry(rect());
+  view_->showPicture(false);
   connect(engine_.get(), &Engine::opened, this, &RealPlayer::onOpened);
   connect(engine_.get(), &Engine::openFailed, this, [this] {
     if (state_ == State::Opening || state_ == State::Playing)
@@ -38,12 +39,16 @@ RealPlayer::RealPlayer(QWidget* parent) : QWidget(parent), engine_(media::create
 
 RealPlayer::~RealPlayer() {
   ++generation_;
+  // The picture surface frees libmpv's renderer while its OpenGL context is current; libmpv
+  // ends before the surface's widget goes.
+  QWidget* surface = nullptr;
   if (view_) {
     view_->release();
-    delete view_->widget();
+    surface = view_->widget();
     view_ = nullptr;
   }
   engine_.reset();
+  delete surface;
 }
 
 bool RealPlayer::available() {
@@ -78,7 +83,7 @@ void RealPlayer::setRmSource(const QString& source) {
   pastEnd_ = false;
   wantPlay_ = false;
   playsDone_ = 0;
-  view_->widget()->hide();
+  view_->showPicture(false);
   update();
   if (source.isEmpty()) return;
   if (!media::isAcceptableSource(source)) {
@@ -102,7 +107,7 @@ void RealPlayer::setRmSource(const QString& source) {
 void RealPlayer::onOpened() {
   if (state_ != State::Opening) return;
   state_ = State::Stopped;
-  view_->widget()->setVisible(engine_->info().hasVideo);
+  view_->showPicture(engine_->info().hasVideo);
   view_->widget()->setGeometry(rect());
   if (autoplay_ || wantPlay_) RmPlay();
 }
@@ -112,7 +117,7 @@ void RealPlayer::fail(const QString& text) {
   errorText_ = text;
   source_.clear();
   state_ = State::Empty;
-  view_->widget()->hide();
+  view_->showPicture(false);
 }
 
 void RealPlayer::RmPlay() {

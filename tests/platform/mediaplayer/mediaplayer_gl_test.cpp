@@ -1,0 +1,156 @@
+// The media player widget drawing through OpenGL under a real X server. CTest runs this
+// program inside xvfb-run (Mesa's software OpenGL); it fails rather than skips anywhere else,
+// so the OpenGL path never goes untested by accident.
+#include "platform/mediaplayer/mediaplayer.h"
+#include "platform/mediaplayer/mpv_engine.h"
+#include "platform/mediaplayer/video_view.h"
+
+#include "media_test_util.h"
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QOpenGLWidget>
+#include <QPointer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using vyro::media::MediaPlayer;
+using vyro::test::deliverPosted;
+using vyro::test::mediaFile;
+using vyro::test::waitFor;
+
+namespace {
+
+QString media(const char* name) { return QString::fromStdString(mediaFile(name).string()); }
+
+class OpenGLPlayer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"))
+        << "needs an X display: run through xvfb-run with QT_QPA_PLATFORM=xcb";
+    ASSERT_TRUE(vyro::media::openGLAvailable()) << "no working OpenGL context on this display";
+    vyro::media::mpvSettings().audioOutput = QStringLiteral("null");
+    vyro::media::mpvSettings().pcmFile.clear();
+  }
+
+  static bool shown(QWidget& w) {
+    w.show();
+    return waitFor([&] { return w.windowHandle() && w.windowHandle()->isExposed(); }, 20000);
+  }
+
+  static QImage reference(int frame, const vyro::test::TempDir& dir) {
+    return vyro::test::referenceFrame(mediaFile("clip.mpg"), frame, QSize(320, 240), dir.path());
+  }
+
+  // What the player shows, after the picture at `frame` has been drawn.
+  static QImage frameAt(MediaPlayer& p, int frame) {
+    p.setPositionUnit(1);
+    p.setPlayPosition(frame);
+    if (!p.waitUntilSettled(10000)) return {};
+    deliverPosted();
+    return p.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  }
+};
+
+TEST_F(OpenGLPlayer, FrameDrawnThroughOpenGLShowsTheTestPicture) {
+  vyro::test::TempDir dir;
+  QWidget window;
+  window.resize(320, 240);
+  auto* p = new MediaPlayer(&window);
+  p->setGeometry(0, 0, 320, 240);
+  ASSERT_TRUE(shown(window));
+  // libmpv's OpenGL renderer is made with the window, before any clip is loaded.
+  EXPECT_TRUE(static_cast<vyro::media::MpvEngine*>(p->engine())->usesOpenGL());
+  p->setStartOnLoad(false);
+  p->setSizeMode(4);
+  p->setClipSource(media("clip.mpg"));
+  ASSERT_EQ(p->PlayerErrorCode(), 0) << p->PlayerErrorText().toStdString();
+  EXPECT_TRUE(p->usesOpenGL());
+  const QImage expected = reference(13, dir);
+  const QImage other = reference(40, dir);
+  ASSERT_FALSE(expected.isNull());
+  ASSERT_FALSE(other.isNull());
+  const QImage shown13 = frameAt(*p, 13);
+  EXPECT_LT(vyro::test::meanDifference(shown13, expected), 12.0);
+  // Another frame differs visibly (the test picture moves), so the check above means something.
+  EXPECT_GT(vyro::test::meanDifference(shown13, other), 3 * vyro::test::meanDifference(shown13, expected));
+  // Another frame after a seek.
+  EXPECT_LT(vyro::test::meanDifference(frameAt(*p, 40), other), 12.0);
+}
+
+TEST_F(OpenGLPlayer, ClipOpenedBeforeTheWindowShowsIsDrawnOnceItDoes) {
+  vyro::test::TempDir dir;
+  QWidget window;
+  window.resize(320, 240);
+  auto* p = new MediaPlayer(&window);
+  p->setGeometry(0, 0, 320, 240);
+  p->setStartOnLoad(false);
+  p->setClipSource(media("clip.mpg"));
+  ASSERT_EQ(p->PlayerErrorCode(), 0) << p->PlayerErrorText().toStdString();
+  ASSERT_TRUE(shown(window));
+  EXPECT_TRUE(p->usesOpenGL());
+  const QImage shown25 = frameAt(*p, 25);
+  EXPECT_LT(vyro::test::meanDifference(shown25, reference(25, dir)), 12.0);
+}
+
+TEST_F(OpenGLPlayer, FullScreenAndBackKeepDrawing) {
+  vyro::test::TempDir dir;
+  QWidget window;
+  window.resize(320, 240);
+  auto* p = new MediaPlayer(&window);
+  p->setGeometry(0, 0, 320, 240);
+  ASSERT_TRUE(shown(window));
+  p->setStartOnLoad(false);
+  p->setSizeMode(4);
+  p->setClipSource(media("clip.mpg"));
+  ASSERT_EQ(p->PlayerErrorCode(), 0) << p->PlayerErrorText().toStdString();
+  // The surface moves into a window of its own, which takes a new OpenGL context.
+  p->setSizeMode(5);
+  QPointer<QWidget> screen;
+  ASSERT_TRUE(waitFor([&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != &window && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed())
+        screen = w;
+    return screen != nullptr;
+  }));
+  EXPECT_EQ(screen->geometry(), QRect(0, 0, 1280, 800));
+  EXPECT_TRUE(p->usesOpenGL());
+  p->setPositionUnit(1);
+  p->setPlayPosition(13);
+  ASSERT_TRUE(p->waitUntilSettled(10000));
+  ASSERT_TRUE(waitFor([&] { return screen->findChild<QOpenGLWidget*>() &&
+                                   screen->findChild<QOpenGLWidget*>()->size() == QSize(1280, 800); }));
+  deliverPosted();
+  const QImage full = screen->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // 320 x 240 fitted into 1280 x 800 is 1067 x 800, in the middle with black beside it.
+  const QImage middle = full.copy(107, 0, 1066, 800).scaled(320, 240, Qt::IgnoreAspectRatio,
+                                                             Qt::SmoothTransformation);
+  EXPECT_LT(vyro::test::meanDifference(middle, reference(13, dir)), 12.0);
+  EXPECT_EQ(full.pixel(20, 400), qRgb(0, 0, 0));
+  EXPECT_EQ(full.pixel(1260, 400), qRgb(0, 0, 0));
+
+  // Back into the player's own box: the surface returns and draws there again.
+  p->setSizeMode(4);
+  EXPECT_TRUE(screen.isNull());
+  EXPECT_TRUE(p->usesOpenGL());
+  const QImage back = frameAt(*p, 30);
+  EXPECT_LT(vyro::test::meanDifference(back, reference(30, dir)), 12.0);
+}
+
+TEST_F(OpenGLPlayer, ClosingWhilePlayingLetsGoOfTheEngineFirst) {
+  auto window = std::make_unique<QWidget>();
+  window->resize(320, 240);
+  auto* p = new MediaPlayer(window.get());
+  p->setGeometry(0, 0, 320, 240);
+  ASSERT_TRUE(shown(*window));
+  p->setClipSource(media("clip.mpg"));
+  ASSERT_TRUE(waitFor([&] { return p->engine()->position() > 0.2; }));
+  window.reset();  // takes the player and its picture surface with it, mid-play
+  deliverPosted();
+  SUCCEED();
+}
+
+}  // namespace
