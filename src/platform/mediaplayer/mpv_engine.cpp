@@ -19,7 +19,39 @@ namespace vyro::media {
 
 namespace {
 
-enum : uint64_t { kTimePos = 1, kEofReached, kDuration, kSeekable, kBuffering, kPausedForCache, kPause };
+enum : uint64_t {
+  kTimePos = 1,
+  kEofReached,
+  kDuration,
+  kSeekable,
+  kBuffering,
+  kPausedForCache,
+  kPause,
+  kTrackList,
+  kVideoParams,
+  kContainerFps,
+};
+
+// A member of a node map, or nullptr.
+const mpv_node* member(const mpv_node& map, const char* key) {
+  if (map.format != MPV_FORMAT_NODE_MAP) return nullptr;
+  for (int k = 0; k < map.u.list->num; ++k)
+    if (std::strcmp(map.u.list->keys[k], key) == 0) return &map.u.list->values[k];
+  return nullptr;
+}
+
+double nodeNumber(const mpv_node* n, double fallback) {
+  if (!n) return fallback;
+  if (n->format == MPV_FORMAT_DOUBLE) return n->u.double_;
+  if (n->format == MPV_FORMAT_INT64) return double(n->u.int64);
+  return fallback;
+}
+
+bool nodeFlag(const mpv_node* n) { return n && n->format == MPV_FORMAT_FLAG && n->u.flag; }
+
+QString nodeText(const mpv_node* n) {
+  return n && n->format == MPV_FORMAT_STRING ? QString::fromUtf8(n->u.string) : QString();
+}
 
 QString mpvText(mpv_handle* h, const char* name) {
   char* s = mpv_get_property_string(h, name);
@@ -101,6 +133,9 @@ MpvEngine::MpvEngine() {
   mpv_observe_property(mpv_, kBuffering, "cache-buffering-state", MPV_FORMAT_INT64);
   mpv_observe_property(mpv_, kPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
   mpv_observe_property(mpv_, kPause, "pause", MPV_FORMAT_FLAG);
+  mpv_observe_property(mpv_, kTrackList, "track-list", MPV_FORMAT_NODE);
+  mpv_observe_property(mpv_, kVideoParams, "video-params", MPV_FORMAT_NODE);
+  mpv_observe_property(mpv_, kContainerFps, "container-fps", MPV_FORMAT_DOUBLE);
   mpv_set_wakeup_callback(
       mpv_, [](void* self) { static_cast<MpvEngine*>(self)->queueDrain(); }, this);
   setRenderer(false, nullptr, nullptr);
@@ -321,8 +356,10 @@ void MpvEngine::open(const QString& source) {
   atEnd_ = false;
   videoTrack_ = 0;
   restarted_ = false;
+  fileLoaded_ = false;
   origin_ = 0;
   damage_.clear();
+  core_ = {};
   buffering_ = isAddress(source) ? 0 : 100;
   paused_ = true;
   if (!mpv_) {
@@ -371,26 +408,38 @@ void MpvEngine::open(const QString& source) {
 }
 
 Engine::LoadState MpvEngine::waitForOpen(int timeoutMs) {
+  // The clip counts as loaded once its first picture is on show (or its sound has started), so
+  // positions count from that picture and a file that holds no decodable picture is found out
+  // before anyone plays it.
   QDeadlineTimer deadline(timeoutMs);
-  auto pump = [&] {
+  while (mpv_ && state_ == LoadState::Opening && !deadline.hasExpired()) {
     mpv_event* ev = waitEvent(std::max<qint64>(1, deadline.remainingTime()) / 1000.0);
     if (ev->event_id != MPV_EVENT_NONE) handleEvent(*ev);
-  };
-  while (mpv_ && state_ == LoadState::Opening && !deadline.hasExpired()) pump();
-  // Loaded: wait for the first picture too, so positions count from it and a file that holds
-  // no decodable picture is found out now.
-  while (mpv_ && state_ == LoadState::Loaded && !restarted_ && !atEnd_ && !deadline.hasExpired())
-    pump();
-  const bool noPicture =
-      info_.hasVideo && readInt(mpv_, "video-params/w", 0) <= 0 && (atEnd_ || restarted_);
-  if (state_ == LoadState::Loaded && (noPicture || !damage_.isEmpty())) {
+  }
+  return state_;
+}
+
+void MpvEngine::finishOpen() {
+  // Reached at the first picture (or at the end of a file that showed none). Until then libmpv
+  // may be waiting for its first frame to be drawn on this thread, and a synchronous call would
+  // stall until its wait times out; from here on the core can answer at once.
+  readCore();
+  restarted_ = true;
+  if (core_.hasVideo) origin_ = std::max(0.0, readDouble("time-pos", 0));
+  position_ = 0;
+  refreshInfo();
+  const bool noPicture = !isAddress(source_) && info_.hasVideo && core_.videoWidth <= 0;
+  if (noPicture || !damage_.isEmpty()) {
     const QString name = source_;
     const QString why = noPicture ? QStringLiteral("no picture in it can be decoded") : damage_;
     close();
     source_ = name;
     failOpen(QStringLiteral("The clip \"%1\" is damaged or incomplete (%2).").arg(name, why));
+    return;
   }
-  return state_;
+  state_ = LoadState::Loaded;
+  updateBuffering();
+  emit opened();
 }
 
 void MpvEngine::close() {
@@ -414,9 +463,7 @@ void MpvEngine::handleEvent(const mpv_event& ev) {
   switch (ev.event_id) {
     case MPV_EVENT_LOG_MESSAGE: {
       auto* m = static_cast<mpv_event_log_message*>(ev.data);
-      const bool opening =
-          state_ == LoadState::Opening || (state_ == LoadState::Loaded && !restarted_);
-      if (!opening || !damage_.isEmpty() || isAddress(source_)) break;
+      if (state_ != LoadState::Opening || !damage_.isEmpty() || isAddress(source_)) break;
       const QByteArray prefix(m->prefix), text = QByteArray(m->text).trimmed();
       const bool decoder = prefix.startsWith("ffmpeg/video") || prefix.startsWith("ffmpeg/audio");
       if ((decoder && m->log_level <= MPV_LOG_LEVEL_ERROR) ||
@@ -436,13 +483,9 @@ void MpvEngine::handleEvent(const mpv_event& ev) {
       break;
     }
     case MPV_EVENT_FILE_LOADED:
-      if (state_ == LoadState::Opening && startedId_ == expectedId_ && expectedId_ >= 0) {
-        state_ = LoadState::Loaded;
-        refreshInfo();
-        updateBuffering();
-        position_ = 0;
-        emit opened();
-      }
+      // Loaded, but the first picture is still on its way: opened() follows with it.
+      if (state_ == LoadState::Opening && startedId_ == expectedId_ && expectedId_ >= 0)
+        fileLoaded_ = true;
       break;
     case MPV_EVENT_END_FILE: {
       auto* end = static_cast<mpv_event_end_file*>(ev.data);
@@ -466,20 +509,15 @@ void MpvEngine::handleEvent(const mpv_event& ev) {
     }
     case MPV_EVENT_VIDEO_RECONFIG:
     case MPV_EVENT_AUDIO_RECONFIG:
-      if (state_ == LoadState::Loaded) {
-        refreshInfo();
-        emit infoChanged();
-      }
+      infoFromCore();
       break;
     case MPV_EVENT_PLAYBACK_RESTART:
-      if (state_ != LoadState::Loaded) break;
-      if (!restarted_) {
+      if (state_ == LoadState::Opening && fileLoaded_) {
         // The first picture after loading: its time is position 0 from now on.
-        restarted_ = true;
-        if (info_.hasVideo) origin_ = std::max(0.0, readDouble("time-pos", 0));
-        refreshInfo();
-        emit infoChanged();
+        finishOpen();
+        break;
       }
+      if (state_ != LoadState::Loaded) break;
       position_ = std::max(0.0, readDouble("time-pos", origin_) - origin_);
       if (seeking_) {
         // A restart may still belong to an earlier seek: done only once the picture is where
@@ -499,43 +537,64 @@ void MpvEngine::handleEvent(const mpv_event& ev) {
       }
       break;
     case MPV_EVENT_PROPERTY_CHANGE: {
+      // The values come with the events: no call back into libmpv here, which could stall
+      // while libmpv waits for a frame to be drawn.
       auto* p = static_cast<mpv_event_property*>(ev.data);
+      const bool isDouble = p->format == MPV_FORMAT_DOUBLE, isFlag = p->format == MPV_FORMAT_FLAG;
+      const double number = isDouble ? *static_cast<double*>(p->data) : 0;
+      const bool flag = isFlag && *static_cast<int*>(p->data) != 0;
       switch (ev.reply_userdata) {
         case kTimePos:
-          if (p->format == MPV_FORMAT_DOUBLE && state_ == LoadState::Loaded && !seeking_) {
-            position_ = std::max(0.0, *static_cast<double*>(p->data) - origin_);
+          if (isDouble && state_ == LoadState::Loaded && !seeking_) {
+            position_ = std::max(0.0, number - origin_);
             emit positionChanged();
           }
           break;
-        case kEofReached: {
-          bool eof = p->format == MPV_FORMAT_FLAG && *static_cast<int*>(p->data);
-          if (state_ == LoadState::Loaded && eof && !atEnd_) {
+        case kEofReached:
+          if (state_ == LoadState::Opening && fileLoaded_ && flag) {
+            atEnd_ = true;
+            finishOpen();  // the file ended before any picture showed
+          } else if (state_ == LoadState::Loaded && flag && !atEnd_) {
             atEnd_ = true;
             position_ = std::max(0.0, readDouble("time-pos", position_ + origin_) - origin_);
             emit reachedEnd();
-          } else if (!eof) {
+          } else if (!flag) {
             atEnd_ = false;
           }
           break;
-        }
         case kDuration:
-          if (state_ == LoadState::Loaded) {
-            refreshInfo();
-            emit infoChanged();
-          }
+          core_.duration = isDouble ? number : -1;
+          infoFromCore();
           break;
         case kSeekable:
-          if (state_ == LoadState::Loaded) {
-            info_.seekable = readFlag(mpv_, "seekable", false);
-            emit infoChanged();
-          }
+          core_.seekable = flag;
+          infoFromCore();
           break;
         case kBuffering:
+          core_.cacheFill = p->format == MPV_FORMAT_INT64 ? *static_cast<int64_t*>(p->data) : 100;
+          if (state_ != LoadState::Empty && state_ != LoadState::Failed) updateBuffering();
+          break;
         case kPausedForCache:
-          if (state_ == LoadState::Loaded) updateBuffering();
+          core_.pausedForCache = flag;
+          if (state_ != LoadState::Empty && state_ != LoadState::Failed) updateBuffering();
           break;
         case kPause:
-          if (p->format == MPV_FORMAT_FLAG) paused_ = *static_cast<int*>(p->data) != 0;
+          if (isFlag) paused_ = flag;
+          break;
+        case kTrackList:
+          if (p->format == MPV_FORMAT_NODE) readTracks(*static_cast<mpv_node*>(p->data));
+          infoFromCore();
+          break;
+        case kVideoParams: {
+          const mpv_node* n = p->format == MPV_FORMAT_NODE ? static_cast<mpv_node*>(p->data) : nullptr;
+          core_.videoWidth = n ? int(nodeNumber(member(*n, "w"), 0)) : 0;
+          core_.videoHeight = n ? int(nodeNumber(member(*n, "h"), 0)) : 0;
+          infoFromCore();
+          break;
+        }
+        case kContainerFps:
+          core_.containerFps = isDouble ? number : 0;
+          infoFromCore();
           break;
         default:
           break;
@@ -547,11 +606,58 @@ void MpvEngine::handleEvent(const mpv_event& ev) {
   }
 }
 
+void MpvEngine::infoFromCore() {
+  if (state_ != LoadState::Loaded) return;
+  const ClipInfo before = info_;
+  refreshInfo();
+  const ClipInfo& i = info_;
+  if (i.durationKnown != before.durationKnown || i.duration != before.duration ||
+      i.frameRate != before.frameRate || i.width != before.width || i.height != before.height ||
+      i.hasVideo != before.hasVideo || i.hasAudio != before.hasAudio || i.seekable != before.seekable)
+    emit infoChanged();
+}
+
+void MpvEngine::readTracks(const mpv_node& list) {
+  core_.hasVideo = core_.hasAudio = false;
+  core_.videoTrack = core_.demuxWidth = core_.demuxHeight = 0;
+  core_.demuxFps = 0;
+  if (list.format != MPV_FORMAT_NODE_ARRAY) return;
+  for (int t = 0; t < list.u.list->num; ++t) {
+    const mpv_node& track = list.u.list->values[t];
+    const QString type = nodeText(member(track, "type"));
+    if (type == QLatin1String("video") && !nodeFlag(member(track, "albumart"))) {
+      if (core_.hasVideo) continue;
+      core_.hasVideo = true;
+      core_.videoTrack = int(nodeNumber(member(track, "id"), 0));
+      core_.demuxWidth = int(nodeNumber(member(track, "demux-w"), 0));
+      core_.demuxHeight = int(nodeNumber(member(track, "demux-h"), 0));
+      core_.demuxFps = nodeNumber(member(track, "demux-fps"), 0);
+    } else if (type == QLatin1String("audio")) {
+      core_.hasAudio = true;
+    }
+  }
+}
+
+void MpvEngine::readCore() {
+  core_.duration = readDouble("duration", -1);
+  core_.seekable = readFlag(mpv_, "seekable", false);
+  core_.videoWidth = int(readInt(mpv_, "video-params/w", 0));
+  core_.videoHeight = int(readInt(mpv_, "video-params/h", 0));
+  core_.containerFps = readDouble("container-fps", 0);
+  core_.cacheFill = readInt(mpv_, "cache-buffering-state", 100);
+  core_.pausedForCache = readFlag(mpv_, "paused-for-cache", false);
+  mpv_node list{};
+  if (mpv_get_property(mpv_, "track-list", MPV_FORMAT_NODE, &list) >= 0) {
+    readTracks(list);
+    mpv_free_node_contents(&list);
+  }
+}
+
 void MpvEngine::updateBuffering() {
+  // A stream that still connects stays below 100 until its first picture.
+  if (state_ == LoadState::Opening && !core_.pausedForCache) return;
   int before = buffering_;
-  bool waiting = readFlag(mpv_, "paused-for-cache", false);
-  int64_t fill = readInt(mpv_, "cache-buffering-state", 100);
-  buffering_ = waiting ? int(std::clamp<int64_t>(fill, 0, 99)) : 100;
+  buffering_ = core_.pausedForCache ? int(std::clamp<int64_t>(core_.cacheFill, 0, 99)) : 100;
   if (buffering_ != before) emit bufferingChanged(buffering_);
 }
 
@@ -563,36 +669,18 @@ double MpvEngine::readDouble(const char* name, double fallback) const {
 
 void MpvEngine::refreshInfo() {
   ClipInfo i;
-  double d = readDouble("duration", -1) - origin_;
+  double d = core_.duration - origin_;
   // Before the first picture a stream's length is a guess from its first packets.
-  i.durationKnown = d > 0 && restarted_;
-  i.duration = d > 0 ? d : 0;
-  i.seekable = readFlag(mpv_, "seekable", false);
-  int64_t tracks = readInt(mpv_, "track-list/count", 0);
-  videoTrack_ = 0;
-  for (int64_t t = 0; t < tracks; ++t) {
-    QByteArray base = "track-list/" + QByteArray::number(t) + "/";
-    QString type = mpvText(mpv_, base + "type");
-    if (type == QLatin1String("video") && !readFlag(mpv_, base + "albumart", false)) {
-      if (!i.hasVideo) {
-        i.hasVideo = true;
-        videoTrack_ = int(readInt(mpv_, base + "id", 0));
-        i.width = int(readInt(mpv_, base + "demux-w", 0));
-        i.height = int(readInt(mpv_, base + "demux-h", 0));
-        i.frameRate = readDouble(base + "demux-fps", 0);
-      }
-    } else if (type == QLatin1String("audio")) {
-      i.hasAudio = true;
-    }
-  }
+  i.durationKnown = core_.duration > 0 && d > 0 && restarted_;
+  i.duration = i.durationKnown ? d : 0;
+  i.seekable = core_.seekable;
+  i.hasVideo = core_.hasVideo;
+  i.hasAudio = core_.hasAudio;
+  videoTrack_ = core_.videoTrack;
   if (i.hasVideo) {
-    int64_t w = readInt(mpv_, "video-params/w", 0), h = readInt(mpv_, "video-params/h", 0);
-    if (w > 0 && h > 0) {
-      i.width = int(w);
-      i.height = int(h);
-    }
-    double fps = readDouble("container-fps", 0);
-    if (fps > 0) i.frameRate = fps;
+    i.width = core_.videoWidth > 0 && core_.videoHeight > 0 ? core_.videoWidth : core_.demuxWidth;
+    i.height = core_.videoWidth > 0 && core_.videoHeight > 0 ? core_.videoHeight : core_.demuxHeight;
+    i.frameRate = core_.containerFps > 0 ? core_.containerFps : core_.demuxFps;
   }
   info_ = i;
 }

@@ -12,6 +12,7 @@
 struct mpv_handle;
 struct mpv_render_context;
 struct mpv_event;
+struct mpv_node;
 
 namespace vyro::media {
 
@@ -94,7 +95,14 @@ class MpvEngine : public Engine {
  private:
   void drainEvents();
   void handleEvent(const mpv_event& ev);
+  // info_ from what libmpv last reported (no call into libmpv).
   void refreshInfo();
+  // refreshInfo, and infoChanged() when something changed, once a clip is loaded.
+  void infoFromCore();
+  // Reads the clip's facts from libmpv directly: only once its first picture is on show.
+  void readCore();
+  void readTracks(const mpv_node& list);
+  void finishOpen();
   void setRenderer(bool openGL, GetProcAddress getProc, void* getProcCtx);
   void freeRenderer();
   void applyAudioFilter();
@@ -115,9 +123,23 @@ class MpvEngine : public Engine {
   QImage frame_;              // the software renderer's latest picture
   QSize frameSize_;
   std::function<void()> glRedraw_;
+  bool fileLoaded_ = false;   // libmpv has loaded the clip; its first picture may still be due
   bool restarted_ = false;    // the first picture after loading is on show
-  double origin_ = 0;
-  QString damage_;            // what libmpv complained of while the clip opened         // time of the clip's first picture: position 0
+  double origin_ = 0;         // time of the clip's first picture: position 0
+  QString damage_;            // what libmpv complained of while the clip opened
+  // What libmpv last reported of the clip, from its property events.
+  struct CoreFacts {
+    double duration = -1;
+    bool seekable = false;
+    bool hasVideo = false, hasAudio = false;
+    int videoTrack = 0;
+    int demuxWidth = 0, demuxHeight = 0;
+    double demuxFps = 0;
+    int videoWidth = 0, videoHeight = 0;
+    double containerFps = 0;
+    int64_t cacheFill = 100;
+    bool pausedForCache = false;
+  } core_;
 
   LoadState state_ = LoadState::Empty;
   QString error_;
