@@ -127,7 +127,8 @@ bool readHref(std::string_view text, size_t pos, std::string& href) {
     }
     if (equalsNoCase(name, "href")) {
       href = trim(decodeEntities(value));
-      return !href.empty();
+      // No file name or address holds a NUL (and one would cut the name short further on).
+      return !href.empty() && href.find('\0') == std::string::npos;
     }
   }
   return false;
@@ -184,6 +185,7 @@ std::vector<std::string> entryReferences(std::string_view text) {
 std::string resolveReference(const std::string& ref, const std::string& base) {
   if (ref.size() >= 7 && equalsNoCase(std::string_view(ref).substr(0, 7), "file://")) {
     std::string path = ref.substr(7);
+    if (path.empty()) return ref;  // names nothing: left for the caller to refuse
     // file://host/path: only the local host is ours.
     if (!path.empty() && path[0] != '/') {
       size_t slash = path.find('/');

@@ -13,7 +13,8 @@ namespace vyro::media::asx {
 // Whether the text looks like an ASX playlist (its first element is ASX, any case).
 bool looksLikeAsx(std::string_view text);
 
-// The entry addresses in document order, as written (relative names are not resolved here).
+// The entry addresses in document order, as written (relative names are not resolved here),
+// without blanks around them; empty references and references holding a NUL are left out.
 std::vector<std::string> entryReferences(std::string_view text);
 
 // Resolves a reference against the playlist's own location: a folder ("/media/lists/") for a
