@@ -439,6 +439,7 @@ void MpvEngine::finishOpen() {
   }
   state_ = LoadState::Loaded;
   updateBuffering();
+  applyAudioFilter();  // a balance set while the clip opened
   emit opened();
 }
 
@@ -596,6 +597,7 @@ void MpvEngine::handleEvent(const mpv_event& ev) {
           core_.containerFps = isDouble ? number : 0;
           infoFromCore();
           break;
+
         default:
           break;
       }
@@ -740,16 +742,21 @@ void MpvEngine::applyAudioFilter() {
   if (!mpv_) return;
   QString graph;
   if (pan_ != 0) {
-    // Balance: the far side is attenuated linearly, the near side stays at full level. Other
-    // layouts are mixed to stereo first (a mono clip then sits 3 dB lower on each side).
+    // Balance: the far side is attenuated linearly, the near side stays at the clip's level.
+    // Mono and stereo pass as they are and other layouts are mixed to stereo; the gains then
+    // name the channels, so that a mono clip's one channel (front centre) goes to both sides
+    // at its own level (a mix to stereo first would put it 3 dB lower on each).
     const double left = pan_ > 0 ? 1.0 - pan_ : 1.0;
     const double right = pan_ < 0 ? 1.0 + pan_ : 1.0;
-    graph = QStringLiteral("@balance:lavfi=[aformat=channel_layouts=stereo,"
-                           "pan=stereo|c0=%1*c0|c1=%2*c1]")
+    graph = QStringLiteral("@balance:lavfi=[aformat=channel_layouts=mono|stereo,"
+                           "pan=stereo|FL=%1*FL+%1*FC|FR=%2*FR+%2*FC]")
                 .arg(left, 0, 'f', 6)
                 .arg(right, 0, 'f', 6);
   }
   if (graph == audioFilter_) return;
+  // While a clip opens libmpv may wait for its first frame to be drawn on this thread: the
+  // filter follows once the first picture is on show (finishOpen).
+  if (state_ == LoadState::Opening) return;
   audioFilter_ = graph;
   mpv_set_property_string(mpv_, "af", graph.toUtf8().constData());
 }

@@ -81,4 +81,24 @@ TEST(RenderedSound, VolumeBalanceAndMuteChangeTheLevelsAsDocumented) {
   EXPECT_LT(muted.levels.left, 0.001);
 }
 
+TEST(RenderedSound, BalanceKeepsTheLevelOfAMonoClipOnItsNearSide) {
+  vyro::test::TempDir dir;
+  const QString clip = QString::fromStdString(vyro::test::mediaFile("tone.wav").string());
+  const Rendered plain = render(dir, "plain.wav", 0, 0, false, clip);
+  ASSERT_TRUE(plain.ended);
+  ASSERT_GT(plain.levels.frames, 44100);
+  ASSERT_GT(plain.levels.left, 0.05);
+  struct Case {
+    int balance;
+    double left, right;  // levels against the clip played without balance
+  };
+  for (const Case& c : {Case{1, 1.0, 1.0}, Case{-1, 1.0, 1.0}, Case{5000, 0.5, 1.0},
+                        Case{-5000, 1.0, 0.5}, Case{10000, 0.0, 1.0}}) {
+    const Rendered r = render(dir, "balance.wav", 0, c.balance, false, clip);
+    ASSERT_TRUE(r.ended) << c.balance;
+    EXPECT_NEAR(r.levels.left / plain.levels.left, c.left, 0.03) << c.balance;
+    EXPECT_NEAR(r.levels.right / plain.levels.left, c.right, 0.03) << c.balance;
+  }
+}
+
 }  // namespace
