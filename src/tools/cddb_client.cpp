@@ -5,10 +5,6 @@
 #include "tools/cddb_cache.h"
 #include "tools/disc_id.h"
 
-#ifndef VYRO_VERSION
-#define VYRO_VERSION "0"
-#endif
-
 namespace vyro {
 
 std::string gDiscID;
@@ -29,21 +25,10 @@ std::string RequestUrl(const std::string& command) {
   for (char& c : cmd)
     if (c == ' ') c = '+';
   return "http://" + Server().host + "/~cddb/cddb.cgi/?cmd=" + cmd +
-         "&hello=vyro+localhost+VyroView+" VYRO_VERSION "&proto=4";
+         "&hello=" + HelloWords + "&proto=4";
 }
 
 }  // namespace cddb
-
-namespace {
-
-// The first line of a reply, cut short, for a message.
-std::string firstLineOf(const std::string& reply) {
-  std::string line = reply.substr(0, reply.find("\r\n"));
-  if (line.size() > 120) line = line.substr(0, 120) + "...";
-  return line;
-}
-
-}  // namespace
 
 CCDid::CCDid() {
   It.StateChanged = [this](int state) { onStateChanged(state); };
@@ -99,7 +84,7 @@ bool CCDid::IdentifyDiskAt(const std::string& path) {
       break;
     case cddb::QueryReply::Other:
       dialogs::MsgBox("The CD database server gave an answer that is not a disc listing:\r\n" +
-                      firstLineOf(gCDReply));
+                      cddb::ReplyHead(gCDReply));
       return false;
   }
   gDiscCategory = cddb::TrimBlanks(gDiscCategory);

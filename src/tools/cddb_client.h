@@ -25,6 +25,10 @@ struct ServerSettings {
 // The settings in force; tests point them at a server of their own.
 ServerSettings& Server();
 
+// The greeting every request carries: user, host, client name and client version. The user and
+// host words say nothing about the person or the machine.
+inline constexpr const char* HelloWords = "vyro+localhost+NON+0.1";
+
 // The request URL for one command ("cddb query 0901c002+2+150+18785+450"): blanks go as "+".
 std::string RequestUrl(const std::string& command);
 

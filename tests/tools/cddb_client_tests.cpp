@@ -22,7 +22,7 @@ namespace {
 
 const char* kDrive = "/sim/cdrom/";
 const std::string kTrack = std::string(kDrive) + "Track01.cda";
-const std::string kHello = "&hello=vyro+localhost+VyroView+" VYRO_VERSION "&proto=4";
+const std::string kHello = "&hello=vyro+localhost+NON+0.1&proto=4";
 const std::string kQueryTarget =
     "/~cddb/cddb.cgi/?cmd=cddb+query+0901c002+2+150+18785+450" + kHello;
 
@@ -38,6 +38,21 @@ const std::string kEntry =
 LoopbackHttpServer::Answer text(const std::string& body) {
   LoopbackHttpServer::Answer a;
   a.body = body;
+  return a;
+}
+
+// A hostile answer of the server and the one message it must end in.
+struct HostileCase {
+  const char* name;
+  LoopbackHttpServer::Answer answer;
+  std::string message;
+  long timeoutMs = 15000;
+};
+
+// An answer that never comes.
+LoopbackHttpServer::Answer hungAnswer() {
+  LoopbackHttpServer::Answer a;
+  a.hang = true;
   return a;
 }
 
@@ -317,14 +332,7 @@ TEST_F(CddbUpdate, CachedDiscIsAppliedWithoutAsking) {
 }
 
 TEST_F(CddbUpdate, HostileQueryRepliesEndWithAMessageAndNoRead) {
-  struct Case {
-    const char* name;
-    LoopbackHttpServer::Answer answer;
-    std::string message;
-    long timeoutMs = 15000;
-  };
-  LoopbackHttpServer::Answer hung;
-  hung.hang = true;
+  LoopbackHttpServer::Answer hung = hungAnswer();
   LoopbackHttpServer::Answer page = text("<html><body><h1>500 Internal Server Error</h1></body></html>");
   page.status = 500;
   page.reason = "Internal Server Error";
@@ -333,7 +341,7 @@ TEST_F(CddbUpdate, HostileQueryRepliesEndWithAMessageAndNoRead) {
   LoopbackHttpServer::Answer exactAmp = text(
       "210 Found exact matches, list follows (until terminating `.')\r\n"
       "r&ck 0901c002 A / B\r\nmisc 0901c002 A / B\r\n.\r\n");
-  const Case cases[] = {
+  const HostileCase cases[] = {
       {"hung", hung, "Error: The server did not answer within 1 second.", 1000},
       {"500 page", page, "Error: 500 - Internal Server Error"},
       {"huge", huge, "Error: The server's reply is larger than 64 KB and was refused."},
@@ -351,7 +359,7 @@ TEST_F(CddbUpdate, HostileQueryRepliesEndWithAMessageAndNoRead) {
       {"server error line", text("500 Command syntax error.\r\n"),
        "The CD database server gave an answer that is not a disc listing:\r\n500 Command syntax error."},
   };
-  for (const Case& c : cases) {
+  for (const HostileCase& c : cases) {
     SCOPED_TRACE(c.name);
     boxes->calls.clear();
     server.answers["query"] = c.answer;
@@ -370,18 +378,11 @@ TEST_F(CddbUpdate, HostileQueryRepliesEndWithAMessageAndNoRead) {
 }
 
 TEST_F(CddbUpdate, HostileReadRepliesChangeNothing) {
-  struct Case {
-    const char* name;
-    LoopbackHttpServer::Answer read;
-    std::string message;
-    long timeoutMs = 15000;
-  };
-  LoopbackHttpServer::Answer hung;
-  hung.hang = true;
+  LoopbackHttpServer::Answer hung = hungAnswer();
   LoopbackHttpServer::Answer page = text("<html>Service Unavailable</html>");
   page.status = 503;
   page.reason = "Service Unavailable";
-  const Case cases[] = {
+  const HostileCase cases[] = {
       {"no such entry", text("401 rock 0901c002 No such CD entry in database.\r\n"),
        "The CD database server sent no disc entry for this CD:\r\n"
        "401 rock 0901c002 No such CD entry in database."},
@@ -391,12 +392,12 @@ TEST_F(CddbUpdate, HostileReadRepliesChangeNothing) {
       {"error page", page, "Error: 503 - Service Unavailable"},
       {"hung", hung, "Error: The server did not answer within 1 second.", 1000},
   };
-  for (const Case& c : cases) {
+  for (const HostileCase& c : cases) {
     SCOPED_TRACE(c.name);
     boxes->calls.clear();
     titles.calls.clear();
     server.answers["query"] = text("200 rock 0901c002 A / B\r\n");
-    server.answers["read"] = c.read;
+    server.answers["read"] = c.answer;
     vyro::cddb::Server().transfer.totalTimeoutMs = c.timeoutMs;
     vyro::CCDid client;
     EXPECT_FALSE(client.UpdateCDInfo());
