@@ -66,9 +66,8 @@ bool CCDid::UpdateCDInfo() {
   if (gCDEntryText.empty()) return false;
   // Only a disc entry is kept and applied; anything else the server sends changes nothing.
   if (!CachedEntry && !cddb::IsDiscEntry(gCDEntryText)) {
-    std::string first = gCDEntryText.substr(0, gCDEntryText.find("\r\n"));
-    if (first.size() > 120) first = first.substr(0, 120) + "...";
-    dialogs::MsgBox("The CD database server sent no disc entry for this CD:\r\n" + first);
+    dialogs::MsgBox("The CD database server sent no disc entry for this CD:\r\n" +
+                    cddb::ReplyHead(gCDEntryText));
     return false;
   }
 

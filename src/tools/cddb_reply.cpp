@@ -46,6 +46,12 @@ int trackKey(std::string_view line, std::string_view& value) {
 
 }  // namespace
 
+std::string ReplyHead(std::string_view reply) {
+  std::string line(firstLine(reply));
+  if (line.size() > 120) line = line.substr(0, 120) + "...";
+  return line;
+}
+
 std::string TrimBlanks(std::string_view s) {
   size_t a = 0, b = s.size();
   while (a < b && s[a] == ' ') ++a;

@@ -54,6 +54,9 @@ bool ParseTrackTitles(std::string_view entry, TitleTable& titles);
 // Reply bytes (Latin-1) as UTF-8, with bare LF line ends made CR LF.
 std::string DecodeReply(std::string_view latin1);
 
+// The first line of a reply, cut to 120 characters, for a message.
+std::string ReplyHead(std::string_view reply);
+
 // Blanks removed from both ends (blanks only).
 std::string TrimBlanks(std::string_view s);
 
