@@ -24,6 +24,7 @@
 #include "store/logo.h"
 #include "store/mod_file.h"
 #include "store/playlist.h"
+#include "tools/cddb_cache.h"
 
 #include <QAction>
 #include <QApplication>
@@ -116,6 +117,7 @@ FrmFileOpen::FrmFileOpen(QWidget* parent) : QWidget(parent) {
 
 FrmFileOpen::~FrmFileOpen() {
   if (TheMainWindow() == this) SetMainWindow(nullptr);
+  if (TheCdTitlesWindow() == this) SetCdTitlesWindow(nullptr);
   if (theForm == this) theForm = nullptr;
 }
 
@@ -755,6 +757,7 @@ void FrmFileOpen::Form_Load() {
     if (gRealPlayerAvailable) gRealPlayerVersion = RealAudio1->RmVersion().toStdString();
   });
   SetMainWindow(this);
+  SetCdTitlesWindow(this);
   loaded_ = true;
 }
 
@@ -1103,6 +1106,13 @@ void FrmFileOpen::frmreq_ShowModal() { ShowFirstRunNotice(); }
 void FrmFileOpen::frmVyroWeb_ShowModal(const std::string& gWebURL) { process::OpenDocument(gWebURL); }
 void FrmFileOpen::Med_Preview_Pause() { Med_Preview->PausePlayback(); }
 void FrmFileOpen::Med_Preview_SetAutoCodecDownload(bool on) { Med_Preview->setCodecDownloadAllowed(on); }
+
+// ---- The CD title update's calls of the window --------------------------------------------------------
+
+void FrmFileOpen::filList_Clear() { filList->clear(); }
+void FrmFileOpen::filList_Refresh() { filList->update(); }
+void FrmFileOpen::filList_SetListIndex(int row) { filList->setCurrentRow(row); }
+std::string FrmFileOpen::locRead(const std::string& discId) { return cddb::ReadDiscFile(discId); }
 
 // ---- The command timer -------------------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "shell/command_poll.h"
 #include "shell/controls.h"
 #include "store/main_window.h"
+#include "tools/cd_titles.h"
 
 class QAction;
 class QListWidget;
@@ -34,7 +35,7 @@ using shell::Label;
 // preview players, the details panels, the painted toolbar with its hot spots, and six hidden
 // menus that appear only as pop-ups. Its members are grouped by the part of the program that
 // specifies them; each group is defined in that part's folder.
-class FrmFileOpen : public QWidget, public MainWindow, private shell::CommandHost {
+class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, private shell::CommandHost {
   Q_OBJECT
  public:
   explicit FrmFileOpen(QWidget* parent = nullptr);
@@ -240,6 +241,13 @@ class FrmFileOpen : public QWidget, public MainWindow, private shell::CommandHos
   void frmVyroWeb_ShowModal(const std::string& gWebURL) override;
   void Med_Preview_Pause() override;
   void Med_Preview_SetAutoCodecDownload(bool on) override;
+
+  // The playlist calls of the CD title update.
+  void filList_Clear() override;
+  void filList_Refresh() override;
+  void filList_SetListIndex(int row) override;
+  // The cached disc entry of a disc identifier, its lines each ended by CR LF; "" when none.
+  std::string locRead(const std::string& discId);
 
   // The mailbox of the messenger window (Frm_WinMsg.Text1).
   void SetMailbox(std::function<bool()> empty, std::function<std::string()> take);
