@@ -1,43 +1,87 @@
 # Sourced by run.sh and test.sh: the Debian packages the project needs, and a quiet installer that
 # only touches apt when something is missing.
 
+# Everything the build tree needs to configure and build: the programs, and beside them the tests
+# and benchmarks that the same tree holds (so run.sh and test.sh share one tree).
 VYRO_BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-webengine-dev libgl-dev
   libmpv-dev libcurl4-openssl-dev libcdio-dev libcdio-paranoia-dev libasound2-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libdiscid-dev libtag1-dev
   ffmpeg
 )
+# What running the tests needs besides: tools the tests call, and clang with its sanitizer and
+# libFuzzer runtime for the fuzz targets.
 VYRO_TEST_PACKAGES=(
-  xvfb xauth sox python3 libdiscid-dev libtag1-dev clang libclang-rt-14-dev
+  xvfb xauth sox python3 clang libclang-rt-14-dev
 )
 
+# vyro_missing_packages PKG...: prints those of the named packages that are not installed.
 vyro_missing_packages() {
+  [ $# -eq 0 ] && return 0
   local p missing=()
+  local -A installed=()
+  # One dpkg-query for the whole list; the second letter of the abbreviated status is 'i' for an
+  # installed package. Unknown names print nothing (and an error that does not matter here).
+  while read -r p; do
+    installed[$p]=1
+  done < <(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "$@" 2>/dev/null | awk '$2 ~ /^.i/ { print $1 }')
   for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    [ -n "${installed[$p]:-}" ] || missing+=("$p")
   done
   echo "${missing[@]}"
 }
 
+# vyro_install PKG...: installs those of the named packages that are missing, as root or through
+# sudo. apt's own output goes to a log that is shown only when the install fails.
 vyro_install() {
   local missing
   missing=$(vyro_missing_packages "$@")
   [ -z "$missing" ] && return 0
-  echo "Installing missing packages: $missing"
   local sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "These Debian packages are missing: $missing" >&2
+      echo "Install them as root (apt-get install $missing), or install sudo, then run this again." >&2
+      return 1
+    fi
+    sudo=(sudo)
+  fi
+  local log started=$SECONDS
+  log=$(mktemp "${TMPDIR:-/tmp}/vyro-apt.XXXXXX")
+  echo "Installing missing packages: $missing"
+  # A source that cannot be reached leaves its old list in place; the install then says what is
+  # really missing.
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update >"$log" 2>&1 ||
+    echo "apt-get update reported a problem; trying the install anyway." >&2
   # shellcheck disable=SC2086
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  # shellcheck disable=SC2086
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+  if ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+         -o Dpkg::Use-Pty=0 $missing >>"$log" 2>&1; then
+    tail -n 60 "$log" >&2
+    echo "Installing the packages failed (whole apt log: $log)." >&2
+    return 1
+  fi
+  rm -f "$log"
+  missing=$(vyro_missing_packages "$@")
+  if [ -n "$missing" ]; then
+    echo "Still missing after the install: $missing" >&2
+    return 1
+  fi
+  echo "Installed in $((SECONDS - started)) s."
 }
 
-# vyro_build DIR [TARGET]: configure (cheap when nothing changed) and build one tree.
+# vyro_build DIR [TARGET]: configure (cheap when nothing changed) and build one tree. The
+# configure output is kept in DIR/configure.log and shown when configuring fails.
 vyro_build() {
   local dir=$1 target=${2:-all}
   local extra=()
   [ "$dir" = build-fuzz ] && extra=(-DVYRO_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYRO_WERROR=ON "${extra[@]}" >/dev/null
+  mkdir -p "$dir"
+  if ! cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYRO_WERROR=ON "${extra[@]}" \
+         >"$dir/configure.log" 2>&1; then
+    cat "$dir/configure.log" >&2
+    echo "Configuring $dir failed." >&2
+    return 1
+  fi
   cmake --build "$dir" --target "$target" -j"$(nproc)"
 }
