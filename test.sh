@@ -3,18 +3,24 @@
 set -uo pipefail
 cd "$(dirname "$0")"
 . scripts/common.sh
+
+# Private folders for Qt. The runtime folder is set before the build too: listing the tests runs
+# the test programs, and Qt warns when it has none.
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+trap 'rm -rf "$runtime"' EXIT
+export XDG_RUNTIME_DIR="$runtime/run"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+
 set -e
 vyro_install "${VYRO_BUILD_PACKAGES[@]}" "${VYRO_TEST_PACKAGES[@]}"
 vyro_build build
 set +e
 
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-trap 'rm -rf "$runtime"' EXIT
 export QT_QPA_PLATFORM=offscreen
-export XDG_RUNTIME_DIR="$runtime/run" XDG_DATA_HOME="$runtime/data" XDG_CONFIG_HOME="$runtime/config"
+export XDG_DATA_HOME="$runtime/data" XDG_CONFIG_HOME="$runtime/config"
 export QTWEBENGINE_DISABLE_SANDBOX=1
-mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
+mkdir -p -m 700 "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
 
 (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
 status=$?
