@@ -68,12 +68,13 @@ void Step(const char* name, F&& f) {
 
 std::filesystem::path Marker() { return ProgramFolder() / "Bounced.txt"; }
 
-// Waits, letting events run, until `done` holds or the time is up.
+// Waits, letting events run, until `done` holds or the time is up; true when it holds.
 template <class F>
-void WaitFor(F&& done, int ms) {
+bool WaitFor(F&& done, int ms) {
   QElapsedTimer t;
   t.start();
   while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
 }
 
 // Until the fill loads the main window, the store's calls of it reach this stand-in: an empty
@@ -159,7 +160,12 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
         dialogs::Exclamation, "RealPlayer NOT installed or Version Requires upgrading");
     if (std::filesystem::exists(Marker())) return;
     dialogs::MsgBox("Please re-start Vyro Viewer.", dialogs::Exclamation, "Re-Start Vyro Viewer");
-    std::ofstream(Marker(), std::ios::app) << "\r\n";
+    // A marker that cannot be written would bring both boxes back at every start: that ends the
+    // start as a fatal error instead.
+    std::ofstream marker(Marker(), std::ios::app);
+    marker << "\r\n";
+    marker.close();
+    if (!marker) throw Error(err::PermissionDenied, ErrorDescription(err::PermissionDenied));
     dialogs::EndProgram(0);
   });
   Step("handover", [&] {
@@ -243,14 +249,16 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
     if (gRealPlayerAvailable) f.RealAudio1->RmProbe(false);
     f.ShowStartupVid(gCmdLineStartFile.empty() ? 0 : -1);
     if (gMovies.Count() == 0) return;
+    bool running = true;
     if (gMovies.Item(gMovies.Count()).IsTrueRM()) {
       f.Lbl_Name->hide();
       f.Lbl_StreamInfo->hide();
       f.RealAudio1->RmStop();
       f.RealAudio1->RmPlay();
-      WaitFor([&] { return f.RealAudio1->RmLength() >= 1; }, ClipWaitMs);
-      WaitFor([&] { return f.RealAudio1->RmPosition() >= 1; }, ClipWaitMs);
+      running = WaitFor([&] { return f.RealAudio1->RmLength() >= 1; }, ClipWaitMs) &&
+                WaitFor([&] { return f.RealAudio1->RmPosition() >= 1; }, ClipWaitMs);
     } else {
+      gStartupClipPlaying = true;
       f.Med_Preview->setOption(1069, true);
       f.Lbl_Name->hide();
       f.Lbl_StreamInfo->hide();
@@ -261,6 +269,8 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
     gStartupClipPlaying = true;
     f.IntroEnder.start();
     clipStarted = true;
+    // A clip that never got going is over: the next tick of the ender finishes the start.
+    if (!running) f.StartupClipEndStep();
   });
   if (clipStarted) return;
   Step("players", [&] {

@@ -1,4 +1,5 @@
 // The main window and the start-up, on simulated players, dialogs and programs, headless.
+#include "base/error.h"
 #include "base/folders.h"
 #include "base/twips.h"
 #include "platform/dialogs/dialogs.h"
@@ -17,6 +18,7 @@
 #include "skin/art.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
+#include "store/error_log.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -24,6 +26,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 #include <sys/stat.h>
 
@@ -170,6 +175,35 @@ TEST_F(Shell, WithoutRealMediaTheFirstStartWarnsOnceAndAsksForARestart) {
   EXPECT_FALSE(Start());
   EXPECT_EQ(StartupSteps(), kFullOrder);
   EXPECT_EQ(Count("MsgBox"), 0);
+}
+
+TEST_F(Shell, AStepThatFailsEndsTheStartWithTheFatalBoxAndTheLog) {
+  // Without RealMedia the first start must leave its marker; here its name leads into a folder
+  // that does not exist, so it cannot be written.
+  world_.demuxers.clear();
+  fs::create_symlink(prog_ / "gone" / "Bounced.txt", prog_ / "Bounced.txt");
+  int code = -1;
+  try {
+    SubMain::Main({}, dir_.path().string());
+  } catch (const dialogs::ProgramEnded& e) {
+    code = e.code();
+  }
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(StartupSteps(), (Steps{"early", "probe", "marker"}));
+  const std::string description = ErrorDescription(err::PermissionDenied);
+  EXPECT_EQ(gLastErrorText, "<<ERR001>> - Initialisation error70 " + description);
+  // The warning, the fatal box, the log's own fatal box, then the end; no restart box.
+  ASSERT_EQ(Prompts().size(), 4u);
+  EXPECT_EQ(dlg_->calls[1].kind, "MsgBox");
+  EXPECT_EQ(dlg_->calls[1].title, "Vyro Fatal error");
+  EXPECT_EQ(dlg_->calls[1].prompt, description + "\r\nVyro Viewer is terminating");
+  EXPECT_EQ(dlg_->calls[1].style & 0x70, dialogs::Critical);
+  EXPECT_EQ(dlg_->calls[2].title, "Vyro Fatal Error");
+  EXPECT_EQ(dlg_->calls[3].kind, "End");
+  // The failure is in the error log of the program folder.
+  std::ifstream log(prog_ / "VyroError.Log");
+  const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(logged.find(gLastErrorText), std::string::npos);
 }
 
 TEST_F(Shell, ActivationNamesThePlaylistAfterTheCollection) {
