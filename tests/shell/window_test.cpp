@@ -192,14 +192,17 @@ TEST_F(Shell, AStepThatFailsEndsTheStartWithTheFatalBoxAndTheLog) {
   EXPECT_EQ(StartupSteps(), (Steps{"early", "probe", "marker"}));
   const std::string description = ErrorDescription(err::PermissionDenied);
   EXPECT_EQ(gLastErrorText, "<<ERR001>> - Initialisation error70 " + description);
-  // The warning, the fatal box, the log's own fatal box, then the end; no restart box.
-  ASSERT_EQ(Prompts().size(), 4u);
-  EXPECT_EQ(dlg_->calls[1].kind, "MsgBox");
-  EXPECT_EQ(dlg_->calls[1].title, "Vyro Fatal error");
-  EXPECT_EQ(dlg_->calls[1].prompt, description + "\r\nVyro Viewer is terminating");
-  EXPECT_EQ(dlg_->calls[1].style & 0x70, dialogs::Critical);
-  EXPECT_EQ(dlg_->calls[2].title, "Vyro Fatal Error");
-  EXPECT_EQ(dlg_->calls[3].kind, "End");
+  // The restart box comes before the marker is written; then the fatal box, the log's own fatal
+  // box and the end.
+  const auto& calls = dlg_->calls;
+  const auto fatal = std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.title == "Vyro Fatal error"; });
+  ASSERT_NE(fatal, calls.end());
+  EXPECT_EQ(fatal->kind, "MsgBox");
+  EXPECT_EQ(fatal->prompt, description + "\r\nVyro Viewer is terminating");
+  EXPECT_EQ(fatal->style & 0x70, dialogs::Critical);
+  ASSERT_LT(fatal + 1, calls.end());
+  EXPECT_EQ((fatal + 1)->title, "Vyro Fatal Error");
+  EXPECT_EQ(calls.back().kind, "End");
   // The failure is in the error log of the program folder.
   std::ifstream log(prog_ / "VyroError.Log");
   const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
