@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <sys/stat.h>
 
 #include <charconv>
 #include <fstream>
@@ -339,9 +338,12 @@ class Loader {
   void ReadPrefs();
   void ReadClips();
   void ReadEntries();
-  bool IsPlayableFile(const std::string& path);
+  bool IsPlayableFile(const std::string& path, FileFacts* facts = nullptr);
 
   profile::File file_;
+  // The facts of the files of the entries this load added, by position in gMovies, found by the
+  // same query that checked the file is there.
+  std::vector<std::optional<FileFacts>> facts_;
 };
 
 KeyTable Loader::Section(const std::string& name) {
@@ -394,7 +396,12 @@ void Loader::Run() {
   ReadEntries();
   Flush();
   const int n = gMovies.Count();
-  for (int i = 1; i <= n; ++i) SubMain::AnalyseFile(int16_t(i));
+  for (int i = 1; i <= n; ++i) {
+    if (size_t(i) < facts_.size() && facts_[size_t(i)])
+      SubMain::ApplyFileFacts(int16_t(i), *facts_[size_t(i)]);
+    else
+      SubMain::AnalyseFile(int16_t(i));
+  }
 }
 
 void Loader::ReadVyro(const KeyTable& t) {
@@ -599,12 +606,15 @@ void Loader::ReadPrefs() {
 
 // A media file the collection can hold: found, and neither a folder nor hidden. Addresses and the
 // tracks of a CD drive are answered by the look-up itself.
-bool Loader::IsPlayableFile(const std::string& path) {
+bool Loader::IsPlayableFile(const std::string& path, FileFacts* facts) {
   if (system::IsAddress(path) || cd::IsInCdDrive(path)) return system::FindFileName(path).has_value();
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  system::BinaryKind kind = system::BinaryKind::NotProgram;
+  const std::optional<system::FileInfo> info = system::QueryFile(path, facts ? &kind : nullptr);
+  if (!info || info->isDirectory) return false;
   const std::string name = ModFile::FileNameOf(path);
-  return !name.empty() && name[0] != '.';  // a hidden file is not taken
+  if (name.empty() || name[0] == '.') return false;  // a hidden file is not taken
+  if (facts) *facts = FileFactsOf(info, kind);
+  return true;
 }
 
 void Loader::ReadClips() {
@@ -719,8 +729,13 @@ void Loader::ReadEntries() {
 
     gStartupPending = true;
     const std::string file = m.Path() + m.MovieName();
-    if (m.MovieName().find("://") != std::string::npos || IsPlayableFile(file)) {
+    FileFacts facts;  // stays empty for addresses and CD tracks, which are not analysed
+    if (m.MovieName().find("://") != std::string::npos || IsPlayableFile(file, &facts)) {
       gMovies.Add(std::move(m));
+      if (facts.FType) {
+        facts_.resize(size_t(gMovies.Count()) + 1);
+        facts_[size_t(gMovies.Count())] = std::move(facts);
+      }
     } else {
       dialogs::MsgBox("The File " + file +
                           " has been moved or no longer exists. Vyro has skipped this file from the load "

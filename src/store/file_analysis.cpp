@@ -11,11 +11,14 @@
 namespace vyro {
 
 FileFacts AnalyseFilePath(const std::string& path) {
-  FileFacts facts;
-  if (system::IsAddress(path) || cd::IsInCdDrive(path)) return facts;
-
+  if (system::IsAddress(path) || cd::IsInCdDrive(path)) return FileFacts();
   system::BinaryKind kind = system::BinaryKind::NotProgram;
   const std::optional<system::FileInfo> info = system::QueryFile(path, &kind);
+  return FileFactsOf(info, kind);
+}
+
+FileFacts FileFactsOf(const std::optional<system::FileInfo>& info, system::BinaryKind kind) {
+  FileFacts facts;
   // The kind: only the old DOS, Win16 and OS/2 program headers have a name of their own.
   switch (kind) {
     case system::BinaryKind::Dos: facts.FType = "DOS Application"; break;
@@ -48,9 +51,25 @@ FileFacts AnalyseFilePath(const std::string& path) {
 namespace vyro::SubMain {
 
 void AnalyseFile(int16_t index) {
+  std::optional<FileFacts> facts;
   try {
     Movie& m = gMovies(index);
-    const FileFacts f = AnalyseFilePath(m.Path() + m.MovieName());
+    facts = AnalyseFilePath(m.Path() + m.MovieName());
+  } catch (const Error& e) {
+    gLastErrorText = LoadResString(178) + std::to_string(e.number()) + " " + e.description();
+    LogError(gLastErrorText, false, false);
+    return;
+  } catch (const std::exception& e) {
+    gLastErrorText = LoadResString(178) + "0 " + e.what();
+    LogError(gLastErrorText, false, false);
+    return;
+  }
+  ApplyFileFacts(index, *facts);
+}
+
+void ApplyFileFacts(int16_t index, const FileFacts& f) {
+  try {
+    Movie& m = gMovies(index);
     if (f.FType) m.FType(*f.FType);
     if (f.AttribA) m.AttribA(*f.AttribA);
     if (f.AttribC) m.AttribC(*f.AttribC);

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/system/system.h"
+
 // The analysis of an entry's file: its kind, attributes, dates and size.
 namespace vyro {
 
@@ -20,12 +22,16 @@ struct FileFacts {
 // Analyses the file `path` (an entry's Path followed by its MovieName). Addresses and the tracks
 // of a CD drive are not files to analyse: nothing is found and nothing fails.
 FileFacts AnalyseFilePath(const std::string& path);
+// The facts of a file already queried (`info` nullopt: the file was not found).
+FileFacts FileFactsOf(const std::optional<system::FileInfo>& info, system::BinaryKind kind);
 
 namespace SubMain {
 // Analyses the file of entry `index` (1-based in gMovies) and writes the facts into its FType,
 // attribute flags, Created, Accessed, Modified and Size. A failure is logged with the tag of
 // string 178 and ends the analysis; the facts found before it are kept. Never raises.
 void AnalyseFile(int16_t index);
+// Writes facts found earlier into entry `index`, as AnalyseFile does with the facts it finds.
+void ApplyFileFacts(int16_t index, const FileFacts& facts);
 }  // namespace SubMain
 
 }  // namespace vyro

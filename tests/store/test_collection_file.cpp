@@ -194,6 +194,55 @@ TEST_F(CollectionFileTest, WriteBacksReachTheFileBeforeAFatalEnd) {
   EXPECT_EQ(profile::ReadKey(Path("c.INI"), "User", "TimesUsed"), "8");
 }
 
+TEST_F(CollectionFileTest, BadFilesGiveAReportOrACleanLoadAndAreNeverOverwritten) {
+  // Files that are no collection at all: a numbered report and the end, and the file untouched.
+  std::string noise;
+  uint32_t seed = 12345;
+  for (int i = 0; i < 4096; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    noise += char(seed >> 16);
+  }
+  const std::string sixtyFour(64, '\0');
+  for (const std::string& text : {noise, sixtyFour, std::string("[Vyro]\r\nProgramVersion=Ver 2.0\r\n")}) {
+    windows_.shown.clear();
+    ASSERT_TRUE(Load(text));
+    ASSERT_FALSE(windows_.shown.empty());
+    EXPECT_NE(windows_.shown.back().heading.find("Initialisation Failure"), std::string::npos);
+    EXPECT_EQ(readFile(dir_ / "c.INI"), text);
+  }
+
+  // A folder where the file should be: the same report, and the folder stays a folder.
+  std::filesystem::create_directory(dir_ / "folder.INI");
+  windows_.shown.clear();
+  try {
+    SubMain::LoadCollectionIni(Path("folder.INI"));
+    ADD_FAILURE() << "a folder loaded as a collection";
+  } catch (const dialogs::ProgramEnded&) {
+  }
+  ASSERT_FALSE(windows_.shown.empty());
+  EXPECT_EQ(windows_.shown.back().heading, "<<ERR006>> - Vyro Initialisation Failure ");
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "folder.INI"));
+
+  // Windows-1252 text is read as such.
+  EXPECT_FALSE(Load(Replace(Settings(0), "EMail=me@home", "EMail=caf\xe9@home")));
+  EXPECT_EQ(gSettings.EMail(), "caf\xc3\xa9@home");
+
+  // A file cut off in the middle of a line loads what it has.
+  const std::string settings = Settings(0);
+  gSettings = Vyro2();
+  EXPECT_FALSE(Load(settings.substr(0, settings.find("TitleDispClr=84") + 15)));
+  EXPECT_EQ(gSettings.TitleDispClr(), "84");
+  EXPECT_EQ(gSettings.SkinPath(), "Zorph");
+
+  // Twenty thousand sections more than a collection has.
+  std::string many = Settings(0);
+  for (int i = 0; i < 20000; ++i) many += "[Extra" + std::to_string(i) + "]\nKey=" + std::to_string(i) + "\n";
+  EXPECT_FALSE(Load(many));
+  EXPECT_EQ(gMovies.Count(), 0);
+  EXPECT_EQ(gSettings.SkinPath(), "Zorph");
+  EXPECT_NE(readFile(dir_ / "c.INI").find("[Extra19999]"), std::string::npos);
+}
+
 TEST_F(CollectionFileTest, MissingSettingsSectionsAreReportedAndTakeTheirDefaults) {
   std::string text = Settings(0);
   text = Replace(text, "[Fonts]\nFont=Courier\nSize=12\nColor=255\nStyle=Bold\n", "");

@@ -1,10 +1,8 @@
 #include "platform/system/system.h"
 
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <pwd.h>
 #include <sched.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
@@ -174,29 +172,29 @@ BinaryKind KindFromFd(int fd) {
 std::optional<FileInfo> QueryFile(const std::string& path, BinaryKind* kind) {
   if (kind) *kind = BinaryKind::NotProgram;
   if (path.empty() || IsAddress(path) || cd::IsInCdDrive(path)) return std::nullopt;
-  // One opening serves the facts, the flags and the header; a file that cannot be opened (no read
-  // permission) still has its facts.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
-  struct stat st {};
-  if (fd >= 0 ? ::fstat(fd, &st) != 0 : ::stat(path.c_str(), &st) != 0) {
-    if (fd >= 0) ::close(fd);
+  // One status query gives the facts and the compressed flag; the file is opened only to read
+  // the header of a regular file that is long enough to have one. A file that cannot be read
+  // (no read permission) still has its facts.
+  struct statx sx {};
+  if (::statx(AT_FDCWD, path.c_str(), AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME,
+              &sx) != 0)
     return std::nullopt;
-  }
   FileInfo info;
-  info.size = static_cast<int64_t>(st.st_size);
-  info.modified = st.st_mtime;
-  info.isDirectory = S_ISDIR(st.st_mode);
-  if ((st.st_mode & S_IWUSR) == 0) info.attributes |= ReadOnly;
+  info.size = static_cast<int64_t>(sx.stx_size);
+  info.modified = static_cast<std::time_t>(sx.stx_mtime.tv_sec);
+  info.isDirectory = S_ISDIR(sx.stx_mode);
+  if ((sx.stx_mode & S_IWUSR) == 0) info.attributes |= ReadOnly;
   const std::string name = LastComponent(path);
   if (!name.empty() && name[0] == '.' && name != "." && name != "..") info.attributes |= Hidden;
-  if (fd >= 0) {
-    int flags = 0;
-    if ((S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
-        (flags & FS_COMPR_FL) != 0)
-      info.attributes |= Compressed;
-    if (kind && S_ISREG(st.st_mode)) *kind = KindFromFd(fd);
-    ::close(fd);
+  if ((sx.stx_attributes_mask & STATX_ATTR_COMPRESSED) != 0 && (sx.stx_attributes & STATX_ATTR_COMPRESSED) != 0 &&
+      (S_ISREG(sx.stx_mode) || S_ISDIR(sx.stx_mode)))
+    info.attributes |= Compressed;
+  if (kind && S_ISREG(sx.stx_mode) && sx.stx_size >= 2) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd >= 0) {
+      *kind = KindFromFd(fd);
+      ::close(fd);
+    }
   }
   return info;
 }
