@@ -254,6 +254,7 @@ void CConverterDlg::fillBitrateList(int32_t method) {
   QComboBox* list = combo(id::AudioBitrate);
   list->clear();
   for (const std::string& r : BitrateListFor(method)) list->addItem(q(r));
+  m_listMethod = method == 0 ? 0 : 1;
 }
 
 void CConverterDlg::showMessage(const std::string& text, int32_t style) {
@@ -286,6 +287,14 @@ bool CConverterDlg::UpdateData(bool saveAndValidate) {
       },
       [this](int cid, int32_t value) { check(cid)->setChecked(value != 0); }};
   WriteControls(m_settings, w);
+  // The bitrate list holds the rates of the method shown. A method change whose re-read failed
+  // before the method's row puts the old method back; refill the list for it, so the rate shown
+  // is the rate a start uses.
+  const int32_t shownMethod = combo(id::AudioMethod)->currentIndex() == 0 ? 0 : 1;
+  if (shownMethod != m_listMethod) {
+    fillBitrateList(shownMethod);
+    w.listIndex(id::AudioBitrate, m_settings.audioBitrateIndex);
+  }
   return true;
 }
 

@@ -64,6 +64,7 @@ class CConverterDlg : public QDialog {
 
   ConverterSettings m_settings;
   bool m_exchanging = false;
+  int32_t m_listMethod = 1;  // the method whose rates the bitrate list holds
   std::map<int, QWidget*> m_controls;
   QLabel* m_commandLine = nullptr;
 };

@@ -73,6 +73,19 @@ TEST_F(ConverterDialog, AudioMethodChangeRefillsTheList) {
   d.combo(id::AudioMethod)->setCurrentIndex(1);
   EXPECT_EQ(shown(id::AudioBitrate), "96");
   EXPECT_EQ(d.settings().audioBitrateIndex, 5);
+
+  // A bad width stops the re-read before the method's row: Layer II comes back, and the list
+  // must show Layer II's rates again, so the rate on screen is the one a start uses.
+  d.check(id::Crop)->click();
+  type(id::CropWidth, "6000");
+  d.combo(id::AudioMethod)->setCurrentIndex(0);
+  EXPECT_EQ(messages(), std::vector<std::string>{RangeMessage(0, 5000)});
+  EXPECT_EQ(shown(id::AudioMethod), "Layer II");
+  EXPECT_EQ(items(id::AudioBitrate), BitrateListFor(1));
+  EXPECT_EQ(shown(id::AudioBitrate), "96");
+  type(id::InputAvi, "/in.avi");
+  d.button(id::StartConversion)->click();
+  EXPECT_NE(d.shownCommandLine().find("-l 2 -a 96 "), std::string::npos) << d.shownCommandLine();
 }
 
 TEST_F(ConverterDialog, KbitAndKbyteFollowEachOther) {
