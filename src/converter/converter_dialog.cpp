@@ -146,6 +146,7 @@ void CConverterDlg::buildControls() {
   vg->addWidget(addCheck(id::ForceFrameRate, " Force frame rate:"), 2, 0, 1, 2);
   vg->addWidget(addCombo(id::FrameRate), 2, 2, 1, 2);
   vg->addWidget(addCheck(id::VideoOnly, "Video-only MPEG (no audio)"), 3, 0, 1, 4);
+  vg->setRowStretch(4, 1);
 
   // Audio stream.
   auto* audio = new QGroupBox("Audio Stream", this);
@@ -156,6 +157,7 @@ void CConverterDlg::buildControls() {
   ag->addWidget(addCombo(id::AudioBitrate), 1, 1);
   ag->addWidget(new QLabel("kbits/s", audio), 1, 2);
   ag->addWidget(addCheck(id::JointStereo, " Joint-stereo encoding"), 2, 0, 1, 3);
+  ag->setRowStretch(3, 1);
 
   // System stream.
   auto* system = new QGroupBox("System stream", this);
@@ -165,6 +167,7 @@ void CConverterDlg::buildControls() {
   sg->addWidget(new QLabel("kbits/s", system), 0, 2);
   sg->addWidget(numberEdit(id::SystemKbyte), 1, 1);
   sg->addWidget(new QLabel("kbytes/s", system), 1, 2);
+  sg->setRowStretch(2, 1);
 
   // More details.
   auto* more = new QGroupBox("More Details", this);
@@ -175,6 +178,7 @@ void CConverterDlg::buildControls() {
   mg->addWidget(numberEdit(id::MotionSearch), 2, 1);
   mg->addWidget(new QLabel("VBV buffer size", more), 3, 0);
   mg->addWidget(numberEdit(id::VbvBufferSize), 3, 1);
+  mg->setRowStretch(4, 1);
 
   // Buttons and the program icon.
   QPushButton* start = addButton(id::StartConversion, "&Start Conversion");
