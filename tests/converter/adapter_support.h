@@ -1,4 +1,6 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -91,6 +93,24 @@ inline bool DecodesCleanly(const std::filesystem::path& file) {
   ProgramRun r = RunProgram("ffmpeg", {"-hide_banner", "-nostdin", "-v", "error", "-xerror", "-i",
                                 file.string(), "-f", "null", "-"});
   return r.exitCode == 0 && r.err.empty();
+}
+
+// The MPEG file the default settings make of the generated clip.avi (320x240 at 25 frames/s, two
+// seconds): an MPEG-1 system stream at the default rates that decodes without an error.
+inline void ExpectDefaultMpegOfClip(const std::filesystem::path& out) {
+  ASSERT_TRUE(std::filesystem::exists(out)) << out;
+  auto f = Probe(out);
+  EXPECT_EQ(f["format.format_name"], "mpeg");
+  EXPECT_EQ(f["video.codec_name"], "mpeg1video");
+  EXPECT_EQ(f["video.width"], "320");
+  EXPECT_EQ(f["video.height"], "240");
+  EXPECT_EQ(f["video.r_frame_rate"], "25/1");
+  EXPECT_EQ(f["video.bit_rate"], "1036000");
+  EXPECT_EQ(f["audio.codec_name"], "mp2");
+  EXPECT_EQ(f["audio.bit_rate"], "128000");
+  EXPECT_EQ(f["audio.sample_rate"], "44100");
+  EXPECT_NEAR(std::stod(f["format.duration"]), 2.0, 0.1);
+  EXPECT_TRUE(DecodesCleanly(out));
 }
 
 }  // namespace vyro::test

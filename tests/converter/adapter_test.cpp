@@ -26,18 +26,7 @@ TEST(EncoderAdapter, DefaultSettingsMakeAPlayableMpeg1File) {
   const fs::path out = dir / "clip out.mpg";
   ProgramRun r = RunProgram(adapterPath().string(), DefaultArgs(mediaFile("clip.avi"), out));
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  auto f = Probe(out);
-  EXPECT_EQ(f["format.format_name"], "mpeg");
-  EXPECT_EQ(f["video.codec_name"], "mpeg1video");
-  EXPECT_EQ(f["video.width"], "320");
-  EXPECT_EQ(f["video.height"], "240");
-  EXPECT_EQ(f["video.r_frame_rate"], "25/1");
-  EXPECT_EQ(f["video.bit_rate"], "1036000");
-  EXPECT_EQ(f["audio.codec_name"], "mp2");
-  EXPECT_EQ(f["audio.bit_rate"], "128000");
-  EXPECT_EQ(f["audio.sample_rate"], "44100");
-  EXPECT_NEAR(std::stod(f["format.duration"]), 2.0, 0.1);
-  EXPECT_TRUE(DecodesCleanly(out));
+  ExpectDefaultMpegOfClip(out);
   // Only the finished file is left in the folder.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }

@@ -147,15 +147,5 @@ TEST_F(ConverterLaunch, DefaultSettingsConvertTheAviThroughTheAdapter) {
   startAndWait();
   EXPECT_EQ(d->shownCommandLine(), "CorvidAviCompress -e -m 0 -s 1200 -y 20 -l 2 -a 128 " +
                                        mediaFile("clip.avi").string() + " " + out.string());
-  ASSERT_TRUE(fs::exists(out));
-  auto f = Probe(out);
-  EXPECT_EQ(f["format.format_name"], "mpeg");
-  EXPECT_EQ(f["video.codec_name"], "mpeg1video");
-  EXPECT_EQ(f["video.width"], "320");
-  EXPECT_EQ(f["video.height"], "240");
-  EXPECT_EQ(f["video.r_frame_rate"], "25/1");
-  EXPECT_EQ(f["audio.codec_name"], "mp2");
-  EXPECT_EQ(f["audio.bit_rate"], "128000");
-  EXPECT_NEAR(std::stod(f["format.duration"]), 2.0, 0.1);
-  EXPECT_TRUE(DecodesCleanly(out));
+  ExpectDefaultMpegOfClip(out);
 }
