@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QCheckBox>
+#include <QImage>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "converter/adapter_support.h"
 #include "converter/converter_dialog.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/mediaplayer/mpv_engine.h"
 #include "platform/process/process.h"
 #include "support/test_support.h"
 
@@ -148,4 +150,21 @@ TEST_F(ConverterLaunch, DefaultSettingsConvertTheAviThroughTheAdapter) {
   EXPECT_EQ(d->shownCommandLine(), "CorvidAviCompress -e -m 0 -s 1200 -y 20 -l 2 -a 128 " +
                                        mediaFile("clip.avi").string() + " " + out.string());
   ExpectDefaultMpegOfClip(out);
+
+  // The player's backend opens it with the chosen size and rate, and draws a picture.
+  vyro::media::mpvSettings().audioOutput = QStringLiteral("null");
+  vyro::media::MpvEngine player;
+  ASSERT_TRUE(player.valid());
+  player.open(QString::fromStdString(out.string()));
+  ASSERT_EQ(player.waitForOpen(20000), vyro::media::Engine::LoadState::Loaded) << player.errorText().toStdString();
+  const vyro::media::ClipInfo info = player.info();
+  EXPECT_TRUE(info.hasVideo);
+  EXPECT_TRUE(info.hasAudio);
+  EXPECT_EQ(info.width, 320);
+  EXPECT_EQ(info.height, 240);
+  EXPECT_NEAR(info.frameRate, 25.0, 0.01);
+  EXPECT_NEAR(info.duration, 2.0, 0.1);
+  QImage picture(320, 240, QImage::Format_RGB32);
+  EXPECT_TRUE(player.renderTo(picture));
+  player.close();
 }
