@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 
 // Member table: number, the name used here, and the other names windows use for it.
 //
@@ -212,19 +213,50 @@ bool MediaPlayer::loadPlaylistText(const QByteArray& text, const QString& base) 
 void MediaPlayer::fetchPlaylist(const QString& address) {
   if (!network_) network_ = new QNetworkAccessManager(this);
   QNetworkRequest request{QUrl(address)};
+  // No bytes for a while ends the fetch, and so does the whole fetch taking too long (a server
+  // that trickles bytes would keep the first bound from ever running out).
   request.setTransferTimeout(kPlaylistFetchTimeoutMs);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                        QNetworkRequest::NoLessSafeRedirectPolicy);
   fetch_ = network_->get(request);
   QNetworkReply* reply = fetch_;
   const quint64 gen = generation_;
-  connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 got, qint64) {
-    if (got > kPlaylistMaxBytes) reply->abort();
+  enum class Cut { No, TooLarge, TooSlow };
+  auto cut = std::make_shared<Cut>(Cut::No);
+  auto* deadline = new QTimer(reply);
+  deadline->setSingleShot(true);
+  connect(deadline, &QTimer::timeout, reply, [reply, cut] {
+    *cut = Cut::TooSlow;
+    reply->abort();
   });
-  connect(reply, &QNetworkReply::finished, this, [this, reply, gen] {
+  deadline->start(kPlaylistFetchTimeoutMs);
+  auto tooLarge = [reply, cut] {
+    *cut = Cut::TooLarge;
+    reply->abort();
+  };
+  connect(reply, &QNetworkReply::metaDataChanged, this, [reply, tooLarge] {
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > kPlaylistMaxBytes) tooLarge();
+  });
+  connect(reply, &QNetworkReply::downloadProgress, this, [tooLarge](qint64 got, qint64) {
+    if (got > kPlaylistMaxBytes) tooLarge();
+  });
+  connect(reply, &QNetworkReply::finished, this, [this, reply, gen, cut] {
     reply->deleteLater();
     if (gen != generation_) return;
     fetch_ = nullptr;
+    if (*cut == Cut::TooLarge) {
+      failSource(QStringLiteral("The playlist \"%1\" is larger than %2 KB: it is not read.")
+                     .arg(source_)
+                     .arg(kPlaylistMaxBytes / 1024));
+      return;
+    }
+    if (*cut == Cut::TooSlow) {
+      failSource(QStringLiteral("The playlist \"%1\" did not arrive within %2 seconds.")
+                     .arg(source_)
+                     .arg(kPlaylistFetchTimeoutMs / 1000));
+      return;
+    }
     if (reply->error() != QNetworkReply::NoError) {
       failSource(QStringLiteral("The playlist \"%1\" could not be fetched: %2.")
                      .arg(source_, reply->errorString()));
@@ -520,7 +552,9 @@ bool MediaPlayer::eventFilter(QObject* watched, QEvent* e) {
   if (watched != fullScreen_) return QWidget::eventFilter(watched, e);
   switch (e->type()) {
     case QEvent::MouseButtonPress: mousePressEvent(static_cast<QMouseEvent*>(e)); return true;
-    case QEvent::MouseButtonRelease: mouseReleaseEvent(static_cast<QMouseEvent*>(e)); return true;
+    case QEvent::MouseButtonRelease:
+      releasedOver(static_cast<QMouseEvent*>(e), fullScreen_->rect());
+      return true;
     case QEvent::MouseMove: mouseMoveEvent(static_cast<QMouseEvent*>(e)); return true;
     case QEvent::KeyPress: keyPressEvent(static_cast<QKeyEvent*>(e)); return true;
     default: return false;
@@ -669,11 +703,13 @@ void MediaPlayer::mousePressEvent(QMouseEvent* e) {
   post(16, {b, s, p.x(), p.y()}, [this, b, s, p] { emit ButtonPressed(b, s, p.x(), p.y()); });
 }
 
-void MediaPlayer::mouseReleaseEvent(QMouseEvent* e) {
+void MediaPlayer::mouseReleaseEvent(QMouseEvent* e) { releasedOver(e, rect()); }
+
+void MediaPlayer::releasedOver(QMouseEvent* e, const QRect& area) {
   const int b = buttonCode(e->button()), s = shiftCode(e->modifiers());
   const QPoint p = e->position().toPoint();
   post(17, {b, s, p.x(), p.y()}, [this, b, s, p] { emit ButtonReleased(b, s, p.x(), p.y()); });
-  if (pressed_ == e->button() && rect().contains(p))
+  if (pressed_ == e->button() && area.contains(p))
     post(-600, {b, s, p.x(), p.y()}, [this, b, s, p] { emit Clicked(b, s, p.x(), p.y()); });
   pressed_ = Qt::NoButton;
 }

@@ -50,7 +50,7 @@ class MediaPlayer : public QWidget {
   static constexpr int32_t E_FAIL = static_cast<int32_t>(0x80004005u);
   static constexpr int kLocalOpenTimeoutMs = 5000;
   static constexpr int kEndlessRepeat = 30000;
-  // ASX playlists fetched from an address: time and size bounds.
+  // ASX playlists fetched from an address: bounds of the whole fetch's time and of its size.
   static constexpr int kPlaylistFetchTimeoutMs = 9000;
   static constexpr qint64 kPlaylistMaxBytes = 1 << 20;
 
@@ -213,6 +213,9 @@ class MediaPlayer : public QWidget {
   void layoutVideo();
   void applyGain();
   void fetchPlaylist(const QString& address);
+  // A button released over `area` (the player, or the full-screen window) after a press there
+  // is a click.
+  void releasedOver(QMouseEvent* e, const QRect& area);
   bool loadPlaylistText(const QByteArray& text, const QString& base);
 
   std::unique_ptr<Engine> engine_;

@@ -3,6 +3,7 @@
 #include "platform/mediaplayer/mpv_engine.h"
 
 #include "media_test_util.h"
+#include "loopback_http_server.h"
 #include "slow_http_server.h"
 #include "support/test_support.h"
 
@@ -232,6 +233,70 @@ TEST_F(RealMediaPlayer, PlaysTheClipAnAsxPlaylistNames) {
   EXPECT_TRUE(p.DurationKnown());
   EXPECT_NEAR(p.ClipDuration(), 2.0, 0.05);
   EXPECT_EQ(p.ImageWidth(), 320);
+}
+
+TEST_F(RealMediaPlayer, PlaysTheFirstPlayableEntryOfAServedPlaylist) {
+  vyro::test::LoopbackHttpServer server;
+  server.route("/lists/list.asx",
+               {"<ASX version=\"3.0\">\r\n<Entry><Ref href=\"file:///etc/hostname\"/>\r\n"
+                "<ENTRY><REF HREF=\"/missing.mpg\">\r\n<entry><ref href='clip.mpg'></asx>\r\n",
+                "video/x-ms-asf"});
+  server.route("/lists/clip.mpg",
+               {QByteArray::fromStdString(vyro::test::readFile(mediaFile("clip.mpg"))), "video/mpeg"});
+  const QString list = server.url("/lists/list.asx");
+  MediaPlayer p;
+  p.setStartOnLoad(false);
+  int errors = 0;
+  QObject::connect(&p, &MediaPlayer::PlayerError, [&] { ++errors; });
+  p.setClipSource(list);
+  EXPECT_EQ(p.ClipSource(), list);  // an address returns at once
+  EXPECT_FALSE(p.DurationKnown());
+  ASSERT_TRUE(waitFor([&] { return p.DurationKnown() || errors > 0; }, 30000))
+      << p.PlayerErrorText().toStdString();
+  EXPECT_EQ(errors, 0) << p.PlayerErrorText().toStdString();
+  EXPECT_EQ(p.ClipSource(), list);
+  EXPECT_EQ(p.ImageHeight(), 240);
+  // A playlist from an address names no local file: the first entry was passed over; the
+  // second failed on the server and the third plays.
+  EXPECT_EQ(server.requested().value(0), QStringLiteral("/lists/list.asx"));
+  EXPECT_TRUE(server.requested().contains(QStringLiteral("/missing.mpg")));
+  EXPECT_TRUE(server.requested().contains(QStringLiteral("/lists/clip.mpg")));
+}
+
+TEST_F(RealMediaPlayer, ServedPlaylistsThatCannotBeReadEndInTheErrorEvent) {
+  vyro::test::LoopbackHttpServer server;
+  const QByteArray huge(MediaPlayer::kPlaylistMaxBytes + 4096, 'x');
+  server.route("/big.asx", {huge, "video/x-ms-asf"});
+  server.route("/big-unsized.asx", {huge, "video/x-ms-asf", false});
+  server.route("/local.asx", {"<asx><entry><ref href=\"file:///etc/hostname\"/>"
+                              "<ref href=\"FILE://localhost/etc/passwd\">"});
+  server.route("/page.asx", {"<html><body>Moved</body></html>", "text/html"});
+  server.route("/slow.asx", {"<asx><entry><ref href=\"clip.mpg\"/></entry></asx>", "video/x-ms-asf",
+                             true, 300});
+  struct Case {
+    QByteArray path;
+    const char* why;
+  };
+  for (const Case& c : {Case{"/none.asx", "could not be fetched"},
+                        Case{"/big.asx", "larger than 1024 KB"},
+                        Case{"/big-unsized.asx", "larger than 1024 KB"},
+                        Case{"/local.asx", "names no clip that can be played"},
+                        Case{"/page.asx", "names no clip that can be played"},
+                        Case{"/slow.asx", "did not arrive within 9 seconds"}}) {
+    MediaPlayer p;
+    int errors = 0;
+    QObject::connect(&p, &MediaPlayer::PlayerError, [&] { ++errors; });
+    p.setClipSource(server.url(c.path));
+    EXPECT_EQ(p.ClipSource(), server.url(c.path));
+    ASSERT_TRUE(waitFor([&] { return errors > 0; }, MediaPlayer::kPlaylistFetchTimeoutMs + 20000))
+        << c.path.constData();
+    deliverPosted();
+    EXPECT_EQ(errors, 1) << c.path.constData();
+    EXPECT_EQ(p.ClipSource(), QString()) << c.path.constData();
+    EXPECT_EQ(p.PlayerErrorCode(), MediaPlayer::E_FAIL);
+    EXPECT_TRUE(p.PlayerErrorText().contains(QLatin1String(c.why)))
+        << c.path.constData() << ": " << p.PlayerErrorText().toStdString();
+  }
 }
 
 TEST_F(RealMediaPlayer, StreamFromALoopbackServerConnectsBuffersAndEnds) {

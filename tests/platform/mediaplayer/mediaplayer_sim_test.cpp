@@ -7,6 +7,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -278,6 +280,56 @@ TEST_F(SimMediaPlayer, SizeModesPlaceThePicture) {
   EXPECT_EQ(view->geometry(), QRect(160, 120, 320, 240));
   player.setAutoSize(true);
   EXPECT_EQ(player.size(), QSize(320, 240));  // the widget takes the picture's own size
+}
+
+TEST_F(SimMediaPlayer, FullScreenSizeModeCoversTheScreenAndPassesInputOn) {
+  player.resize(320, 240);
+  player.setStartOnLoad(false);
+  player.setClipSource(kClip);
+  QWidget* view = player.findChild<QWidget*>();
+  ASSERT_NE(view, nullptr);
+  player.setSizeMode(5);
+  EXPECT_EQ(player.dispatchGet(1032).toInt(), 5);
+  QPointer<QWidget> screen = view->window();
+  ASSERT_NE(screen.data(), &player);
+  EXPECT_TRUE(screen->isVisible());
+  EXPECT_EQ(screen->geometry(), player.screen()->geometry());
+  EXPECT_EQ(view->geometry(), screen->rect());
+  EXPECT_FALSE(view->isHidden());
+
+  // Input over the full-screen picture is the player's, placed in the full-screen window.
+  std::vector<std::pair<int, QVariantList>> events;
+  QObject::connect(&player, &MediaPlayer::Event,
+                   [&](int n, const QVariantList& a) { events.emplace_back(n, a); });
+  const QPointF far(screen->width() - 10, screen->height() - 10);  // outside the player's own box
+  QMouseEvent press(QEvent::MouseButtonPress, far, far, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, far, far, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+  QCoreApplication::sendEvent(view, &press);
+  QCoreApplication::sendEvent(view, &release);
+  QCoreApplication::sendEvent(view, &key);
+  deliverPosted();
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].first, 16);
+  EXPECT_EQ(events[1].second, (QVariantList{1, 0, int(far.x()), int(far.y())}));
+  EXPECT_EQ(events[2].first, -600);  // a click: released where it was pressed
+  EXPECT_EQ(events[3], (std::pair<int, QVariantList>{13, {27}}));
+
+  // Back in the box: the full-screen window is gone and the picture fills the player again.
+  player.setSizeMode(4);
+  EXPECT_TRUE(screen.isNull());
+  EXPECT_EQ(view->parentWidget(), &player);
+  EXPECT_EQ(view->geometry(), QRect(0, 0, 320, 240));
+  EXPECT_FALSE(view->isHidden());
+  // A clip chosen while in full screen shows there.
+  player.setSizeMode(5);
+  player.setClipSource(QString());
+  player.setClipSource(kClip);
+  EXPECT_NE(view->window(), &player);
+  EXPECT_FALSE(view->isHidden());
+  player.setSizeMode(4);
 }
 
 TEST_F(SimMediaPlayer, MouseAndKeyEventsArriveWithButtonShiftAndPlace) {
