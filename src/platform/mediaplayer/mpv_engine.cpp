@@ -211,8 +211,14 @@ void MpvEngine::serviceFrame() {
     return;
   }
   QSize size = frameSize_;
-  if (!size.isValid() || size.isEmpty())
-    size = info_.width > 0 ? QSize(info_.width, info_.height) : QSize(64, 64);
+  // Without a picture area, the clip's own size; while that is not known yet, the size drawn
+  // last (each change of size costs the renderer a new scaler).
+  if (!size.isValid() || size.isEmpty()) {
+    if (info_.width > 0 && info_.height > 0) size = QSize(info_.width, info_.height);
+    else if (core_.demuxWidth > 0 && core_.demuxHeight > 0) size = QSize(core_.demuxWidth, core_.demuxHeight);
+    else if (!frame_.isNull()) size = frame_.size();
+    else size = QSize(64, 64);
+  }
   if (frame_.size() != size) frame_ = QImage(size, QImage::Format_RGB32);
   renderSoftware(frame_);
 }
@@ -294,13 +300,11 @@ bool MpvEngine::renderSoftware(QImage& target) {
   int size[2] = {w, h};
   char format[] = "bgr0";
   size_t stride = (static_cast<size_t>(w) * 4 + 63) / 64 * 64;
-  QImage aligned;
   uchar* pixels = nullptr;
   if (static_cast<size_t>(target.bytesPerLine()) == stride &&
       reinterpret_cast<uintptr_t>(target.bits()) % 64 == 0) {
     pixels = target.bits();
   } else {
-    aligned = QImage(w, h, QImage::Format_RGB32);
     // QImage cannot be told its stride without its own buffer: use a separate aligned block.
     std::vector<uchar> buffer(stride * h + 64);
     uchar* base = buffer.data() + (64 - reinterpret_cast<uintptr_t>(buffer.data()) % 64) % 64;

@@ -7,18 +7,23 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+#include <memory>
+
 namespace vyro::test {
 
 // A small HTTP server on 127.0.0.1 with a reply per path; other paths get 404. A reply may come
-// whole, without its length (ended by closing the connection), or trickled one byte at a time
-// without end, as a hostile or stuck server would.
+// whole, without its length (ended by closing the connection), slowly (a chunk per interval,
+// as a stream arrives), or without end (the body over and over, as a stuck server trickles).
 class LoopbackHttpServer : public QObject {
  public:
   struct Reply {
     QByteArray body;
     QByteArray type = "application/octet-stream";
     bool sendLength = true;
-    int trickleMs = 0;  // above 0: one byte of the body (over and over) per interval, never done
+    int intervalMs = 0;  // above 0: `chunkBytes` of the body per interval
+    int chunkBytes = 1;
+    bool endless = false;  // with an interval: the body over and over, never done
   };
 
   LoopbackHttpServer() {
@@ -52,10 +57,10 @@ class LoopbackHttpServer : public QObject {
       }
       const Reply& r = *it;
       QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: " + r.type + "\r\n";
-      if (r.sendLength && r.trickleMs <= 0)
+      if (r.sendLength && !r.endless)
         head += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
       s->write(head + "Connection: close\r\n\r\n");
-      if (r.trickleMs <= 0) {
+      if (r.intervalMs <= 0) {
         s->write(r.body);
         s->disconnectFromHost();
         return;
@@ -63,10 +68,22 @@ class LoopbackHttpServer : public QObject {
       auto* timer = new QTimer(s);
       auto sent = std::make_shared<qsizetype>(0);
       const QByteArray body = r.body.isEmpty() ? QByteArray(" ") : r.body;
-      QObject::connect(timer, &QTimer::timeout, s, [s, body, sent] {
-        s->write(body.constData() + (*sent)++ % body.size(), 1);
+      const qsizetype chunk = std::max(1, r.chunkBytes);
+      const bool endless = r.endless;
+      QObject::connect(timer, &QTimer::timeout, s, [s, timer, body, sent, chunk, endless] {
+        if (endless) {
+          for (qsizetype k = 0; k < chunk; ++k) s->write(body.constData() + (*sent)++ % body.size(), 1);
+          return;
+        }
+        const qsizetype n = std::min(chunk, body.size() - *sent);
+        s->write(body.constData() + *sent, n);
+        *sent += n;
+        if (*sent >= body.size()) {
+          timer->stop();
+          s->disconnectFromHost();
+        }
       });
-      timer->start(r.trickleMs);
+      timer->start(r.intervalMs);
     });
     QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
   }

@@ -28,91 +28,85 @@ QString media(const char* name) { return QString::fromStdString(mediaFile(name).
 
 class OpenGLPlayer : public ::testing::Test {
  protected:
+  // A window with a player of 320 x 240 filling it, not yet shown; the clip is not started.
   void SetUp() override {
     ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"))
         << "needs an X display: run through xvfb-run with QT_QPA_PLATFORM=xcb";
     ASSERT_TRUE(vyro::media::openGLAvailable()) << "no working OpenGL context on this display";
     vyro::media::mpvSettings().audioOutput = QStringLiteral("null");
     vyro::media::mpvSettings().pcmFile.clear();
+    window = std::make_unique<QWidget>();
+    window->resize(320, 240);
+    p = new MediaPlayer(window.get());
+    p->setGeometry(0, 0, 320, 240);
+    p->setStartOnLoad(false);
+    p->setSizeMode(4);
   }
 
-  static bool shown(QWidget& w) {
-    w.show();
-    return waitFor([&] { return w.windowHandle() && w.windowHandle()->isExposed(); }, 20000);
+  bool shown() {
+    window->show();
+    return waitFor([&] { return window->windowHandle() && window->windowHandle()->isExposed(); },
+                   20000);
   }
 
-  static QImage reference(int frame, const vyro::test::TempDir& dir) {
+  // Loads the test clip; false (with the reason on record) when it failed.
+  ::testing::AssertionResult loaded() {
+    p->setClipSource(media("clip.mpg"));
+    if (p->PlayerErrorCode() == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << p->PlayerErrorText().toStdString();
+  }
+
+  QImage reference(int frame) {
     return vyro::test::referenceFrame(mediaFile("clip.mpg"), frame, QSize(320, 240), dir.path());
   }
 
   // What the player shows, after the picture at `frame` has been drawn.
-  static QImage frameAt(MediaPlayer& p, int frame) {
-    p.setPositionUnit(1);
-    p.setPlayPosition(frame);
-    if (!p.waitUntilSettled(10000)) return {};
+  QImage frameAt(int frame) {
+    p->setPositionUnit(1);
+    p->setPlayPosition(frame);
+    if (!p->waitUntilSettled(10000)) return {};
     deliverPosted();
-    return p.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return p->grab().toImage().convertToFormat(QImage::Format_RGB32);
   }
+
+  vyro::test::TempDir dir;
+  std::unique_ptr<QWidget> window;
+  MediaPlayer* p = nullptr;
 };
 
 TEST_F(OpenGLPlayer, FrameDrawnThroughOpenGLShowsTheTestPicture) {
-  vyro::test::TempDir dir;
-  QWidget window;
-  window.resize(320, 240);
-  auto* p = new MediaPlayer(&window);
-  p->setGeometry(0, 0, 320, 240);
-  ASSERT_TRUE(shown(window));
+  ASSERT_TRUE(shown());
   // libmpv's OpenGL renderer is made with the window, before any clip is loaded.
   EXPECT_TRUE(static_cast<vyro::media::MpvEngine*>(p->engine())->usesOpenGL());
-  p->setStartOnLoad(false);
-  p->setSizeMode(4);
-  p->setClipSource(media("clip.mpg"));
-  ASSERT_EQ(p->PlayerErrorCode(), 0) << p->PlayerErrorText().toStdString();
+  ASSERT_TRUE(loaded());
   EXPECT_TRUE(p->usesOpenGL());
-  const QImage expected = reference(13, dir);
-  const QImage other = reference(40, dir);
+  const QImage expected = reference(13);
+  const QImage other = reference(40);
   ASSERT_FALSE(expected.isNull());
   ASSERT_FALSE(other.isNull());
-  const QImage shown13 = frameAt(*p, 13);
+  const QImage shown13 = frameAt(13);
   EXPECT_LT(vyro::test::meanDifference(shown13, expected), 12.0);
   // Another frame differs visibly (the test picture moves), so the check above means something.
   EXPECT_GT(vyro::test::meanDifference(shown13, other), 3 * vyro::test::meanDifference(shown13, expected));
-  // Another frame after a seek.
-  EXPECT_LT(vyro::test::meanDifference(frameAt(*p, 40), other), 12.0);
+  EXPECT_LT(vyro::test::meanDifference(frameAt(40), other), 12.0);
 }
 
 TEST_F(OpenGLPlayer, ClipOpenedBeforeTheWindowShowsIsDrawnOnceItDoes) {
-  vyro::test::TempDir dir;
-  QWidget window;
-  window.resize(320, 240);
-  auto* p = new MediaPlayer(&window);
-  p->setGeometry(0, 0, 320, 240);
-  p->setStartOnLoad(false);
-  p->setClipSource(media("clip.mpg"));
-  ASSERT_EQ(p->PlayerErrorCode(), 0) << p->PlayerErrorText().toStdString();
-  ASSERT_TRUE(shown(window));
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(shown());
   EXPECT_TRUE(p->usesOpenGL());
-  const QImage shown25 = frameAt(*p, 25);
-  EXPECT_LT(vyro::test::meanDifference(shown25, reference(25, dir)), 12.0);
+  EXPECT_LT(vyro::test::meanDifference(frameAt(25), reference(25)), 12.0);
 }
 
 TEST_F(OpenGLPlayer, FullScreenAndBackKeepDrawing) {
-  vyro::test::TempDir dir;
-  QWidget window;
-  window.resize(320, 240);
-  auto* p = new MediaPlayer(&window);
-  p->setGeometry(0, 0, 320, 240);
-  ASSERT_TRUE(shown(window));
-  p->setStartOnLoad(false);
-  p->setSizeMode(4);
-  p->setClipSource(media("clip.mpg"));
-  ASSERT_EQ(p->PlayerErrorCode(), 0) << p->PlayerErrorText().toStdString();
+  ASSERT_TRUE(shown());
+  ASSERT_TRUE(loaded());
   // The surface moves into a window of its own, which takes a new OpenGL context.
   p->setSizeMode(5);
   QPointer<QWidget> screen;
   ASSERT_TRUE(waitFor([&] {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (w != &window && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed())
+      if (w != window.get() && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed())
         screen = w;
     return screen != nullptr;
   }));
@@ -128,7 +122,7 @@ TEST_F(OpenGLPlayer, FullScreenAndBackKeepDrawing) {
   // 320 x 240 fitted into 1280 x 800 is 1067 x 800, in the middle with black beside it.
   const QImage middle = full.copy(107, 0, 1066, 800).scaled(320, 240, Qt::IgnoreAspectRatio,
                                                              Qt::SmoothTransformation);
-  EXPECT_LT(vyro::test::meanDifference(middle, reference(13, dir)), 12.0);
+  EXPECT_LT(vyro::test::meanDifference(middle, reference(13)), 12.0);
   EXPECT_EQ(full.pixel(20, 400), qRgb(0, 0, 0));
   EXPECT_EQ(full.pixel(1260, 400), qRgb(0, 0, 0));
 
@@ -136,21 +130,16 @@ TEST_F(OpenGLPlayer, FullScreenAndBackKeepDrawing) {
   p->setSizeMode(4);
   EXPECT_TRUE(screen.isNull());
   EXPECT_TRUE(p->usesOpenGL());
-  const QImage back = frameAt(*p, 30);
-  EXPECT_LT(vyro::test::meanDifference(back, reference(30, dir)), 12.0);
+  EXPECT_LT(vyro::test::meanDifference(frameAt(30), reference(30)), 12.0);
 }
 
 TEST_F(OpenGLPlayer, ClosingWhilePlayingLetsGoOfTheEngineFirst) {
-  auto window = std::make_unique<QWidget>();
-  window->resize(320, 240);
-  auto* p = new MediaPlayer(window.get());
-  p->setGeometry(0, 0, 320, 240);
-  ASSERT_TRUE(shown(*window));
-  p->setClipSource(media("clip.mpg"));
+  ASSERT_TRUE(shown());
+  p->setStartOnLoad(true);
+  ASSERT_TRUE(loaded());
   ASSERT_TRUE(waitFor([&] { return p->engine()->position() > 0.2; }));
   window.reset();  // takes the player and its picture surface with it, mid-play
   deliverPosted();
-  SUCCEED();
 }
 
 }  // namespace

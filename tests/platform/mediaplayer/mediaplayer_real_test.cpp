@@ -4,7 +4,6 @@
 
 #include "media_test_util.h"
 #include "loopback_http_server.h"
-#include "slow_http_server.h"
 #include "support/test_support.h"
 
 #include <QFile>
@@ -272,7 +271,7 @@ TEST_F(RealMediaPlayer, ServedPlaylistsThatCannotBeReadEndInTheErrorEvent) {
                               "<ref href=\"FILE://localhost/etc/passwd\">"});
   server.route("/page.asx", {"<html><body>Moved</body></html>", "text/html"});
   server.route("/slow.asx", {"<asx><entry><ref href=\"clip.mpg\"/></entry></asx>", "video/x-ms-asf",
-                             true, 300});
+                             true, 300, 1, true});
   struct Case {
     QByteArray path;
     const char* why;
@@ -301,8 +300,9 @@ TEST_F(RealMediaPlayer, ServedPlaylistsThatCannotBeReadEndInTheErrorEvent) {
 
 TEST_F(RealMediaPlayer, StreamFromALoopbackServerConnectsBuffersAndEnds) {
   const QByteArray body = QByteArray::fromStdString(vyro::test::readFile(mediaFile("clip.mpg")));
-  vyro::test::SlowHttpServer server(body, "video/mpeg", 8192, 30);
-  const QString url = QStringLiteral("http://127.0.0.1:%1/clip.mpg").arg(server.port());
+  vyro::test::LoopbackHttpServer server;
+  server.route("/clip.mpg", {body, "video/mpeg", true, 30, 8192});
+  const QString url = server.url("/clip.mpg");
   MediaPlayer p;
   p.setStartOnLoad(true);
   int ends = 0, errors = 0;
@@ -322,7 +322,7 @@ TEST_F(RealMediaPlayer, StreamFromALoopbackServerConnectsBuffersAndEnds) {
   EXPECT_NEAR(p.ClipDuration(), 2.0, 0.3);  // a stream's length is estimated from its bit rate
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(errors, 0);
-  EXPECT_GE(server.requests(), 1);
+  EXPECT_GE(server.requested().size(), 1);
 }
 
 TEST_F(RealMediaPlayer, AnAddressThatRefusesEndsInTheErrorEvent) {
