@@ -5,6 +5,8 @@
 namespace vyro {
 
 bool IsValidUtf8(std::string_view bytes);
+// Appends one code point as UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
 // Bytes as Windows-1252 (the old files' code page) to UTF-8.
 std::string Windows1252ToUtf8(std::string_view bytes);
 // Bytes as Latin-1 (ISO 8859-1) to UTF-8.

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdint>
 
+#include "base/text_encoding.h"
+
 namespace vyro::media::asx {
 
 namespace {
@@ -18,25 +20,6 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
   for (size_t i = 0; i < a.size(); ++i)
     if (lower(a[i]) != lower(b[i])) return false;
   return true;
-}
-
-void appendUtf8(std::string& out, uint32_t cp) {
-  if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 std::string decodeEntities(std::string_view s) {
@@ -72,8 +55,9 @@ std::string decodeEntities(std::string_view s) {
         if (digit < 0 || cp > 0x10FFFF) ok = false;
         else cp = cp * (hex ? 16 : 10) + uint32_t(digit);
       }
-      if (ok) appendUtf8(out, cp);
-      else known = false;
+      // A NUL, a value past the last code point or a surrogate half is dropped.
+      if (!ok) known = false;
+      else if (cp != 0 && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF)) AppendUtf8(out, cp);
     } else {
       known = false;
     }
