@@ -19,6 +19,7 @@
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "store/error_log.h"
+#include "shell/shell_fixture.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -38,27 +39,11 @@ namespace {
 namespace fs = std::filesystem;
 using Steps = std::vector<std::string>;
 
-class Shell : public ::testing::Test {
+class Shell : public test::ShellFixture {
  protected:
   void SetUp() override {
-    ResetShellState();
-    ResetSubWindows();
+    test::ShellFixture::SetUp();
     SetLargeFonts(false);
-    prog_ = dir_.path() / "prog";
-    fs::create_directories(prog_);
-    SetProgramFolder(prog_);
-    SeedProgramFolder();
-    const fs::path run = dir_.path() / "run";
-    fs::create_directories(run);
-    ::chmod(run.c_str(), 0700);
-    previousRuntime_ = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(run.string()));
-    gMovies.Clear();
-    gAudMovies.Clear();
-    gSettings = Vyro2();
-    gCollFile.clear();
-    gStartupPending = false;
-    for (const char* clip : {"clock.m1v", "cdmovie3.m1v"}) world_.addClip(QString::fromStdString((prog_ / clip).string()), {});
     media_ = test::mediaDir();
     media::sim::Clip picture;
     picture.width = 320;
@@ -66,14 +51,7 @@ class Shell : public ::testing::Test {
     picture.duration = 4;
     for (const char* m : {"clip.mpg", "clip.avi", "tone.mp3"}) world_.addClip(QString::fromStdString((media_ / m).string()), picture);
   }
-  void TearDown() override {
-    UnloadMainForm();
-    UnloadIconForm();
-    Messenger().close();
-    SetMainWindow(nullptr);
-    gMovies.Clear();
-    qputenv("XDG_RUNTIME_DIR", previousRuntime_);
-  }
+
 
   // Writes the program's settings file with these media as its entries (and a configured clip).
   void WriteCollection(const std::vector<std::string>& media, const std::string& startupClip = "") {
@@ -122,12 +100,7 @@ class Shell : public ::testing::Test {
     return n;
   }
 
-  test::TempDir dir_;
-  fs::path prog_, media_;
-  QByteArray previousRuntime_;
-  dialogs::ScopedSimulation dlg_;
-  process::ScopedSimulation proc_;
-  media::sim::World world_;
+  fs::path media_;
 };
 
 const Steps kFullOrder{"early",     "probe", "marker",     "handover", "icon",        "messenger",

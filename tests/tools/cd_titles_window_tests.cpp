@@ -11,6 +11,7 @@
 #include "shell/windows.h"
 #include "store/collection.h"
 #include "store/playlist.h"
+#include "shell/shell_fixture.h"
 #include "support/test_support.h"
 #include "tools/cd_titles.h"
 #include "tools/cddb_cache.h"
@@ -33,44 +34,7 @@ const std::string kEntry =
     "TTITLE2=Closing\r\n"
     ".\r\n";
 
-class CdTitlesWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetShellState();
-    ResetSubWindows();
-    prog_ = dir_.path() / "prog";
-    fs::create_directories(prog_);
-    SetProgramFolder(prog_);
-    SeedProgramFolder();
-    const fs::path run = dir_.path() / "run";
-    fs::create_directories(run);
-    ::chmod(run.c_str(), 0700);
-    previousRuntime_ = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(run.string()));
-    gMovies.Clear();
-    gAudMovies.Clear();
-    gSettings = Vyro2();
-    gCollFile.clear();
-    gStartupPending = false;
-    for (const char* clip : {"clock.m1v", "cdmovie3.m1v"})
-      world_.addClip(QString::fromStdString((prog_ / clip).string()), {});
-  }
-  void TearDown() override {
-    UnloadMainForm();
-    UnloadIconForm();
-    Messenger().close();
-    SetMainWindow(nullptr);
-    gMovies.Clear();
-    qputenv("XDG_RUNTIME_DIR", previousRuntime_);
-  }
-
-  test::TempDir dir_;
-  fs::path prog_;
-  QByteArray previousRuntime_;
-  dialogs::ScopedSimulation dlg_;
-  process::ScopedSimulation proc_;
-  media::sim::World world_;
-};
+using CdTitlesWindowTest = test::ShellFixture;
 
 TEST_F(CdTitlesWindowTest, TheLoadedWindowRebuildsItsPlaylistWithTheTitlesAndReadsTheCache) {
   try {
