@@ -235,22 +235,40 @@ QImage flatten(QSize size, QRgb key, const Paint& paint) {
   return out;
 }
 
+// The metal of a bezel, light at the top of `r` and dark at its foot.
+QLinearGradient bezelMetal(const QRectF& r) {
+  QLinearGradient g(r.topLeft(), r.bottomLeft());
+  g.setColorAt(0, c(0xff9aa4b2));
+  g.setColorAt(0.5, c(0xff5b6472));
+  g.setColorAt(1, c(0xff262b34));
+  return g;
+}
+
+// The dark glass of a button's face; a lit face is tinted.
+QLinearGradient faceGlass(const QRectF& face, bool lit) {
+  QLinearGradient g(face.topLeft(), face.bottomLeft());
+  g.setColorAt(0, c(lit ? 0xff1d3a44 : 0xff343b48));
+  g.setColorAt(1, c(lit ? 0xff0c1a20 : 0xff14181f));
+  return g;
+}
+
+// White of `alpha` at the top of `r`, fading out by its foot.
+QLinearGradient highlight(const QRectF& r, int alpha) {
+  QLinearGradient g(r.topLeft(), r.bottomLeft());
+  g.setColorAt(0, QColor(255, 255, 255, alpha));
+  g.setColorAt(1, QColor(255, 255, 255, 0));
+  return g;
+}
+
 // A round button: a metal bezel, a dark glass face, and the glyph; lit buttons get an accent rim
 // and a glow.
 void roundButton(QPainter& p, const QRectF& r, Glyph g, bool lit, double glyphScale = 0.82) {
-  QLinearGradient bezel(r.topLeft(), r.bottomLeft());
-  bezel.setColorAt(0, c(0xff9aa4b2));
-  bezel.setColorAt(0.5, c(0xff5b6472));
-  bezel.setColorAt(1, c(0xff262b34));
   p.setPen(Qt::NoPen);
-  p.setBrush(bezel);
+  p.setBrush(bezelMetal(r));
   p.drawEllipse(r);
   const double ring = std::max(1.6, r.width() * 0.07);
   QRectF face = r.adjusted(ring, ring, -ring, -ring);
-  QLinearGradient glass(face.topLeft(), face.bottomLeft());
-  glass.setColorAt(0, c(lit ? 0xff1d3a44 : 0xff343b48));
-  glass.setColorAt(1, c(lit ? 0xff0c1a20 : 0xff14181f));
-  p.setBrush(glass);
+  p.setBrush(faceGlass(face, lit));
   p.drawEllipse(face);
   if (lit) {
     QRadialGradient glow(face.center(), face.width() / 2);
@@ -265,11 +283,8 @@ void roundButton(QPainter& p, const QRectF& r, Glyph g, bool lit, double glyphSc
   // A soft highlight over the upper half of the glass.
   QRectF shine(face.left() + face.width() * 0.18, face.top() + face.height() * 0.06,
                face.width() * 0.64, face.height() * 0.36);
-  QLinearGradient sh(shine.topLeft(), shine.bottomLeft());
-  sh.setColorAt(0, QColor(255, 255, 255, 60));
-  sh.setColorAt(1, QColor(255, 255, 255, 0));
   p.setPen(Qt::NoPen);
-  p.setBrush(sh);
+  p.setBrush(highlight(shine, 60));
   p.drawEllipse(shine);
   const double gs = face.width() * glyphScale;
   QRectF gbox(face.center().x() - gs / 2, face.center().y() - gs / 2, gs, gs);
@@ -278,24 +293,14 @@ void roundButton(QPainter& p, const QRectF& r, Glyph g, bool lit, double glyphSc
 
 // A pill-shaped plate (speed strip, magnifier, corner strip).
 void plate(QPainter& p, const QRectF& r, double radius, bool lit = false) {
-  QLinearGradient bezel(r.topLeft(), r.bottomLeft());
-  bezel.setColorAt(0, c(0xff9aa4b2));
-  bezel.setColorAt(0.5, c(0xff5b6472));
-  bezel.setColorAt(1, c(0xff262b34));
   p.setPen(Qt::NoPen);
-  p.setBrush(bezel);
+  p.setBrush(bezelMetal(r));
   p.drawRoundedRect(r, radius, radius);
   QRectF face = r.adjusted(1.8, 1.8, -1.8, -1.8);
-  QLinearGradient glass(face.topLeft(), face.bottomLeft());
-  glass.setColorAt(0, c(lit ? 0xff1d3a44 : 0xff343b48));
-  glass.setColorAt(1, c(lit ? 0xff0c1a20 : 0xff14181f));
-  p.setBrush(glass);
+  p.setBrush(faceGlass(face, lit));
   p.drawRoundedRect(face, radius - 1.5, radius - 1.5);
   QRectF shine(face.left() + 3, face.top() + 1.5, face.width() - 6, face.height() * 0.4);
-  QLinearGradient sh(shine.topLeft(), shine.bottomLeft());
-  sh.setColorAt(0, QColor(255, 255, 255, 50));
-  sh.setColorAt(1, QColor(255, 255, 255, 0));
-  p.setBrush(sh);
+  p.setBrush(highlight(shine, 50));
   p.drawRoundedRect(shine, radius / 2, radius / 2);
 }
 
@@ -305,45 +310,42 @@ QImage makeSprite(int n) {
   auto centred = [&](double d) {
     return QRectF((size.width() - d) / 2.0, (size.height() - d) / 2.0, d, d);
   };
+  // A round button in the middle of the sprite.
+  auto button = [&](double d, Glyph g, bool lit, double glyphScale = 0.82) {
+    return flatten(size, KeyMagenta,
+                   [&](QPainter& p) { roundButton(p, centred(d), g, lit, glyphScale); });
+  };
+  // A plate rounded at both ends, over the sprite's height less a band at the top and bottom.
+  auto pill = [&](QRgb key, const std::function<void(QPainter&, const QRectF&)>& glyphs) {
+    return flatten(size, key, [&](QPainter& p) {
+      QRectF r(0.5, 2.5, size.width() - 1.0, size.height() - 5.0);
+      plate(p, r, r.height() / 2);
+      glyphs(p, r);
+    });
+  };
   switch (n) {
     case 1:
     case 2:  // play, 57 x 46: a large round button
-      return flatten(size, KeyMagenta, [&](QPainter& p) {
-        roundButton(p, centred(44), Glyph::Play, n == 2, 0.7);
-      });
+      return button(44, Glyph::Play, n == 2, 0.7);
     case 3:
     case 4:  // pause, 31 x 33
-      return flatten(size, KeyMagenta, [&](QPainter& p) {
-        roundButton(p, centred(29), Glyph::Pause, n == 4);
-      });
+      return button(29, Glyph::Pause, n == 4);
     case 5:  // volume, 46 x 47
-      return flatten(size, KeyMagenta, [&](QPainter& p) {
-        roundButton(p, centred(43), Glyph::Volume, false, 0.7);
-      });
+      return button(43, Glyph::Volume, false, 0.7);
     case 6:
     case 7:
-      return flatten(size, KeyMagenta, [&](QPainter& p) {
-        roundButton(p, centred(29), Glyph::FastForward, n == 6);
-      });
+      return button(29, Glyph::FastForward, n == 6);
     case 8:
     case 9:
-      return flatten(size, KeyMagenta, [&](QPainter& p) {
-        roundButton(p, centred(29), Glyph::Rewind, n == 8);
-      });
+      return button(29, Glyph::Rewind, n == 8);
     case 10:
     case 11:
-      return flatten(size, KeyMagenta, [&](QPainter& p) {
-        roundButton(p, centred(29), Glyph::StepForward, n == 10);
-      });
+      return button(29, Glyph::StepForward, n == 10);
     case 12:
     case 13:
-      return flatten(size, KeyMagenta, [&](QPainter& p) {
-        roundButton(p, centred(29), Glyph::StepBack, n == 12);
-      });
+      return button(29, Glyph::StepBack, n == 12);
     case 14:  // the speed strip: quarter, half and double speed in one plate
-      return flatten(size, KeyGreen, [&](QPainter& p) {
-        QRectF r(0.5, 2.5, size.width() - 1.0, size.height() - 5.0);
-        plate(p, r, r.height() / 2);
+      return pill(KeyGreen, [](QPainter& p, const QRectF& r) {
         p.setPen(QPen(QColor(0x0b, 0x0e, 0x12), 1.2));
         p.drawLine(QPointF(31, r.top() + 5), QPointF(31, r.bottom() - 5));
         p.drawLine(QPointF(61, r.top() + 5), QPointF(61, r.bottom() - 5));
@@ -353,17 +355,13 @@ QImage makeSprite(int n) {
         drawGlyph(p, Glyph::Double, QRectF(62, r.top(), 27, r.height()), g);
       });
     case 15:  // zoom and settings, 50 x 33
-      return flatten(size, KeyMagenta, [&](QPainter& p) {
-        QRectF r(0.5, 2.5, size.width() - 1.0, size.height() - 5.0);
-        plate(p, r, r.height() / 2);
+      return pill(KeyMagenta, [](QPainter& p, const QRectF& r) {
         drawGlyph(p, Glyph::Magnifier, QRectF(r.center().x() - 12, r.center().y() - 12, 24, 24),
                   c(colours::Glyph));
       });
     case 16:
     case 17:  // Play Collection, 32 x 35
-      return flatten(size, KeyMagenta, [&](QPainter& p) {
-        roundButton(p, centred(30), Glyph::Collection, n == 17);
-      });
+      return button(30, Glyph::Collection, n == 17);
     case 18:  // the top-right corner strip: a tab hanging from the top edge, minimise and close
       return flatten(size, KeyGreen, [&](QPainter& p) {
         QPainterPath tab;
@@ -455,10 +453,8 @@ void paintSkin(QPainter& p, const SkinStyle& st, bool ownCorner) {
   body.setColorAt(1, c(st.bottom));
   p.fillRect(win, body);
   if (st.glossy) {
-    QLinearGradient gloss(0, 0, 0, WinH * 0.45);
-    gloss.setColorAt(0, QColor(255, 255, 255, 70));
-    gloss.setColorAt(1, QColor(255, 255, 255, 0));
-    p.fillRect(QRectF(0, 0, WinW, WinH * 0.45), gloss);
+    const QRectF top(0, 0, WinW, WinH * 0.45);
+    p.fillRect(top, highlight(top, 70));
   }
   // Brushed texture: fine horizontal lines.
   for (double y = 0; y < WinH; y += 45) {
@@ -482,11 +478,9 @@ void paintSkin(QPainter& p, const SkinStyle& st, bool ownCorner) {
   // Playlist recess and the video screen.
   recess(p, QRectF(1150, 700, 2290, 3030), 120, c(st.panel), lightEdge, darkEdge);
   recess(p, QRectF(3490, 640, 4800, 3120), 160, c(colours::Screen), lightEdge, darkEdge);
-  QLinearGradient screenShine(3490, 640, 3490, 1400);
-  screenShine.setColorAt(0, QColor(255, 255, 255, 22));
-  screenShine.setColorAt(1, QColor(255, 255, 255, 0));
-  p.setBrush(screenShine);
-  p.drawRoundedRect(QRectF(3490, 640, 4800, 760), 160, 160);
+  const QRectF screenShine(3490, 640, 4800, 760);
+  p.setBrush(highlight(screenShine, 22));
+  p.drawRoundedRect(screenShine, 160, 160);
   // Slider groove under the screen.
   recess(p, QRectF(3540, 3800, 4700, 90), 45, c(st.panel), lightEdge, darkEdge);
   // Details panel: collection details, and the two columns of clip details.
@@ -629,6 +623,17 @@ QImage makeSkinPicture(int n) {
   }
 }
 
+// Pictures 1 to Count, each painted by Make on first use and kept; an empty one for any other number.
+template <int Count, QImage (*Make)(int)>
+const QImage& cachedPicture(int picNo) {
+  static std::array<QImage, Count + 1> cache;
+  static std::array<std::once_flag, Count + 1> once;
+  static const QImage none;
+  if (picNo < 1 || picNo > Count) return none;
+  std::call_once(once[picNo], [picNo] { cache[picNo] = Make(picNo); });
+  return cache[picNo];
+}
+
 }  // namespace
 
 QSize SpriteSize(int picNo) {
@@ -641,22 +646,10 @@ QSize SpriteSize(int picNo) {
   return QSize(sizes[picNo - 1].first, sizes[picNo - 1].second);
 }
 
-const QImage& SpritePicture(int picNo) {
-  static std::array<QImage, SpriteCount + 1> cache;
-  static std::array<std::once_flag, SpriteCount + 1> once;
-  static const QImage none;
-  if (picNo < 1 || picNo > SpriteCount) return none;
-  std::call_once(once[picNo], [picNo] { cache[picNo] = makeSprite(picNo); });
-  return cache[picNo];
-}
+const QImage& SpritePicture(int picNo) { return cachedPicture<SpriteCount, makeSprite>(picNo); }
 
 const QImage& SkinPicture(int picNo) {
-  static std::array<QImage, SkinPictureCount + 1> cache;
-  static std::array<std::once_flag, SkinPictureCount + 1> once;
-  static const QImage none;
-  if (picNo < 1 || picNo > SkinPictureCount) return none;
-  std::call_once(once[picNo], [picNo] { cache[picNo] = makeSkinPicture(picNo); });
-  return cache[picNo];
+  return cachedPicture<SkinPictureCount, makeSkinPicture>(picNo);
 }
 
 QIcon ProgramIcon() {

@@ -8,18 +8,12 @@
 
 #include "base/error.h"
 #include "base/numeric.h"
+#include "support/error_number.h"
 
 namespace vyro {
 namespace {
 
-int ErrorNumberOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+using test::ErrorNumberOf;
 
 TEST(Rounding, WholeNumbersRoundHalvesToEven) {
   struct Case { double in, out; };

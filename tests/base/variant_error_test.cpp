@@ -6,18 +6,12 @@
 
 #include "base/error.h"
 #include "base/variant.h"
+#include "support/error_number.h"
 
 namespace vyro {
 namespace {
 
-int ErrorNumberOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+using test::ErrorNumberOf;
 
 TEST(Error, CarriesNumberDescriptionAndSource) {
   const Error e(err::TypeMismatch, "", "Vyro2:Volume Property Let");

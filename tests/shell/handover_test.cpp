@@ -4,9 +4,9 @@
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "support/test_support.h"
+#include "support/wait_for.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -16,15 +16,6 @@ namespace vyro {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Lets events run until `done` holds, at most `ms` milliseconds (the other process works meanwhile).
-template <class F>
-bool WaitFor(F&& done, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-  return done();
-}
 
 TEST(HandOver, ASecondStartHandsItsFileToTheRunningProgram) {
   test::TempDir dir;
@@ -62,7 +53,7 @@ TEST(HandOver, ASecondStartHandsItsFileToTheRunningProgram) {
   first.setProcessEnvironment(environment(firstTrace));
   first.start(program, {});
   ASSERT_TRUE(first.waitForStarted(10000));
-  ASSERT_TRUE(WaitFor([&] { return has(firstTrace, "step preview"); }, 60000)) << test::readFile(firstTrace);
+  ASSERT_TRUE(test::waitFor([&] { return has(firstTrace, "step preview"); }, 60000)) << test::readFile(firstTrace);
 
   // The second start names the file relative to its own working folder.
   QProcess second;
@@ -70,7 +61,7 @@ TEST(HandOver, ASecondStartHandsItsFileToTheRunningProgram) {
   second.setWorkingDirectory(QString::fromStdString(media.string()));
   second.start(program, {"tone.mp3"});
   ASSERT_TRUE(second.waitForStarted(10000));
-  ASSERT_TRUE(WaitFor([&] { return second.state() == QProcess::NotRunning; }, 60000));
+  ASSERT_TRUE(test::waitFor([&] { return second.state() == QProcess::NotRunning; }, 60000));
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0);
   const std::string secondSteps = test::readFile(secondTrace);
@@ -78,7 +69,7 @@ TEST(HandOver, ASecondStartHandsItsFileToTheRunningProgram) {
   EXPECT_EQ(secondSteps.find("step icon"), std::string::npos) << "the second start went on";
 
   const std::string absolute = (media / "tone.mp3").string();
-  EXPECT_TRUE(WaitFor([&] { return has(firstTrace, "added " + absolute); }, 30000)) << test::readFile(firstTrace);
+  EXPECT_TRUE(test::waitFor([&] { return has(firstTrace, "added " + absolute); }, 30000)) << test::readFile(firstTrace);
   EXPECT_TRUE(has(firstTrace, "handover " + absolute));
 
   first.terminate();

@@ -10,8 +10,8 @@
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "support/test_support.h"
+#include "support/wait_for.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QScreen>
@@ -24,15 +24,6 @@ namespace vyro {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Lets events run until `done` holds, at most `ms` milliseconds.
-template <class F>
-bool WaitFor(F&& done, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
 
 QImage Grab(QWidget& w) {
   QCoreApplication::processEvents();
@@ -74,12 +65,12 @@ TEST(Screenshot, NormalAndMiniModeOnARealDisplay) {
 
   SubMain::Main({}, dir.path().string());
   FrmFileOpen& f = MainForm();
-  ASSERT_TRUE(WaitFor([&] { return f.isVisible() && f.windowHandle() && f.windowHandle()->isExposed(); }, 10000));
+  ASSERT_TRUE(test::waitFor([&] { return f.isVisible() && f.windowHandle() && f.windowHandle()->isExposed(); }, 10000));
   ASSERT_EQ(f.filList->count(), 4);
   f.Med_Preview->StartPlayback();
-  WaitFor([&] { return f.Med_Preview->PlayPosition() > 0.5; }, 10000);
+  test::waitFor([&] { return f.Med_Preview->PlayPosition() > 0.5; }, 10000);
   f.Med_Preview->PausePlayback();
-  WaitFor([] { return false; }, 300);  // let the last frame and the window settle on screen
+  test::waitFor([] { return false; }, 300);  // let the last frame and the window settle on screen
   const QImage normal = Grab(f);
   EXPECT_TRUE(normal.save("shell-normal.png"));
   EXPECT_EQ(normal.size(), QSize(562, 410));
@@ -87,11 +78,11 @@ TEST(Screenshot, NormalAndMiniModeOnARealDisplay) {
 
   f.Lbl_MiniMode_Click();
   ASSERT_TRUE(gMiniMode);
-  ASSERT_TRUE(WaitFor([&] { return f.isVisible() && f.windowHandle()->isExposed(); }, 10000));
+  ASSERT_TRUE(test::waitFor([&] { return f.isVisible() && f.windowHandle()->isExposed(); }, 10000));
   f.Med_Preview->StartPlayback();
-  WaitFor([&] { return f.Med_Preview->PlayPosition() > 1.0; }, 10000);
+  test::waitFor([&] { return f.Med_Preview->PlayPosition() > 1.0; }, 10000);
   f.Med_Preview->PausePlayback();
-  WaitFor([] { return false; }, 300);
+  test::waitFor([] { return false; }, 300);
   const QImage mini = Grab(f);
   EXPECT_TRUE(mini.save("shell-mini.png"));
   EXPECT_GT(Detail(mini), 0.5);

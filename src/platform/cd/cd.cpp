@@ -169,12 +169,4 @@ bool SimulatedBackend::readAudio(const std::string& drive, long lsn, long count,
   return false;
 }
 
-ScopedSimulation::ScopedSimulation() {
-  auto sim = std::make_unique<SimulatedBackend>();
-  sim_ = sim.get();
-  previous_ = exchange(std::move(sim));
-}
-
-ScopedSimulation::~ScopedSimulation() { install(std::move(previous_)); }
-
 }  // namespace vyro::cd

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/scoped_simulation.h"
+
 // Audio CD drives. A drive is addressed by its device path taken as a folder ("/dev/sr0/"), and
 // its tracks are the names "TrackNN.cda" inside that folder ("/dev/sr0/Track03.cda").
 namespace vyro::cd {
@@ -103,17 +105,8 @@ class SimulatedBackend : public Backend {
   std::vector<Drive> drives_;
 };
 
-class ScopedSimulation {
- public:
-  ScopedSimulation();
-  ~ScopedSimulation();
-  SimulatedBackend& sim() { return *sim_; }
-  SimulatedBackend* operator->() { return sim_; }
-
- private:
-  SimulatedBackend* sim_;
-  std::unique_ptr<Backend> previous_;
-};
+// Installs a SimulatedBackend for the scope of a test and restores the previous one after.
+using ScopedSimulation = platform::ScopedSimulation<SimulatedBackend, Backend, &exchange>;
 
 // A Toc from absolute track starts and the lead-out, with the device's length convention.
 Toc MakeToc(const std::vector<long>& startFrames, long leadOutFrame);

@@ -290,12 +290,4 @@ std::vector<std::string> SimulatedBackend::messages() const {
   return out;
 }
 
-ScopedSimulation::ScopedSimulation() {
-  auto sim = std::make_unique<SimulatedBackend>();
-  sim_ = sim.get();
-  previous_ = exchange(std::move(sim));
-}
-
-ScopedSimulation::~ScopedSimulation() { install(std::move(previous_)); }
-
 }  // namespace vyro::dialogs

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/scoped_simulation.h"
+
 class QWidget;
 
 // Message boxes, the input box, the common file, colour, font and folder dialogs, and the end of
@@ -191,16 +193,6 @@ class SimulatedBackend : public Backend {
 };
 
 // Installs a SimulatedBackend for the scope of a test and restores the previous one after.
-class ScopedSimulation {
- public:
-  ScopedSimulation();
-  ~ScopedSimulation();
-  SimulatedBackend& sim() { return *sim_; }
-  SimulatedBackend* operator->() { return sim_; }
-
- private:
-  SimulatedBackend* sim_;
-  std::unique_ptr<Backend> previous_;
-};
+using ScopedSimulation = platform::ScopedSimulation<SimulatedBackend, Backend, &exchange>;
 
 }  // namespace vyro::dialogs

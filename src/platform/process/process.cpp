@@ -131,12 +131,4 @@ bool SimulatedBackend::openDocument(const std::string& pathOrUrl) {
   return onOpen ? onOpen(pathOrUrl) : true;
 }
 
-ScopedSimulation::ScopedSimulation() {
-  auto sim = std::make_unique<SimulatedBackend>();
-  sim_ = sim.get();
-  previous_ = exchange(std::move(sim));
-}
-
-ScopedSimulation::~ScopedSimulation() { install(std::move(previous_)); }
-
 }  // namespace vyro::process

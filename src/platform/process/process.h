@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/scoped_simulation.h"
+
 // Starting outside programs: always with an argument vector, never through a shell.
 namespace vyro::process {
 
@@ -88,16 +90,7 @@ class SimulatedBackend : public Backend {
   bool openDocument(const std::string& pathOrUrl) override;
 };
 
-class ScopedSimulation {
- public:
-  ScopedSimulation();
-  ~ScopedSimulation();
-  SimulatedBackend& sim() { return *sim_; }
-  SimulatedBackend* operator->() { return sim_; }
-
- private:
-  SimulatedBackend* sim_;
-  std::unique_ptr<Backend> previous_;
-};
+// Installs a SimulatedBackend for the scope of a test and restores the previous one after.
+using ScopedSimulation = platform::ScopedSimulation<SimulatedBackend, Backend, &exchange>;
 
 }  // namespace vyro::process

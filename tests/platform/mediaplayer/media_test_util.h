@@ -1,7 +1,6 @@
 #pragma once
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QString>
 
@@ -9,17 +8,9 @@
 #include <functional>
 #include <vector>
 
-namespace vyro::test {
+#include "support/wait_for.h"
 
-// Runs the Qt event loop until `done` holds or `timeoutMs` passed; returns whether it held.
-inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
+namespace vyro::test {
 
 // Delivers the events posted so far (and those they post), without waiting for new ones.
 inline void deliverPosted() {

@@ -17,6 +17,21 @@ struct FaultReset {
   ~FaultReset() { faults::Reset(); }
 };
 
+// Opens a profile file holding `onDisk`, checks that `key` reads `expected`, writes `writeKey`
+// and flushes; gives back what the file holds then.
+std::string readThenWrite(const std::string& onDisk, std::string_view section, std::string_view key,
+                          std::string_view expected, std::string_view writeKey,
+                          std::string_view value) {
+  TempDir dir;
+  const std::string path = (dir / "c.INI").string();
+  writeFile(path, onDisk);
+  File f(path);
+  EXPECT_EQ(f.ReadKey(section, key), expected);
+  f.WriteKey(section, writeKey, value);
+  EXPECT_TRUE(f.Flush());
+  return readFile(path);
+}
+
 }  // namespace
 
 TEST(ProfileDocument, NamesMatchWithoutCaseOrBlanksAndValuesComeBackTrimmed) {
@@ -104,26 +119,14 @@ TEST(ProfileDocument, TextKeepsLinesThatAreNoKeys) {
 }
 
 TEST(ProfileFile, OldCodePageIsAcceptedAndUtf8Written) {
-  TempDir dir;
-  const std::string path = (dir / "c.INI").string();
-  writeFile(path, "[User]\r\nUserName=Ren\xe9\r\n");  // Windows-1252 e acute
-  File f(path);
-  EXPECT_EQ(f.ReadKey("User", "UserName"), "Ren\xc3\xa9");
-  f.WriteKey("User", "EMail", "x@y");
-  ASSERT_TRUE(f.Flush());
-  // The new key lines up with the "=" of the key before it.
-  EXPECT_EQ(readFile(path), "[User]\r\nUserName=Ren\xc3\xa9\r\nEMail   = x@y\r\n");
+  // Windows-1252 e acute on disk; the new key lines up with the "=" of the key before it.
+  EXPECT_EQ(readThenWrite("[User]\r\nUserName=Ren\xe9\r\n", "User", "UserName", "Ren\xc3\xa9",
+                          "EMail", "x@y"),
+            "[User]\r\nUserName=Ren\xc3\xa9\r\nEMail   = x@y\r\n");
 }
 
 TEST(ProfileFile, ByteOrderMarkIsDropped) {
-  TempDir dir;
-  const std::string path = (dir / "c.INI").string();
-  writeFile(path, "\xEF\xBB\xBF[A]\r\nk=v\r\n");
-  File f(path);
-  EXPECT_EQ(f.ReadKey("A", "k"), "v");
-  f.WriteKey("A", "k", "w");
-  ASSERT_TRUE(f.Flush());
-  EXPECT_EQ(readFile(path), "[A]\r\nk= w\r\n");
+  EXPECT_EQ(readThenWrite("\xEF\xBB\xBF[A]\r\nk=v\r\n", "A", "k", "v", "k", "w"), "[A]\r\nk= w\r\n");
 }
 
 TEST(ProfileFile, ChangesReachTheDiskOnlyAtFlush) {
