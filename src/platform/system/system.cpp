@@ -59,9 +59,10 @@ std::string UnescapeMountField(const std::string& s) {
   return out;
 }
 
-std::vector<Mount> ReadMounts() {
+// The entries of a mount table in the form of /proc/self/mounts.
+std::vector<Mount> ParseMounts(const std::string& text) {
   std::vector<Mount> mounts;
-  std::ifstream in("/proc/self/mounts");
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
@@ -74,6 +75,16 @@ std::vector<Mount> ReadMounts() {
   }
   return mounts;
 }
+
+// This process's mount table; empty where it cannot be read (no /proc, as in a bare chroot).
+std::string MountTable() {
+  std::ifstream in("/proc/self/mounts");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<Mount> ReadMounts() { return ParseMounts(MountTable()); }
 
 bool IsNetworkType(const std::string& type) {
   static const std::set<std::string> kinds = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs",
@@ -229,11 +240,14 @@ DriveKind DriveKindOf(const std::string& path) {
   return Fixed;
 }
 
-DriveCounts CountDrives() {
+DriveCounts CountDrives() { return CountDrives(MountTable()); }
+
+DriveCounts CountDrives(const std::string& mountsText) {
   DriveCounts counts;
   std::set<std::string> devices;
-  bool rootCounted = false;
-  for (const Mount& m : ReadMounts()) {
+  bool rootListed = false, rootCounted = false;
+  for (const Mount& m : ParseMounts(mountsText)) {
+    if (m.folder == "/") rootListed = true;
     if (IsNetworkType(m.type)) {
       ++counts.network;
       continue;
@@ -254,6 +268,9 @@ DriveCounts CountDrives() {
       ++counts.fixed;
     }
   }
+  // A table that lists no root (a chroot whose folder is no mount point of its own, or no /proc
+  // at all): the root is still a disk the programs run from.
+  if (!rootListed) ++counts.fixed;
   counts.cdrom = static_cast<int>(cd::current().drives().size());
   return counts;
 }

@@ -67,6 +67,9 @@ struct DriveCounts {
 // The storage attached to this machine: each mounted block device once (fixed, removable or RAM
 // disk), each network file system mount, and each CD drive.
 DriveCounts CountDrives();
+// The same count over the mount table `mountsText` (the form of /proc/self/mounts). The root is
+// counted as a fixed drive when no entry lists it.
+DriveCounts CountDrives(const std::string& mountsText);
 
 struct DiskSpace {
   uint64_t totalBytes = 0;

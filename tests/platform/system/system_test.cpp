@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/cd/cd.h"
 #include "platform/system/system.h"
@@ -67,6 +69,35 @@ TEST(SystemLayer, QueryFileOfAFileAndAFolder) {
   ASSERT_TRUE(d.has_value());
   EXPECT_TRUE(d->isDirectory);
   EXPECT_FALSE(system::QueryFile((dir / "none").string()).has_value());
+}
+
+TEST(SystemLayer, DrivesCountedFromTheMountTable) {
+  cd::ScopedSimulation drives;  // no CD drive
+  struct Case {
+    const char* what;
+    std::string mounts;
+    int fixed, ramdisk, network;
+  };
+  const std::string proc = "proc /proc proc rw,relatime 0 0\n";
+  const std::vector<Case> cases = {
+      {"root on a disk", "/dev/vyro-no-disk1 / ext4 rw 0 0\n" + proc, 1, 0, 0},
+      {"root on an overlay", "overlay / overlay rw 0 0\n" + proc, 1, 0, 0},
+      {"root mounted twice over one disk",
+       "/dev/vyro-no-disk1 / ext4 rw 0 0\n/dev/vyro-no-disk1 / ext4 rw 0 0\n", 1, 0, 0},
+      {"a chroot: no entry for the root", proc + "tmpfs /dev/shm tmpfs rw 0 0\n", 1, 0, 0},
+      {"a chroot with a disk of its own", proc + "/dev/vyro-no-disk2 /data ext4 rw 0 0\n", 2, 0, 0},
+      {"no mount table at all", "", 1, 0, 0},
+      {"root on the network", "server:/export / nfs4 rw 0 0\n", 0, 0, 1},
+      {"a RAM disk", "/dev/vyro-no-disk1 / ext4 rw 0 0\n/dev/ram0 /scratch ext2 rw 0 0\n", 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    const system::DriveCounts counts = system::CountDrives(c.mounts);
+    EXPECT_EQ(counts.fixed, c.fixed) << c.what;
+    EXPECT_EQ(counts.ramdisk, c.ramdisk) << c.what;
+    EXPECT_EQ(counts.network, c.network) << c.what;
+    EXPECT_EQ(counts.removable, 0) << c.what;
+    EXPECT_EQ(counts.cdrom, 0) << c.what;
+  }
 }
 
 }  // namespace
