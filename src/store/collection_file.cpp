@@ -3,11 +3,15 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <atomic>
 #include <charconv>
+#include <functional>
 #include <fstream>
 #include <limits>
 #include <new>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include "base/error.h"
 #include "base/folders.h"
@@ -654,16 +658,82 @@ void Loader::ReadClips() {
   }
 }
 
+// The file test and analysis of one entry's file on the local file system, as IsPlayableFile
+// does it for a path that is neither an address nor inside a CD drive. Safe to run on several
+// threads at once: it asks the file system only.
+struct LocalProbe {
+  bool done = false;      // false: not probed (the entry is tested the ordinary way)
+  bool playable = false;
+  FileFacts facts;
+};
+
+void ProbeLocalFile(const std::string& path, LocalProbe& probe) {
+  system::BinaryKind kind = system::BinaryKind::NotProgram;
+  const std::optional<system::FileInfo> info = system::QueryLocalFile(path, &kind);
+  if (info && !info->isDirectory) {
+    const std::string name = ModFile::FileNameOf(path);
+    if (!name.empty() && name[0] != '.') {
+      probe.facts = FileFactsOf(info, kind);
+      probe.playable = true;
+    }
+  }
+  probe.done = true;
+}
+
+// Probes the files of `paths` (empty paths are skipped), spread over a few threads when there
+// are many: the file queries are independent, and each costs a few system calls.
+void ProbeLocalFiles(const std::vector<std::string>& paths, std::vector<LocalProbe>& probes) {
+  probes.assign(paths.size(), LocalProbe{});
+  std::atomic<size_t> next{0};
+  constexpr size_t kBatch = 64;
+  auto work = [&] {
+    for (;;) {
+      const size_t from = next.fetch_add(kBatch);
+      if (from >= paths.size()) return;
+      const size_t to = std::min(paths.size(), from + kBatch);
+      for (size_t i = from; i < to; ++i) {
+        if (paths[i].empty()) continue;
+        try {
+          ProbeLocalFile(paths[i], probes[i]);
+        } catch (...) {
+          probes[i] = LocalProbe{};  // tested again the ordinary way
+        }
+      }
+    }
+  };
+  const size_t wanted = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
+  const size_t helpers = std::min(wanted, paths.size() / (4 * kBatch + 1) + 1) - 1;
+  std::vector<std::thread> threads;
+  threads.reserve(helpers);
+  try {
+    for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+  } catch (const std::system_error&) {
+    // Fewer helpers: the calling thread does the rest.
+  }
+  work();
+  for (std::thread& t : threads) t.join();
+}
+
 void Loader::ReadEntries() {
   const std::string programFolder = ProgramFolderText();
   const int count = gSettings.MoviesInGroup();
-  for (int i = 1; i <= count; ++i) {
-    Movie m;
+  // First every entry's sections are read, up to the first damaged one; then the files of the
+  // entries read are tested and analysed (the queries run side by side); then, in order, each
+  // entry is kept or reported missing; last, a damaged entry ends the program, as it would have
+  // had the entries been taken one by one.
+  std::vector<std::unique_ptr<Movie>> read;
+  read.reserve(size_t(std::max(count, 0)));
+  std::function<void()> damaged;
+  for (int i = 1; i <= count && !damaged; ++i) {
+    auto entry = std::make_unique<Movie>();
+    Movie& m = *entry;
     const KeyTable main = Section(EntrySectionName(i, "Main"));
     if (main.empty()) {
       const std::string w = Body(LoadResString(172), "033 ");
-      Fatal(w, "<<ERR033>> - " + LoadResString(173),
-            w + "<<ERR033>> - " + LoadResString(173) + ErrnoText() + " " + ErrdescText());
+      damaged = [this, w, log = w + "<<ERR033>> - " + LoadResString(173) + ErrnoText() + " " + ErrdescText()] {
+        Fatal(w, "<<ERR033>> - " + LoadResString(173), log);
+      };
+      break;
     }
     if (auto v = At(main, 1)) m.MovieName(ModFile::FileNameOf(*v));
     if (auto v = At(main, 2)) {
@@ -695,8 +765,10 @@ void Loader::ReadEntries() {
     const KeyTable audio = Section(EntrySectionName(i, "Audio"));
     if (audio.empty()) {
       const std::string w = Body("Corrupt Audio Descriptions. ", "034 ");
-      Fatal(w, "<<ERR034>> - Corrupt Audio Failure ",
-            w + "<<ERR034>> - Corrupt Audio Failure " + ErrnoText() + " " + ErrdescText());
+      damaged = [this, w, log = w + "<<ERR034>> - Corrupt Audio Failure " + ErrnoText() + " " + ErrdescText()] {
+        Fatal(w, "<<ERR034>> - Corrupt Audio Failure ", log);
+      };
+      break;
     }
     if (ToWhole(At(audio, 1), i16)) m.volume(i16);
     if (auto v = General(At(audio, 2))) m.Balance(*v);
@@ -704,7 +776,10 @@ void Loader::ReadEntries() {
     const KeyTable looping = Section(EntrySectionName(i, "Looping"));
     if (looping.empty()) {
       const std::string w = Body("Corrupt Looping Descriptions. ", "035 ");
-      Fatal(w, "<<ERR035>> - Corrupt Looping Failure ", w + LoadResString(174) + ErrnoText() + " " + ErrdescText());
+      damaged = [this, w, log = w + LoadResString(174) + ErrnoText() + " " + ErrdescText()] {
+        Fatal(w, "<<ERR035>> - Corrupt Looping Failure ", log);
+      };
+      break;
     }
     if (auto v = General(At(looping, 1))) m.LoopEnd(*v);
     if (ToTruth(At(looping, 2), b)) m.LoopForever(b);
@@ -716,8 +791,10 @@ void Loader::ReadEntries() {
     const KeyTable display = Section(EntrySectionName(i, "Display"));
     if (display.empty()) {
       const std::string w = Body(LoadResString(175), "036 ");
-      Fatal(w, "<<ERR036>> - Corrupt Display Failure ",
-            "<<ERR036>> - Corrupt Display Failure " + ErrnoText() + " " + ErrdescText() + w);
+      damaged = [this, w, log = "<<ERR036>> - Corrupt Display Failure " + ErrnoText() + " " + ErrdescText() + w] {
+        Fatal(w, "<<ERR036>> - Corrupt Display Failure ", log);
+      };
+      break;
     }
     if (auto v = General(At(display, 1))) m.ZoomLevel(*v);
     if (auto v = General(At(display, 2))) m.Resolution(*v);
@@ -728,10 +805,36 @@ void Loader::ReadEntries() {
     if (auto v = General(At(display, 7))) m.TexttoDisplay(*v);
 
     gStartupPending = true;
-    const std::string file = m.Path() + m.MovieName();
+    read.push_back(std::move(entry));
+  }
+
+  // Addresses are kept without a file test; files on a CD drive are asked of the drive, here
+  // on this thread; every other file is probed in the batch.
+  std::vector<std::string> files(read.size()), local(read.size());
+  for (size_t k = 0; k < read.size(); ++k) {
+    const Movie& m = *read[k];
+    if (m.MovieName().find("://") != std::string::npos) continue;
+    files[k] = m.Path() + m.MovieName();
+    if (!system::IsAddress(files[k]) && !cd::IsInCdDrive(files[k])) local[k] = files[k];
+  }
+  std::vector<LocalProbe> probes;
+  ProbeLocalFiles(local, probes);
+
+  facts_.reserve(size_t(gMovies.Count()) + read.size() + 1);
+  for (size_t k = 0; k < read.size(); ++k) {
+    const std::string& file = files[k];
     FileFacts facts;  // stays empty for addresses and CD tracks, which are not analysed
-    if (m.MovieName().find("://") != std::string::npos || IsPlayableFile(file, &facts)) {
-      gMovies.Add(std::move(m));
+    bool keep = true;
+    if (!file.empty()) {
+      if (probes[k].done) {
+        keep = probes[k].playable;
+        facts = std::move(probes[k].facts);
+      } else {
+        keep = IsPlayableFile(file, &facts);
+      }
+    }
+    if (keep) {
+      gMovies.Add(std::move(read[k]));
       if (facts.FType) {
         facts_.resize(size_t(gMovies.Count()) + 1);
         facts_[size_t(gMovies.Count())] = std::move(facts);
@@ -747,6 +850,7 @@ void Loader::ReadEntries() {
                         false, false);
     }
   }
+  if (damaged) damaged();
 }
 
 }  // namespace

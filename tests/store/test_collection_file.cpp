@@ -437,6 +437,52 @@ TEST_F(CollectionFileTest, EntriesAddressesMissingFilesAndTheProgramFolder) {
             std::string::npos);
 }
 
+TEST_F(CollectionFileTest, ManyEntriesKeepTheirOrderFactsAndReportsBeforeADamagedEntry) {
+  // Enough entries that their files are tested side by side: the kept entries, the facts of each
+  // file and the missing-file boxes still come in collection order, and a damaged entry after
+  // them ends the program only after every box of the entries before it.
+  const int kCount = 700;
+  std::string text = Settings(kCount + 1);
+  std::vector<int> missing;
+  for (int i = 1; i <= kCount; ++i) {
+    const std::string name = "e" + std::to_string(i) + ".mpg";
+    if (i % 97 == 0) {
+      missing.push_back(i);
+    } else {
+      writeFile(dir_ / name, std::string(size_t(i), 'x'));
+    }
+    text += Entry(i, name, folder_);
+  }
+  ASSERT_FALSE(Load(Replace(text, "MoviesInGroup=" + std::to_string(kCount + 1), "MoviesInGroup=" + std::to_string(kCount))));
+  ASSERT_EQ(gMovies.Count(), kCount - int(missing.size()));
+  int kept = 0;
+  for (int i = 1; i <= kCount; ++i) {
+    if (i % 97 == 0) continue;
+    const Movie& m = gMovies(++kept);
+    ASSERT_EQ(m.MovieName(), "e" + std::to_string(i) + ".mpg");
+    ASSERT_EQ(m.Size(), std::to_string(i)) << i;
+    ASSERT_EQ(m.FType(), "Document");
+    ASSERT_FALSE(m.Modified().empty());
+  }
+
+  gMovies.Clear();
+  dialogs_->calls.clear();
+  text += Replace(Entry(kCount + 1, "a.mpg", folder_), "Audio]", "Sound]");
+  ASSERT_TRUE(Load(text));
+  EXPECT_EQ(gMovies.Count(), kCount - int(missing.size()));
+  std::vector<std::string> boxes = dialogs_->messages();
+  ASSERT_GE(boxes.size(), missing.size());
+  for (size_t k = 0; k < missing.size(); ++k)
+    EXPECT_EQ(boxes[k].rfind("The File " + folder_ + "e" + std::to_string(missing[k]) + ".mpg has been moved", 0), 0u)
+        << boxes[k];
+  ASSERT_FALSE(windows_.shown.empty());
+  EXPECT_EQ(windows_.shown.back().heading, "<<ERR034>> - Corrupt Audio Failure ");
+  ASSERT_GE(dialogs_->calls.size(), missing.size() + 2);
+  EXPECT_EQ(dialogs_->calls[dialogs_->calls.size() - 2].title, "Vyro Fatal Error");
+  EXPECT_EQ(dialogs_->calls.back().kind, "End");
+  for (size_t k = 0; k < missing.size(); ++k) EXPECT_EQ(dialogs_->calls[k].title, "Vyro Warning ! - Missing Movie File");
+}
+
 TEST_F(CollectionFileTest, EntryValuesAndReadDefaults) {
   std::string entry = Entry(1, "a.mpg", folder_);
   entry = Replace(entry, "AltName=", "AltName=x");

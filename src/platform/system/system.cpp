@@ -183,6 +183,12 @@ BinaryKind KindFromFd(int fd) {
 std::optional<FileInfo> QueryFile(const std::string& path, BinaryKind* kind) {
   if (kind) *kind = BinaryKind::NotProgram;
   if (path.empty() || IsAddress(path) || cd::IsInCdDrive(path)) return std::nullopt;
+  return QueryLocalFile(path, kind);
+}
+
+std::optional<FileInfo> QueryLocalFile(const std::string& path, BinaryKind* kind) {
+  if (kind) *kind = BinaryKind::NotProgram;
+  if (path.empty()) return std::nullopt;
   // One status query gives the facts and the compressed flag; the file is opened only to read
   // the header of a regular file that is long enough to have one. A file that cannot be read
   // (no read permission) still has its facts.

@@ -46,6 +46,9 @@ enum class BinaryKind {
 // not files here and give nullopt. With `kind`, the kind of program a regular file holds is read
 // through the same opening.
 std::optional<FileInfo> QueryFile(const std::string& path, BinaryKind* kind = nullptr);
+// The same for a path the caller knows to be neither an address nor inside a CD drive's folder:
+// only the file system is asked, so several threads may call it at once.
+std::optional<FileInfo> QueryLocalFile(const std::string& path, BinaryKind* kind = nullptr);
 
 BinaryKind BinaryKindOf(const std::string& path);
 
