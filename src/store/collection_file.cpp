@@ -116,9 +116,9 @@ std::vector<std::string> KeyLines(const TemplateSection& s) {
 }
 
 void AppendTemplateSection(profile::Document& doc, const std::string& name,
-                           const std::vector<std::string>& keyLines, size_t moreKeys = 0) {
+                           const std::vector<std::string>& keyLines) {
   doc.AppendSection(name);
-  doc.ReserveLines(keyLines.size() + 2 + moreKeys);
+  doc.ReserveLines(keyLines.size() + 2);
   for (const std::string& line : keyLines) doc.AppendLine(line);
   doc.AppendLine("");
   doc.AppendLine("");
@@ -150,35 +150,43 @@ class Progress {
 
 namespace {
 
-profile::Document BuildTemplate(int entries, int clips, Progress* progress) {
-  static const std::vector<std::vector<std::string>> settingsLines = [] {
-    std::vector<std::vector<std::string>> all;
-    for (const TemplateSection& s : SettingsSections()) all.push_back(KeyLines(s));
-    return all;
+struct TemplateLines {
+  std::vector<std::vector<std::string>> settings;
+  std::vector<std::string> main, audio, looping, display, clip;
+};
+
+const TemplateLines& Lines() {
+  static const TemplateLines lines = [] {
+    TemplateLines l;
+    for (const TemplateSection& s : SettingsSections()) l.settings.push_back(KeyLines(s));
+    l.main = KeyLines(EntryMain());
+    l.audio = KeyLines(EntryAudio());
+    l.looping = KeyLines(EntryLooping());
+    l.display = KeyLines(EntryDisplay());
+    l.clip = KeyLines(ClipSection());
+    return l;
   }();
-  static const std::vector<std::string> mainLines = KeyLines(EntryMain()), audioLines = KeyLines(EntryAudio()),
-                                        loopingLines = KeyLines(EntryLooping()),
-                                        displayLines = KeyLines(EntryDisplay()), clipLines = KeyLines(ClipSection());
-  profile::Document doc;
-  doc.ReserveSections(SettingsSections().size() + 4 * size_t(std::max(entries, 0)) + size_t(std::max(clips, 0)));
-  for (size_t s = 0; s < SettingsSections().size(); ++s)
-    AppendTemplateSection(doc, SettingsSections()[s].name, settingsLines[s]);
-  const std::string of = " of " + std::to_string(entries);
-  for (int i = 1; i <= entries; ++i) {
-    if (progress && progress->Active()) progress->Show("Analysing Movie " + std::to_string(i) + of);
-    AppendTemplateSection(doc, EntrySectionName(i, "Main"), mainLines);
-    AppendTemplateSection(doc, EntrySectionName(i, "Audio"), audioLines);
-    AppendTemplateSection(doc, EntrySectionName(i, "Looping"), loopingLines);
-    AppendTemplateSection(doc, EntrySectionName(i, "Display"), displayLines);
-  }
-  for (int i = 1; i <= clips; ++i) AppendTemplateSection(doc, ClipSectionName(i), clipLines);
-  doc.AppendLine("");
-  return doc;
+  return lines;
 }
 
 }  // namespace
 
-profile::Document CollectionTemplate(int entries, int clips) { return BuildTemplate(entries, clips, nullptr); }
+profile::Document CollectionTemplate(int entries, int clips) {
+  const TemplateLines& lines = Lines();
+  profile::Document doc;
+  doc.ReserveSections(SettingsSections().size() + 4 * size_t(std::max(entries, 0)) + size_t(std::max(clips, 0)));
+  for (size_t s = 0; s < SettingsSections().size(); ++s)
+    AppendTemplateSection(doc, SettingsSections()[s].name, lines.settings[s]);
+  for (int i = 1; i <= entries; ++i) {
+    AppendTemplateSection(doc, EntrySectionName(i, "Main"), lines.main);
+    AppendTemplateSection(doc, EntrySectionName(i, "Audio"), lines.audio);
+    AppendTemplateSection(doc, EntrySectionName(i, "Looping"), lines.looping);
+    AppendTemplateSection(doc, EntrySectionName(i, "Display"), lines.display);
+  }
+  for (int i = 1; i <= clips; ++i) AppendTemplateSection(doc, ClipSectionName(i), lines.clip);
+  doc.AppendLine("");
+  return doc;
+}
 
 bool IsCollectionSection(const std::vector<profile::KeyView>& keys) {
   return keys.size() == 8 && keys[4].name == "DefaultStartupVid";
@@ -875,10 +883,6 @@ void LoadCollectionIni(const std::string& file) {
 
 namespace {
 
-std::string TextValue(const std::string& s) { return ModString::TrimAtNul(s); }
-std::string TextValue(const Variant& v) { return ModString::TrimAtNul(v.toString()); }
-std::string TruthValue(bool b) { return TruthText(b); }
-std::string WholeValue(long n) { return std::to_string(n); }
 
 }  // namespace
 
@@ -933,115 +937,217 @@ void LogReadBackWarning(int warning) {
                     false, false);
 }
 
-// Fills every value of the template in the writer's order.
-void FillValues(profile::Document& doc, Progress& progress) {
+// The collection's text: the template with every value filled in, written straight into one
+// buffer. A value is cut at its first NUL and never breaks its line (CR and LF become blanks).
+// Keys the template lacks (PanUp and PanLeft) follow the last key of their section, padded to the
+// column of that key's "=".
+class CollectionText {
+ public:
+  explicit CollectionText(std::string& out) : out_(out) {}
+
+  // Starts a section of the given template key lines.
+  CollectionText& Section(std::string_view name, const std::vector<std::string>& keyLines) {
+    Header(name);
+    keys_ = &keyLines;
+    next_ = 0;
+    return *this;
+  }
+  // The same for a numbered section: prefix, number, suffix.
+  CollectionText& Section(std::string_view prefix, int number, std::string_view suffix,
+                          const std::vector<std::string>& keyLines) {
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, number);
+    (void)ec;
+    out_ += '[';
+    out_ += prefix;
+    out_.append(digits, end);
+    out_ += suffix;
+    out_ += "]\r\n";
+    keys_ = &keyLines;
+    next_ = 0;
+    column_ = 0;
+    return *this;
+  }
+  // The value of the section's next template key.
+  CollectionText& Text(std::string_view value) {
+    const std::string& line = (*keys_)[next_++];
+    out_ += line;
+    column_ = line.size() - 2;  // the key lines end with "= "
+    AppendValue(value);
+    return *this;
+  }
+  CollectionText& Text(const std::string& value) { return Text(std::string_view(value)); }
+  CollectionText& Text(const Variant& value) { return Text(std::string_view(value.toString())); }
+  CollectionText& Truth(bool value) { return Text(value ? std::string_view("True") : std::string_view("False")); }
+  CollectionText& Whole(long value) {
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    (void)ec;
+    return Text(std::string_view(digits, size_t(end - digits)));
+  }
+  // The section's next template key left empty.
+  CollectionText& Empty() { return Text(std::string_view()); }
+  // A key the template lacks, after the keys before it.
+  CollectionText& Extra(std::string_view name, long value) {
+    const size_t start = out_.size();
+    out_ += name;
+    if (name.size() < column_) out_.append(column_ - name.size(), ' ');
+    column_ = out_.size() - start;
+    out_ += "= ";
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    (void)ec;
+    out_.append(digits, end);
+    out_ += "\r\n";
+    return *this;
+  }
+  // Ends the section: its remaining template keys empty, then the two blank lines.
+  void End() {
+    while (next_ < keys_->size()) Empty();
+    out_ += "\r\n\r\n";
+  }
+
+ private:
+  void Header(std::string_view name) {
+    out_ += '[';
+    out_ += name;
+    out_ += "]\r\n";
+    column_ = 0;
+  }
+  void AppendValue(std::string_view value) {
+    const size_t nul = value.find('\0');
+    if (nul != std::string_view::npos) value = value.substr(0, nul);
+    const size_t start = out_.size();
+    out_ += value;
+    if (value.find_first_of("\r\n") != std::string_view::npos)
+      for (size_t i = start; i < out_.size(); ++i)
+        if (out_[i] == '\r' || out_[i] == '\n') out_[i] = ' ';
+    out_ += "\r\n";
+  }
+
+  std::string& out_;
+  const std::vector<std::string>* keys_ = nullptr;
+  size_t next_ = 0;
+  size_t column_ = 0;
+};
+
+// The whole text of the collection in memory, in the template's order of sections and keys.
+std::string CollectionFileText(Progress& progress) {
+  const TemplateLines& lines = Lines();
   const Vyro2& s = gSettings;
-  auto section = [&](const std::string& name) { return doc.SectionIndex(name); };
-
-  size_t v = section("Vyro");
-  doc.SetIn(v, "ProgramVersion", TextValue(s.ProgramVersion()));
-  doc.SetIn(v, "RunAs", TextValue(s.RunMode()));
-  doc.SetIn(v, "ErrorLog", TextValue(s.ErrorLog()));
-  doc.SetIn(v, "SoundCard", TextValue(s.SoundCard()));
-  doc.SetIn(v, "DefaultStartupVid", TextValue(s.DefaultStartupVid()));
-  doc.SetIn(v, "MoviesInGroup", WholeValue(gMovies.Count()));
-  doc.SetIn(v, "Support", TextValue(s.Support()));
-  doc.SetIn(v, "DelayTimer", WholeValue(s.DelayTimer()));
-
-  size_t u = section("User");
-  doc.SetIn(u, "UserName", TextValue(s.UserName()));
-  doc.SetIn(u, "Organisation", TextValue(s.Organisation()));
-  doc.SetIn(u, "ReplyTo", TextValue(s.ReplyTo()));
-  doc.SetIn(u, "EMail", TextValue(s.EMail()));
-  doc.SetIn(u, "ShowSplash", TruthValue(s.ShowSplash()));
-  doc.SetIn(u, "MuteAtStart", TruthValue(s.MuteAtStart()));
-  doc.SetIn(u, "DisplayColor", TextValue(s.DisplayColor()));
-  doc.SetIn(u, "AcceptedAgreement", TruthValue(s.AcceptedAgreement()));
-  // The count the last load stored in its file, so that a save never takes the counter back.
-  doc.SetIn(u, "TimesUsed", WholeValue(s.TimesUsedInFile > 0 ? s.TimesUsedInFile : s.NoofUses()));
-
-  size_t f = section("Fonts");
-  doc.SetIn(f, "Font", TextValue(s.TextFont()));
-  doc.SetIn(f, "Size", TextValue(s.TextSize()));
-  doc.SetIn(f, "Color", TextValue(s.TextColor()));
-  doc.SetIn(f, "Style", TextValue(s.TextStyle()));
-  size_t d = section("Directories");
-  doc.SetIn(d, "JoinSaveAs", TextValue(s.JoinSaveAs()));
-  doc.SetIn(d, "LoadFrom", TextValue(s.LoadFrom()));
-  size_t a = section("AudioAnimation");
-  doc.SetIn(a, "AutoAnimation", TruthValue(s.CDAutoAnim()));
-  doc.SetIn(a, "AnimFullSC", TruthValue(s.AnimFS()));
-  doc.SetIn(a, "ShowText", TruthValue(s.ShowAnimtext()));
-  doc.SetIn(a, "Random", TruthValue(s.AnimMovRand()));
-  doc.SetIn(a, "ShowVids", TruthValue(s.ShowVids()));
-  size_t p = section("Prefs");
-  doc.SetIn(p, "Skin", TextValue(s.SkinPath()));
-  doc.SetIn(p, "DefZoom", TextValue(s.DefZoom()));
-  doc.SetIn(p, "LoopCol", TruthValue(s.LoopCol()));
-  doc.SetIn(p, "ShowPlayList", TruthValue(s.ShowPlayList()));
-  doc.SetIn(p, "UseWMPfirst", TruthValue(s.UseWMPfirst()));
-  doc.SetIn(p, "TitleDispClr", TextValue(s.TitleDispClr()));
-  doc.SetIn(p, "LoopPreviews", TruthValue(s.LoopPreviews()));
-  doc.SetIn(p, "CDDBMode", TruthValue(s.CDDBMode()));
-
   const int n = gMovies.Count();
+  const int clips = gAudMovies.Count();
+  std::string out;
+  out.reserve(4096 + size_t(n) * 1024 + size_t(clips) * 512);
+  CollectionText text(out);
+
+  text.Section("Vyro", lines.settings[0])
+      .Text(s.ProgramVersion())
+      .Text(s.RunMode())
+      .Text(s.ErrorLog())
+      .Text(s.SoundCard())
+      .Text(s.DefaultStartupVid())
+      .Whole(n)
+      .Text(s.Support())
+      .Whole(s.DelayTimer())
+      .End();
+  text.Section("User", lines.settings[1])
+      .Text(s.UserName())
+      .Text(s.Organisation())
+      .Text(s.ReplyTo())
+      .Text(s.EMail())
+      .Truth(s.ShowSplash())
+      .Truth(s.MuteAtStart())
+      .Text(s.DisplayColor())
+      .Truth(s.AcceptedAgreement())
+      // The count the last load stored in its file, so that a save never takes the counter back.
+      .Whole(s.TimesUsedInFile > 0 ? s.TimesUsedInFile : s.NoofUses())
+      .End();
+  text.Section("Fonts", lines.settings[2])
+      .Text(s.TextFont())
+      .Text(s.TextSize())
+      .Text(s.TextColor())
+      .Text(s.TextStyle())
+      .End();
+  text.Section("Directories", lines.settings[3]).Text(s.JoinSaveAs()).Text(s.LoadFrom()).End();
+  text.Section("AudioAnimation", lines.settings[4])
+      .Truth(s.CDAutoAnim())
+      .Truth(s.AnimFS())
+      .Truth(s.ShowAnimtext())
+      .Truth(s.AnimMovRand())
+      .Truth(s.ShowVids())
+      .End();
+  text.Section("Prefs", lines.settings[5])
+      .Text(s.SkinPath())
+      .Text(s.DefZoom())
+      .Truth(s.LoopCol())
+      .Truth(s.ShowPlayList())
+      .Truth(s.UseWMPfirst())
+      .Text(s.TitleDispClr())
+      .Truth(s.LoopPreviews())
+      .Truth(s.CDDBMode())
+      .End();
+
   const std::string of = " of " + std::to_string(n);
   for (int i = 1; i <= n; ++i) {
     if (progress.Active()) progress.Show("Writing data for Movie - " + std::to_string(i) + of);
     Movie& m = gMovies(i);
-    size_t mm = section(EntrySectionName(i, "Main"));
-    doc.SetIn(mm, "MovieName", TextValue(m.MovieName()));
-    doc.SetIn(mm, "Path", TextValue(m.Path()));
-    doc.SetIn(mm, "Orderinplaylist", WholeValue(m.Orderinplaylist()));
-    doc.SetIn(mm, "Notes", TextValue(m.Notes()));
-    doc.SetIn(mm, "IsQT4", TruthValue(m.IsTrueQT4()));
-    doc.SetIn(mm, "IsTrueRM", TruthValue(m.IsTrueRM()));
-    doc.SetIn(mm, "IsHTML", TruthValue(m.IsHTML()));
-    doc.SetIn(mm, "PlaySpeed", WholeValue(m.Playspeed()));
-    doc.SetIn(mm, "AltName", TextValue(m.AltName()));
-    doc.SetIn(mm, "DispChange", TruthValue(m.DispChange()));
-    doc.SetIn(mm, "DSize", WholeValue(m.Dsize()));
-    doc.SetIn(mm, "VSize", WholeValue(m.Vsize()));
-    doc.SetIn(mm, "XPos", WholeValue(m.XPos()));
-    doc.SetIn(mm, "YPos", WholeValue(m.Ypos()));
-    doc.SetIn(mm, "PanUp", WholeValue(m.PanUp()));
-    doc.SetIn(mm, "PanLeft", WholeValue(m.PanLeft()));
-    size_t ma = section(EntrySectionName(i, "Audio"));
-    doc.SetIn(ma, "Volume", WholeValue(m.volume()));
-    doc.SetIn(ma, "Balance", TextValue(m.Balance()));
-    size_t ml = section(EntrySectionName(i, "Looping"));
-    doc.SetIn(ml, "LoopEnd", TextValue(m.LoopEnd()));
-    doc.SetIn(ml, "LoopForever", TruthValue(m.LoopForever()));
-    doc.SetIn(ml, "LoopOnce", TruthValue(m.LoopOnce()));
-    doc.SetIn(ml, "LoopStart", TextValue(m.LoopStart()));
-    doc.SetIn(ml, "DurationFrames", TextValue(m.DurationFrames()));
-    doc.SetIn(ml, "DurationTime", TextValue(m.DurationTime()));
-    size_t md = section(EntrySectionName(i, "Display"));
-    doc.SetIn(md, "ZoomLevel", TextValue(m.ZoomLevel()));
-    doc.SetIn(md, "Resolution", TextValue(m.Resolution()));
-    doc.SetIn(md, "PlayFullScreen", TruthValue(m.PlayFullScreen()));
-    doc.SetIn(md, "Playsize", WholeValue(m.Playsize()));
-    doc.SetIn(md, "Size", TextValue(m.Size()));
-    doc.SetIn(md, "Displaytext", TruthValue(m.Displaytext()));
-    doc.SetIn(md, "TexttoDisplay", TextValue(m.TexttoDisplay()));
+    text.Section("Movie", i, "Main", lines.main)
+        .Text(m.MovieName())
+        .Text(m.Path())
+        .Whole(m.Orderinplaylist())
+        .Text(m.Notes())
+        .Truth(m.IsTrueQT4())
+        .Whole(m.Playspeed())
+        .Text(m.AltName())
+        .Truth(m.DispChange())
+        .Whole(m.Dsize())
+        .Whole(m.XPos())
+        .Whole(m.Ypos())
+        .Truth(m.IsTrueRM())
+        .Whole(m.Vsize())
+        .Truth(m.IsHTML())
+        .Extra("PanUp", m.PanUp())
+        .Extra("PanLeft", m.PanLeft())
+        .End();
+    text.Section("Movie", i, "Audio", lines.audio).Whole(m.volume()).Text(m.Balance()).End();
+    text.Section("Movie", i, "Looping", lines.looping)
+        .Text(m.LoopEnd())
+        .Truth(m.LoopForever())
+        .Truth(m.LoopOnce())
+        .Text(m.LoopStart())
+        .Text(m.DurationFrames())
+        .Text(m.DurationTime())
+        .End();
+    text.Section("Movie", i, "Display", lines.display)
+        .Text(m.ZoomLevel())
+        .Text(m.Resolution())
+        .Truth(m.PlayFullScreen())
+        .Whole(m.Playsize())
+        .Text(m.Size())
+        .Truth(m.Displaytext())
+        .Text(m.TexttoDisplay())
+        .End();
   }
-
-  const int clips = gAudMovies.Count();
   for (int i = 1; i <= clips; ++i) {
     const AudMovies& c = gAudMovies(i);
-    size_t cs = section(ClipSectionName(i));
-    doc.SetIn(cs, "MovieName", TextValue(c.MovieName()));
-    doc.SetIn(cs, "MoviePath", TextValue(c.Path()));
-    doc.SetIn(cs, "MoviePlayTime", TextValue(c.MoviePlayTime()));
-    doc.SetIn(cs, "MovieSpeed", TextValue(c.Playspeed()));
-    doc.SetIn(cs, "PlayCount", WholeValue(c.PlayCount()));
-    doc.SetIn(cs, "MovieZoom", TextValue(c.ZoomLevel()));
-    doc.SetIn(cs, "LoopEnd", TextValue(c.LoopEnd()));
-    doc.SetIn(cs, "LoopStart", TextValue(c.LoopStart()));
-    doc.SetIn(cs, "Size", WholeValue(c.Size()));
-    doc.SetIn(cs, "XPos", WholeValue(c.XPos()));
-    doc.SetIn(cs, "YPos", WholeValue(c.Ypos()));
+    text.Section("AudMovie", i, "", lines.clip)
+        .Text(c.MovieName())
+        .Text(c.Path())
+        .Text(c.MoviePlayTime())
+        .Text(c.Playspeed())
+        .Whole(c.PlayCount())
+        .Text(c.ZoomLevel())
+        .Text(c.LoopEnd())
+        .Text(c.LoopStart())
+        .Empty()  // PlayFullScreen is not written
+        .Whole(c.Size())
+        .Whole(c.XPos())
+        .Whole(c.Ypos())
+        .End();
   }
+  out += "\r\n";
+  return out;
 }
 
 }  // namespace
@@ -1067,12 +1173,16 @@ bool WriteINI(const std::string& folderIn, const std::string& file) {
   const std::string path = folder + file;
 
   Progress progress;
-  profile::Document doc = BuildTemplate(gMovies.Count(), gAudMovies.Count(), &progress);
-  FillValues(doc, progress);
+  if (progress.Active()) {
+    const int n = gMovies.Count();
+    const std::string of = " of " + std::to_string(n);
+    for (int i = 1; i <= n; ++i) progress.Show("Analysing Movie " + std::to_string(i) + of);
+  }
+  const std::string text = CollectionFileText(progress);
 
   CheckResult check;
   std::string error;
-  if (!profile::ReplaceFile(path, doc, &error, &VerifyWritten, &check)) {
+  if (!profile::ReplaceFile(path, text, &error, &VerifyWritten, &check)) {
     if (check.warning != 0) {
       LogReadBackWarning(check.warning);
     } else {

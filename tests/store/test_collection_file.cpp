@@ -681,8 +681,10 @@ TEST_F(CollectionFileTest, ValuesNeverBreakTheirLine) {
   m.Path(folder_);
   m.Notes(Variant("first line\r\nsecond line"));
   m.TexttoDisplay(Variant("a\nb"));
+  m.AltName(std::string("shown\0hidden\r\n", 15));  // a value ends at its first NUL
   gMovies.Add(m);
   ASSERT_TRUE(SubMain::WriteINI(folder_, "n.INI"));
+  EXPECT_NE(readFile(dir_ / "n.INI").find("AltName         = shown\r\nDispChange"), std::string::npos);
   gMovies.Clear();
   SubMain::LoadCollectionIni(Path("n.INI"));
   ASSERT_EQ(gMovies.Count(), 1);
