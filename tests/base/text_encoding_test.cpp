@@ -22,6 +22,11 @@ TEST(TextEncoding, Utf8Validity) {
       {"\xF4\x90\x80\x80", false},  // beyond U+10FFFF
       {"\xE9t\xE9", false},         // Latin-1 bytes
       {"\x80", false},
+      // Long ASCII runs before, between and after other characters.
+      {"sixteen plain by\xC3\xA9tes and more", true},
+      {"sixteen plain bytes then \xE9 Latin-1", false},
+      {"eight by\xC3", false},
+      {std::string(40, 'a') + "\xF0\x9F\x8E\xB5" + std::string(9, 'b'), true},
   };
   for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.bytes;
 }

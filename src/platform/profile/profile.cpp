@@ -62,6 +62,28 @@ std::string NormaliseName(std::string_view name) {
   return out;
 }
 
+namespace {
+
+// The hash of a trimmed name as NormaliseName would give it (FNV-1a over the lower-case bytes).
+uint32_t NameHash(std::string_view trimmed) {
+  uint32_t h = 2166136261u;
+  for (char c : trimmed) {
+    h ^= uint8_t(Lower(c));
+    h *= 16777619u;
+  }
+  return h;
+}
+
+// Two trimmed names alike but for ASCII letter case.
+bool SameTrimmedName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Document
 
@@ -89,24 +111,100 @@ std::string_view Document::Store(std::string_view text) {
   return {at, text.size()};
 }
 
+Document::Line* Document::AllocLines(size_t count) {
+  // Blocks come from new[], aligned for any object; a line array starts at the next multiple of
+  // its alignment.
+  constexpr size_t align = alignof(Line);
+  const size_t bytes = count * sizeof(Line);
+  size_t at = (blockUsed_ + align - 1) & ~(align - 1);
+  if (blocks_.empty() || at > blockSize_ || blockSize_ - at < bytes) {
+    NewBlock(bytes);
+    at = 0;
+  }
+  blockUsed_ = at + bytes;
+  return reinterpret_cast<Line*>(blocks_.back().get() + at);
+}
+
+void Document::Grow(LineList& lines, size_t atLeast) {
+  if (lines.capacity >= atLeast) return;
+  const size_t capacity = std::max<size_t>({atLeast, size_t(lines.capacity) * 2, 8});
+  Line* data = AllocLines(capacity);
+  for (uint32_t i = 0; i < lines.size; ++i) new (data + i) Line(lines.data[i]);
+  lines.data = data;  // the old array stays in the storage, unused
+  lines.capacity = uint32_t(capacity);
+}
+
+void Document::PushLine(LineList& lines, const Line& line) {
+  if (lines.size == lines.capacity) Grow(lines, size_t(lines.size) + 1);
+  new (lines.data + lines.size) Line(line);
+  ++lines.size;
+}
+
+void Document::InsertLine(LineList& lines, size_t at, const Line& line) {
+  PushLine(lines, line);
+  std::rotate(lines.data + at, lines.data + lines.size - 1, lines.data + lines.size);
+}
+
 Document::Line Document::MakeLine(std::string_view text) {
   Line l;
   l.text = text;
-  size_t eq = text.find('=');
-  if (eq != std::string_view::npos) l.eq = uint32_t(eq);
+  const void* eq = text.empty() ? nullptr : std::memchr(text.data(), '=', text.size());
+  if (eq) l.eq = uint32_t(static_cast<const char*>(eq) - text.data());
   return l;
 }
 
-std::string_view Document::StoreNormalised(std::string_view name) {
-  std::string_view stored = Store(TrimView(name));
-  char* p = const_cast<char*>(stored.data());  // our own block memory
-  for (size_t i = 0; i < stored.size(); ++i) p[i] = Lower(p[i]);
-  return stored;
+void Document::Rehash(size_t slots) {
+  size_t size = 16;
+  while (size < slots) size *= 2;
+  slots_.assign(size, Slot{});
+  indexed_ = 0;
+  const size_t mask = size - 1;
+  for (size_t s = 1; s < sections_.size(); ++s) {
+    const uint32_t h = NameHash(sections_[s].name);
+    size_t i = h & mask;
+    bool known = false;
+    while (slots_[i].section != 0) {
+      const Slot& slot = slots_[i];
+      if (slot.hash == h && SameTrimmedName(sections_[slot.section - 1].name, sections_[s].name)) {
+        known = true;
+        break;
+      }
+      i = (i + 1) & mask;
+    }
+    if (known) continue;  // the first section of a name is the one found
+    slots_[i] = Slot{h, uint32_t(s + 1)};
+    ++indexed_;
+  }
 }
 
 void Document::Index(size_t sectionIndex) {
-  std::string_view key = StoreNormalised(sections_[sectionIndex].name);
-  index_.try_emplace(key, sectionIndex);
+  if ((indexed_ + 1) * 2 > slots_.size()) {
+    Rehash(std::max<size_t>(16, slots_.size() * 2));  // takes in every section, this one too
+    return;
+  }
+  const std::string_view name = sections_[sectionIndex].name;
+  const uint32_t h = NameHash(name);
+  const size_t mask = slots_.size() - 1;
+  size_t i = h & mask;
+  while (slots_[i].section != 0) {
+    const Slot& slot = slots_[i];
+    if (slot.hash == h && SameTrimmedName(sections_[slot.section - 1].name, name)) return;
+    i = (i + 1) & mask;
+  }
+  slots_[i] = Slot{h, uint32_t(sectionIndex + 1)};
+  ++indexed_;
+}
+
+size_t Document::FindIndex(std::string_view section) const {
+  if (slots_.empty()) return npos;
+  const std::string_view name = TrimView(section);
+  const uint32_t h = NameHash(name);
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = h & mask; slots_[i].section != 0; i = (i + 1) & mask) {
+    const Slot& slot = slots_[i];
+    if (slot.hash == h && SameTrimmedName(sections_[slot.section - 1].name, name)) return slot.section - 1;
+  }
+  return npos;
 }
 
 Document Document::Parse(std::unique_ptr<char[]> data, size_t size) {
@@ -146,28 +244,26 @@ void ForEachLine(std::string_view all, F&& line) {
 }  // namespace
 
 void Document::ParseInto(std::string_view all) {
-  // Two passes: first the number of lines of each section, so that each section's lines take
-  // one allocation; then the lines themselves.
-  std::vector<uint32_t> counts(1, 0);
+  // One pass: every line into one array, section by section; then each section takes its part
+  // of the array (a section that later gains a line moves its lines to the storage blocks).
+  source_ = all;
+  parsed_.reserve(size_t(std::count(all.begin(), all.end(), '\n')) + 1);
+  std::vector<uint32_t> firsts(1, 0);
   std::string_view name;
-  ForEachLine(all, [&](std::string_view line) {
-    if (ParseHeader(line, name))
-      counts.push_back(0);
-    else
-      ++counts.back();
-  });
-  sections_.reserve(counts.size());
-  index_.reserve(counts.size());
-  sections_[0].lines.reserve(counts[0]);
   ForEachLine(all, [&](std::string_view line) {
     if (ParseHeader(line, name)) {
       sections_.push_back(Section{line, name, {}});
-      sections_.back().lines.reserve(counts[sections_.size() - 1]);
-      Index(sections_.size() - 1);
+      firsts.push_back(uint32_t(parsed_.size()));
     } else {
-      sections_.back().lines.push_back(MakeLine(line));
+      parsed_.push_back(MakeLine(line));
     }
   });
+  firsts.push_back(uint32_t(parsed_.size()));
+  for (size_t s = 0; s < sections_.size(); ++s) {
+    const uint32_t count = firsts[s + 1] - firsts[s];
+    sections_[s].lines = LineList{parsed_.data() + firsts[s], count, count};
+  }
+  Rehash(sections_.size() * 2);
 }
 
 size_t Document::TextSize() const {
@@ -180,12 +276,35 @@ size_t Document::TextSize() const {
 }
 
 bool Document::WriteText(const std::function<bool(std::string_view)>& out) const {
+  // A piece that stands in the parsed text followed by CR LF goes out with its line end, joined
+  // to the pieces before it that end where it starts.
+  const uintptr_t sourceBegin = uintptr_t(source_.data());
+  const uintptr_t sourceEnd = sourceBegin + source_.size();
+  const char* runBegin = nullptr;
+  const char* runEnd = nullptr;
+  auto flush = [&] {
+    if (runBegin == runEnd) return true;
+    const bool ok = out(std::string_view(runBegin, size_t(runEnd - runBegin)));
+    runBegin = runEnd = nullptr;
+    return ok;
+  };
+  auto put = [&](std::string_view text) {
+    const uintptr_t at = uintptr_t(text.data());
+    if (text.data() && at >= sourceBegin && at <= sourceEnd && sourceEnd - at >= text.size() + 2 &&
+        text.data()[text.size()] == '\r' && text.data()[text.size() + 1] == '\n') {
+      if (runEnd != text.data() && !flush()) return false;
+      if (!runBegin) runBegin = text.data();
+      runEnd = text.data() + text.size() + 2;
+      return true;
+    }
+    return flush() && out(text) && out("\r\n");
+  };
   for (const Section& s : sections_) {
-    if (&s != &sections_[0] && !(out(s.header) && out("\r\n"))) return false;
+    if (&s != &sections_[0] && !put(s.header)) return false;
     for (const Line& l : s.lines)
-      if (!(out(l.text) && out("\r\n"))) return false;
+      if (!put(l.text)) return false;
   }
-  return true;
+  return flush();
 }
 
 std::string Document::Text() const {
@@ -198,34 +317,30 @@ std::string Document::Text() const {
   return out;
 }
 
-std::unordered_map<std::string_view, size_t>::const_iterator Document::FindIndexed(std::string_view section) const {
-  // Section names are short: normalise into a buffer on the stack.
-  std::string_view t = TrimView(section);
-  char buffer[128];
-  if (t.size() > sizeof buffer) return index_.find(std::string_view(NormaliseName(t)));
-  for (size_t i = 0; i < t.size(); ++i) buffer[i] = Lower(t[i]);
-  return index_.find(std::string_view(buffer, t.size()));
-}
-
 const Document::Section* Document::Find(std::string_view section) const {
-  auto it = FindIndexed(section);
-  return it == index_.end() ? nullptr : &sections_[it->second];
+  const size_t index = FindIndex(section);
+  return index == npos ? nullptr : &sections_[index];
 }
 
 bool Document::HasSection(std::string_view section) const { return Find(section) != nullptr; }
 
 std::vector<KeyView> Document::Keys(std::string_view section) const {
   std::vector<KeyView> keys;
+  Keys(section, keys);
+  return keys;
+}
+
+void Document::Keys(std::string_view section, std::vector<KeyView>& keys) const {
+  keys.clear();
   const Section* s = Find(section);
-  if (!s) return keys;
-  keys.reserve(s->lines.size());
+  if (!s) return;
+  keys.reserve(s->lines.size);
   for (const Line& l : s->lines) {
     if (l.eq == Line::kNoEq) continue;
     std::string_view name = TrimView(l.text.substr(0, l.eq));
     if (name.empty()) continue;
     keys.push_back({name, TrimView(l.text.substr(l.eq + 1))});
   }
-  return keys;
 }
 
 std::optional<std::string_view> Document::Value(std::string_view section,
@@ -256,10 +371,7 @@ std::string_view Document::StoreKeyLine(std::string_view prefix, std::string_vie
   return {at, size};
 }
 
-size_t Document::SectionIndex(std::string_view section) const {
-  auto it = FindIndexed(section);
-  return it == index_.end() ? npos : it->second;
-}
+size_t Document::SectionIndex(std::string_view section) const { return FindIndex(section); }
 
 void Document::Set(std::string_view section, std::string_view key, std::string_view value) {
   size_t index = SectionIndex(section);
@@ -285,17 +397,18 @@ void Document::SetIn(size_t sectionIndex, std::string_view key, std::string_view
   }
   // A new key: after the section's last non-blank line, its name padded to the column of "=" in
   // the section's last key line.
-  size_t insertAt = s.lines.size();
-  while (insertAt > 0 && TrimView(s.lines[insertAt - 1].text).empty()) --insertAt;
+  size_t insertAt = s.lines.size;
+  while (insertAt > 0 && TrimView(s.lines.data[insertAt - 1].text).empty()) --insertAt;
   size_t column = 0;
   for (size_t i = insertAt; i > 0; --i)
-    if (s.lines[i - 1].eq != Line::kNoEq) {
-      column = s.lines[i - 1].eq;
+    if (s.lines.data[i - 1].eq != Line::kNoEq) {
+      column = s.lines.data[i - 1].eq;
       break;
     }
   std::string prefix(keyName);
   if (prefix.size() < column) prefix.append(column - prefix.size(), ' ');
-  s.lines.insert(s.lines.begin() + long(insertAt), MakeLine(StoreKeyLine(prefix, value)));
+  const Line line = MakeLine(StoreKeyLine(prefix, value));
+  InsertLine(s.lines, insertAt, line);
 }
 
 void Document::AppendSection(std::string_view name) {
@@ -307,15 +420,16 @@ void Document::AppendSection(std::string_view name) {
 
 void Document::ReserveSections(size_t sections) {
   sections_.reserve(sections_.size() + sections);
-  index_.reserve(index_.size() + sections);
+  if ((indexed_ + sections) * 2 > slots_.size()) Rehash((indexed_ + sections) * 2);
 }
 
 void Document::ReserveLines(size_t lines) {
-  sections_.back().lines.reserve(sections_.back().lines.size() + lines);
+  Grow(sections_.back().lines, size_t(sections_.back().lines.size) + lines);
 }
 
 void Document::AppendLine(std::string_view line) {
-  sections_.back().lines.push_back(MakeLine(Store(line)));
+  const Line l = MakeLine(Store(line));
+  PushLine(sections_.back().lines, l);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // Profile (INI) files: sections of "key = value" lines. A file is parsed once and served from
@@ -44,7 +43,8 @@ class Document {
   static Document Parse(std::unique_ptr<char[]> data, size_t size);
   // The document as text, every line ended by CR LF.
   std::string Text() const;
-  // The same text handed to `out` a line at a time (false from `out` stops it), and its size.
+  // The same text handed to `out` in pieces, in order (false from `out` stops it), and its size.
+  // Lines that stand unchanged in a parsed text with CR LF ends go out together.
   bool WriteText(const std::function<bool(std::string_view)>& out) const;
   size_t TextSize() const;
 
@@ -52,6 +52,8 @@ class Document {
   // The keys of the first section of that name, in file order; empty when the section is missing
   // or holds no key. Keys with an empty name are not listed.
   std::vector<KeyView> Keys(std::string_view section) const;
+  // The same into `keys` (its old content replaced), for callers that read many sections.
+  void Keys(std::string_view section, std::vector<KeyView>& keys) const;
   // The value of the first key of that name in the first section of that name.
   std::optional<std::string_view> Value(std::string_view section, std::string_view key) const;
   // Sets a key's value (see the rules above). CR and LF inside the value become blanks, so a value
@@ -78,30 +80,48 @@ class Document {
     uint32_t eq = kNoEq;         // position of '=' in text, or kNoEq
     static constexpr uint32_t kNoEq = 0xFFFFFFFFu;
   };
+  // The lines of a section: an array in the document's own storage (no allocation of its own).
+  struct LineList {
+    Line* data = nullptr;
+    uint32_t size = 0;
+    uint32_t capacity = 0;
+    Line* begin() const { return data; }
+    Line* end() const { return data + size; }
+  };
   struct Section {
     std::string_view header;     // the header line as it stands; empty for the lines before
                                  // the first section
     std::string_view name;       // trimmed name between the brackets
-    std::vector<Line> lines;
+    LineList lines;
+  };
+  // The index of section names: open addressing over the hash of the normalised name.
+  struct Slot {
+    uint32_t hash = 0;
+    uint32_t section = 0;        // section number + 1; 0 for a free slot
   };
 
   void NewBlock(size_t atLeast);
   std::string_view Store(std::string_view text);
   std::string_view StoreKeyLine(std::string_view prefix, std::string_view value);
+  Line* AllocLines(size_t count);
+  void Grow(LineList& lines, size_t atLeast);
+  void PushLine(LineList& lines, const Line& line);
+  void InsertLine(LineList& lines, size_t at, const Line& line);
   const Section* Find(std::string_view section) const;
-  std::unordered_map<std::string_view, size_t>::const_iterator FindIndexed(std::string_view section) const;
+  size_t FindIndex(std::string_view section) const;
   void Index(size_t sectionIndex);
+  void Rehash(size_t slots);
   static Line MakeLine(std::string_view text);
+  void ParseInto(std::string_view all);
 
   std::deque<std::unique_ptr<char[]>> blocks_;   // storage the views point into
   size_t blockUsed_ = 0, blockSize_ = 0;
   std::vector<Section> sections_;                // sections_[0]: the lines before any header
-  void ParseInto(std::string_view all);
-  std::string_view StoreNormalised(std::string_view name);
-
+  std::vector<Line> parsed_;                     // the lines of the parsed text, by section
+  std::string_view source_;                      // the parsed text
   std::deque<std::unique_ptr<std::string>> adopted_;  // texts taken over by Parse
-  std::unordered_map<std::string_view, size_t> index_;  // normalised name (stored in the
-                                                        // blocks) -> first section of it
+  std::vector<Slot> slots_;                      // a power of two in size, at most half full
+  size_t indexed_ = 0;                           // used slots
 };
 
 // The normalised form of a section or key name: trimmed, ASCII letters in lower case.

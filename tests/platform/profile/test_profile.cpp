@@ -212,3 +212,38 @@ TEST(ProfileFile, VerifyCanRefuseTheWrittenFile) {
   EXPECT_EQ(seen, "new bytes");
   EXPECT_EQ(readFile(path), "old");
 }
+
+TEST(ProfileDocument, TextIsEveryLineWithCrLfWhateverItsEndWas) {
+  // CR LF, LF, a stray CR, NULs and a last line without an end: each line comes out as its
+  // text up to a NUL, then CR LF, also around a rewritten key.
+  const std::string text = std::string("x\r\n[A]\r\nk=1\r\nl=2\nm\0gone\r\nn\0\nq=\r\r\n[B]\r\nz=9\r\nlast", 47);
+  const std::string expected = "x\r\n[A]\r\nk=1\r\nl=2\r\nm\r\nn\r\nq=\r\r\n[B]\r\nz=9\r\nlast\r\n";
+  Document d = Document::Parse(text);
+  EXPECT_EQ(d.Text(), expected);
+  EXPECT_EQ(d.TextSize(), expected.size());
+  d.Set("a", "L", "3");
+  d.Set("B", "y", "8");
+  EXPECT_EQ(d.Text(), "x\r\n[A]\r\nk=1\r\nl= 3\r\nm\r\nn\r\nq=\r\r\n[B]\r\nz=9\r\nlast\r\ny= 8\r\n");
+}
+
+TEST(ProfileDocument, ManySectionsAreFoundAndGrowAnyOfThem) {
+  // Enough sections that the name index grows several times, names in mixed case, and new keys
+  // in many of them.
+  std::string text, expected;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string n = std::to_string(i);
+    text += "[Sec" + n + "Part]\r\nKey=" + n + "\r\n\r\n";
+    expected += "[Sec" + n + "Part]\r\nKey=" + n + "\r\n" + (i % 7 == 0 ? "More= m" + n + "\r\n" : "") + "\r\n";
+  }
+  Document d = Document::Parse(text);
+  for (int i = 0; i < 3000; i += 7) d.Set(" SEC" + std::to_string(i) + "part ", "More", "m" + std::to_string(i));
+  for (int i = 0; i < 3000; ++i) {
+    ASSERT_EQ(d.Value("sec" + std::to_string(i) + "PART", "key"), std::to_string(i));
+    ASSERT_EQ(d.Value("Sec" + std::to_string(i) + "Part", "More").has_value(), i % 7 == 0);
+  }
+  EXPECT_FALSE(d.HasSection("Sec3000Part"));
+  EXPECT_EQ(d.Text(), expected);
+  for (int i = 0; i < 300; ++i) d.AppendSection("New" + std::to_string(i));
+  EXPECT_TRUE(d.HasSection("new299"));
+  EXPECT_TRUE(d.HasSection("SEC2999PART"));
+}
