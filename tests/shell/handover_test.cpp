@@ -17,6 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The bound on each wait for the programs to get somewhere. Their start-up and the hand-over take
+// a few seconds; on a loaded machine many times that, so the bound is far beyond either.
+constexpr int ProgramWaitMs = 120000;
+constexpr int ProcessStartMs = 30000;
+
 TEST(HandOver, ASecondStartHandsItsFileToTheRunningProgram) {
   test::TempDir dir;
   const fs::path data = dir.path() / "data", run = dir.path() / "run", prog = data / "vyro";
@@ -52,16 +57,18 @@ TEST(HandOver, ASecondStartHandsItsFileToTheRunningProgram) {
   QProcess first;
   first.setProcessEnvironment(environment(firstTrace));
   first.start(program, {});
-  ASSERT_TRUE(first.waitForStarted(10000));
-  ASSERT_TRUE(test::waitFor([&] { return has(firstTrace, "step preview"); }, 60000)) << test::readFile(firstTrace);
+  ASSERT_TRUE(first.waitForStarted(ProcessStartMs));
+  ASSERT_TRUE(test::waitFor([&] { return has(firstTrace, "step preview"); }, ProgramWaitMs))
+      << test::readFile(firstTrace);
 
   // The second start names the file relative to its own working folder.
   QProcess second;
   second.setProcessEnvironment(environment(secondTrace));
   second.setWorkingDirectory(QString::fromStdString(media.string()));
   second.start(program, {"tone.mp3"});
-  ASSERT_TRUE(second.waitForStarted(10000));
-  ASSERT_TRUE(test::waitFor([&] { return second.state() == QProcess::NotRunning; }, 60000));
+  ASSERT_TRUE(second.waitForStarted(ProcessStartMs));
+  ASSERT_TRUE(test::waitFor([&] { return second.state() == QProcess::NotRunning; }, ProgramWaitMs))
+      << test::readFile(secondTrace);
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0);
   const std::string secondSteps = test::readFile(secondTrace);
@@ -69,7 +76,8 @@ TEST(HandOver, ASecondStartHandsItsFileToTheRunningProgram) {
   EXPECT_EQ(secondSteps.find("step icon"), std::string::npos) << "the second start went on";
 
   const std::string absolute = (media / "tone.mp3").string();
-  EXPECT_TRUE(test::waitFor([&] { return has(firstTrace, "added " + absolute); }, 30000)) << test::readFile(firstTrace);
+  EXPECT_TRUE(test::waitFor([&] { return has(firstTrace, "added " + absolute); }, ProgramWaitMs))
+      << test::readFile(firstTrace);
   EXPECT_TRUE(has(firstTrace, "handover " + absolute));
 
   first.terminate();

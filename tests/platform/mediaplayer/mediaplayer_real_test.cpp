@@ -124,6 +124,9 @@ TEST_F(RealMediaPlayer, EndEventFiresOnceAfterTheRepeatsOfASpan) {
     if (now > last && now - last < 0.39) played += now - last;
     last = now;
   });
+  // Each play ends at the span's end: the file's own end lies well past it.
+  int fileEnds = 0;
+  QObject::connect(p.engine(), &vyro::media::Engine::reachedEnd, [&] { ++fileEnds; });
   p.setSpanStart(1.0);
   p.setSpanEnd(1.4);
   p.setRepeatCount(3);
@@ -132,6 +135,7 @@ TEST_F(RealMediaPlayer, EndEventFiresOnceAfterTheRepeatsOfASpan) {
   ASSERT_TRUE(waitFor([&] { return ends > 0; }, 30000));
   deliverPosted();
   EXPECT_EQ(ends, 1);
+  EXPECT_EQ(fileEnds, 0) << "a play ran on past the span's end to the end of the file";
   EXPECT_GT(played, 0.85);  // more than two plays of 0.4 s
   EXPECT_LT(played, 1.6);   // fewer than four
   // Back at the span's start, stopped.
