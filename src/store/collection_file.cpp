@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <cstring>
 #include <functional>
 #include <fstream>
 #include <limits>
@@ -271,6 +272,11 @@ bool IsPlainWhole(std::string_view t) {
 class Loader {
  public:
   explicit Loader(std::string path) : file_(std::move(path)) {}
+  ~Loader() {
+    if (writer_.joinable()) writer_.join();
+  }
+  Loader(const Loader&) = delete;
+  Loader& operator=(const Loader&) = delete;
 
   void Run();
 
@@ -333,12 +339,35 @@ class Loader {
   }
   static bool Unset(std::optional<std::string_view> v) { return !v || v->empty(); }
 
-  KeyTable Section(const std::string& name);
+  // The keys of a section into `into`. The sections are mostly asked for in file order, so the
+  // one after the last found is tried first.
+  const KeyTable& Section(std::string_view name, KeyTable& into);
+  KeyTable Section(std::string_view name) {
+    KeyTable t;
+    Section(name, t);
+    return t;
+  }
   void WriteBack(const std::string& section, const std::string& key, const std::string& value) {
     file_.WriteKey(section, key, value);
   }
-  // Puts the write-backs down; the reader goes on whatever the outcome.
-  void Flush() { file_.Flush(); }
+  // Puts the write-backs down, or waits for the writing started earlier to end; the reader goes
+  // on whatever the outcome.
+  void Flush() {
+    if (writer_.joinable())
+      writer_.join();
+    else
+      file_.Flush();
+  }
+  // Starts putting the write-backs down beside the reading of clips and entries, which only read
+  // the document: every write-back is made before them.
+  void StartFlush() {
+    if (!file_.pending()) return;
+    try {
+      writer_ = std::thread([this] { file_.Flush(); });
+    } catch (const std::system_error&) {
+      file_.Flush();
+    }
+  }
 
   [[noreturn]] void Fatal(const std::string& windowText, const std::string& heading, const std::string& logText);
 
@@ -356,11 +385,17 @@ class Loader {
   // The facts of the files of the entries this load added, by position in gMovies, found by the
   // same query that checked the file is there.
   std::vector<std::optional<FileFacts>> facts_;
+  std::thread writer_;  // the write-backs being put down
+  size_t nextSection_ = 0;  // the section after the last one found
 };
 
-KeyTable Loader::Section(const std::string& name) {
+const KeyTable& Loader::Section(std::string_view name, KeyTable& into) {
   try {
-    return file_.document().Keys(name);
+    const profile::Document& doc = file_.document();
+    const size_t index = doc.SectionIndex(name, nextSection_);
+    if (index != profile::Document::npos) nextSection_ = index + 1;
+    doc.KeysAt(index, into);
+    return into;
   } catch (const std::bad_alloc&) {
     Error e(err::OutOfMemory, ErrorDescription(err::OutOfMemory));
     SetLastError(e);
@@ -404,6 +439,7 @@ void Loader::Run() {
   ReadDirectories();
   ReadAudioAnimation();
   ReadPrefs();
+  StartFlush();
   ReadClips();
   ReadEntries();
   Flush();
@@ -688,54 +724,123 @@ void ProbeLocalFile(const std::string& path, LocalProbe& probe) {
   probe.done = true;
 }
 
-// Probes the files of `paths` (empty paths are skipped), spread over a few threads when there
-// are many: the file queries are independent, and each costs a few system calls.
-void ProbeLocalFiles(const std::vector<std::string>& paths, std::vector<LocalProbe>& probes) {
-  probes.assign(paths.size(), LocalProbe{});
-  std::atomic<size_t> next{0};
-  constexpr size_t kBatch = 64;
-  auto work = [&] {
+// Probes files on a few threads while the entries that name them are still being read: the
+// reader hands over each entry's path (empty: nothing to probe) in order, the threads take them
+// in batches as they come, and Finish waits for every probe.
+class ProbeQueue {
+ public:
+  explicit ProbeQueue(size_t capacity) : paths_(capacity), probes_(capacity) {
+    if (capacity < kMinForThreads) return;
+    const size_t wanted = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
+    const size_t helpers = std::min(wanted, capacity / kMinForThreads + 1) - 1;
+    threads_.reserve(helpers);
+    try {
+      for (size_t t = 0; t < helpers; ++t) threads_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      // Fewer helpers: Finish does the rest on the calling thread.
+    }
+  }
+  ~ProbeQueue() { Finish(); }
+  ProbeQueue(const ProbeQueue&) = delete;
+  ProbeQueue& operator=(const ProbeQueue&) = delete;
+
+  // The path of the next entry (capacity entries at most).
+  void Add(std::string path) {
+    const size_t n = added_;
+    paths_[n] = std::move(path);
+    added_ = n + 1;
+    if (added_ % kBatch == 0 && !threads_.empty()) {
+      published_.store(added_, std::memory_order_release);
+      published_.notify_all();
+    }
+  }
+  // No more entries: probes the rest and waits for every probe.
+  void Finish() {
+    if (finished_) return;
+    finished_ = true;
+    published_.store(added_ | kDone, std::memory_order_release);
+    published_.notify_all();
+    Work();
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+  }
+  // The probe of entry k (after Finish).
+  LocalProbe& operator[](size_t k) { return probes_[k]; }
+
+ private:
+  static constexpr size_t kBatch = 64;
+  static constexpr size_t kMinForThreads = 4 * kBatch;
+  static constexpr size_t kDone = size_t(1) << (sizeof(size_t) * 8 - 1);
+
+  void Work() {
     for (;;) {
-      const size_t from = next.fetch_add(kBatch);
-      if (from >= paths.size()) return;
-      const size_t to = std::min(paths.size(), from + kBatch);
-      for (size_t i = from; i < to; ++i) {
-        if (paths[i].empty()) continue;
+      const size_t from = next_.fetch_add(kBatch);
+      size_t ready = published_.load(std::memory_order_acquire);
+      while (!(ready & kDone) && ready < from + kBatch) {
+        published_.wait(ready, std::memory_order_acquire);
+        ready = published_.load(std::memory_order_acquire);
+      }
+      const size_t end = std::min(from + kBatch, ready & ~kDone);
+      if (from >= end) return;  // past the last entry
+      for (size_t i = from; i < end; ++i) {
+        if (paths_[i].empty()) continue;
         try {
-          ProbeLocalFile(paths[i], probes[i]);
+          ProbeLocalFile(paths_[i], probes_[i]);
         } catch (...) {
-          probes[i] = LocalProbe{};  // tested again the ordinary way
+          probes_[i] = LocalProbe{};  // tested again the ordinary way
         }
       }
     }
-  };
-  const size_t wanted = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
-  const size_t helpers = std::min(wanted, paths.size() / (4 * kBatch + 1) + 1) - 1;
-  std::vector<std::thread> threads;
-  threads.reserve(helpers);
-  try {
-    for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
-  } catch (const std::system_error&) {
-    // Fewer helpers: the calling thread does the rest.
   }
-  work();
-  for (std::thread& t : threads) t.join();
-}
+
+  std::vector<std::string> paths_;
+  std::vector<LocalProbe> probes_;
+  size_t added_ = 0;                 // written by the reader only
+  bool finished_ = false;
+  std::atomic<size_t> published_{0};  // entries handed over; kDone once all are
+  std::atomic<size_t> next_{0};       // the first entry not yet taken by a thread
+  std::vector<std::thread> threads_;
+};
+
+// A numbered section's name in a buffer of its own: prefix, number, suffix.
+class NumberedName {
+ public:
+  NumberedName(std::string_view prefix, int number, std::string_view suffix) {
+    char* at = buffer_;
+    std::memcpy(at, prefix.data(), prefix.size());
+    at += prefix.size();
+    at = std::to_chars(at, buffer_ + sizeof buffer_, number).ptr;
+    std::memcpy(at, suffix.data(), suffix.size());
+    size_ = size_t(at - buffer_) + suffix.size();
+  }
+  std::string_view view() const { return {buffer_, size_}; }
+
+ private:
+  char buffer_[40];  // the longest prefix and suffix are 8 and 7 characters
+  size_t size_ = 0;
+};
 
 void Loader::ReadEntries() {
   const std::string programFolder = ProgramFolderText();
   const int count = gSettings.MoviesInGroup();
-  // First every entry's sections are read, up to the first damaged one; then the files of the
-  // entries read are tested and analysed (the queries run side by side); then, in order, each
-  // entry is kept or reported missing; last, a damaged entry ends the program, as it would have
-  // had the entries been taken one by one.
+  // First every entry's sections are read, up to the first damaged one, while the files of the
+  // entries read so far are tested and analysed on other threads; then, in order, each entry is
+  // kept or reported missing; last, a damaged entry ends the program, as it would have had the
+  // entries been taken one by one.
   std::vector<std::unique_ptr<Movie>> read;
   read.reserve(size_t(std::max(count, 0)));
+  // The file of each entry read, and whether it is an address (kept without a file test).
+  std::vector<std::string> files;
+  files.reserve(size_t(std::max(count, 0)));
+  std::vector<char> isAddress;
+  isAddress.reserve(size_t(std::max(count, 0)));
+  ProbeQueue probes(size_t(std::max(count, 0)));
   std::function<void()> damaged;
+  KeyTable main, audio, looping, display;
   for (int i = 1; i <= count && !damaged; ++i) {
     auto entry = std::make_unique<Movie>();
     Movie& m = *entry;
-    const KeyTable main = Section(EntrySectionName(i, "Main"));
+    Section(NumberedName("Movie", i, "Main").view(), main);
     if (main.empty()) {
       const std::string w = Body(LoadResString(172), "033 ");
       damaged = [this, w, log = w + "<<ERR033>> - " + LoadResString(173) + ErrnoText() + " " + ErrdescText()] {
@@ -770,7 +875,7 @@ void Loader::ReadEntries() {
     if (ToWhole(At(main, 15), i32)) m.PanUp(i32);
     if (ToWhole(At(main, 16), i32)) m.PanLeft(i32);
 
-    const KeyTable audio = Section(EntrySectionName(i, "Audio"));
+    Section(NumberedName("Movie", i, "Audio").view(), audio);
     if (audio.empty()) {
       const std::string w = Body("Corrupt Audio Descriptions. ", "034 ");
       damaged = [this, w, log = w + "<<ERR034>> - Corrupt Audio Failure " + ErrnoText() + " " + ErrdescText()] {
@@ -781,7 +886,7 @@ void Loader::ReadEntries() {
     if (ToWhole(At(audio, 1), i16)) m.volume(i16);
     if (auto v = General(At(audio, 2))) m.Balance(*v);
 
-    const KeyTable looping = Section(EntrySectionName(i, "Looping"));
+    Section(NumberedName("Movie", i, "Looping").view(), looping);
     if (looping.empty()) {
       const std::string w = Body("Corrupt Looping Descriptions. ", "035 ");
       damaged = [this, w, log = w + LoadResString(174) + ErrnoText() + " " + ErrdescText()] {
@@ -796,7 +901,7 @@ void Loader::ReadEntries() {
     if (auto v = General(At(looping, 5))) m.DurationFrames(*v);
     if (auto v = General(At(looping, 6))) m.DurationTime(*v);
 
-    const KeyTable display = Section(EntrySectionName(i, "Display"));
+    Section(NumberedName("Movie", i, "Display").view(), display);
     if (display.empty()) {
       const std::string w = Body(LoadResString(175), "036 ");
       damaged = [this, w, log = "<<ERR036>> - Corrupt Display Failure " + ErrnoText() + " " + ErrdescText() + w] {
@@ -813,27 +918,23 @@ void Loader::ReadEntries() {
     if (auto v = General(At(display, 7))) m.TexttoDisplay(*v);
 
     gStartupPending = true;
+    // Addresses are kept without a file test; files on a CD drive are asked of the drive, here
+    // on this thread; every other file is probed beside the reading.
+    std::string file = m.Path() + m.MovieName();
+    const bool address = m.MovieName().find("://") != std::string::npos;
+    probes.Add(address || system::IsAddress(file) || cd::IsInCdDrive(file) ? std::string() : file);
+    files.push_back(std::move(file));
+    isAddress.push_back(address);
     read.push_back(std::move(entry));
   }
-
-  // Addresses are kept without a file test; files on a CD drive are asked of the drive, here
-  // on this thread; every other file is probed in the batch.
-  std::vector<std::string> files(read.size()), local(read.size());
-  for (size_t k = 0; k < read.size(); ++k) {
-    const Movie& m = *read[k];
-    if (m.MovieName().find("://") != std::string::npos) continue;
-    files[k] = m.Path() + m.MovieName();
-    if (!system::IsAddress(files[k]) && !cd::IsInCdDrive(files[k])) local[k] = files[k];
-  }
-  std::vector<LocalProbe> probes;
-  ProbeLocalFiles(local, probes);
+  probes.Finish();
 
   facts_.reserve(size_t(gMovies.Count()) + read.size() + 1);
   for (size_t k = 0; k < read.size(); ++k) {
     const std::string& file = files[k];
     FileFacts facts;  // stays empty for addresses and CD tracks, which are not analysed
     bool keep = true;
-    if (!file.empty()) {
+    if (!isAddress[k]) {
       if (probes[k].done) {
         keep = probes[k].playable;
         facts = std::move(probes[k].facts);

@@ -437,6 +437,14 @@ TEST_F(CollectionFileTest, EntriesAddressesMissingFilesAndTheProgramFolder) {
             std::string::npos);
 }
 
+TEST_F(CollectionFileTest, AnEntryWithoutNameOrFolderIsAMissingFile) {
+  ASSERT_FALSE(Load(Settings(2) + Entry(1, "", "") + Entry(2, "a.mpg", folder_)));
+  ASSERT_EQ(gMovies.Count(), 1);
+  EXPECT_EQ(gMovies(1).MovieName(), "a.mpg");
+  ASSERT_EQ(dialogs_->messages().size(), 1u);
+  EXPECT_EQ(dialogs_->messages()[0].rfind("The File  has been moved", 0), 0u);
+}
+
 TEST_F(CollectionFileTest, ManyEntriesKeepTheirOrderFactsAndReportsBeforeADamagedEntry) {
   // Enough entries that their files are tested side by side: the kept entries, the facts of each
   // file and the missing-file boxes still come in collection order, and a damaged entry after

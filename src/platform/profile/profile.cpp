@@ -171,6 +171,7 @@ void Document::Rehash(size_t slots) {
       }
       i = (i + 1) & mask;
     }
+    sections_[s].first = !known;
     if (known) continue;  // the first section of a name is the one found
     slots_[i] = Slot{h, uint32_t(s + 1)};
     ++indexed_;
@@ -188,9 +189,13 @@ void Document::Index(size_t sectionIndex) {
   size_t i = h & mask;
   while (slots_[i].section != 0) {
     const Slot& slot = slots_[i];
-    if (slot.hash == h && SameTrimmedName(sections_[slot.section - 1].name, name)) return;
+    if (slot.hash == h && SameTrimmedName(sections_[slot.section - 1].name, name)) {
+      sections_[sectionIndex].first = false;
+      return;
+    }
     i = (i + 1) & mask;
   }
+  sections_[sectionIndex].first = true;
   slots_[i] = Slot{h, uint32_t(sectionIndex + 1)};
   ++indexed_;
 }
@@ -331,9 +336,13 @@ std::vector<KeyView> Document::Keys(std::string_view section) const {
 }
 
 void Document::Keys(std::string_view section, std::vector<KeyView>& keys) const {
+  KeysAt(FindIndex(section), keys);
+}
+
+void Document::KeysAt(size_t sectionIndex, std::vector<KeyView>& keys) const {
   keys.clear();
-  const Section* s = Find(section);
-  if (!s) return;
+  if (sectionIndex >= sections_.size()) return;
+  const Section* s = &sections_[sectionIndex];
   keys.reserve(s->lines.size);
   for (const Line& l : s->lines) {
     if (l.eq == Line::kNoEq) continue;
@@ -372,6 +381,13 @@ std::string_view Document::StoreKeyLine(std::string_view prefix, std::string_vie
 }
 
 size_t Document::SectionIndex(std::string_view section) const { return FindIndex(section); }
+
+size_t Document::SectionIndex(std::string_view section, size_t hint) const {
+  if (hint > 0 && hint < sections_.size() && sections_[hint].first &&
+      SameTrimmedName(sections_[hint].name, TrimView(section)))
+    return hint;
+  return FindIndex(section);
+}
 
 void Document::Set(std::string_view section, std::string_view key, std::string_view value) {
   size_t index = SectionIndex(section);

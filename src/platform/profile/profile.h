@@ -63,6 +63,11 @@ class Document {
   // section. SectionIndex gives npos for a missing section.
   static constexpr size_t npos = size_t(-1);
   size_t SectionIndex(std::string_view section) const;
+  // The same, trying section number `hint` first: a reader that takes the sections in file order
+  // passes the number after the last one it found.
+  size_t SectionIndex(std::string_view section, size_t hint) const;
+  // The keys of section number `sectionIndex` into `keys`, as Keys gives them (none for npos).
+  void KeysAt(size_t sectionIndex, std::vector<KeyView>& keys) const;
   void SetIn(size_t sectionIndex, std::string_view key, std::string_view value);
 
   // Building a document line by line (templates): a section header, then raw lines.
@@ -93,6 +98,7 @@ class Document {
                                  // the first section
     std::string_view name;       // trimmed name between the brackets
     LineList lines;
+    bool first = false;          // the first section of its name (the one look-ups find)
   };
   // The index of section names: open addressing over the hash of the normalised name.
   struct Slot {
