@@ -754,7 +754,9 @@ void FrmFileOpen::Form_Load() {
   step([&] { ReposAllLabels(0); });
   step([&] { gSettings.HideVyroOnWebshow(true); });
   step([&] {
-    if (gRealPlayerAvailable) gRealPlayerVersion = RealAudio1->RmVersion().toStdString();
+    // While the probe has not answered, the start-up reads the version once the window is up.
+    if (gRealPlayerAvailable.settled() && gRealPlayerAvailable)
+      gRealPlayerVersion = RealAudio1->RmVersion().toStdString();
   });
   SetMainWindow(this);
   SetCdTitlesWindow(this);

@@ -2,8 +2,30 @@
 
 namespace vyro {
 
+bool PendingTruth::settled() const {
+  return !check_ || check_->wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+PendingTruth::operator bool() const {
+  if (check_) {
+    bool answer = false;
+    const std::future_status status = check_->wait_for(std::chrono::seconds(0));
+    if (status == std::future_status::deferred || status == std::future_status::ready ||
+        check_->wait_for(kWait) == std::future_status::ready) {
+      try {
+        answer = check_->get();
+      } catch (...) {
+        answer = false;
+      }
+    }
+    check_.reset();
+    value_ = answer;
+  }
+  return value_;
+}
+
 bool gEarlyStartup = false;
-bool gRealPlayerAvailable = false;
+PendingTruth gRealPlayerAvailable = false;
 std::string gRealPlayerVersion;
 std::string gCmdLineStartFile;
 std::string gSavedStartupVid;

@@ -1,5 +1,8 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
+#include <future>
+#include <optional>
 #include <string>
 
 // Program-wide state of the main program that the shell keeps and every window reads. (The
@@ -7,9 +10,34 @@
 // store.) Truth values are bool; the program's -1/0 reading of them is the store's concern.
 namespace vyro {
 
+// A truth value whose check may not have given its answer yet: a check put off until the value is
+// first read, or one running elsewhere. Reading it takes the check's answer (runs a put-off check,
+// waits at most `kWait` for a running one; a check that gives none, or fails, reads False);
+// assigning it sets it outright and forgets the check.
+class PendingTruth {
+ public:
+  static constexpr std::chrono::seconds kWait{20};
+
+  PendingTruth(bool value = false) : value_(value) {}
+  PendingTruth& operator=(bool value) {
+    check_.reset();
+    value_ = value;
+    return *this;
+  }
+  // From now on the value is the check's answer.
+  void await(std::shared_future<bool> check) { check_ = std::move(check); }
+  // The check has answered (or there is none): reading will not wait or run it.
+  bool settled() const;
+  operator bool() const;
+
+ private:
+  mutable std::optional<std::shared_future<bool>> check_;
+  mutable bool value_;
+};
+
 // Start-up.
 extern bool gEarlyStartup;            // the icon window has not yet been shown
-extern bool gRealPlayerAvailable;     // the RealMedia player answered the probe
+extern PendingTruth gRealPlayerAvailable;  // the RealMedia player answered the probe
 extern std::string gRealPlayerVersion;
 extern std::string gCmdLineStartFile; // media file named on the command line
 extern std::string gSavedStartupVid;  // the settings' start-up clip while the command line's stands in

@@ -116,19 +116,20 @@ singleinstance::Mailbox& Messenger() {
   return *box;
 }
 
-bool SubMain::CheckRealPlayer() {
-  try {
-    // The control answers when the media library can read RealMedia.
-    if (!realplayer::RealPlayer::available()) throw Error(err::InvalidCall, "RealMedia cannot be played");
-    gRealPlayerAvailable = true;
-    // The version text is the main window's control's; before the window loads it is read there.
-    if (MainFormLoaded()) gRealPlayerVersion = MainForm().RealAudio1->RmVersion().toStdString();
-    return true;
-  } catch (const std::exception&) {
-    gRealPlayerAvailable = false;
-    // The silent registration of the control has no counterpart here: nothing is started.
-    return false;
+const PendingTruth& SubMain::CheckRealPlayer() {
+  // The control answers when the media library can read RealMedia. The question is put to the
+  // library when the answer is first read, so the main window can come up before libmpv loads.
+  // (The silent registration of the control has no counterpart here.)
+  gRealPlayerAvailable.await(realplayer::RealPlayer::availableLater());
+  // The version text is the main window's control's; before the window loads it is read there.
+  if (MainFormLoaded()) {
+    try {
+      if (gRealPlayerAvailable) gRealPlayerVersion = MainForm().RealAudio1->RmVersion().toStdString();
+    } catch (const std::exception&) {
+      gRealPlayerAvailable = false;
+    }
   }
+  return gRealPlayerAvailable;
 }
 
 std::string SubMain::GetDisplayInfo(int16_t& Width, int16_t& Height, std::string& Colours) {
@@ -143,30 +144,44 @@ std::string SubMain::GetDisplayInfo(int16_t& Width, int16_t& Height, std::string
   }
 }
 
+// The warning when RealMedia cannot be played, once per program folder: it ends the program
+// unless the marker is there by then.
+namespace {
+
+void RealMediaWarning() {
+  if (std::filesystem::exists(Marker()) || gRealPlayerAvailable) return;
+  dialogs::MsgBox(
+      "Vyro has detected that either RealPlayer V8 is not installed or that the currently installed version "
+      "is out dated.\r\n\r\nSpecifically RealPlayer V8 - BUILD 6.0.9.357 (free) or higher must be used. You "
+      "can check this by clicking \r\n'Help - About' while running RealPlayer itself. Please download the the "
+      "upgrade from www.realplayer.example.\r\nIf you do not have or want RealMedia format support - Please "
+      "contact www.vyroplex.example for\r\nthe non-RealMedia version of Vyro Viewer.\r\nThis version of Vyro "
+      "Viewer may not function correctly until RealMedia V8.0 is Installed.",
+      dialogs::Exclamation, "RealPlayer NOT installed or Version Requires upgrading");
+  if (std::filesystem::exists(Marker())) return;
+  dialogs::MsgBox("Please re-start Vyro Viewer.", dialogs::Exclamation, "Re-Start Vyro Viewer");
+  // A marker that cannot be written would bring both boxes back at every start: that ends the
+  // start as a fatal error instead.
+  std::ofstream marker(Marker(), std::ios::app);
+  marker << "\r\n";
+  marker.close();
+  if (!marker) throw Error(err::PermissionDenied, ErrorDescription(err::PermissionDenied));
+  dialogs::EndProgram(0);
+}
+
+}  // namespace
+
 void SubMain::Main(const std::vector<std::string>& args, const std::string& workingFolder) {
   steps.clear();
   shell::CommandLine cl;
   Step("early", [] { gEarlyStartup = true; });
   Step("probe", [] { CheckRealPlayer(); });
-  Step("marker", [] {
-    if (std::filesystem::exists(Marker()) || gRealPlayerAvailable) return;
-    dialogs::MsgBox(
-        "Vyro has detected that either RealPlayer V8 is not installed or that the currently installed version "
-        "is out dated.\r\n\r\nSpecifically RealPlayer V8 - BUILD 6.0.9.357 (free) or higher must be used. You "
-        "can check this by clicking \r\n'Help - About' while running RealPlayer itself. Please download the the "
-        "upgrade from www.realplayer.example.\r\nIf you do not have or want RealMedia format support - Please "
-        "contact www.vyroplex.example for\r\nthe non-RealMedia version of Vyro Viewer.\r\nThis version of Vyro "
-        "Viewer may not function correctly until RealMedia V8.0 is Installed.",
-        dialogs::Exclamation, "RealPlayer NOT installed or Version Requires upgrading");
-    if (std::filesystem::exists(Marker())) return;
-    dialogs::MsgBox("Please re-start Vyro Viewer.", dialogs::Exclamation, "Re-Start Vyro Viewer");
-    // A marker that cannot be written would bring both boxes back at every start: that ends the
-    // start as a fatal error instead.
-    std::ofstream marker(Marker(), std::ios::app);
-    marker << "\r\n";
-    marker.close();
-    if (!marker) throw Error(err::PermissionDenied, ErrorDescription(err::PermissionDenied));
-    dialogs::EndProgram(0);
+  // While the probe has not answered, the warning waits until the main window is up: the answer
+  // takes libmpv a good part of a second to give.
+  bool warningPending = false;
+  Step("marker", [&] {
+    if (std::filesystem::exists(Marker()) || gRealPlayerAvailable.settled()) RealMediaWarning();
+    else warningPending = true;
   });
   Step("handover", [&] {
     if (!singleinstance::InstanceRunning(singleinstance::MessengerCaption)) return;
@@ -230,6 +245,7 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
       f.show();
       // The window paints itself before the first entry's clip is opened.
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      if (warningPending) RealMediaWarning();
       return;
     }
     // The start-up clip.
@@ -238,6 +254,9 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
     shell::SetLeft(f.Med_Preview, 20000);
     f.Lbl_Name->hide();
     f.show();
+    // The window paints itself before the start-up clip is opened.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (warningPending) RealMediaWarning();
     f.FraDetsONOFF(0);
     f.filList->hide();
     f.SetChecked("mnu_AllDetOff", true);
@@ -274,6 +293,9 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
   });
   if (clipStarted) return;
   Step("players", [&] {
+    // The version the window's load left to be read.
+    if (gRealPlayerAvailable && gRealPlayerVersion.empty())
+      gRealPlayerVersion = f.RealAudio1->RmVersion().toStdString();
     if (gRealPlayerAvailable) {
       f.RealAudio1->setRmSource("");
       shell::SetLeft(f.RealAudio1, 20000);

@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/shell_state.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,8 +20,9 @@ namespace SubMain {
 // layer.
 void Main(const std::vector<std::string>& args, const std::string& workingFolder);
 
-// The RealMedia player's probe: sets gRealPlayerAvailable and gRealPlayerVersion.
-bool CheckRealPlayer();
+// The RealMedia player's probe: sets gRealPlayerAvailable and gRealPlayerVersion. The answer
+// may still be coming in when this returns: reading it waits for it.
+const PendingTruth& CheckRealPlayer();
 
 // The screen's size in pixels and its colour count; the width, " x ", the height and the depth's
 // suffix, or "False" when the screen cannot be read.

@@ -1,11 +1,16 @@
 #include "shell/command_poll.h"
 #include "shell/keys.h"
 #include "shell/layout_rules.h"
+#include "shell/shell_state.h"
 #include "shell/startup_rules.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <set>
+#include <stdexcept>
+#include <thread>
 
 namespace vyro::shell {
 namespace {
@@ -253,3 +258,36 @@ TEST(CommandTimer, MailboxTextsAreTakenOnePerTickAndAnEmptyTextAddsNothing) {
 
 }  // namespace
 }  // namespace vyro::shell
+
+TEST(PendingTruth, ReadingWaitsForTheCheckAndAnAssignmentOverridesIt) {
+  std::promise<bool> answer;
+  vyro::PendingTruth flag = false;
+  flag.await(answer.get_future().share());
+  EXPECT_FALSE(flag.settled());
+  std::thread later([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    answer.set_value(true);
+  });
+  EXPECT_TRUE(flag);  // waits for the answer
+  later.join();
+  EXPECT_TRUE(flag.settled());
+
+  std::promise<bool> never;
+  flag.await(never.get_future().share());
+  flag = false;  // set outright: the check no longer counts
+  EXPECT_TRUE(flag.settled());
+  EXPECT_FALSE(flag);
+
+  int runs = 0;
+  flag.await(std::async(std::launch::deferred, [&] { return ++runs == 1; }).share());
+  EXPECT_FALSE(flag.settled());
+  EXPECT_EQ(runs, 0);  // a put-off check runs when the value is first read, and once
+  EXPECT_TRUE(flag);
+  EXPECT_TRUE(flag);
+  EXPECT_EQ(runs, 1);
+
+  std::promise<bool> failing;
+  failing.set_exception(std::make_exception_ptr(std::runtime_error("no library")));
+  flag.await(failing.get_future().share());
+  EXPECT_FALSE(flag);
+}

@@ -1,5 +1,7 @@
 #include "platform/inet/inet.h"
 
+#include "platform/inet/curl_library.h"
+
 #include <curl/curl.h>
 
 #include <QCoreApplication>
@@ -79,7 +81,9 @@ Reply Get(const std::string& url, const Options& options, const bool* cancel) {
     if (easy) curl_easy_cleanup(easy);
     if (multi) curl_multi_cleanup(multi);
     reply.failure = Failure::Other;
-    reply.error = "The network transfer could not be started.";
+    const std::string problem = CurlLibraryProblem();
+    reply.error = problem.empty() ? "The network transfer could not be started."
+                                  : "The network transfer could not be started: " + problem + ".";
     return reply;
   }
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());

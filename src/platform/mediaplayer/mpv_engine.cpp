@@ -1,5 +1,7 @@
 #include "platform/mediaplayer/mpv_engine.h"
 
+#include "base/shared_library.h"
+
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -73,19 +75,56 @@ int64_t readInt(mpv_handle* h, const char* name, int64_t fallback) {
   return v;
 }
 
+bool demuxerListed(mpv_handle* h, const char* format) {
+  mpv_node list{};
+  if (mpv_get_property(h, "demuxer-lavf-list", MPV_FORMAT_NODE, &list) < 0) return false;
+  bool found = false;
+  if (list.format == MPV_FORMAT_NODE_ARRAY)
+    for (int i = 0; i < list.u.list->num && !found; ++i)
+      found = list.u.list->values[i].format == MPV_FORMAT_STRING &&
+              std::strcmp(list.u.list->values[i].u.string, format) == 0;
+  mpv_free_node_contents(&list);
+  return found;
+}
+
+// libmpv refuses to start unless numbers are formatted the C way.
+void useCNumbers() { std::setlocale(LC_NUMERIC, "C"); }
+
 }  // namespace
+
+bool MpvEngine::libraryReads(const char* format) {
+  useCNumbers();
+  mpv_handle* h = mpv_create();
+  if (!h) return false;
+  for (auto [name, value] : {std::pair{"config", "no"}, {"terminal", "no"}, {"msg-level", "all=no"},
+                             {"idle", "yes"}, {"vo", "null"}, {"ao", "null"},
+                             {"load-scripts", "no"}, {"ytdl", "no"}, {"input-default-bindings", "no"}})
+    mpv_set_option_string(h, name, value);
+  const bool yes = mpv_initialize(h) >= 0 && demuxerListed(h, format);
+  mpv_terminate_destroy(h);
+  return yes;
+}
 
 MpvSettings& mpvSettings() {
   static MpvSettings s;
   return s;
 }
 
-MpvEngine::MpvEngine() {
-  // libmpv refuses to start unless numbers are formatted the C way.
-  std::setlocale(LC_NUMERIC, "C");
+MpvEngine::MpvEngine() : settings_(mpvSettings()) {}
+
+bool MpvEngine::start() {
+  // libmpv is started when a clip is first asked for, not when the engine is made: a window
+  // holds its players from the start, and libmpv with its libraries takes a good part of a second
+  // to come up.
+  if (started_) return mpv_ != nullptr;
+  started_ = true;
+  useCNumbers();
   mpv_ = mpv_create();
-  if (!mpv_) return;
-  const MpvSettings& s = mpvSettings();
+  if (!mpv_) {
+    startError_ = QString::fromStdString(mpvLibrary().Error());
+    return false;
+  }
+  const MpvSettings& s = settings_;  // as they were when the engine was made
   auto opt = [this](const char* name, const QString& value) {
     mpv_set_option_string(mpv_, name, value.toUtf8().constData());
   };
@@ -119,10 +158,11 @@ MpvEngine::MpvEngine() {
   opt("save-position-on-quit", "no");
   opt("osd-level", "0");
   opt("network-timeout", QString::number(s.networkTimeoutSeconds));
-  if (mpv_initialize(mpv_) < 0) {
+  if (const int err = mpv_initialize(mpv_); err < 0) {
     mpv_terminate_destroy(mpv_);
     mpv_ = nullptr;
-    return;
+    startError_ = QString::fromUtf8(mpv_error_string(err));
+    return false;
   }
   // Decoder and demuxer complaints while a clip opens tell a damaged file.
   mpv_request_log_messages(mpv_, "warn");
@@ -139,6 +179,19 @@ MpvEngine::MpvEngine() {
   mpv_set_wakeup_callback(
       mpv_, [](void* self) { static_cast<MpvEngine*>(self)->queueDrain(); }, this);
   setRenderer(false, nullptr, nullptr);
+  // What was set before libmpv started.
+  if (speed_ != 1.0) setSpeed(speed_);
+  if (gain_ != 1.0) setGain(gain_);
+  if (muted_) setMute(true);
+  applyAudioFilter();
+  return true;
+}
+
+bool MpvEngine::valid() { return start(); }
+
+mpv_handle* MpvEngine::handle() {
+  start();
+  return mpv_;
 }
 
 MpvEngine::~MpvEngine() {
@@ -243,7 +296,7 @@ void MpvEngine::freeRenderer() {
 }
 
 bool MpvEngine::attachOpenGL(GetProcAddress getProc, void* getProcCtx) {
-  if (!mpv_) return false;
+  if (!start()) return false;
   setRenderer(true, getProc, getProcCtx);
   glAttached_ = render_ != nullptr;
   if (!glAttached_) {
@@ -326,20 +379,12 @@ bool MpvEngine::renderSoftware(QImage& target) {
 }
 
 bool MpvEngine::canDemux(const QString& format) const {
-  if (!mpv_) return false;
-  mpv_node list{};
-  if (mpv_get_property(mpv_, "demuxer-lavf-list", MPV_FORMAT_NODE, &list) < 0) return false;
-  bool found = false;
-  if (list.format == MPV_FORMAT_NODE_ARRAY)
-    for (int i = 0; i < list.u.list->num && !found; ++i)
-      found = list.u.list->values[i].format == MPV_FORMAT_STRING &&
-              format == QLatin1String(list.u.list->values[i].u.string);
-  mpv_free_node_contents(&list);
-  return found;
+  if (!const_cast<MpvEngine*>(this)->start()) return false;
+  return demuxerListed(mpv_, format.toUtf8().constData());
 }
 
 QString MpvEngine::versionText() const {
-  if (!mpv_) return {};
+  if (!const_cast<MpvEngine*>(this)->start()) return {};
   return mpvText(mpv_, "mpv-version") + QStringLiteral(", FFmpeg ") + mpvText(mpv_, "ffmpeg-version");
 }
 
@@ -366,8 +411,10 @@ void MpvEngine::open(const QString& source) {
   core_ = {};
   buffering_ = isAddress(source) ? 0 : 100;
   paused_ = true;
-  if (!mpv_) {
-    failOpen(QStringLiteral("The media engine (libmpv) could not be started."));
+  if (!start()) {
+    failOpen(startError_.isEmpty()
+                 ? QStringLiteral("The media engine (libmpv) could not be started.")
+                 : QStringLiteral("The media engine (libmpv) could not be started: %1.").arg(startError_));
     return;
   }
   if (!isAcceptableSource(source)) {
@@ -718,11 +765,14 @@ bool MpvEngine::waitForSeek(int timeoutMs) {
 }
 
 void MpvEngine::setSpeed(double rate) {
-  if (!mpv_ || !(rate > 0)) return;
+  if (!(rate > 0)) return;
+  speed_ = rate;
+  if (!mpv_) return;
   mpv_set_property(mpv_, "speed", MPV_FORMAT_DOUBLE, &rate);
 }
 
 void MpvEngine::setGain(double gain) {
+  gain_ = gain;
   if (!mpv_) return;
   // mpv's volume is a percentage on a cubic curve: amplitude = (volume / 100)^3.
   double volume = 100.0 * std::cbrt(std::clamp(gain, 0.0, 1.0));
@@ -730,6 +780,7 @@ void MpvEngine::setGain(double gain) {
 }
 
 void MpvEngine::setMute(bool muted) {
+  muted_ = muted;
   if (!mpv_) return;
   int flag = muted ? 1 : 0;
   mpv_set_property(mpv_, "mute", MPV_FORMAT_FLAG, &flag);

@@ -14,7 +14,14 @@ struct mpv_render_context;
 struct mpv_event;
 struct mpv_node;
 
+namespace vyro {
+class SharedLibrary;
+}
+
 namespace vyro::media {
+
+// libmpv, opened when the first engine starts.
+SharedLibrary& mpvLibrary();
 
 // Process-wide settings of the libmpv engines, read when an engine is made.
 struct MpvSettings {
@@ -27,7 +34,8 @@ struct MpvSettings {
 };
 MpvSettings& mpvSettings();
 
-// libmpv under the Engine interface. Events of mpv are taken on the thread that owns the
+// libmpv under the Engine interface. libmpv starts when the engine is first asked for a clip, a
+// picture surface or a fact of the library, not when the engine is made. Events of mpv are taken on the thread that owns the
 // engine (the user-interface thread), through the Qt event loop; open and seek waits take them
 // directly, so no Qt event runs inside a wait.
 //
@@ -41,8 +49,13 @@ class MpvEngine : public Engine {
   MpvEngine(const MpvEngine&) = delete;
   MpvEngine& operator=(const MpvEngine&) = delete;
 
-  // False when libmpv could not be set up at all (then every open fails).
-  bool valid() const { return mpv_ != nullptr; }
+  // Whether the media library reads `format` (a demuxer name such as "rm"), asked of a libmpv
+  // instance of its own that ends with the call.
+  static bool libraryReads(const char* format);
+
+  // Starts libmpv if it has not started yet; false when it could not be set up at all (then
+  // every open fails and says why).
+  bool valid();
 
   void open(const QString& source) override;
   LoadState waitForOpen(int timeoutMs) override;
@@ -89,10 +102,12 @@ class MpvEngine : public Engine {
   // Size the software renderer draws frames at between paints.
   void setFrameSize(QSize size) override { frameSize_ = size; }
 
-  // The raw handle, for the benchmark that compares against direct libmpv calls.
-  mpv_handle* handle() const { return mpv_; }
+  // The raw handle (libmpv started), for the benchmark that compares against direct libmpv
+  // calls and for tests that read properties the interface does not carry.
+  mpv_handle* handle();
 
  private:
+  bool start();
   void drainEvents();
   void handleEvent(const mpv_event& ev);
   // info_ from what libmpv last reported (no call into libmpv).
@@ -115,6 +130,9 @@ class MpvEngine : public Engine {
   bool renderSoftware(QImage& target);
   mpv_event* waitEvent(double seconds);
 
+  MpvSettings settings_;
+  bool started_ = false;
+  QString startError_;        // why libmpv could not be started
   mpv_handle* mpv_ = nullptr;
   mpv_render_context* render_ = nullptr;
   QMutex renderMutex_;
@@ -155,6 +173,9 @@ class MpvEngine : public Engine {
   bool redirected_ = false;
   int buffering_ = 100;
   double pan_ = 0;
+  double speed_ = 1.0;
+  double gain_ = 1.0;
+  bool muted_ = false;
   QString audioFilter_;
   int videoTrack_ = 0;             // id of the clip's first video track, 0 when none
 };

@@ -138,7 +138,7 @@ bool openGLAvailable() {
 }
 
 VideoView* makeVideoView(Engine* engine, QWidget* parent) {
-  if (auto* mpv = qobject_cast<MpvEngine*>(engine); mpv && mpv->valid() && openGLAvailable())
+  if (auto* mpv = qobject_cast<MpvEngine*>(engine); mpv && openGLAvailable())
     return new OpenGLView(mpv, parent);
   return new SoftwareView(engine, parent);
 }

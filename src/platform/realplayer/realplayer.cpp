@@ -1,5 +1,7 @@
 #include "platform/realplayer/realplayer.h"
 
+#include "platform/mediaplayer/mpv_engine.h"
+
 #include "platform/mediaplayer/video_view.h"
 
 #include <QKeyEvent>
@@ -51,14 +53,19 @@ RealPlayer::~RealPlayer() {
   delete surface;
 }
 
-bool RealPlayer::available() {
-  auto probe = [] {
+bool RealPlayer::available() { return availableLater().get(); }
+
+std::shared_future<bool> RealPlayer::availableLater() {
+  if (media::customEngineFactory()) {
     std::unique_ptr<Engine> e = media::createEngine();
-    return e && e->canDemux(QStringLiteral("rm"));
-  };
-  if (media::customEngineFactory()) return probe();
-  static const bool yes = probe();  // libmpv's answer does not change during a run
-  return yes;
+    std::promise<bool> now;
+    now.set_value(e && e->canDemux(QStringLiteral("rm")));
+    return now.get_future().share();
+  }
+  // libmpv's answer does not change during a run.
+  static const std::shared_future<bool> answer =
+      std::async(std::launch::deferred, [] { return media::MpvEngine::libraryReads("rm"); }).share();
+  return answer;
 }
 
 void RealPlayer::post(int number, const QVariantList& args, std::function<void()> emitter) {

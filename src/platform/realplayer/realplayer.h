@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -43,6 +44,9 @@ class RealPlayer : public QWidget {
 
   // The availability probe: true when an engine can be made and it reads RealMedia.
   static bool available();
+  // The same probe, put off: with libmpv it runs when its answer is first read (and once only),
+  // so a window can come up before libmpv loads. With a test's engines it is answered at once.
+  static std::shared_future<bool> availableLater();
 
   QString RmSource() const { return source_; }            // 102
   void setRmSource(const QString& source);

@@ -7,6 +7,7 @@
 #include "support/test_support.h"
 
 #include <QFile>
+#include <dlfcn.h>
 #include <mpv/client.h>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,26 @@ TEST_F(RealMediaPlayer, LoadsALocalClipBeforeTheSetterReturns) {
   EXPECT_EQ(p.ClipSource(), QString());
   EXPECT_FALSE(p.DurationKnown());
   EXPECT_EQ(p.ImageHeight(), 0);
+}
+
+TEST_F(RealMediaPlayer, LibmpvLoadsWithTheFirstClipNotWithThePlayer) {
+  const std::string soname = "libmpv.so." + std::to_string(MPV_CLIENT_API_VERSION >> 16);
+  auto loaded = [&] {
+    void* h = dlopen(soname.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (h) dlclose(h);
+    return h != nullptr;
+  };
+  MediaPlayer p;
+  p.setStartOnLoad(false);
+  p.setPlayerVolume(-2000);
+  p.setAudioMuted(true);
+  EXPECT_FALSE(loaded());
+  p.setClipSource(media("clip.mpg"));
+  EXPECT_TRUE(loaded());
+  EXPECT_TRUE(p.DurationKnown());
+  // What was set before libmpv started reached it.
+  EXPECT_TRUE(mpvFlag(p, "mute"));
+  EXPECT_NEAR(mpvDouble(p, "volume"), 100.0 * std::cbrt(0.1), 0.5);
 }
 
 TEST_F(RealMediaPlayer, SoundOnlyClipHasNoPicture) {
