@@ -117,6 +117,52 @@ class OpenGLView : public QOpenGLWidget, public VideoView {
   bool pictureShown_ = false;
 };
 
+// Puts off the choice between the OpenGL surface and the software view until the picture area is
+// first shown: finding out whether OpenGL works loads the display's GL driver, which would
+// otherwise slow down every window that holds a player, shown or not.
+class DeferredView : public QWidget, public VideoView {
+ public:
+  DeferredView(Engine* engine, QWidget* parent) : QWidget(parent), engine_(engine) {
+    setMouseTracking(true);
+  }
+  QWidget* widget() override { return this; }
+  bool usesOpenGL() const override { return inner_ && inner_->usesOpenGL(); }
+  void showPicture(bool on) override {
+    pictureOn_ = on;
+    show();  // the area stays in place (a move to another window hides it); the view inside decides
+    if (on) realise();
+    if (inner_) inner_->showPicture(on);
+  }
+  void release() override {
+    if (inner_) inner_->release();
+    engine_ = nullptr;
+  }
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    QWidget::showEvent(e);
+    realise();
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    if (inner_) inner_->widget()->setGeometry(rect());
+  }
+
+ private:
+  void realise() {
+    if (inner_ || !engine_) return;
+    auto* mpv = qobject_cast<MpvEngine*>(engine_);
+    if (mpv && openGLAvailable()) inner_ = new OpenGLView(mpv, this);
+    else inner_ = new SoftwareView(engine_, this);
+    inner_->widget()->setGeometry(rect());
+    inner_->showPicture(pictureOn_);
+  }
+
+  Engine* engine_;
+  VideoView* inner_ = nullptr;  // a child widget
+  bool pictureOn_ = false;
+};
+
 }  // namespace
 
 bool openGLAvailable() {
@@ -138,8 +184,7 @@ bool openGLAvailable() {
 }
 
 VideoView* makeVideoView(Engine* engine, QWidget* parent) {
-  if (auto* mpv = qobject_cast<MpvEngine*>(engine); mpv && openGLAvailable())
-    return new OpenGLView(mpv, parent);
+  if (qobject_cast<MpvEngine*>(engine)) return new DeferredView(engine, parent);
   return new SoftwareView(engine, parent);
 }
 

@@ -7,7 +7,8 @@ class Engine;
 
 // The picture area inside a player widget. Made by makeVideoView: an OpenGL surface when the
 // engine is libmpv and the display has OpenGL, otherwise a widget that paints the software
-// renderer's picture. Mouse and key events pass through to the player widget.
+// renderer's picture; with libmpv the choice is made when the area is first shown or given a
+// picture. Mouse and key events pass through to the player widget.
 class VideoView {
  public:
   virtual ~VideoView() = default;
