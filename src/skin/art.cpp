@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 namespace vyro::skin {
 namespace {
@@ -653,16 +654,22 @@ const QImage& SkinPicture(int picNo) {
 }
 
 QIcon ProgramIcon() {
+  // Painted once; each window takes its icon from the same pictures.
+  static const std::vector<QImage> sizes = [] {
+    std::vector<QImage> out;
+    for (int side : {16, 32, 48, 64}) {
+      QImage img(side, side, QImage::Format_ARGB32);
+      img.fill(Qt::transparent);
+      QPainter p(&img);
+      p.setRenderHint(QPainter::Antialiasing);
+      roundButton(p, QRectF(0.5, 0.5, side - 1.0, side - 1.0), Glyph::Play, true, 0.75);
+      p.end();
+      out.push_back(std::move(img));
+    }
+    return out;
+  }();
   QIcon icon;
-  for (int side : {16, 32, 48, 64}) {
-    QImage img(side, side, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    roundButton(p, QRectF(0.5, 0.5, side - 1.0, side - 1.0), Glyph::Play, true, 0.75);
-    p.end();
-    icon.addPixmap(QPixmap::fromImage(img));
-  }
+  for (const QImage& img : sizes) icon.addPixmap(QPixmap::fromImage(img));
   return icon;
 }
 

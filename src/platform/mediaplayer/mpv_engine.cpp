@@ -575,7 +575,12 @@ void MpvEngine::handleEvent(const mpv_event& ev) {
         // A restart may still belong to an earlier seek: done only once the picture is where
         // the last seek asked for (first frame at or after the target, or the clip's end).
         double frame = info_.frameRate > 0 ? 1.0 / info_.frameRate : 0.05;
+        // While playing, the picture moves on between the restart and its handling here: as far
+        // as the clip can have played since the seek was asked for.
+        const double played = paused_ ? 0.0 : speed_ * double(seekClock_.elapsed()) / 1000.0;
         bool there = !info_.durationKnown || std::fabs(position_ - seekTarget_) <= frame + 1e-3 ||
+                     (position_ >= seekTarget_ - frame - 1e-3 &&
+                      position_ <= seekTarget_ + frame + played + 1e-3) ||
                      (info_.durationKnown && seekTarget_ >= info_.duration - frame - 1e-3 &&
                       position_ >= info_.duration - 2 * frame) ||
                      readFlag(mpv_, "eof-reached", false);
@@ -749,6 +754,7 @@ void MpvEngine::seek(double seconds) {
   if (seconds < 0) seconds = 0;
   seekTarget_ = seconds;
   seeking_ = true;
+  seekClock_.start();
   atEnd_ = false;
   QByteArray t = QByteArray::number(seconds + origin_, 'f', 6);
   const char* cmd[] = {"seek", t.constData(), "absolute+exact", nullptr};

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/mediaplayer/engine.h"
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QSize>
 
@@ -167,6 +168,7 @@ class MpvEngine : public Engine {
   double position_ = 0;
   bool seeking_ = false;
   double seekTarget_ = 0;
+  QElapsedTimer seekClock_;        // since the last seek was asked for
   bool atEnd_ = false;
   int64_t expectedId_ = -1;        // playlist entry of the clip asked for last
   int64_t startedId_ = -1;
