@@ -729,17 +729,7 @@ void ProbeLocalFile(const std::string& path, LocalProbe& probe) {
 // in batches as they come, and Finish waits for every probe.
 class ProbeQueue {
  public:
-  explicit ProbeQueue(size_t capacity) : paths_(capacity), probes_(capacity) {
-    if (capacity < kMinForThreads) return;
-    const size_t wanted = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
-    const size_t helpers = std::min(wanted, capacity / kMinForThreads + 1) - 1;
-    threads_.reserve(helpers);
-    try {
-      for (size_t t = 0; t < helpers; ++t) threads_.emplace_back([this] { Work(); });
-    } catch (const std::system_error&) {
-      // Fewer helpers: Finish does the rest on the calling thread.
-    }
-  }
+  explicit ProbeQueue(size_t capacity) : paths_(capacity), probes_(capacity) {}
   ~ProbeQueue() { Finish(); }
   ProbeQueue(const ProbeQueue&) = delete;
   ProbeQueue& operator=(const ProbeQueue&) = delete;
@@ -749,6 +739,8 @@ class ProbeQueue {
     const size_t n = added_;
     paths_[n] = std::move(path);
     added_ = n + 1;
+    // The threads start once a first batch is read (a damaged file may end the reading before).
+    if (added_ == kBatch) StartThreads();
     if (added_ % kBatch == 0 && !threads_.empty()) {
       published_.store(added_, std::memory_order_release);
       published_.notify_all();
@@ -771,6 +763,19 @@ class ProbeQueue {
   static constexpr size_t kBatch = 64;
   static constexpr size_t kMinForThreads = 4 * kBatch;
   static constexpr size_t kDone = size_t(1) << (sizeof(size_t) * 8 - 1);
+
+  void StartThreads() {
+    const size_t capacity = paths_.size();
+    if (capacity < kMinForThreads) return;
+    const size_t wanted = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
+    const size_t helpers = std::min(wanted, capacity / kMinForThreads + 1) - 1;
+    threads_.reserve(helpers);
+    try {
+      for (size_t t = 0; t < helpers; ++t) threads_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      // Fewer helpers: Finish does the rest on the calling thread.
+    }
+  }
 
   void Work() {
     for (;;) {
