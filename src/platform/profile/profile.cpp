@@ -49,6 +49,25 @@ bool ParseHeader(std::string_view line, std::string_view& name) {
   return true;
 }
 
+// Calls `line(text)` for each line of `all` (without its line end) in order, while it answers
+// true; false when it stopped.
+template <class F>
+bool ForEachLine(std::string_view all, F&& line) {
+  size_t pos = 0;
+  while (pos < all.size()) {
+    const void* nl = std::memchr(all.data() + pos, '\n', all.size() - pos);
+    size_t end = nl ? size_t(static_cast<const char*>(nl) - all.data()) : all.size();
+    std::string_view text = all.substr(pos, end - pos);
+    pos = nl ? end + 1 : all.size();
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    // A NUL ends the line's text, as it ended the strings of the old service.
+    if (const void* nul = std::memchr(text.data(), '\0', text.size()))
+      text = text.substr(0, size_t(static_cast<const char*>(nul) - text.data()));
+    if (!line(text)) return false;
+  }
+  return true;
+}
+
 // Storage blocks start small and double up to this size, so a small file costs little.
 constexpr size_t kFirstBlockSize = 1024;
 constexpr size_t kBlockSize = 64 * 1024;
@@ -227,55 +246,77 @@ Document Document::Parse(std::string text) {
   return d;
 }
 
-namespace {
-
-// Calls `line(text)` for each line of `all` (without its line end) in order.
-template <class F>
-void ForEachLine(std::string_view all, F&& line) {
+void Document::ParseInto(std::string_view all) {
+  // Only the section headers are looked for: a line whose first character other than a blank is
+  // "[" (a NUL or CR before it makes it no header). The lines between stay in the text.
+  source_ = all;
+  sections_.reserve(all.size() / 160 + 8);  // a guess: sections of a few keys
+  const char* const text = all.data();
+  const size_t size = all.size();
+  size_t bodyStart = 0;
   size_t pos = 0;
-  while (pos < all.size()) {
-    const void* nl = std::memchr(all.data() + pos, '\n', all.size() - pos);
-    size_t end = nl ? size_t(static_cast<const char*>(nl) - all.data()) : all.size();
-    std::string_view text = all.substr(pos, end - pos);
-    pos = nl ? end + 1 : all.size();
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    // A NUL ends the line's text, as it ended the strings of the old service.
-    if (const void* nul = std::memchr(text.data(), '\0', text.size()))
-      text = text.substr(0, size_t(static_cast<const char*>(nul) - text.data()));
-    line(text);
+  std::string_view name;
+  while (pos < size) {
+    const void* hit = std::memchr(text + pos, '[', size - pos);
+    if (!hit) break;
+    const size_t at = size_t(static_cast<const char*>(hit) - text);
+    size_t lineStart = at;
+    while (lineStart > 0 && IsBlank(text[lineStart - 1])) --lineStart;
+    if (lineStart > 0 && text[lineStart - 1] != '\n') {
+      pos = at + 1;
+      continue;
+    }
+    const void* nl = std::memchr(text + at, '\n', size - at);
+    const size_t lineEnd = nl ? size_t(static_cast<const char*>(nl) - text) : size;
+    std::string_view line = all.substr(lineStart, lineEnd - lineStart);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (const void* nul = std::memchr(line.data(), '\0', line.size()))
+      line = line.substr(0, size_t(static_cast<const char*>(nul) - line.data()));
+    ParseHeader(line, name);  // true: the line starts with blanks and "["
+    sections_.back().body = all.substr(bodyStart, lineStart - bodyStart);
+    sections_.back().raw = true;
+    sections_.push_back(Section{line, name, {}, {}, false, false});
+    bodyStart = pos = nl ? lineEnd + 1 : size;
   }
+  sections_.back().body = all.substr(bodyStart);
+  sections_.back().raw = true;
+  Rehash(sections_.size() * 2);
 }
 
-}  // namespace
+template <class F>
+bool Document::EachLine(const Section& section, F&& f) {
+  if (section.raw) return ForEachLine(section.body, [&](std::string_view text) { return f(MakeLine(text)); });
+  for (const Line& l : section.lines)
+    if (!f(l)) return false;
+  return true;
+}
 
-void Document::ParseInto(std::string_view all) {
-  // One pass: every line into one array, section by section; then each section takes its part
-  // of the array (a section that later gains a line moves its lines to the storage blocks).
-  source_ = all;
-  parsed_.reserve(size_t(std::count(all.begin(), all.end(), '\n')) + 1);
-  std::vector<uint32_t> firsts(1, 0);
-  std::string_view name;
-  ForEachLine(all, [&](std::string_view line) {
-    if (ParseHeader(line, name)) {
-      sections_.push_back(Section{line, name, {}});
-      firsts.push_back(uint32_t(parsed_.size()));
-    } else {
-      parsed_.push_back(MakeLine(line));
-    }
+void Document::List(Section& section) {
+  if (!section.raw) return;
+  size_t count = 0;
+  ForEachLine(section.body, [&](std::string_view) {
+    ++count;
+    return true;
   });
-  firsts.push_back(uint32_t(parsed_.size()));
-  for (size_t s = 0; s < sections_.size(); ++s) {
-    const uint32_t count = firsts[s + 1] - firsts[s];
-    sections_[s].lines = LineList{parsed_.data() + firsts[s], count, count};
-  }
-  Rehash(sections_.size() * 2);
+  LineList lines{AllocLines(std::max<size_t>(count, 1)), 0, uint32_t(std::max<size_t>(count, 1))};
+  ForEachLine(section.body, [&](std::string_view text) {
+    new (lines.data + lines.size) Line(MakeLine(text));
+    ++lines.size;
+    return true;
+  });
+  section.lines = lines;
+  section.body = {};
+  section.raw = false;
 }
 
 size_t Document::TextSize() const {
   size_t size = 0;
   for (const Section& s : sections_) {
     if (&s != &sections_[0]) size += s.header.size() + 2;
-    for (const Line& l : s.lines) size += l.text.size() + 2;
+    EachLine(s, [&](const Line& l) {
+      size += l.text.size() + 2;
+      return true;
+    });
   }
   return size;
 }
@@ -306,8 +347,7 @@ bool Document::WriteText(const std::function<bool(std::string_view)>& out) const
   };
   for (const Section& s : sections_) {
     if (&s != &sections_[0] && !put(s.header)) return false;
-    for (const Line& l : s.lines)
-      if (!put(l.text)) return false;
+    if (!EachLine(s, [&](const Line& l) { return put(l.text); })) return false;
   }
   return flush();
 }
@@ -343,23 +383,24 @@ void Document::KeysAt(size_t sectionIndex, std::vector<KeyView>& keys) const {
   keys.clear();
   if (sectionIndex >= sections_.size()) return;
   const Section* s = &sections_[sectionIndex];
-  keys.reserve(s->lines.size);
-  for (const Line& l : s->lines) {
-    if (l.eq == Line::kNoEq) continue;
+  EachLine(*s, [&](const Line& l) {
+    if (l.eq == Line::kNoEq) return true;
     std::string_view name = TrimView(l.text.substr(0, l.eq));
-    if (name.empty()) continue;
-    keys.push_back({name, TrimView(l.text.substr(l.eq + 1))});
-  }
+    if (!name.empty()) keys.push_back({name, TrimView(l.text.substr(l.eq + 1))});
+    return true;
+  });
 }
 
 std::optional<std::string_view> Document::Value(std::string_view section,
                                                 std::string_view key) const {
   const Section* s = Find(section);
   if (!s) return std::nullopt;
-  for (const Line& l : s->lines)
-    if (l.eq != Line::kNoEq && SameName(l.text.substr(0, l.eq), key))
-      return TrimView(l.text.substr(l.eq + 1));
-  return std::nullopt;
+  std::optional<std::string_view> value;
+  EachLine(*s, [&](const Line& l) {
+    if (l.eq != Line::kNoEq && SameName(l.text.substr(0, l.eq), key)) value = TrimView(l.text.substr(l.eq + 1));
+    return !value;
+  });
+  return value;
 }
 
 std::string_view Document::StoreKeyLine(std::string_view prefix, std::string_view value) {
@@ -394,7 +435,7 @@ void Document::Set(std::string_view section, std::string_view key, std::string_v
   if (index == npos) {
     std::string header = "[" + std::string(TrimView(section)) + "]";
     std::string_view stored = Store(header);
-    sections_.push_back(Section{stored, stored.substr(1, stored.size() - 2), {}});
+    sections_.push_back(Section{stored, stored.substr(1, stored.size() - 2), {}, {}, false, false});
     Index(sections_.size() - 1);
     index = sections_.size() - 1;
   }
@@ -403,6 +444,7 @@ void Document::Set(std::string_view section, std::string_view key, std::string_v
 
 void Document::SetIn(size_t sectionIndex, std::string_view key, std::string_view value) {
   Section& s = sections_.at(sectionIndex);
+  List(s);
   std::string_view keyName = TrimView(key);
   for (Line& l : s.lines) {
     if (l.eq != Line::kNoEq && SameName(l.text.substr(0, l.eq), keyName)) {
@@ -430,7 +472,7 @@ void Document::SetIn(size_t sectionIndex, std::string_view key, std::string_view
 void Document::AppendSection(std::string_view name) {
   std::string header = "[" + std::string(name) + "]";
   std::string_view stored = Store(header);
-  sections_.push_back(Section{stored, stored.substr(1, stored.size() - 2), {}});
+  sections_.push_back(Section{stored, stored.substr(1, stored.size() - 2), {}, {}, false, false});
   Index(sections_.size() - 1);
 }
 
@@ -440,10 +482,12 @@ void Document::ReserveSections(size_t sections) {
 }
 
 void Document::ReserveLines(size_t lines) {
+  List(sections_.back());
   Grow(sections_.back().lines, size_t(sections_.back().lines.size) + lines);
 }
 
 void Document::AppendLine(std::string_view line) {
+  List(sections_.back());
   const Line l = MakeLine(Store(line));
   PushLine(sections_.back().lines, l);
 }
@@ -658,8 +702,25 @@ namespace {
 struct Bytes {
   std::unique_ptr<char[]> data;
   size_t size = 0;
+  bool ascii = true;  // every byte below 0x80
   std::string_view view() const { return {data.get(), size}; }
+  // Valid UTF-8 without a byte-order mark.
+  bool PlainUtf8() const { return ascii || (!HasByteOrderMark(view()) && IsValidUtf8(view())); }
+  static bool HasByteOrderMark(std::string_view s) { return s.size() >= 3 && s.substr(0, 3) == "\xEF\xBB\xBF"; }
 };
+
+// True when no byte of `s` is 0x80 or above.
+bool IsAscii(const char* s, size_t n) {
+  uint64_t any = 0;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s + i, 8);
+    any |= word;
+  }
+  for (; i < n; ++i) any |= uint8_t(s[i]);
+  return (any & 0x8080808080808080ull) == 0;
+}
 
 // A file's bytes, read without filling the buffer first.
 std::optional<Bytes> ReadBytes(const std::string& path) {
@@ -681,34 +742,36 @@ std::optional<Bytes> ReadBytes(const std::string& path) {
       b.data = std::move(more);
       capacity = bigger;
     }
-    ssize_t n = ::read(fd, b.data.get() + b.size, capacity - b.size);
+    // A piece at a time, each looked at for other than ASCII while it is still in the cache.
+    constexpr size_t kPiece = 256 * 1024;
+    ssize_t n = ::read(fd, b.data.get() + b.size, std::min(kPiece, capacity - b.size));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);
       return std::nullopt;
     }
     if (n == 0) break;
+    if (b.ascii) b.ascii = IsAscii(b.data.get() + b.size, size_t(n));
     b.size += size_t(n);
   }
   ::close(fd);
   return b;
 }
 
-bool HasByteOrderMark(std::string_view s) { return s.size() >= 3 && s.substr(0, 3) == "\xEF\xBB\xBF"; }
 
 }  // namespace
 
 std::optional<std::string> ReadText(const std::string& path) {
   std::optional<Bytes> b = ReadBytes(path);
   if (!b) return std::nullopt;
-  if (!HasByteOrderMark(b->view()) && IsValidUtf8(b->view())) return std::string(b->view());
+  if (b->PlainUtf8()) return std::string(b->view());
   return DecodeFileText(b->view());
 }
 
 File::File(std::string path) : path_(std::move(path)) {
   if (std::optional<Bytes> b = ReadBytes(path_)) {
     existed_ = true;
-    if (!HasByteOrderMark(b->view()) && IsValidUtf8(b->view()))
+    if (b->PlainUtf8())
       doc_ = Document::Parse(std::move(b->data), b->size);
     else
       doc_ = Document::Parse(DecodeFileText(b->view()));

@@ -93,11 +93,15 @@ class Document {
     Line* begin() const { return data; }
     Line* end() const { return data + size; }
   };
+  // A section of a parsed text stays raw, its lines read from the text when asked for, until a
+  // line is changed or added; then its lines are listed.
   struct Section {
     std::string_view header;     // the header line as it stands; empty for the lines before
                                  // the first section
     std::string_view name;       // trimmed name between the brackets
-    LineList lines;
+    std::string_view body;       // raw: the text of its lines, line ends included
+    LineList lines;              // not raw: its lines
+    bool raw = false;
     bool first = false;          // the first section of its name (the one look-ups find)
   };
   // The index of section names: open addressing over the hash of the normalised name.
@@ -113,6 +117,10 @@ class Document {
   void Grow(LineList& lines, size_t atLeast);
   void PushLine(LineList& lines, const Line& line);
   void InsertLine(LineList& lines, size_t at, const Line& line);
+  void List(Section& section);
+  // Calls f(line) for each line of a section in order while f answers true; false when stopped.
+  template <class F>
+  static bool EachLine(const Section& section, F&& f);
   const Section* Find(std::string_view section) const;
   size_t FindIndex(std::string_view section) const;
   void Index(size_t sectionIndex);
@@ -123,7 +131,6 @@ class Document {
   std::deque<std::unique_ptr<char[]>> blocks_;   // storage the views point into
   size_t blockUsed_ = 0, blockSize_ = 0;
   std::vector<Section> sections_;                // sections_[0]: the lines before any header
-  std::vector<Line> parsed_;                     // the lines of the parsed text, by section
   std::string_view source_;                      // the parsed text
   std::deque<std::unique_ptr<std::string>> adopted_;  // texts taken over by Parse
   std::vector<Slot> slots_;                      // a power of two in size, at most half full

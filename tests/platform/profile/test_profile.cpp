@@ -247,3 +247,37 @@ TEST(ProfileDocument, ManySectionsAreFoundAndGrowAnyOfThem) {
   EXPECT_TRUE(d.HasSection("new299"));
   EXPECT_TRUE(d.HasSection("SEC2999PART"));
 }
+
+TEST(ProfileDocument, OnlyLinesThatStartWithABracketAreSections) {
+  // "[" after other text, after a NUL or after a stray CR starts no section; blanks before it
+  // do not matter, nor does a missing "]" or a missing line end.
+  const std::string text = std::string(
+      "pre=[x]\n[A]\nv=[B]\nw= [C]\nx[D]=1\n\0[E]\n\r[F]\n  \t[ G ]\nk=g\n[H\nh=1\n[Last]", 68);
+  Document d = Document::Parse(text);
+  for (const char* missing : {"x", "B", "C", "D", "E", "F"}) EXPECT_FALSE(d.HasSection(missing)) << missing;
+  std::vector<KeyView> a = d.Keys("A");
+  ASSERT_EQ(a.size(), 3u);
+  EXPECT_EQ(a[0].value, "[B]");
+  EXPECT_EQ(a[2].name, "x[D]");
+  EXPECT_EQ(d.Value("g", "K"), "g");
+  EXPECT_EQ(d.Value("H", "h"), "1");
+  EXPECT_TRUE(d.HasSection("last"));
+  EXPECT_TRUE(d.Keys("Last").empty());
+  d.Set("Last", "n", "1");
+  EXPECT_EQ(d.Text(), "pre=[x]\r\n[A]\r\nv=[B]\r\nw= [C]\r\nx[D]=1\r\n\r\n\r[F]\r\n  \t[ G ]\r\nk=g\r\n[H\r\nh=1\r\n"
+                      "[Last]\r\nn= 1\r\n");
+}
+
+TEST(ProfileFile, CodePageIsJudgedOnTheWholeFile) {
+  // A large file of plain text with one character beyond ASCII near its end: Windows-1252 or
+  // UTF-8, the file is read as what it is.
+  TempDir dir;
+  const std::string path = (dir / "big.INI").string();
+  std::string text = "[A]\r\n";
+  for (int i = 0; i < 20000; ++i) text += "Key" + std::to_string(i) + "=value\r\n";
+  writeFile(path, text + "Name=Ren\xe9\r\n");
+  EXPECT_EQ(File(path).ReadKey("A", "Name"), "Ren\xc3\xa9");
+  writeFile(path, text + "Name=Ren\xc3\xa9\r\n");
+  EXPECT_EQ(File(path).ReadKey("A", "Name"), "Ren\xc3\xa9");
+  EXPECT_EQ(File(path).ReadKey("A", "Key19999"), "value");
+}
