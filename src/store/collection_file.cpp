@@ -743,7 +743,8 @@ class ProbeQueue {
     if (added_ == kBatch) StartThreads();
     if (added_ % kBatch == 0 && !threads_.empty()) {
       published_.store(added_, std::memory_order_release);
-      published_.notify_all();
+      // Waiting threads are woken a few batches at a time.
+      if (added_ % (4 * kBatch) == 0) published_.notify_all();
     }
   }
   // No more entries: probes the rest and waits for every probe.
@@ -842,6 +843,8 @@ void Loader::ReadEntries() {
   ProbeQueue probes(size_t(std::max(count, 0)));
   std::function<void()> damaged;
   KeyTable main, audio, looping, display;
+  // Without any CD drive no file lies in one.
+  const bool anyCdDrive = !cd::current().drives().empty();
   for (int i = 1; i <= count && !damaged; ++i) {
     auto entry = std::make_unique<Movie>();
     Movie& m = *entry;
@@ -927,7 +930,7 @@ void Loader::ReadEntries() {
     // on this thread; every other file is probed beside the reading.
     std::string file = m.Path() + m.MovieName();
     const bool address = m.MovieName().find("://") != std::string::npos;
-    probes.Add(address || system::IsAddress(file) || cd::IsInCdDrive(file) ? std::string() : file);
+    probes.Add(address || system::IsAddress(file) || (anyCdDrive && cd::IsInCdDrive(file)) ? std::string() : file);
     files.push_back(std::move(file));
     isAddress.push_back(address);
     read.push_back(std::move(entry));

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "base/folders.h"
+#include "platform/cd/cd.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/profile/profile.h"
 #include "store/collection.h"
@@ -435,6 +436,22 @@ TEST_F(CollectionFileTest, EntriesAddressesMissingFilesAndTheProgramFolder) {
   EXPECT_NE(Log().find("<<ERR037>> - The File " + folder_ +
                        "gone.mpg has been moved and Vyro now no longer knows where this file is."),
             std::string::npos);
+}
+
+TEST_F(CollectionFileTest, TracksOfADiscInADriveAreAskedOfTheDrive) {
+  cd::ScopedSimulation cdSim;
+  cd::SimulatedDisc disc;
+  disc.trackStartFrames = {150, 9000};
+  disc.leadOutFrame = 20000;
+  cdSim->addDrive("/cdsim/", disc);
+  ASSERT_FALSE(Load(Settings(3) + Entry(1, "Track02.cda", "/cdsim/") + Entry(2, "Track09.cda", "/cdsim/") +
+                    Entry(3, "a.mpg", folder_)));
+  ASSERT_EQ(gMovies.Count(), 2);
+  EXPECT_EQ(gMovies(1).MovieName(), "Track02.cda");
+  EXPECT_EQ(gMovies(1).FType(), "");  // a track is not analysed
+  EXPECT_EQ(gMovies(2).FType(), "Document");
+  ASSERT_EQ(dialogs_->messages().size(), 1u);
+  EXPECT_EQ(dialogs_->messages()[0].rfind("The File /cdsim/Track09.cda has been moved", 0), 0u);
 }
 
 TEST_F(CollectionFileTest, AnEntryWithoutNameOrFolderIsAMissingFile) {
