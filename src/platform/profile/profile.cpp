@@ -291,6 +291,14 @@ bool Document::EachLine(const Section& section, F&& f) {
   return true;
 }
 
+template <class F>
+bool Document::EachText(const Section& section, F&& f) {
+  if (section.raw) return ForEachLine(section.body, f);
+  for (const Line& l : section.lines)
+    if (!f(l.text)) return false;
+  return true;
+}
+
 void Document::List(Section& section) {
   if (!section.raw) return;
   size_t count = 0;
@@ -313,8 +321,8 @@ size_t Document::TextSize() const {
   size_t size = 0;
   for (const Section& s : sections_) {
     if (&s != &sections_[0]) size += s.header.size() + 2;
-    EachLine(s, [&](const Line& l) {
-      size += l.text.size() + 2;
+    EachText(s, [&](std::string_view text) {
+      size += text.size() + 2;
       return true;
     });
   }
@@ -347,7 +355,7 @@ bool Document::WriteText(const std::function<bool(std::string_view)>& out) const
   };
   for (const Section& s : sections_) {
     if (&s != &sections_[0] && !put(s.header)) return false;
-    if (!EachLine(s, [&](const Line& l) { return put(l.text); })) return false;
+    if (!EachText(s, put)) return false;
   }
   return flush();
 }

@@ -121,6 +121,9 @@ class Document {
   // Calls f(line) for each line of a section in order while f answers true; false when stopped.
   template <class F>
   static bool EachLine(const Section& section, F&& f);
+  // The same with each line's text only.
+  template <class F>
+  static bool EachText(const Section& section, F&& f);
   const Section* Find(std::string_view section) const;
   size_t FindIndex(std::string_view section) const;
   void Index(size_t sectionIndex);
