@@ -48,6 +48,14 @@ VYRO_FORWARD(curlLibrary(), CURLMcode, curl_multi_poll,
              (CURLM * multi, struct curl_waitfd extra[], unsigned int count, int timeoutMs, int* ret),
              (multi, extra, count, timeoutMs, ret), CURLM_INTERNAL_ERROR)
 
+// The two functions that take a variable argument keep libcurl's own declarations, whose last
+// named parameter is an enumeration; its values are ints, which default promotion leaves as they
+// are (clang warns about enumerations in that place in general).
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 // The option's number tells the type of its one argument, as libcurl itself reads it.
 extern "C" CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...) {
   static auto* const fn = lookUp<CURLcode(CURL*, CURLoption, ...)>("curl_easy_setopt");
@@ -80,3 +88,7 @@ extern "C" CURLcode curl_easy_getinfo(CURL* curl, CURLINFO info, ...) {
   va_end(args);
   return fn(curl, info, target);
 }
+
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif
