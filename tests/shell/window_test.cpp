@@ -132,17 +132,31 @@ TEST_F(Shell, FirstStartWithAnEmptyCollectionShowsThePromptAndTheRemote) {
   EXPECT_EQ(TheMainWindow(), &f);
 }
 
+// The probe's answer is read once the main window is up (libmpv takes a while to give it), so the
+// warning comes over the main window.
+const Steps kOrderToTheFirstScreen(kFullOrder.begin(), kFullOrder.end() - 2);
+
 TEST_F(Shell, WithoutRealMediaTheFirstStartWarnsOnceAndAsksForARestart) {
   world_.demuxers.clear();
   EXPECT_TRUE(Start());
-  EXPECT_EQ(StartupSteps(), (Steps{"early", "probe", "marker"}));
-  ASSERT_EQ(Count("MsgBox"), 2);
-  EXPECT_EQ(dlg_->calls[0].title, "RealPlayer NOT installed or Version Requires upgrading");
-  EXPECT_EQ(dlg_->calls[1].prompt, "Please re-start Vyro Viewer.");
-  EXPECT_EQ(dlg_->calls[1].title, "Re-Start Vyro Viewer");
+  EXPECT_EQ(StartupSteps(), kOrderToTheFirstScreen);
+  EXPECT_TRUE(MainForm().isVisible());
+  // The first-run notice of the collection's load, then the warning and the restart box.
+  std::vector<dialogs::SimulatedBackend::Call> boxes;
+  for (const auto& c : dlg_->calls)
+    if (c.kind == "MsgBox") boxes.push_back(c);
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].title, "Vyro Viewer - First Run");
+  EXPECT_EQ(boxes[1].title, "RealPlayer NOT installed or Version Requires upgrading");
+  EXPECT_EQ(boxes[2].prompt, "Please re-start Vyro Viewer.");
+  EXPECT_EQ(boxes[2].title, "Re-Start Vyro Viewer");
+  EXPECT_EQ(dlg_->calls.back().kind, "End");
   EXPECT_TRUE(fs::exists(prog_ / "Bounced.txt"));
   EXPECT_FALSE(gRealPlayerAvailable);
-  // The next start says nothing more and goes on.
+  // The next start (a new run of the program) says nothing more and goes on.
+  UnloadMainForm();
+  UnloadIconForm();
+  Messenger().close();
   dlg_->calls.clear();
   WriteCollection({"clip.mpg"});
   EXPECT_FALSE(Start());
@@ -162,7 +176,7 @@ TEST_F(Shell, AStepThatFailsEndsTheStartWithTheFatalBoxAndTheLog) {
     code = e.code();
   }
   EXPECT_EQ(code, 1);
-  EXPECT_EQ(StartupSteps(), (Steps{"early", "probe", "marker"}));
+  EXPECT_EQ(StartupSteps(), kOrderToTheFirstScreen);
   const std::string description = ErrorDescription(err::PermissionDenied);
   EXPECT_EQ(gLastErrorText, "<<ERR001>> - Initialisation error70 " + description);
   // The restart box comes before the marker is written; then the fatal box, the log's own fatal

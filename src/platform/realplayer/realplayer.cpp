@@ -57,10 +57,10 @@ bool RealPlayer::available() { return availableLater().get(); }
 
 std::shared_future<bool> RealPlayer::availableLater() {
   if (media::customEngineFactory()) {
-    std::unique_ptr<Engine> e = media::createEngine();
-    std::promise<bool> now;
-    now.set_value(e && e->canDemux(QStringLiteral("rm")));
-    return now.get_future().share();
+    return std::async(std::launch::deferred, [] {
+             std::unique_ptr<Engine> e = media::createEngine();
+             return e && e->canDemux(QStringLiteral("rm"));
+           }).share();
   }
   // libmpv's answer does not change during a run.
   static const std::shared_future<bool> answer =

@@ -44,8 +44,8 @@ class RealPlayer : public QWidget {
 
   // The availability probe: true when an engine can be made and it reads RealMedia.
   static bool available();
-  // The same probe, put off: with libmpv it runs when its answer is first read (and once only),
-  // so a window can come up before libmpv loads. With a test's engines it is answered at once.
+  // The same probe, put off: it runs when its answer is first read, so a window can come up
+  // before libmpv loads. libmpv's answer is found once and shared.
   static std::shared_future<bool> availableLater();
 
   QString RmSource() const { return source_; }            // 102
