@@ -2,6 +2,7 @@
 #include "base/folders.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/startup.h"
+#include "skin/art.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,6 +35,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Vyro Viewer");
   QApplication::setQuitOnLastWindowClosed(false);
+  // The pictures are painted beside the start-up; the program never ends while they are.
+  vyro::skin::PaintAhead();
+  vyro::dialogs::BeforeEnd(vyro::skin::FinishPaintingAhead);
+  struct PaintingDone {
+    ~PaintingDone() { vyro::skin::FinishPaintingAhead(); }
+  } paintingDone;
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string seedError;
   vyro::SeedProgramFolder(&seedError);

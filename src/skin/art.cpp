@@ -10,6 +10,8 @@
 #include <array>
 #include <functional>
 #include <mutex>
+#include <thread>
+#include <vector>
 #include <vector>
 
 namespace vyro::skin {
@@ -653,7 +655,9 @@ const QImage& SkinPicture(int picNo) {
   return cachedPicture<SkinPictureCount, makeSkinPicture>(picNo);
 }
 
-QIcon ProgramIcon() {
+namespace {
+
+const std::vector<QImage>& programIconSizes() {
   // Painted once; each window takes its icon from the same pictures.
   static const std::vector<QImage> sizes = [] {
     std::vector<QImage> out;
@@ -668,9 +672,42 @@ QIcon ProgramIcon() {
     }
     return out;
   }();
+  return sizes;
+}
+
+std::thread& painter() {
+  static std::thread t;
+  return t;
+}
+
+}  // namespace
+
+QIcon ProgramIcon() {
   QIcon icon;
-  for (const QImage& img : sizes) icon.addPixmap(QPixmap::fromImage(img));
+  for (const QImage& img : programIconSizes()) icon.addPixmap(QPixmap::fromImage(img));
   return icon;
+}
+
+void PaintAhead() {
+  if (painter().joinable()) return;
+  try {
+    // Painting on a QImage, text included, is safe off the main thread.
+    painter() = std::thread([] {
+      // In the order the main window asks for them; the icon window's come first on the main
+      // thread anyway.
+      SkinPicture(pic::MiniToolbar);
+      SkinPicture(pic::Def);
+      for (int n = 1; n <= SpriteCount; ++n) SpritePicture(n);
+      for (int n = 1; n <= SkinPictureCount; ++n) SkinPicture(n);
+      programIconSizes();
+    });
+  } catch (const std::system_error&) {
+    // No thread: each picture is painted where it is first asked for.
+  }
+}
+
+void FinishPaintingAhead() {
+  if (painter().joinable()) painter().join();
 }
 
 }  // namespace vyro::skin

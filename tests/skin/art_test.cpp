@@ -34,6 +34,18 @@ TEST(SkinArt, LitAndUnlitSpritesDiffer) {
     EXPECT_NE(SpritePicture(lit), SpritePicture(unlit)) << lit;
 }
 
+TEST(SkinArt, PicturesPaintedAheadAreWholeWhenAskedForMeanwhile) {
+  PaintAhead();
+  // Asked for in the opposite order while the thread paints: each is painted once, by one side.
+  for (int n = SpriteCount; n >= 1; --n) EXPECT_EQ(SpritePicture(n).size(), SpriteSize(n)) << n;
+  const QImage def = SkinPicture(pic::Def);
+  FinishPaintingAhead();
+  EXPECT_EQ(def.size(), QSize(600, 431));
+  EXPECT_EQ(SkinPicture(pic::Def), def);
+  EXPECT_EQ(SkinPicture(pic::MiniToolbar).size(), QSize(759, 42));
+  FinishPaintingAhead();  // a second call finds nothing to wait for
+}
+
 TEST(SkinArt, BuiltInSkinsHaveTheirSizes) {
   EXPECT_EQ(SkinPicture(pic::Def).size(), QSize(600, 431));
   EXPECT_EQ(SkinPicture(pic::Zorph).size(), QSize(714, 513));

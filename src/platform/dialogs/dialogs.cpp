@@ -1,4 +1,5 @@
 #include "platform/dialogs/dialogs.h"
+
 #include "platform/backend_slot.h"
 
 #include <QPointer>
@@ -6,7 +7,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "base/error.h"
 
@@ -100,7 +103,17 @@ std::optional<std::string> InputBox(const std::string& prompt, const std::string
   return current().inputBox(prompt, title, defaultText);
 }
 
+namespace {
+std::vector<std::function<void()>>& endActions() {
+  static std::vector<std::function<void()>> actions;
+  return actions;
+}
+}  // namespace
+
+void BeforeEnd(std::function<void()> action) { endActions().push_back(std::move(action)); }
+
 void EndProgram(int code) {
+  for (auto it = endActions().rbegin(); it != endActions().rend(); ++it) (*it)();
   current().endProgram(code);
   throw ProgramEnded(code);  // a backend that returned anyway still never returns into the caller
 }

@@ -105,6 +105,9 @@ Answer MsgBox(const std::string& prompt, int32_t style = OKOnly, const std::stri
 std::optional<std::string> InputBox(const std::string& prompt, const std::string& title = "",
                                     const std::string& defaultText = "");
 [[noreturn]] void EndProgram(int code = 0);
+// Work the program must see finished before it ends (a thread still running, for one): run by
+// EndProgram, latest first, before the backend ends the program.
+void BeforeEnd(std::function<void()> action);
 std::optional<int> ChooseFromList(const std::string& title, const std::string& prompt,
                                   const std::vector<std::string>& items, int selected = 0);
 

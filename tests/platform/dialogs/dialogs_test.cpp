@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "base/error.h"
 
 namespace vyro::dialogs {
@@ -108,6 +111,10 @@ TEST(Simulation, AScriptedAnswerTheBoxCannotGiveIsATestFault) {
 
 TEST(Simulation, EndProgramThrowsAndNeverReturns) {
   ScopedSimulation sim;
+  // Work registered to be finished before the end runs first, latest first.
+  std::vector<std::string> order;
+  BeforeEnd([&] { order.push_back("first registered, calls so far " + std::to_string(sim->calls.size())); });
+  BeforeEnd([&] { order.push_back("second registered"); });
   bool returned = false;
   try {
     EndProgram(3);
@@ -119,6 +126,7 @@ TEST(Simulation, EndProgramThrowsAndNeverReturns) {
   ASSERT_EQ(sim->calls.size(), 1u);
   EXPECT_EQ(sim->calls[0].kind, "End");
   EXPECT_EQ(sim->calls[0].style, 3);
+  EXPECT_EQ(order, (std::vector<std::string>{"second registered", "first registered, calls so far 0"}));
 }
 
 TEST(Simulation, CancelOfTheErrorRaisingDialogsIsError32755) {
