@@ -253,6 +253,18 @@ namespace {
 
 using KeyTable = std::vector<profile::KeyView>;
 
+// The file test and analysis of an entry's file on the local file system: a file (not a folder)
+// that is not hidden. It asks the file system only, so it is safe on several threads at once.
+bool IsPlayableLocalFile(const std::string& path, FileFacts* facts) {
+  system::BinaryKind kind = system::BinaryKind::NotProgram;
+  const std::optional<system::FileInfo> info = system::QueryLocalFile(path, facts ? &kind : nullptr);
+  if (!info || info->isDirectory) return false;
+  const std::string name = ModFile::FileNameOf(path);
+  if (name.empty() || name[0] == '.') return false;  // a hidden file is not taken
+  if (facts) *facts = FileFactsOf(info, kind);
+  return true;
+}
+
 // The body of a report text: the text, the support line and the number to quote.
 std::string Body(const std::string& text, const std::string& number) {
   return text + SupportLine() + " with Initialisation Error " + number + "as the subject header." + "\r\n";
@@ -656,13 +668,7 @@ void Loader::ReadPrefs() {
 // tracks of a CD drive are answered by the look-up itself.
 bool Loader::IsPlayableFile(const std::string& path, FileFacts* facts) {
   if (system::IsAddress(path) || cd::IsInCdDrive(path)) return system::FindFileName(path).has_value();
-  system::BinaryKind kind = system::BinaryKind::NotProgram;
-  const std::optional<system::FileInfo> info = system::QueryFile(path, facts ? &kind : nullptr);
-  if (!info || info->isDirectory) return false;
-  const std::string name = ModFile::FileNameOf(path);
-  if (name.empty() || name[0] == '.') return false;  // a hidden file is not taken
-  if (facts) *facts = FileFactsOf(info, kind);
-  return true;
+  return IsPlayableLocalFile(path, facts);
 }
 
 void Loader::ReadClips() {
@@ -712,15 +718,7 @@ struct LocalProbe {
 };
 
 void ProbeLocalFile(const std::string& path, LocalProbe& probe) {
-  system::BinaryKind kind = system::BinaryKind::NotProgram;
-  const std::optional<system::FileInfo> info = system::QueryLocalFile(path, &kind);
-  if (info && !info->isDirectory) {
-    const std::string name = ModFile::FileNameOf(path);
-    if (!name.empty() && name[0] != '.') {
-      probe.facts = FileFactsOf(info, kind);
-      probe.playable = true;
-    }
-  }
+  probe.playable = IsPlayableLocalFile(path, &probe.facts);
   probe.done = true;
 }
 
