@@ -104,16 +104,18 @@ void FrmFileOpen::mnu_Dummy_Click() {
     Timer6.stop();
   });
   gWindowDragging = false;
-  Skip([&] {
-    if (RemoteAnimation().Visible()) {
-      RemoteAnimation().Stopit();
-      SetChecked("mnu_AniRC", true);
-    }
-    if (Clouds().Visible()) {
-      Clouds().EmptyPlayer();
-      Clouds().Hide();
-    }
-  });
+  Skip([&] { StopAnimations(true); });
+}
+
+void FrmFileOpen::StopAnimations(bool animationMenuChecked) {
+  if (RemoteAnimation().Visible()) {
+    RemoteAnimation().Stopit();
+    SetChecked("mnu_AniRC", animationMenuChecked);
+  }
+  if (Clouds().Visible()) {
+    Clouds().EmptyPlayer();
+    Clouds().Hide();
+  }
 }
 
 void FrmFileOpen::mnu_Dummy353_Click() {

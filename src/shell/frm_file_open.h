@@ -283,6 +283,9 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   void closeFinalSteps(bool hideRemote);
   void stopPlayersForClose();
   void miniEnter();
+  // Stops the remote's animation (setting "mnu_AniRC" to `animationMenuChecked` when it ran) and
+  // empties and hides the clouds window.
+  void StopAnimations(bool animationMenuChecked);
   void miniReturn();
   double screenWidthTwips() const;
   double screenHeightTwips() const;

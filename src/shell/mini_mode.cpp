@@ -73,16 +73,7 @@ void FrmFileOpen::miniEnter() {
     update();
     hide();
   });
-  Skip([&] {
-    if (RemoteAnimation().Visible()) {
-      RemoteAnimation().Stopit();
-      SetChecked("mnu_AniRC", false);
-    }
-    if (Clouds().Visible()) {
-      Clouds().EmptyPlayer();
-      Clouds().Hide();
-    }
-  });
+  Skip([&] { StopAnimations(false); });
   Skip([&] {
     Lbl_Oversize->hide();
     Lbl_MiniMode->setToolTipText("Normal Mode");
