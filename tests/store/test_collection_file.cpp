@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 
+#include "cd_drive.h"
 #include "base/folders.h"
 #include "platform/cd/cd.h"
 #include "platform/dialogs/dialogs.h"
@@ -440,10 +441,7 @@ TEST_F(CollectionFileTest, EntriesAddressesMissingFilesAndTheProgramFolder) {
 
 TEST_F(CollectionFileTest, TracksOfADiscInADriveAreAskedOfTheDrive) {
   cd::ScopedSimulation cdSim;
-  cd::SimulatedDisc disc;
-  disc.trackStartFrames = {150, 9000};
-  disc.leadOutFrame = 20000;
-  cdSim->addDrive("/cdsim/", disc);
+  test::AddTwoTrackDrive(cdSim);
   ASSERT_FALSE(Load(Settings(3) + Entry(1, "Track02.cda", "/cdsim/") + Entry(2, "Track09.cda", "/cdsim/") +
                     Entry(3, "a.mpg", folder_)));
   ASSERT_EQ(gMovies.Count(), 2);

@@ -146,6 +146,7 @@ TEST(FileAnalysis, AddressesAreNotAnalysed) {
 
 // ---- The analysis of an entry in the collection ------------------------------------------------
 
+#include "cd_drive.h"
 #include "base/folders.h"
 #include "platform/cd/cd.h"
 #include "store/collection.h"
@@ -222,10 +223,7 @@ TEST_F(AnalyseEntryTest, AMissingFileLogsOneLineAndKeepsTheOldFacts) {
 
 TEST_F(AnalyseEntryTest, AddressesAndCdTracksAreNotAnalysedAndLogNothing) {
   cd::ScopedSimulation cdSim;
-  cd::SimulatedDisc disc;
-  disc.trackStartFrames = {150, 9000};
-  disc.leadOutFrame = 20000;
-  cdSim->addDrive("/cdsim/", disc);
+  test::AddTwoTrackDrive(cdSim);
   const int16_t web = Add("", "http://example.invalid/live.asx");
   const int16_t track = Add("/cdsim/", "Track02.cda");
   const int16_t missingTrack = Add("/cdsim/", "Track09.cda");

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "cd_drive.h"
 #include "fake_main_window.h"
 #include "platform/cd/cd.h"
 #include "store/collection.h"
@@ -34,10 +35,7 @@ TEST_F(PlaylistTest, OneRowPerEntryEvenWhenALookUpFails) {
   test::writeFile(dir / "song.mp3", "x");
   const std::string folder = dir.path().string() + "/";
   cd::ScopedSimulation cdSim;
-  cd::SimulatedDisc disc;
-  disc.trackStartFrames = {150, 9000};
-  disc.leadOutFrame = 20000;
-  cdSim->addDrive("/cdsim/", disc);
+  test::AddTwoTrackDrive(cdSim);
 
   AddEntry(folder, "whatever.avi", "Shown Name", true);      // a display name wins over the loop mark
   AddEntry(folder, "gone.avi", "", true);                     // looped: no look-up at all
