@@ -25,7 +25,7 @@ Fn* lookUp(const char* name) {
 }  // namespace
 
 std::string vyro::inet::CurlLibraryProblem() {
-  return curlLibrary().Loaded() ? std::string() : curlLibrary().Error();
+  return curlLibrary().Error();
 }
 
 VYRO_FORWARD(curlLibrary(), CURLcode, curl_global_init, (long flags), (flags), CURLE_FAILED_INIT)

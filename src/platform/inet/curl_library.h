@@ -3,7 +3,7 @@
 
 namespace vyro::inet {
 
-// Why libcurl could not be opened; empty when it was (or has not been needed yet).
+// Why libcurl, or a function of it, could not be found; empty when nothing was missing.
 std::string CurlLibraryProblem();
 
 }  // namespace vyro::inet
