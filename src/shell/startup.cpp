@@ -184,7 +184,9 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
     else warningPending = true;
   });
   Step("handover", [&] {
-    if (!singleinstance::InstanceRunning(singleinstance::MessengerCaption)) return;
+    // Taking the mailbox is the test for a running program, in one step: of two starts at the same
+    // moment only one takes it. Without a safe place for a mailbox every start runs.
+    if (Messenger().claim(singleinstance::MessengerCaption) != singleinstance::Claim::Taken) return;
     const std::string text = shell::HandOverText(args, workingFolder);
     singleinstance::SendText(singleinstance::MessengerCaption, text);
     dialogs::EndProgram(0);

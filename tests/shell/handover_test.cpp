@@ -87,5 +87,61 @@ TEST(HandOver, ASecondStartHandsItsFileToTheRunningProgram) {
   }
 }
 
+
+// Two starts at the same moment: one runs, the other finds it and ends, whichever comes first.
+TEST(HandOver, OfTwoStartsAtTheSameMomentOneRunsAndTheOtherHandsOverAndEnds) {
+  test::TempDir dir;
+  const fs::path data = dir.path() / "data", run = dir.path() / "run", prog = data / "vyro";
+  fs::create_directories(prog);
+  fs::create_directories(run);
+  ::chmod(run.c_str(), 0700);
+  SetProgramFolder(prog);
+  SeedProgramFolder();
+  gSettings.NoofUses(40);
+  ASSERT_TRUE(SubMain::WriteINI(prog.string() + "/", "VyroView.INI"));
+
+  const QString program = qEnvironmentVariable("VYRO_BIN_DIR") + "/VyroView";
+  const fs::path traces[2] = {dir.path() / "a.txt", dir.path() / "b.txt"};
+  QProcess starts[2];
+  for (int i = 0; i < 2; ++i) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", QString::fromStdString(data.string()));
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(run.string()));
+    env.insert("VYRO_TRACE_FILE", QString::fromStdString(traces[i].string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    starts[i].setProcessEnvironment(env);
+  }
+  for (QProcess& p : starts) p.start(program, {});
+  for (QProcess& p : starts) ASSERT_TRUE(p.waitForStarted(ProcessStartMs));
+  auto has = [](const fs::path& f, const std::string& text) {
+    return fs::exists(f) && test::readFile(f).find(text) != std::string::npos;
+  };
+  auto ended = [&](int i) { return starts[i].state() == QProcess::NotRunning; };
+  // Until one has ended and the other is up, or both went past the hand-over.
+  ASSERT_TRUE(test::waitFor(
+      [&] {
+        return ((ended(0) && has(traces[1], "step preview")) || (ended(1) && has(traces[0], "step preview"))) ||
+               (has(traces[0], "step icon") && has(traces[1], "step icon"));
+      },
+      ProgramWaitMs))
+      << test::readFile(traces[0]) << "\n" << test::readFile(traces[1]);
+  EXPECT_NE(ended(0), ended(1)) << "both kept running";
+  const int gone = ended(0) ? 0 : 1;
+  EXPECT_EQ(starts[gone].exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(starts[gone].exitCode(), 0);
+  const std::string steps = test::readFile(traces[gone]);
+  EXPECT_NE(steps.find("step handover"), std::string::npos);
+  EXPECT_EQ(steps.find("step icon"), std::string::npos) << "the second start went on";
+
+  for (QProcess& p : starts) {
+    if (p.state() == QProcess::NotRunning) continue;
+    p.terminate();
+    if (!p.waitForFinished(5000)) {
+      p.kill();
+      p.waitForFinished(5000);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vyro
