@@ -4,40 +4,23 @@ namespace vyro {
 
 namespace {
 
-struct ClipProperty {
-  const char* name;
-  Variant (*get)(const AudMovies&);
-  void (*let)(AudMovies&, const Variant&);
-};
-
-const ClipProperty kClipProperties[] = {
-#define VYRO_ENTRY(name, T)                                                      \
-  {#name, [](const AudMovies& c) { return store::ToVariant(c.name()); },         \
-   [](AudMovies& c, const Variant& v) { c.name(store::FromVariant<store::T>(v)); }},
+constexpr store::Property<AudMovies> kClipEntries[] = {
+#define VYRO_ENTRY(name, T) {VYRO_PROPERTY_ENTRY(AudMovies, name, T)},
     VYRO_AUDMOVIES_PROPERTIES(VYRO_ENTRY)
 #undef VYRO_ENTRY
 };
+constexpr store::PropertyTable kClipProperties("AudMovies", kClipEntries);
 
 }  // namespace
 
-Variant AudMovies::Get(std::string_view name) const {
-  const ClipProperty* p = store::FindProperty(kClipProperties, name);
-  if (!p) store::RaiseNoSuchMember("AudMovies", name);
-  return p->get(*this);
-}
+Variant AudMovies::Get(std::string_view name) const { return kClipProperties.Get(*this, name); }
 
 void AudMovies::Let(std::string_view name, const Variant& value) {
-  const ClipProperty* p = store::FindProperty(kClipProperties, name);
-  if (!p) store::RaiseNoSuchMember("AudMovies", name);
-  p->let(*this, value);
+  kClipProperties.Let(*this, name, value);
 }
 
 const std::vector<std::string>& AudMovies::PropertyNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> n;
-    for (const ClipProperty& p : kClipProperties) n.emplace_back(p.name);
-    return n;
-  }();
+  static const std::vector<std::string> names = kClipProperties.Names();
   return names;
 }
 

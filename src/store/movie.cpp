@@ -25,40 +25,23 @@ int32_t Movie::Playspeed() const {
 
 namespace {
 
-struct MovieProperty {
-  const char* name;
-  Variant (*get)(const Movie&);
-  void (*let)(Movie&, const Variant&);
-};
-
-const MovieProperty kMovieProperties[] = {
-#define VYRO_ENTRY(name, T, dirty, getter)                                    \
-  {#name, [](const Movie& m) { return store::ToVariant(m.name()); },          \
-   [](Movie& m, const Variant& v) { m.name(store::FromVariant<store::T>(v)); }},
+constexpr store::Property<Movie> kMovieEntries[] = {
+#define VYRO_ENTRY(name, T, dirty, getter) {VYRO_PROPERTY_ENTRY(Movie, name, T)},
     VYRO_MOVIE_PROPERTIES(VYRO_ENTRY)
 #undef VYRO_ENTRY
 };
+constexpr store::PropertyTable kMovieProperties("Movie", kMovieEntries);
 
 }  // namespace
 
-Variant Movie::Get(std::string_view name) const {
-  const MovieProperty* p = store::FindProperty(kMovieProperties, name);
-  if (!p) store::RaiseNoSuchMember("Movie", name);
-  return p->get(*this);
-}
+Variant Movie::Get(std::string_view name) const { return kMovieProperties.Get(*this, name); }
 
 void Movie::Let(std::string_view name, const Variant& value) {
-  const MovieProperty* p = store::FindProperty(kMovieProperties, name);
-  if (!p) store::RaiseNoSuchMember("Movie", name);
-  p->let(*this, value);
+  kMovieProperties.Let(*this, name, value);
 }
 
 const std::vector<std::string>& Movie::PropertyNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> n;
-    for (const MovieProperty& p : kMovieProperties) n.emplace_back(p.name);
-    return n;
-  }();
+  static const std::vector<std::string> names = kMovieProperties.Names();
   return names;
 }
 

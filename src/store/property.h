@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,8 +10,8 @@
 #include "base/variant.h"
 
 // Shared machinery of the model classes: the C++ type of each kind of property, the conversions
-// between a property's type and a Variant (for access by name), and the error of a name that is
-// not a member.
+// between a property's type and a Variant, the table that reaches a class's properties by name,
+// and the error of a name that is not a member.
 namespace vyro::store {
 
 using Flag = bool;            // a truth value: -1 and 0 when seen as a number
@@ -37,22 +39,56 @@ template <> inline Variant FromVariant<Variant>(const Variant& v) { return v; }
 inline constexpr int32_t NoSuchMember = 438;
 [[noreturn]] void RaiseNoSuchMember(std::string_view className, std::string_view name);
 
-// Case-insensitive look-up of a property in a table of entries that have a `name` member.
-template <class Entry, size_t N>
-const Entry* FindProperty(const Entry (&table)[N], std::string_view name) {
-  for (const Entry& e : table) {
-    std::string_view n = e.name;
-    if (n.size() != name.size()) continue;
-    bool same = true;
-    for (size_t i = 0; i < n.size() && same; ++i) {
-      char a = n[i], b = name[i];
-      if (a >= 'A' && a <= 'Z') a = char(a - 'A' + 'a');
-      if (b >= 'A' && b <= 'Z') b = char(b - 'A' + 'a');
-      same = a == b;
-    }
-    if (same) return &e;
+// Whether two property names are the same in any letter case (ASCII letters only).
+bool SamePropertyName(std::string_view a, std::string_view b);
+
+// A property of class Owner reached by name: its name, and its value as a Variant each way.
+template <class Owner>
+struct Property {
+  const char* name;
+  Variant (*get)(const Owner&);
+  void (*let)(Owner&, const Variant&);
+};
+
+// The name and the two functions of a Property<Owner> entry for a property with a getter
+// `name()` and a setter `name(value)` of type store::T.
+#define VYRO_PROPERTY_ENTRY(Owner, name, T)                              \
+  #name, [](const Owner& o) { return ::vyro::store::ToVariant(o.name()); }, \
+      [](Owner& o, const ::vyro::Variant& v) { o.name(::vyro::store::FromVariant<::vyro::store::T>(v)); }
+
+// A class's properties by name, in the order of its interface. Entry is Property<Owner>, or a
+// struct derived from it that carries what the class needs besides (Vyro2's error traps).
+template <class Entry>
+class PropertyTable {
+ public:
+  template <size_t N>
+  constexpr PropertyTable(const char* className, const Entry (&entries)[N])
+      : className_(className), entries_(entries) {}
+
+  // The entry of `name` in any letter case; an unknown name raises NoSuchMember.
+  const Entry& Find(std::string_view name) const {
+    for (const Entry& e : entries_)
+      if (SamePropertyName(e.name, name)) return e;
+    RaiseNoSuchMember(className_, name);
   }
-  return nullptr;
-}
+  // A value that does not convert to the property's type raises the conversion's error and
+  // stores nothing.
+  template <class Owner>
+  Variant Get(const Owner& object, std::string_view name) const { return Find(name).get(object); }
+  template <class Owner>
+  void Let(Owner& object, std::string_view name, const Variant& value) const {
+    Find(name).let(object, value);
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    names.reserve(entries_.size());
+    for (const Entry& e : entries_) names.emplace_back(e.name);
+    return names;
+  }
+
+ private:
+  const char* className_;
+  std::span<const Entry> entries_;
+};
 
 }  // namespace vyro::store

@@ -27,33 +27,24 @@ namespace {
 
 enum class Trap { None, Both, Get };
 
-struct SettingsProperty {
-  const char* name;
+// A property with its error trap and the source its setter's error gives.
+struct SettingsProperty : store::Property<Vyro2> {
   Trap trap;
   const char* setterSource;
-  Variant (*get)(const Vyro2&);
-  void (*let)(Vyro2&, const Variant&);
 };
 
-const SettingsProperty kSettingsProperties[] = {
-#define VYRO_ENTRY(name, T, dirty, trap, source, getter)                            \
-  {#name, Trap::trap, "Vyro2:" #source " Property Let",                            \
-   [](const Vyro2& s) { return store::ToVariant(s.name()); },                      \
-   [](Vyro2& s, const Variant& v) { s.name(store::FromVariant<store::T>(v)); }},
+constexpr SettingsProperty kSettingsEntries[] = {
+#define VYRO_ENTRY(name, T, dirty, trap, source, getter) \
+  {{VYRO_PROPERTY_ENTRY(Vyro2, name, T)}, Trap::trap, "Vyro2:" #source " Property Let"},
     VYRO_VYRO2_PROPERTIES(VYRO_ENTRY)
 #undef VYRO_ENTRY
 };
-
-const SettingsProperty& Find(std::string_view name) {
-  const SettingsProperty* p = store::FindProperty(kSettingsProperties, name);
-  if (!p) store::RaiseNoSuchMember("Vyro2", name);
-  return *p;
-}
+constexpr store::PropertyTable kSettingsProperties("Vyro2", kSettingsEntries);
 
 }  // namespace
 
 Variant Vyro2::Get(std::string_view name) const {
-  const SettingsProperty& p = Find(name);
+  const SettingsProperty& p = kSettingsProperties.Find(name);
   if (p.trap == Trap::None) return p.get(*this);
   try {
     return p.get(*this);
@@ -63,7 +54,7 @@ Variant Vyro2::Get(std::string_view name) const {
 }
 
 void Vyro2::Let(std::string_view name, const Variant& value) {
-  const SettingsProperty& p = Find(name);
+  const SettingsProperty& p = kSettingsProperties.Find(name);
   if (p.trap != Trap::Both) {
     p.let(*this, value);
     return;
@@ -76,11 +67,7 @@ void Vyro2::Let(std::string_view name, const Variant& value) {
 }
 
 const std::vector<std::string>& Vyro2::PropertyNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> n;
-    for (const SettingsProperty& p : kSettingsProperties) n.emplace_back(p.name);
-    return n;
-  }();
+  static const std::vector<std::string> names = kSettingsProperties.Names();
   return names;
 }
 

@@ -5,9 +5,9 @@
 #include "base/folders.h"
 #include "platform/cd/cd.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/inet/loopback_server.h"
 #include "store/collection.h"
 #include "store/fake_main_window.h"
+#include "support/loopback_http_server.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -173,8 +173,8 @@ TEST_F(CddbClient, ClosingTheChoiceSendsNoRead) {
 TEST_F(CddbClient, SlowServerWithinTheTimeIsFine) {
   LoopbackHttpServer::Answer slow = text("200 rock 0901c002 A / B\r\n");
   slow.delayMs = 100;
-  slow.trickleChunks = 3;
-  slow.trickleMs = 50;
+  slow.intervalMs = 50;
+  slow.chunkBytes = 9;  // in three pieces
   server.answers["query"] = slow;
   server.answers["read"] = text(kEntry);
   vyro::CCDid client;

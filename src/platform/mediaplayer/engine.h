@@ -10,7 +10,8 @@
 // The playback engine under the player widgets: one clip at a time, positions in seconds.
 // Two implementations: libmpv (mpv_engine.h) and a simulation on a virtual clock (simulation.h).
 // The widgets (MediaPlayer, RealPlayer) build the control semantics on top of this small
-// interface, so both engines behave the same way to their callers.
+// interface, so both engines behave the same way to their callers; what the two widgets share
+// of those semantics is the clip session (clip_session.h).
 namespace vyro::media {
 
 // What the engine knows about the open clip.

@@ -1,14 +1,13 @@
 #include "platform/mediaplayer/mediaplayer.h"
 
 #include "platform/mediaplayer/asx.h"
+#include "platform/mediaplayer/player_widgets.h"
 #include "platform/mediaplayer/video_view.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QMetaObject>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -77,7 +76,8 @@ QVariant wrap(const std::optional<T>& v) {
 
 }  // namespace
 
-MediaPlayer::MediaPlayer(QWidget* parent) : QWidget(parent), engine_(createEngine()) {
+MediaPlayer::MediaPlayer(QWidget* parent)
+    : QWidget(parent), engine_(createEngine()), session_(this, *engine_, *this) {
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -89,25 +89,14 @@ MediaPlayer::MediaPlayer(QWidget* parent) : QWidget(parent), engine_(createEngin
 
   connect(engine_.get(), &Engine::opened, this, &MediaPlayer::onOpened);
   connect(engine_.get(), &Engine::openFailed, this, &MediaPlayer::onOpenFailed);
-  connect(engine_.get(), &Engine::positionChanged, this, &MediaPlayer::onPosition);
-  connect(engine_.get(), &Engine::reachedEnd, this, [this] {
-    if (state_ == State::Playing) onNaturalEnd();
-  });
   connect(engine_.get(), &Engine::infoChanged, this, &MediaPlayer::layoutVideo);
 }
 
 MediaPlayer::~MediaPlayer() {
-  ++generation_;
+  session_.clear();
   if (fetch_) fetch_->abort();
-  // The picture surface frees libmpv's renderer while its OpenGL context is current; libmpv
-  // ends before the surface's widget goes.
-  QWidget* surface = nullptr;
-  if (view_) {
-    view_->release();
-    surface = view_->widget();
-    view_ = nullptr;
-  }
-  engine_.reset();
+  // libmpv ends before the picture surface's widget goes.
+  QWidget* surface = endEngine(view_, engine_);
   if (surface && surface->parent() == this) delete surface;
   delete fullScreen_;  // holds the surface in full-screen mode
 }
@@ -117,42 +106,24 @@ bool MediaPlayer::usesOpenGL() const { return view_ && view_->usesOpenGL(); }
 // ---------------------------------------------------------------------------------- events
 
 void MediaPlayer::post(int number, const QVariantList& args, std::function<void()> emitter) {
-  const quint64 gen = generation_;
-  QMetaObject::invokeMethod(
-      this,
-      [this, gen, number, args, emitter = std::move(emitter)] {
-        if (gen != generation_) return;  // the source changed since
-        emitter();
-        emit Event(number, args);
-      },
-      Qt::QueuedConnection);
+  session_.postEvent(this, number, args, std::move(emitter));
 }
 
 // ---------------------------------------------------------------------------------- source
 
-void MediaPlayer::resetClipState() {
-  spanStart_ = 0;
-  spanEnd_ = 0;
-  pinned_.reset();
-  playsDone_ = 0;
-  wantPlay_ = false;
-  errorCode_ = 0;
-  errorText_.clear();
-}
-
 void MediaPlayer::setClipSource(const QString& source) {
-  ++generation_;
+  session_.clear();
   if (fetch_) {
     fetch_->abort();
     fetch_ = nullptr;
   }
   // A new clip replaces the old one inside the engine; only "" lets go of it outright.
   if (source.isEmpty()) engine_->close();
-  resetClipState();
+  errorCode_ = 0;
+  errorText_.clear();
   entries_.clear();
   entry_ = 0;
   source_.clear();
-  state_ = State::Empty;
   view_->showPicture(false);
   update();
   if (source.isEmpty()) return;
@@ -166,7 +137,7 @@ void MediaPlayer::setClipSource(const QString& source) {
   const bool playlistName = source.section(QLatin1Char('?'), 0, 0).endsWith(
       QLatin1String(".asx"), Qt::CaseInsensitive);
   source_ = source;
-  state_ = State::Opening;
+  session_.opening();
 
   if (address) {
     if (playlistName) {
@@ -220,7 +191,7 @@ void MediaPlayer::fetchPlaylist(const QString& address) {
                        QNetworkRequest::NoLessSafeRedirectPolicy);
   fetch_ = network_->get(request);
   QNetworkReply* reply = fetch_;
-  const quint64 gen = generation_;
+  const quint64 gen = session_.generation();
   enum class Cut { No, TooLarge, TooSlow };
   auto cut = std::make_shared<Cut>(Cut::No);
   auto* deadline = new QTimer(reply);
@@ -243,7 +214,7 @@ void MediaPlayer::fetchPlaylist(const QString& address) {
   });
   connect(reply, &QNetworkReply::finished, this, [this, reply, gen, cut] {
     reply->deleteLater();
-    if (gen != generation_) return;
+    if (gen != session_.generation()) return;
     fetch_ = nullptr;
     if (*cut == Cut::TooLarge) {
       failSource(QStringLiteral("The playlist \"%1\" is larger than %2 KB: it is not read.")
@@ -286,19 +257,15 @@ void MediaPlayer::openEntry(int index) {
 }
 
 void MediaPlayer::onOpened() {
-  if (state_ != State::Opening) return;
-  state_ = State::Stopped;
+  if (!session_.opened()) return;
   view_->showPicture(engine_->info().hasVideo);
   layoutVideo();
-  if (startOnLoad_ || wantPlay_) {
-    wantPlay_ = false;
-    startEngine();
-  }
+  if (session_.takePlayRequest() || startOnLoad_) session_.start();
   update();
 }
 
 void MediaPlayer::onOpenFailed() {
-  if (state_ == State::Opening && entry_ + 1 < int(entries_.size())) {
+  if (session_.state() == State::Opening && entry_ + 1 < int(entries_.size())) {
     openEntry(entry_ + 1);  // a playlist goes on with its next entry
     return;
   }
@@ -314,8 +281,7 @@ void MediaPlayer::failSource(const QString& text) {
   engine_->close();
   source_.clear();
   entries_.clear();
-  state_ = State::Empty;
-  wantPlay_ = false;
+  session_.unloaded();
   errorCode_ = E_FAIL;
   errorText_ = text;
   view_->showPicture(false);
@@ -325,83 +291,36 @@ void MediaPlayer::failSource(const QString& text) {
 
 // ---------------------------------------------------------------------------------- transport
 
-void MediaPlayer::startEngine() {
-  pinned_.reset();
-  engine_->setPaused(false);
-  state_ = State::Playing;
-}
-
 void MediaPlayer::StartPlayback() {
-  switch (state_) {
-    case State::Empty:
-      return;
-    case State::Opening:
-      wantPlay_ = true;
-      return;
-    case State::Ended:
-    case State::Stopped: {
-      playsDone_ = 0;
-      const double end = effectiveEnd();
-      const double pos = pinned_ ? (pinned_->second == 1 && frameRate() > 0
-                                        ? pinned_->first / frameRate()
-                                        : pinned_->first)
-                                 : engine_->position();
-      if (state_ == State::Ended || engine_->atEnd() || (end > 0 && pos >= end - 1e-3))
-        engine_->seek(spanStart_);
-      break;
-    }
-    case State::Paused:
-      if (engine_->atEnd()) engine_->seek(spanStart_);
-      break;
-    case State::Playing:
-      return;
-  }
-  startEngine();
+  // Stopped where the span ends, the clip plays from the span's start.
+  session_.play([this] {
+    const double end = session_.playEnd();
+    const auto& pinned = session_.pinned();
+    const double pos = pinned ? (pinned->unit == 1 && frameRate() > 0 ? pinned->value / frameRate()
+                                                                      : pinned->value)
+                              : engine_->position();
+    return end > 0 && pos >= end - 1e-3;
+  });
 }
 
-void MediaPlayer::PausePlayback() {
-  if (state_ == State::Opening) wantPlay_ = false;
-  if (state_ != State::Playing) return;
-  engine_->setPaused(true);
-  state_ = State::Paused;
+void MediaPlayer::PausePlayback() { session_.pause(); }
+
+void MediaPlayer::StopPlayback() { session_.stop(); }
+
+std::optional<int> MediaPlayer::playsPerStart() const {
+  if (repeatCount_ >= kEndlessRepeat) return std::nullopt;
+  return std::max(1, repeatCount_);
 }
 
-void MediaPlayer::StopPlayback() {
-  if (state_ == State::Opening) wantPlay_ = false;
-  if (state_ != State::Playing && state_ != State::Paused) return;
-  engine_->setPaused(true);
-  state_ = State::Stopped;
-}
-
-void MediaPlayer::onPosition() {
-  if (state_ != State::Playing) return;
-  const double end = effectiveEnd();
-  const ClipInfo info = engine_->info();
-  // The end of a span inside the clip; the file's own end comes as reachedEnd.
-  if (spanEnd_ > spanStart_ && info.durationKnown && spanEnd_ < info.duration &&
-      engine_->position() >= end - 1e-6)
-    onNaturalEnd();
-}
-
-void MediaPlayer::onNaturalEnd() {
-  ++playsDone_;
-  const bool more = repeatCount_ >= kEndlessRepeat || playsDone_ < std::max(1, repeatCount_);
-  if (more) {
-    engine_->seek(spanStart_);
-    engine_->setPaused(false);
-    return;
-  }
+void MediaPlayer::playedOut() {
   if (entry_ + 1 < int(entries_.size())) {
     // A playlist: the next entry plays on; the end comes after the last one.
-    playsDone_ = 0;
-    state_ = State::Opening;
-    wantPlay_ = true;
+    session_.opening(true);
     openEntry(entry_ + 1);
     return;
   }
-  engine_->setPaused(true);
-  state_ = State::Ended;
-  if (AutoRewind()) engine_->seek(spanStart_);
+  session_.end();
+  if (AutoRewind()) engine_->seek(session_.spanStart());
   post(10, {}, [this] { emit ClipEnded(); });
 }
 
@@ -409,14 +328,8 @@ void MediaPlayer::onNaturalEnd() {
 
 double MediaPlayer::frameRate() const { return engine_->info().frameRate; }
 
-double MediaPlayer::effectiveEnd() const {
-  const ClipInfo info = engine_->info();
-  if (spanEnd_ > spanStart_ && (!info.durationKnown || spanEnd_ < info.duration)) return spanEnd_;
-  return info.durationKnown ? info.duration : 0;
-}
-
 bool MediaPlayer::DurationKnown() const {
-  return state_ != State::Empty && state_ != State::Opening && engine_->info().durationKnown;
+  return session_.loaded() && engine_->info().durationKnown;
 }
 
 double MediaPlayer::ClipDuration() const {
@@ -427,12 +340,12 @@ double MediaPlayer::ClipDuration() const {
 }
 
 double MediaPlayer::PlayPosition() const {
-  if (state_ == State::Empty || state_ == State::Opening) return 0;
-  if (pinned_) {
-    if (pinned_->second == unit_) return pinned_->first;
+  if (!session_.loaded()) return 0;
+  if (const auto& pinned = session_.pinned()) {
+    if (pinned->unit == unit_) return pinned->value;
     const double fps = frameRate();
     if (fps <= 0) return 0;
-    return unit_ == 1 ? pinned_->first * fps : pinned_->first / fps;
+    return unit_ == 1 ? pinned->value * fps : pinned->value / fps;
   }
   const double seconds = engine_->position();
   if (unit_ == 0) return seconds;
@@ -442,34 +355,28 @@ double MediaPlayer::PlayPosition() const {
 }
 
 void MediaPlayer::setPlayPosition(double value) {
-  if (state_ == State::Empty || state_ == State::Opening || !std::isfinite(value)) return;
+  if (!session_.loaded() || !std::isfinite(value)) return;
   const double fps = frameRate();
   if (unit_ == 1 && fps <= 0) return;  // no frames to count
   double seconds = unit_ == 1 ? value / fps : value;
   const ClipInfo info = engine_->info();
   if (info.durationKnown) seconds = std::min(seconds, info.duration);
   seconds = std::max(0.0, seconds);
+  double kept = std::max(0.0, value);
+  if (info.durationKnown) kept = std::min(kept, unit_ == 1 ? std::round(info.duration * fps) : info.duration);
   // Half a millisecond early, so that a frame's own time never lands on the frame after it.
-  engine_->seek(std::max(0.0, seconds - 0.0005));
-  if (state_ == State::Playing) {
-    pinned_.reset();
-  } else {
-    if (state_ == State::Ended) state_ = State::Stopped;
-    double kept = std::max(0.0, value);
-    if (info.durationKnown) kept = std::min(kept, unit_ == 1 ? std::round(info.duration * fps) : info.duration);
-    pinned_ = std::make_pair(kept, unit_);
-  }
+  session_.moveTo(std::max(0.0, seconds - 0.0005), {kept, unit_});
 }
 
-void MediaPlayer::setSpanStart(double seconds) { spanStart_ = std::max(0.0, seconds); }
+void MediaPlayer::setSpanStart(double seconds) { session_.setSpanStart(seconds); }
 
 double MediaPlayer::SpanEnd() const {
-  if (spanEnd_ > 0) return spanEnd_;
+  if (session_.spanEnd() > 0) return session_.spanEnd();
   const ClipInfo info = engine_->info();
   return DurationKnown() ? info.duration : 0;
 }
 
-void MediaPlayer::setSpanEnd(double seconds) { spanEnd_ = std::max(0.0, seconds); }
+void MediaPlayer::setSpanEnd(double seconds) { session_.setSpanEnd(seconds); }
 
 bool MediaPlayer::waitUntilSettled(int timeoutMs) { return engine_->waitForSeek(timeoutMs); }
 
@@ -484,13 +391,9 @@ bool MediaPlayer::setPlayRate(double rate) {
 
 // ---------------------------------------------------------------------------------- picture
 
-int MediaPlayer::ImageWidth() const {
-  return state_ == State::Empty || state_ == State::Opening ? 0 : engine_->info().width;
-}
+int MediaPlayer::ImageWidth() const { return session_.pictureSize().width(); }
 
-int MediaPlayer::ImageHeight() const {
-  return state_ == State::Empty || state_ == State::Opening ? 0 : engine_->info().height;
-}
+int MediaPlayer::ImageHeight() const { return session_.pictureSize().height(); }
 
 void MediaPlayer::setSizeMode(int mode) {
   sizeMode_ = mode;
@@ -522,7 +425,7 @@ void MediaPlayer::layoutVideo() {
       layout->setContentsMargins(0, 0, 0, 0);
       v->setParent(fullScreen_);
       layout->addWidget(v);
-      view_->showPicture(info.hasVideo && state_ != State::Empty && state_ != State::Opening);
+      view_->showPicture(info.hasVideo && session_.loaded());
       // The window manager may not honour the full-screen state (or there may be none): cover
       // the screen by the window's own geometry too.
       QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -535,7 +438,7 @@ void MediaPlayer::layoutVideo() {
   if (fullScreen_) {
     fullScreen_->removeEventFilter(this);
     v->setParent(this);
-    view_->showPicture(info.hasVideo && state_ != State::Empty && state_ != State::Opening);
+    view_->showPicture(info.hasVideo && session_.loaded());
     delete fullScreen_;
     fullScreen_ = nullptr;
   }
@@ -596,15 +499,15 @@ void MediaPlayer::setAudioMuted(bool muted) {
 // ---------------------------------------------------------------------------------- state
 
 int MediaPlayer::BufferingPercent() const {
-  return state_ == State::Empty ? 0 : engine_->bufferingPercent();
+  return session_.state() == State::Empty ? 0 : engine_->bufferingPercent();
 }
 
 bool MediaPlayer::Seekable() const {
-  return state_ != State::Empty && state_ != State::Opening && engine_->info().seekable;
+  return session_.loaded() && engine_->info().seekable;
 }
 
 int MediaPlayer::StreamTotal() const {
-  return state_ == State::Empty || state_ == State::Opening ? 0 : engine_->trackCount();
+  return session_.loaded() ? engine_->trackCount() : 0;
 }
 
 QString MediaPlayer::CodecText(int index) const { return engine_->trackDescription(index); }
@@ -660,13 +563,7 @@ void MediaPlayer::setOption(int number, bool on) {
 // ---------------------------------------------------------------------------------- dialog
 
 void MediaPlayer::ShowPlayerDialog(int kind) {
-  auto* w = new QWidget(this, Qt::Tool);
-  w->setAttribute(Qt::WA_DeleteOnClose);
-  w->setWindowTitle(kind == 1 ? tr("Statistics") : tr("Player options"));
-  auto* label = new QLabel(w);
-  auto* layout = new QVBoxLayout(w);
-  layout->addWidget(label);
-  auto refresh = [this, label, kind] {
+  showReadings(this, kind == 1 ? tr("Statistics") : tr("Player options"), [this, kind] {
     QStringList lines;
     auto opt = [](std::optional<int32_t> v) {
       return v ? QString::number(*v) : QStringLiteral("not available");
@@ -685,13 +582,8 @@ void MediaPlayer::ShowPlayerDialog(int kind) {
             << tr("Volume: %1 dB").arg(volume_ / 100.0) << tr("Balance: %1").arg(balance_)
             << tr("Muted: %1").arg(muted_ ? tr("yes") : tr("no"));
     }
-    label->setText(lines.join(QLatin1Char('\n')));
-  };
-  refresh();
-  auto* timer = new QTimer(w);
-  connect(timer, &QTimer::timeout, w, refresh);
-  timer->start(1000);
-  w->show();
+    return lines;
+  });
 }
 
 // ---------------------------------------------------------------------------------- input
@@ -725,12 +617,9 @@ void MediaPlayer::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void MediaPlayer::keyPressEvent(QKeyEvent* e) {
-  if (e->text().isEmpty()) {
-    QWidget::keyPressEvent(e);
-    return;
-  }
-  const int code = e->text().at(0).unicode();
-  post(13, {code}, [this, code] { emit KeyPressed(code); });
+  const std::optional<int> code = typedCharacter(e);
+  if (!code) return QWidget::keyPressEvent(e);
+  post(13, {*code}, [this, c = *code] { emit KeyPressed(c); });
 }
 
 // ---------------------------------------------------------------------------------- dispatch

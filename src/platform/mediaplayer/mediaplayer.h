@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/mediaplayer/clip_session.h"
 #include "platform/mediaplayer/engine.h"
 
 #include <QDateTime>
@@ -44,7 +45,7 @@ class VideoView;
 // - RepeatCount is the number of plays per start; 30000 or more plays without end.
 // - Statistics the engine cannot give read as unavailable (an invalid QVariant from
 //   dispatchGet, nullopt from the named member), never as an invented number.
-class MediaPlayer : public QWidget {
+class MediaPlayer : public QWidget, private ClipSession::Host {
   Q_OBJECT
  public:
   static constexpr int32_t E_FAIL = static_cast<int32_t>(0x80004005u);
@@ -83,7 +84,7 @@ class MediaPlayer : public QWidget {
   int DisplayMode() const { return PositionUnit(); }
   void setDisplayMode(int unit) { setPositionUnit(unit); }
   bool DurationKnown() const;
-  double SpanStart() const { return spanStart_; }
+  double SpanStart() const { return session_.spanStart(); }
   void setSpanStart(double seconds);
   double SpanEnd() const;
   void setSpanEnd(double seconds);
@@ -197,17 +198,14 @@ class MediaPlayer : public QWidget {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  enum class State { Empty, Opening, Stopped, Paused, Playing, Ended };
+  using State = ClipSession::State;
 
   void openEntry(int index);
   void onOpened();
   void onOpenFailed();
-  void onPosition();
-  void onNaturalEnd();
+  std::optional<int> playsPerStart() const override;
+  void playedOut() override;
   void failSource(const QString& text);
-  void resetClipState();
-  void startEngine();
-  double effectiveEnd() const;  // seconds where a play ends
   double frameRate() const;
   void post(int number, const QVariantList& args, std::function<void()> emitter);
   void layoutVideo();
@@ -219,27 +217,21 @@ class MediaPlayer : public QWidget {
   bool loadPlaylistText(const QByteArray& text, const QString& base);
 
   std::unique_ptr<Engine> engine_;
+  ClipSession session_;  // positions set while not playing are kept with their unit
   VideoView* view_ = nullptr;
   QWidget* fullScreen_ = nullptr;
   QNetworkAccessManager* network_ = nullptr;
   QPointer<QNetworkReply> fetch_;
 
-  State state_ = State::Empty;
   QString source_;
   std::vector<QString> entries_;  // what the source plays: itself, or a playlist's entries
   int entry_ = 0;
-  quint64 generation_ = 0;        // bumped on every change of source: stale events are dropped
   int32_t errorCode_ = 0;
   QString errorText_;
   int unit_ = 0;
-  double spanStart_ = 0;
-  double spanEnd_ = 0;            // 0: the clip's end
-  std::optional<std::pair<double, int>> pinned_;  // a position set while not playing, its unit
   double rate_ = 1;
   int repeatCount_ = 1;
-  int playsDone_ = 0;
   bool startOnLoad_ = true;
-  bool wantPlay_ = false;         // StartPlayback while an address still connects
   int sizeMode_ = 4;
   bool autoSize_ = true;
   int volume_ = 0;

@@ -2,15 +2,12 @@
 
 #include "platform/mediaplayer/mpv_engine.h"
 
+#include "platform/mediaplayer/player_widgets.h"
 #include "platform/mediaplayer/video_view.h"
 
 #include <QKeyEvent>
-#include <QLabel>
-#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -22,7 +19,8 @@ namespace {
 constexpr int kDisplayCalls[] = {275, 277, 289, 293, 297, 299, 307};
 }
 
-RealPlayer::RealPlayer(QWidget* parent) : QWidget(parent), engine_(media::createEngine()) {
+RealPlayer::RealPlayer(QWidget* parent)
+    : QWidget(parent), engine_(media::createEngine()), session_(this, *engine_, *this) {
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -31,26 +29,15 @@ RealPlayer::RealPlayer(QWidget* parent) : QWidget(parent), engine_(media::create
   view_->showPicture(false);
   connect(engine_.get(), &Engine::opened, this, &RealPlayer::onOpened);
   connect(engine_.get(), &Engine::openFailed, this, [this] {
-    if (state_ == State::Opening || state_ == State::Playing)
+    if (session_.state() == State::Opening || session_.state() == State::Playing)
       fail(engine_->errorText());
-  });
-  connect(engine_.get(), &Engine::reachedEnd, this, [this] {
-    if (state_ == State::Playing) onEnd();
   });
 }
 
 RealPlayer::~RealPlayer() {
-  ++generation_;
-  // The picture surface frees libmpv's renderer while its OpenGL context is current; libmpv
-  // ends before the surface's widget goes.
-  QWidget* surface = nullptr;
-  if (view_) {
-    view_->release();
-    surface = view_->widget();
-    view_ = nullptr;
-  }
-  engine_.reset();
-  delete surface;
+  session_.clear();
+  // libmpv ends before the picture surface's widget goes.
+  delete media::endEngine(view_, engine_);
 }
 
 bool RealPlayer::available() { return availableLater().get(); }
@@ -69,27 +56,15 @@ std::shared_future<bool> RealPlayer::availableLater() {
 }
 
 void RealPlayer::post(int number, const QVariantList& args, std::function<void()> emitter) {
-  const quint64 gen = generation_;
-  QMetaObject::invokeMethod(
-      this,
-      [this, gen, number, args, emitter = std::move(emitter)] {
-        if (gen != generation_) return;
-        emitter();
-        emit Event(number, args);
-      },
-      Qt::QueuedConnection);
+  session_.postEvent(this, number, args, std::move(emitter));
 }
 
 void RealPlayer::setRmSource(const QString& source) {
-  ++generation_;
+  session_.clear();
   engine_->close();
-  state_ = State::Empty;
   source_.clear();
   errorText_.clear();
-  pinned_.reset();
   pastEnd_ = false;
-  wantPlay_ = false;
-  playsDone_ = 0;
   view_->showPicture(false);
   update();
   if (source.isEmpty()) return;
@@ -99,7 +74,7 @@ void RealPlayer::setRmSource(const QString& source) {
     return;
   }
   source_ = source;
-  state_ = State::Opening;
+  session_.opening();
   engine_->setMute(muted_);
   engine_->open(source);
   if (media::isAddress(source)) return;
@@ -112,154 +87,103 @@ void RealPlayer::setRmSource(const QString& source) {
 }
 
 void RealPlayer::onOpened() {
-  if (state_ != State::Opening) return;
-  state_ = State::Stopped;
+  if (!session_.opened()) return;
   view_->showPicture(engine_->info().hasVideo);
   view_->widget()->setGeometry(rect());
-  if (autoplay_ || wantPlay_) RmPlay();
+  if (session_.takePlayRequest() || autoplay_) RmPlay();
 }
 
 void RealPlayer::fail(const QString& text) {
   engine_->close();
   errorText_ = text;
   source_.clear();
-  state_ = State::Empty;
+  session_.unloaded();
   view_->showPicture(false);
 }
 
 void RealPlayer::RmPlay() {
-  switch (state_) {
-    case State::Empty:
-    case State::Playing:
-      return;
-    case State::Opening:
-      wantPlay_ = true;
-      return;
-    case State::Ended:
-      engine_->seek(0);
-      playsDone_ = 0;
-      break;
-    case State::Stopped:
-      playsDone_ = 0;
-      [[fallthrough]];
-    case State::Paused:
-      if (engine_->atEnd()) engine_->seek(0);
-      break;
-  }
-  pinned_.reset();
-  pastEnd_ = false;
-  engine_->setPaused(false);
-  state_ = State::Playing;
+  if (session_.play()) pastEnd_ = false;
 }
 
-void RealPlayer::RmPause() {
-  if (state_ == State::Opening) wantPlay_ = false;
-  if (state_ != State::Playing) return;
-  engine_->setPaused(true);
-  state_ = State::Paused;
-}
+void RealPlayer::RmPause() { session_.pause(); }
 
 void RealPlayer::RmStop() {
-  if (state_ == State::Opening) wantPlay_ = false;
-  if (state_ != State::Playing && state_ != State::Paused && state_ != State::Ended) return;
-  engine_->setPaused(true);
-  engine_->seek(0);
-  pinned_ = 0;
+  // An ended clip stops too: it goes back to its start.
+  if (!session_.stop(true)) return;
+  session_.rewind({0});
   pastEnd_ = false;
-  state_ = State::Stopped;
 }
 
 void RealPlayer::RmPlayPause() {
-  if (state_ == State::Playing) RmPause();
+  if (session_.state() == State::Playing) RmPause();
   else RmPlay();
 }
 
 int32_t RealPlayer::RmPosition() const {
-  if (state_ == State::Empty || state_ == State::Opening) return 0;
+  if (!session_.loaded()) return 0;
   if (pastEnd_) return RmLength() + 1;
-  if (pinned_) return *pinned_;
+  if (const auto& pinned = session_.pinned()) return static_cast<int32_t>(pinned->value);
   return static_cast<int32_t>(std::llround(engine_->position() * 1000.0));
 }
 
 int32_t RealPlayer::RmLength() const {
-  if (state_ == State::Empty || state_ == State::Opening) return 0;
+  if (!session_.loaded()) return 0;
   const media::ClipInfo info = engine_->info();
   return info.durationKnown ? static_cast<int32_t>(std::llround(info.duration * 1000.0)) : 0;
 }
 
 void RealPlayer::RmSeek(int32_t ms) {
-  if (state_ == State::Empty || state_ == State::Opening) return;
+  if (!session_.loaded()) return;
   int32_t length = RmLength();
   if (ms < 0) ms = 0;
   if (length > 0 && ms > length) ms = length;
   pastEnd_ = false;
-  engine_->seek(ms / 1000.0);
-  if (state_ == State::Playing) {
-    pinned_.reset();
-  } else {
-    if (state_ == State::Ended) state_ = State::Stopped;
-    pinned_ = ms;
-  }
+  session_.moveTo(ms / 1000.0, {double(ms)});
 }
 
 bool RealPlayer::RmPlayable() const {
-  return state_ == State::Stopped || state_ == State::Paused || state_ == State::Ended;
+  const State s = session_.state();
+  return s == State::Stopped || s == State::Paused || s == State::Ended;
 }
-bool RealPlayer::RmPausable() const { return state_ == State::Playing; }
+bool RealPlayer::RmPausable() const { return session_.state() == State::Playing; }
 bool RealPlayer::RmTogglable() const { return RmPlayable() || RmPausable(); }
 bool RealPlayer::RmStoppable() const {
-  return state_ == State::Playing || state_ == State::Paused;
+  return session_.state() == State::Playing || session_.state() == State::Paused;
 }
 
-int RealPlayer::RmNaturalWidth() const {
-  return state_ == State::Empty || state_ == State::Opening ? 0 : engine_->info().width;
-}
-int RealPlayer::RmNaturalHeight() const {
-  return state_ == State::Empty || state_ == State::Opening ? 0 : engine_->info().height;
-}
+int RealPlayer::RmNaturalWidth() const { return session_.pictureSize().width(); }
+int RealPlayer::RmNaturalHeight() const { return session_.pictureSize().height(); }
 
 void RealPlayer::RmSoundOff(bool muted) {
   muted_ = muted;
   engine_->setMute(muted);
 }
 
-void RealPlayer::onEnd() {
-  ++playsDone_;
-  if (repeat_ && (!playCount_ || *playCount_ <= 0 || playsDone_ < *playCount_)) {
-    engine_->seek(0);
-    engine_->setPaused(false);
-    return;
-  }
-  engine_->setPaused(true);
-  state_ = State::Ended;
+std::optional<int> RealPlayer::playsPerStart() const {
+  if (!repeat_) return 1;
+  if (!playCount_ || *playCount_ <= 0) return std::nullopt;
+  return *playCount_;
+}
+
+void RealPlayer::playedOut() {
+  session_.end();
   pastEnd_ = true;
-  const quint64 gen = generation_;
-  QMetaObject::invokeMethod(
-      this,
-      [this, gen] {
-        if (gen != generation_) return;
-        emit ClipFinished();
-        emit Event(26, {});
-        // A handler may have emptied or changed the source, or started the clip again.
-        if (gen != generation_ || state_ != State::Ended) return;
-        pastEnd_ = false;
-        engine_->seek(0);
-        pinned_ = 0;
-        state_ = State::Stopped;
-        emit ClipRewound();
-        emit Event(11, {});
-      },
-      Qt::QueuedConnection);
+  session_.post([this] {
+    const quint64 gen = session_.generation();
+    emit ClipFinished();
+    emit Event(26, {});
+    // A handler may have emptied or changed the source, or started the clip again.
+    if (gen != session_.generation() || session_.state() != State::Ended) return;
+    pastEnd_ = false;
+    session_.rewind({0});
+    emit ClipRewound();
+    emit Event(11, {});
+  });
 }
 
 void RealPlayer::RmStatistics(bool show) {
   if (!show) return;
-  auto* w = new QWidget(this, Qt::Tool);
-  w->setAttribute(Qt::WA_DeleteOnClose);
-  w->setWindowTitle(tr("Statistics"));
-  auto* label = new QLabel(w);
-  (new QVBoxLayout(w))->addWidget(label);
-  auto refresh = [this, label] {
+  media::showReadings(this, tr("Statistics"), [this] {
     QStringList lines;
     lines << tr("Clip: %1").arg(source_.isEmpty() ? tr("none") : source_)
           << tr("Length: %1 ms").arg(RmLength()) << tr("Position: %1 ms").arg(RmPosition())
@@ -267,13 +191,8 @@ void RealPlayer::RmStatistics(bool show) {
           << tr("Buffering: %1%").arg(engine_->bufferingPercent());
     for (int i = 1; i <= engine_->trackCount(); ++i)
       lines << tr("Stream %1: %2").arg(i).arg(engine_->trackDescription(i));
-    label->setText(lines.join(QLatin1Char('\n')));
-  };
-  refresh();
-  auto* timer = new QTimer(w);
-  connect(timer, &QTimer::timeout, w, refresh);
-  timer->start(1000);
-  w->show();
+    return lines;
+  });
 }
 
 bool RealPlayer::RmProbe(bool) { return available(); }
@@ -354,12 +273,9 @@ void RealPlayer::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void RealPlayer::keyPressEvent(QKeyEvent* e) {
-  if (e->text().isEmpty()) {
-    QWidget::keyPressEvent(e);
-    return;
-  }
-  const int code = e->text().at(0).unicode();
-  post(31, {code}, [this, code] { emit KeyPressed(code); });
+  const std::optional<int> code = media::typedCharacter(e);
+  if (!code) return QWidget::keyPressEvent(e);
+  post(31, {*code}, [this, c = *code] { emit KeyPressed(c); });
 }
 
 }  // namespace vyro::realplayer

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/mediaplayer/clip_session.h"
 #include "platform/mediaplayer/engine.h"
 
 #include <QVariant>
@@ -34,7 +35,7 @@ namespace vyro::realplayer {
 //
 // Other events: 28 a click on the picture (ClickedPicture), 29 the pointer moving over it,
 // 31 a key pressed over it.
-class RealPlayer : public QWidget {
+class RealPlayer : public QWidget, private media::ClipSession::Host {
   Q_OBJECT
  public:
   static constexpr int kLocalOpenTimeoutMs = 5000;
@@ -112,24 +113,22 @@ class RealPlayer : public QWidget {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
-  enum class State { Empty, Opening, Stopped, Paused, Playing, Ended };
+  using State = media::ClipSession::State;
   void onOpened();
-  void onEnd();
+  std::optional<int> playsPerStart() const override;
+  void playedOut() override;
   void fail(const QString& text);
   void post(int number, const QVariantList& args, std::function<void()> emitter);
 
   std::unique_ptr<media::Engine> engine_;
+  media::ClipSession session_;  // positions set while not playing are kept in ms
   media::VideoView* view_ = nullptr;
-  State state_ = State::Empty;
   QString source_;
   QString errorText_;
-  quint64 generation_ = 0;
-  std::optional<int32_t> pinned_;  // a position set while not playing, ms
   bool pastEnd_ = false;
   bool muted_ = false, repeat_ = false, repeatMode_ = false, viewFlag_ = false;
-  bool keepAspect_ = true, autoplay_ = false, wantPlay_ = false;
+  bool keepAspect_ = true, autoplay_ = false;
   std::optional<int> playCount_;
-  int playsDone_ = 0;
   std::vector<std::pair<int, QVariant>> displayCalls_;
 };
 

@@ -1,5 +1,5 @@
 #include "platform/inet/inet.h"
-#include "platform/inet/loopback_server.h"
+#include "support/loopback_http_server.h"
 
 #include <QCoreApplication>
 #include <QTcpServer>
@@ -112,8 +112,8 @@ TEST(Inet, SlowReplyWithinTheTimeoutArrivesWholeWhileEventsRun) {
     LoopbackHttpServer::Answer a;
     a.body = "line one\r\nline two\r\nline three\r\n.\r\n";
     a.delayMs = 50;
-    a.trickleChunks = 4;
-    a.trickleMs = 30;
+    a.intervalMs = 30;
+    a.chunkBytes = 9;  // in four pieces
     return a;
   });
   int ticks = 0;

@@ -3,10 +3,11 @@
 #include "platform/mediaplayer/mpv_engine.h"
 
 #include "media_test_util.h"
-#include "loopback_http_server.h"
+#include "support/loopback_http_server.h"
 #include "support/test_support.h"
 
 #include <QFile>
+#include <QTcpServer>
 #include <dlfcn.h>
 #include <mpv/client.h>
 
@@ -23,6 +24,10 @@ using vyro::test::waitFor;
 namespace {
 
 QString media(const char* name) { return QString::fromStdString(mediaFile(name).string()); }
+
+QString address(const vyro::test::LoopbackHttpServer& server, const std::string& path) {
+  return QString::fromStdString(server.url(path));
+}
 
 double mpvDouble(MediaPlayer& p, const char* name) {
   double v = -1;
@@ -262,12 +267,12 @@ TEST_F(RealMediaPlayer, PlaysTheClipAnAsxPlaylistNames) {
 TEST_F(RealMediaPlayer, PlaysTheFirstPlayableEntryOfAServedPlaylist) {
   vyro::test::LoopbackHttpServer server;
   server.route("/lists/list.asx",
-               {"<ASX version=\"3.0\">\r\n<Entry><Ref href=\"file:///etc/hostname\"/>\r\n"
-                "<ENTRY><REF HREF=\"/missing.mpg\">\r\n<entry><ref href='clip.mpg'></asx>\r\n",
-                "video/x-ms-asf"});
+               {.body = "<ASX version=\"3.0\">\r\n<Entry><Ref href=\"file:///etc/hostname\"/>\r\n"
+                        "<ENTRY><REF HREF=\"/missing.mpg\">\r\n<entry><ref href='clip.mpg'></asx>\r\n",
+                .contentType = "video/x-ms-asf"});
   server.route("/lists/clip.mpg",
-               {QByteArray::fromStdString(vyro::test::readFile(mediaFile("clip.mpg"))), "video/mpeg"});
-  const QString list = server.url("/lists/list.asx");
+               {.body = vyro::test::readFile(mediaFile("clip.mpg")), .contentType = "video/mpeg"});
+  const QString list = address(server, "/lists/list.asx");
   MediaPlayer p;
   p.setStartOnLoad(false);
   int errors = 0;
@@ -282,23 +287,29 @@ TEST_F(RealMediaPlayer, PlaysTheFirstPlayableEntryOfAServedPlaylist) {
   EXPECT_EQ(p.ImageHeight(), 240);
   // A playlist from an address names no local file: the first entry was passed over; the
   // second failed on the server and the third plays.
-  EXPECT_EQ(server.requested().value(0), QStringLiteral("/lists/list.asx"));
-  EXPECT_TRUE(server.requested().contains(QStringLiteral("/missing.mpg")));
-  EXPECT_TRUE(server.requested().contains(QStringLiteral("/lists/clip.mpg")));
+  ASSERT_FALSE(server.targets().empty());
+  EXPECT_EQ(server.targets()[0], "/lists/list.asx");
+  EXPECT_TRUE(server.asked("/missing.mpg"));
+  EXPECT_TRUE(server.asked("/lists/clip.mpg"));
 }
 
 TEST_F(RealMediaPlayer, ServedPlaylistsThatCannotBeReadEndInTheErrorEvent) {
   vyro::test::LoopbackHttpServer server;
-  const QByteArray huge(MediaPlayer::kPlaylistMaxBytes + 4096, 'x');
-  server.route("/big.asx", {huge, "video/x-ms-asf"});
-  server.route("/big-unsized.asx", {huge, "video/x-ms-asf", false});
-  server.route("/local.asx", {"<asx><entry><ref href=\"file:///etc/hostname\"/>"
-                              "<ref href=\"FILE://localhost/etc/passwd\">"});
-  server.route("/page.asx", {"<html><body>Moved</body></html>", "text/html"});
-  server.route("/slow.asx", {"<asx><entry><ref href=\"clip.mpg\"/></entry></asx>", "video/x-ms-asf",
-                             true, 300, 1, true});
+  const std::string huge(MediaPlayer::kPlaylistMaxBytes + 4096, 'x');
+  server.route("/big.asx", {.body = huge, .contentType = "video/x-ms-asf"});
+  server.route("/big-unsized.asx",
+               {.body = huge, .contentType = "video/x-ms-asf", .sendLength = false});
+  server.route("/local.asx", {.body = "<asx><entry><ref href=\"file:///etc/hostname\"/>"
+                                      "<ref href=\"FILE://localhost/etc/passwd\">",
+                              .contentType = "application/octet-stream"});
+  server.route("/page.asx", {.body = "<html><body>Moved</body></html>", .contentType = "text/html"});
+  server.route("/slow.asx", {.body = "<asx><entry><ref href=\"clip.mpg\"/></entry></asx>",
+                             .contentType = "video/x-ms-asf",
+                             .intervalMs = 300,
+                             .chunkBytes = 1,
+                             .endless = true});
   struct Case {
-    QByteArray path;
+    std::string path;
     const char* why;
   };
   for (const Case& c : {Case{"/none.asx", "could not be fetched"},
@@ -310,24 +321,26 @@ TEST_F(RealMediaPlayer, ServedPlaylistsThatCannotBeReadEndInTheErrorEvent) {
     MediaPlayer p;
     int errors = 0;
     QObject::connect(&p, &MediaPlayer::PlayerError, [&] { ++errors; });
-    p.setClipSource(server.url(c.path));
-    EXPECT_EQ(p.ClipSource(), server.url(c.path));
+    p.setClipSource(address(server, c.path));
+    EXPECT_EQ(p.ClipSource(), address(server, c.path));
     ASSERT_TRUE(waitFor([&] { return errors > 0; }, MediaPlayer::kPlaylistFetchTimeoutMs + 20000))
-        << c.path.constData();
+        << c.path;
     deliverPosted();
-    EXPECT_EQ(errors, 1) << c.path.constData();
-    EXPECT_EQ(p.ClipSource(), QString()) << c.path.constData();
+    EXPECT_EQ(errors, 1) << c.path;
+    EXPECT_EQ(p.ClipSource(), QString()) << c.path;
     EXPECT_EQ(p.PlayerErrorCode(), MediaPlayer::E_FAIL);
     EXPECT_TRUE(p.PlayerErrorText().contains(QLatin1String(c.why)))
-        << c.path.constData() << ": " << p.PlayerErrorText().toStdString();
+        << c.path << ": " << p.PlayerErrorText().toStdString();
   }
 }
 
 TEST_F(RealMediaPlayer, StreamFromALoopbackServerConnectsBuffersAndEnds) {
-  const QByteArray body = QByteArray::fromStdString(vyro::test::readFile(mediaFile("clip.mpg")));
   vyro::test::LoopbackHttpServer server;
-  server.route("/clip.mpg", {body, "video/mpeg", true, 30, 8192});
-  const QString url = server.url("/clip.mpg");
+  server.route("/clip.mpg", {.body = vyro::test::readFile(mediaFile("clip.mpg")),
+                             .contentType = "video/mpeg",
+                             .intervalMs = 30,
+                             .chunkBytes = 8192});
+  const QString url = address(server, "/clip.mpg");
   MediaPlayer p;
   p.setStartOnLoad(true);
   int ends = 0, errors = 0;
@@ -347,7 +360,7 @@ TEST_F(RealMediaPlayer, StreamFromALoopbackServerConnectsBuffersAndEnds) {
   EXPECT_NEAR(p.ClipDuration(), 2.0, 0.3);  // a stream's length is estimated from its bit rate
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(errors, 0);
-  EXPECT_GE(server.requested().size(), 1);
+  EXPECT_GE(server.targets().size(), 1u);
 }
 
 TEST_F(RealMediaPlayer, AnAddressThatRefusesEndsInTheErrorEvent) {

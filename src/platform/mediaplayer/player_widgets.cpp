@@ -1,0 +1,45 @@
+#include "platform/mediaplayer/player_widgets.h"
+
+#include "platform/mediaplayer/engine.h"
+#include "platform/mediaplayer/video_view.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vyro::media {
+
+QWidget* endEngine(VideoView*& view, std::unique_ptr<Engine>& engine) {
+  QWidget* surface = nullptr;
+  if (view) {
+    view->release();
+    surface = view->widget();
+    view = nullptr;
+  }
+  engine.reset();
+  return surface;
+}
+
+void showReadings(QWidget* player, const QString& title, std::function<QStringList()> lines) {
+  auto* w = new QWidget(player, Qt::Tool);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->setWindowTitle(title);
+  auto* label = new QLabel(w);
+  (new QVBoxLayout(w))->addWidget(label);
+  auto refresh = [label, lines = std::move(lines)] {
+    label->setText(lines().join(QLatin1Char('\n')));
+  };
+  refresh();
+  auto* timer = new QTimer(w);
+  QObject::connect(timer, &QTimer::timeout, w, refresh);
+  timer->start(1000);
+  w->show();
+}
+
+std::optional<int> typedCharacter(const QKeyEvent* e) {
+  if (e->text().isEmpty()) return std::nullopt;
+  return e->text().at(0).unicode();
+}
+
+}  // namespace vyro::media
