@@ -578,6 +578,10 @@ namespace {
 bool gSync = true;
 }  // namespace
 void SkipDiskSync(bool skip) { gSync = !skip; }
+namespace {
+bool gNamed = false;
+}  // namespace
+void NamedTemporaries(bool named) { gNamed = named; }
 // True when a replace is planned to fail: a write probe then fails as well.
 static bool Planned() { return gCount > 0 && gStep != Step::None; }
 }  // namespace faults
@@ -830,7 +834,7 @@ bool ReplaceWith(const std::string& path, size_t size,
   }
 
   // First without a name; when that file cannot be given a name after all, once more with one.
-  for (bool unnamed : {true, false}) {
+  for (bool unnamed : {!faults::gNamed, false}) {
     Temp temp;
     if (!temp.Create(target, unnamed))
       return fail(ErrnoText(("cannot create a temporary file in " + FolderOfPath(target)).c_str(), errno));

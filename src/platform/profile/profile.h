@@ -242,6 +242,9 @@ void Reset();
 // Fuzzing on throwaway files: replaces skip the flush to disk (the data is still written whole
 // and renamed). Reset() does not change this.
 void SkipDiskSync(bool skip);
+// Replaces make their temporary files named from the start, as on a file system that makes no
+// unnamed files. Reset() does not change this.
+void NamedTemporaries(bool named);
 }  // namespace faults
 
 }  // namespace vyro::profile
