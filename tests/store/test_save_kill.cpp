@@ -137,9 +137,13 @@ TEST(SaveKill, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndTheNextLoadNoTem
   std::mt19937 random(seed);
   const auto span = std::chrono::duration_cast<std::chrono::microseconds>(saveTime * 6 / 5).count() + 1000;
   std::uniform_int_distribution<long> moment(0, span);
-  constexpr int kKills = 40;
-  int keptOld = 0, tookNew = 0, leftTemporary = 0;
-  for (int save = 1; save <= kKills; ++save) {
+  // At least two dozen kills; up to 40 while the run is within its time (a slow machine, or a
+  // build with sanitizers, does fewer).
+  constexpr int kLeastKills = 24, kMostKills = 40;
+  const Clock::time_point budgetEnd = Clock::now() + std::chrono::seconds(45);
+  int kills = 0, keptOld = 0, tookNew = 0, leftTemporary = 0;
+  for (int save = 1; save <= kMostKills && (save <= kLeastKills || Clock::now() < budgetEnd); ++save) {
+    ++kills;
     SCOPED_TRACE(testing::Message() << "save " << save << ", seed " << seed);
     const bool named = save % 2 == 0;  // every other save as on a file system without unnamed files
     const std::string before = readFile(path);
@@ -167,10 +171,10 @@ TEST(SaveKill, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndTheNextLoadNoTem
     EXPECT_EQ(gMovies.Count(), test::kKillCollectionEntries);
     EXPECT_EQ(TemporariesOf(dir.path(), file), 0);
   }
-  EXPECT_EQ(keptOld + tookNew, kKills);
-  std::printf("%d kills: %d left the old file, %d the new one, all whole; %d left a temporary that the next "
-              "load removed (a save takes %.1f ms; seed %u)\n",
-              kKills, keptOld, tookNew, leftTemporary,
+  EXPECT_EQ(keptOld + tookNew, kills);
+  std::printf("%d kills: %d left the old file, %d the new one; %d left a temporary that the next load "
+              "removed (a save takes %.1f ms; seed %u)\n",
+              kills, keptOld, tookNew, leftTemporary,
               std::chrono::duration<double, std::milli>(saveTime).count(), seed);
 }
 

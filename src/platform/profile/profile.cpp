@@ -801,7 +801,7 @@ bool MayReplace(const std::string& path, std::string* error) {
   if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;  // made, or refused, later
   // An ordinary user is asked of the system, which knows access lists too; the super-user, whom
   // the system lets write anything, is held to the permission bits, so that a file made read-only
-  // stays as it is for everyone (and a file is never taken over from its owner that way).
+  // stays as it is for everyone.
   const bool may = ::geteuid() == 0 ? ModeLetsWrite(st) : ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
   if (!may && error) *error = ErrnoText(("the file " + target + " is read-only").c_str(), EACCES);
   return may;
