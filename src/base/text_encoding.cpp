@@ -115,12 +115,28 @@ std::string Utf8ToLatin1(std::string_view utf8) {
   return out;
 }
 
-std::string DecodeFileText(std::string_view bytes) {
-  if (IsValidUtf8(bytes)) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    return std::string(bytes);
+std::string DecodeLines(std::string_view bytes) {
+  if (IsValidUtf8(bytes)) return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  while (!bytes.empty()) {
+    // A line with its end: no byte of a UTF-8 sequence is a line feed, so lines split alike
+    // whatever their code page.
+    const void* nl = std::memchr(bytes.data(), '\n', bytes.size());
+    const size_t size = nl ? size_t(static_cast<const char*>(nl) - bytes.data()) + 1 : bytes.size();
+    const std::string_view line = bytes.substr(0, size);
+    if (IsValidUtf8(line))
+      out.append(line);
+    else
+      out.append(Windows1252ToUtf8(line));
+    bytes.remove_prefix(size);
   }
-  return Windows1252ToUtf8(bytes);
+  return out;
+}
+
+std::string DecodeFileText(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  return DecodeLines(bytes);
 }
 
 std::string CutUtf8(std::string_view utf8, size_t maxBytes) {

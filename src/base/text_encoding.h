@@ -13,7 +13,11 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 std::string Latin1ToUtf8(std::string_view bytes);
 // UTF-8 to Latin-1; characters outside Latin-1 become "?".
 std::string Utf8ToLatin1(std::string_view utf8);
-// A file's text: UTF-8 when valid (a leading byte-order mark dropped), else Windows-1252.
+// Lines of text to UTF-8, each line on its own: a line that is valid UTF-8 stays as it is, any
+// other line is read as Windows-1252. Line ends and NULs stay where they are, so the result has
+// the same lines as the bytes.
+std::string DecodeLines(std::string_view bytes);
+// A file's text: a leading byte-order mark dropped, then DecodeLines.
 std::string DecodeFileText(std::string_view bytes);
 // The longest prefix of a UTF-8 text that is at most maxBytes long and ends on a character edge.
 std::string CutUtf8(std::string_view utf8, size_t maxBytes);

@@ -362,22 +362,24 @@ class Loader {
   void WriteBack(const std::string& section, const std::string& key, const std::string& value) {
     file_.WriteKey(section, key, value);
   }
-  // Puts the write-backs down, or waits for the writing started earlier to end; the reader goes
-  // on whatever the outcome.
-  void Flush() {
-    if (writer_.joinable())
+  // Puts the write-backs down, or waits for the writing started earlier to end: true when they
+  // reached the file (or there were none). Only the error log default reports a failure; the
+  // other write-backs fail silently and the load goes on.
+  bool Flush() {
+    if (writer_.joinable()) {
       writer_.join();
-    else
-      file_.Flush();
+      return written_;
+    }
+    return file_.Flush();
   }
   // Starts putting the write-backs down beside the reading of clips and entries, which only read
   // the document: every write-back is made before them.
   void StartFlush() {
     if (!file_.pending()) return;
     try {
-      writer_ = std::thread([this] { file_.Flush(); });
+      writer_ = std::thread([this] { written_ = file_.Flush(); });
     } catch (const std::system_error&) {
-      file_.Flush();
+      written_ = file_.Flush();
     }
   }
 
@@ -398,6 +400,7 @@ class Loader {
   // same query that checked the file is there.
   std::vector<std::optional<FileFacts>> facts_;
   std::thread writer_;  // the write-backs being put down
+  bool written_ = true;  // what the writer's put-down came to
   size_t nextSection_ = 0;  // the section after the last one found
 };
 
@@ -426,6 +429,8 @@ void Loader::Fatal(const std::string& windowText, const std::string& heading, co
 
 void Loader::Run() {
   ClearLastError();
+  // A save or write-back of this file that was killed half-way left its temporary file.
+  profile::RemoveStaleTemporaries(file_.path());
   const KeyTable vyro = Section("Vyro");
   if (vyro.empty()) {
     std::string text = LoadResString(117) + LoadResString(118) + LoadResString(119) + LoadResString(120);
@@ -481,7 +486,9 @@ void Loader::ReadVyro(const KeyTable& t) {
     logText = ProgramFolderText() + "VyroError.Log";
     gSettings.ErrorLog(logText);
     WriteBack("Vyro", "ErrorLog", logText);
-    if (!profile::CanWrite(file_.path())) {
+    // This write-back is put down at once: its own outcome decides the report (a full disk or a
+    // read-only file fails it; the file then stays as it was).
+    if (!Flush()) {
       std::string text = "Unable to write to disk or sharing violation (Non Fatal) - Please check the access rights. ";
       SubMain::ReportInitError(text, 17, LoadResString(170), false);
     }

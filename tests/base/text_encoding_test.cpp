@@ -48,10 +48,12 @@ TEST(TextEncoding, SingleByteCodePagesToUtf8) {
   }
 }
 
-TEST(TextEncoding, FileTextFallsBackToWindows1252) {
+TEST(TextEncoding, FileTextFallsBackToWindows1252LineByLine) {
   EXPECT_EQ(DecodeFileText("\xEF\xBB\xBF[Vyro]"), "[Vyro]");
   EXPECT_EQ(DecodeFileText("caf\xC3\xA9"), "caf\xC3\xA9");
   EXPECT_EQ(DecodeFileText("caf\xE9 \x96 1"), "caf\xC3\xA9 \xE2\x80\x93 1");
+  // One line in the old code page leaves the UTF-8 lines around it as they are.
+  EXPECT_EQ(DecodeFileText("\xEF\xBB\xBF" "Caf\xC3\xA9\r\ncaf\xE9\nZo\xC3\xAB"), "Caf\xC3\xA9\r\ncaf\xC3\xA9\nZo\xC3\xAB");
 }
 
 TEST(TextEncoding, CutsNeverSplitACharacter) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -8,6 +11,7 @@
 #include "platform/cd/cd.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/profile/profile.h"
+#include "platform/profile/small_file_system.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "store/error_log.h"
@@ -390,16 +394,126 @@ TEST_F(CollectionFileTest, ErrorLogDefaultIsWrittenBackAndAFailureIsReported) {
   EXPECT_EQ(profile::ReadKey(Path("c.INI"), "Vyro", "ErrorLog"), folder_ + "VyroError.Log");
   EXPECT_TRUE(windows_.shown.empty());
 
-  // A file that cannot be written: error 17, and the load goes on.
+  // A file that cannot be written: error 17, and the load goes on. (The default is put down at
+  // once, the other write-backs at the end: both writes fail.)
   const std::string text = Settings(0);
   writeFile(dir_ / "c.INI", text);
-  profile::faults::FailNextReplaces(profile::faults::Step::Rename, 1);
+  profile::faults::FailNextReplaces(profile::faults::Step::Rename, 2);
   SubMain::LoadCollectionIni(Path("c.INI"));
   ASSERT_EQ(windows_.shown.size(), 1u);
   EXPECT_EQ(windows_.shown[0].heading, "<<ERR0017>> - ErrorLog  Failure ");
   EXPECT_NE(Log().find("<<ERR17>> - Unable to write to disk or sharing violation (Non Fatal)"), std::string::npos);
   EXPECT_EQ(readFile(dir_ / "c.INI"), text);  // the write-backs failed as a whole
   EXPECT_EQ(gSettings.NoofUses(), 5);
+}
+
+TEST_F(CollectionFileTest, ErrorLogDefaultOnAFullDiskGivesError17AndTheFileIsKept) {
+  // The write of the default itself fails for want of room (a probe that makes an empty file
+  // would still succeed): error 17, the load goes on, and the file stays as it was.
+  test::SmallFileSystem fs(256 * 1024);
+  const std::string path = (fs / "c.INI").string();
+  const std::string text = Settings(1) + Entry(1, "a.mpg", folder_);
+  writeFile(path, text);
+  if (fs.mounted())
+    fs.Fill();
+  else
+    profile::faults::FailNextReplaces(profile::faults::Step::Write, 2);
+  SubMain::LoadCollectionIni(path);
+  ASSERT_EQ(windows_.shown.size(), 1u);
+  EXPECT_EQ(windows_.shown[0].heading, "<<ERR0017>> - ErrorLog  Failure ");
+  EXPECT_EQ(gMovies.Count(), 1);
+  EXPECT_EQ(gSettings.NoofUses(), 5);
+  EXPECT_EQ(readFile(path), text);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(fs.path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> expected = {"c.INI"};
+  if (fs.mounted()) expected.push_back("filler");
+  EXPECT_EQ(names, expected);
+}
+
+TEST_F(CollectionFileTest, AReadOnlyCollectionIsNeverReplaced) {
+  // Mode 444 in a folder that may be written: the load reports error 17 for the error log default
+  // and leaves the file as it was; with an error log named, its write-backs fail without a word.
+  // A save and a single-key write fail too; the file, its mode and its folder stay as they were.
+  const std::string unnamed = Settings(1) + Entry(1, "a.mpg", folder_);
+  const std::string named = Replace(unnamed, "ErrorLog=", "ErrorLog=" + folder_ + "mine.log");
+  for (const bool logNamed : {true, false}) {
+    const std::string& text = logNamed ? named : unnamed;
+    std::filesystem::remove(dir_ / "c.INI");
+    writeFile(dir_ / "c.INI", text);
+    ::chmod(Path("c.INI").c_str(), 0444);
+    windows_.shown.clear();
+    gMovies.Clear();
+    SubMain::LoadCollectionIni(Path("c.INI"));
+    EXPECT_EQ(gMovies.Count(), 1);
+    if (logNamed) {
+      EXPECT_TRUE(windows_.shown.empty());
+    } else {
+      ASSERT_EQ(windows_.shown.size(), 1u);
+      EXPECT_EQ(windows_.shown[0].heading, "<<ERR0017>> - ErrorLog  Failure ");
+    }
+    EXPECT_EQ(readFile(dir_ / "c.INI"), text);
+  }
+  gSettings.IsDirty(true);
+  EXPECT_FALSE(SubMain::WriteINI(folder_, "c.INI"));
+  EXPECT_TRUE(gSettings.IsDirty());
+  EXPECT_NE(Log().find("<<Warning003>> >> - WriteINI - Failed to write"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("is read-only"), std::string::npos) << Log();
+  EXPECT_FALSE(INIModule::WriteIniKey("Vyro", "DefaultStartupVid", "", Path("c.INI")));
+  EXPECT_EQ(readFile(dir_ / "c.INI"), unnamed);
+  struct stat st {};
+  ASSERT_EQ(::stat(Path("c.INI").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), std::filesystem::directory_iterator()),
+            5);  // three media files, the collection and the error log: no temporary file left
+}
+
+TEST_F(CollectionFileTest, NulsAndStrayBytesRoundTripThroughAStart) {
+  // A collection with NULs in values, in a header and on lines of their own, and lines in
+  // Windows-1252 among UTF-8 ones: each line is read as what it is (its text up to a NUL), and
+  // the start's write-back changes only the lines it writes; every other line stays byte for byte.
+  auto crlf = [](std::string text) {
+    std::string out;
+    for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+  };
+  using namespace std::string_literals;
+  std::string settings = Replace(Settings(2), "UserName=Unknown", "UserName=J\xfcrgen");
+  settings = Replace(settings, "DisplayColor=9079296", "DisplayColor=9079296\0\0\0 stray"s);
+  settings = Replace(settings, "Support=x", "Support=\x96 Caf\xc3\xa9 \x96");
+  std::string first = Replace(Entry(1, "a.mpg", folder_), "Notes=notes 1", "Notes=Caf\xc3\xa9 notes\0 after a NUL"s);
+  first = Replace(first, "AltName=", "AltName=Zo\xc3\xab");
+  std::string second = Replace(Entry(2, "b.mpg", folder_), "Notes=notes 2", "Notes=caf\xe9 cr\xe8me");
+  second = Replace(second, "[Movie2Audio]", "[Movie2Audio]\0 tail"s);
+  second = Replace(second, "AltName=", "AltName=Zo\xeb");
+  const std::string text = crlf(settings + first + "\0\0\0\0\n"s + second + Clip(1, "anim.mpg", folder_));
+
+  ASSERT_FALSE(Load(text));
+  ASSERT_EQ(gMovies.Count(), 2);
+  EXPECT_EQ(gMovies(1).Notes().toString(), "Caf\xc3\xa9 notes");
+  EXPECT_EQ(gMovies(1).AltName(), "Zo\xc3\xab");
+  EXPECT_EQ(gMovies(2).Notes().toString(), "caf\xc3\xa9 cr\xc3\xa8me");
+  EXPECT_EQ(gMovies(2).AltName(), "Zo\xc3\xab");
+  EXPECT_EQ(gMovies(2).volume(), 100);  // the section with the NUL in its header is found
+  EXPECT_EQ(gSettings.DisplayColor(), "9079296");
+  EXPECT_EQ(gAudMovies.Count(), 1);
+
+  // The lines the start wrote: the error log default, the agreement and the use count.
+  std::string expected = Replace(text, "ErrorLog=\r\n", "ErrorLog= " + folder_ + "VyroError.Log\r\n");
+  expected = Replace(expected, "AcceptedAgreement=True", "AcceptedAgreement= True");
+  expected = Replace(expected, "TimesUsed=5", "TimesUsed= 6");
+  EXPECT_EQ(readFile(dir_ / "c.INI"), expected);
+}
+
+TEST_F(CollectionFileTest, ALoadRemovesTheTemporariesThatAKilledSaveLeft) {
+  ASSERT_FALSE(Load(Settings(0)));
+  for (const char* name : {".c.INI.x1Y2z3", ".c.INI.QWErty"}) writeFile(dir_ / name, "part of a save");
+  writeFile(dir_ / ".other.INI.x1Y2z3", "another file's");
+  SubMain::LoadCollectionIni(Path("c.INI"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / ".c.INI.x1Y2z3"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / ".c.INI.QWErty"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / ".other.INI.x1Y2z3"));
 }
 
 TEST_F(CollectionFileTest, ErrorLogKeyIsKeptButOnlyUsedForALogFileInAnExistingFolder) {

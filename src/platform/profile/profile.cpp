@@ -1,11 +1,15 @@
 #include "platform/profile/profile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -49,22 +53,40 @@ bool ParseHeader(std::string_view line, std::string_view& name) {
   return true;
 }
 
-// Calls `line(text)` for each line of `all` (without its line end) in order, while it answers
-// true; false when it stopped.
+// The line of `all` that starts at `pos`, as read (without its line end: LF, or CR LF); `pos`
+// moves to the next line.
+std::string_view NextLine(std::string_view all, size_t& pos) {
+  const void* nl = std::memchr(all.data() + pos, '\n', all.size() - pos);
+  const size_t end = nl ? size_t(static_cast<const char*>(nl) - all.data()) : all.size();
+  std::string_view text = all.substr(pos, end - pos);
+  pos = nl ? end + 1 : all.size();
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  return text;
+}
+
+// A line's text for look-ups: a NUL ends it, as it ended the strings of the old service.
+std::string_view UpToNul(std::string_view text) {
+  if (const void* nul = std::memchr(text.data(), '\0', text.size()))
+    return text.substr(0, size_t(static_cast<const char*>(nul) - text.data()));
+  return text;
+}
+
+// Calls `line(text)` for each line of `all` as read (without its line end) in order, while it
+// answers true; false when it stopped.
+template <class F>
+bool ForEachRawLine(std::string_view all, F&& line) {
+  size_t pos = 0;
+  while (pos < all.size())
+    if (!line(NextLine(all, pos))) return false;
+  return true;
+}
+
+// The same with each line's text for look-ups.
 template <class F>
 bool ForEachLine(std::string_view all, F&& line) {
   size_t pos = 0;
-  while (pos < all.size()) {
-    const void* nl = std::memchr(all.data() + pos, '\n', all.size() - pos);
-    size_t end = nl ? size_t(static_cast<const char*>(nl) - all.data()) : all.size();
-    std::string_view text = all.substr(pos, end - pos);
-    pos = nl ? end + 1 : all.size();
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    // A NUL ends the line's text, as it ended the strings of the old service.
-    if (const void* nul = std::memchr(text.data(), '\0', text.size()))
-      text = text.substr(0, size_t(static_cast<const char*>(nul) - text.data()));
-    if (!line(text)) return false;
-  }
+  while (pos < all.size())
+    if (!line(UpToNul(NextLine(all, pos)))) return false;
   return true;
 }
 
@@ -231,24 +253,25 @@ size_t Document::FindIndex(std::string_view section) const {
   return npos;
 }
 
-Document Document::Parse(std::unique_ptr<char[]> data, size_t size) {
+Document Document::Parse(std::unique_ptr<char[]> data, size_t size, bool ascii) {
   Document d;
   d.blocks_.push_back(std::move(data));
   d.blockSize_ = d.blockUsed_ = size;  // full: stored texts go to new blocks
-  d.ParseInto(std::string_view(d.blocks_.back().get(), size));
+  d.ParseInto(std::string_view(d.blocks_.back().get(), size), ascii);
   return d;
 }
 
 Document Document::Parse(std::string text) {
   Document d;
   d.adopted_.push_back(std::make_unique<std::string>(std::move(text)));
-  d.ParseInto(*d.adopted_.back());
+  d.ParseInto(*d.adopted_.back(), false);
   return d;
 }
 
-void Document::ParseInto(std::string_view all) {
+void Document::ParseInto(std::string_view all, bool ascii) {
   // Only the section headers are looked for: a line whose first character other than a blank is
-  // "[" (a NUL or CR before it makes it no header). The lines between stay in the text.
+  // "[" (a NUL or CR before it makes it no header). The lines between stay in the text, as read.
+  if (all.substr(0, 3) == "\xEF\xBB\xBF") all.remove_prefix(3);
   source_ = all;
   sections_.reserve(all.size() / 160 + 8);  // a guess: sections of a few keys
   const char* const text = all.data();
@@ -270,9 +293,7 @@ void Document::ParseInto(std::string_view all) {
     const size_t lineEnd = nl ? size_t(static_cast<const char*>(nl) - text) : size;
     std::string_view line = all.substr(lineStart, lineEnd - lineStart);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (const void* nul = std::memchr(line.data(), '\0', line.size()))
-      line = line.substr(0, size_t(static_cast<const char*>(nul) - line.data()));
-    ParseHeader(line, name);  // true: the line starts with blanks and "["
+    ParseHeader(UpToNul(line), name);  // true: the line starts with blanks and "["
     sections_.back().body = all.substr(bodyStart, lineStart - bodyStart);
     sections_.back().raw = true;
     sections_.push_back(Section{line, name, {}, {}, false, false});
@@ -280,7 +301,26 @@ void Document::ParseInto(std::string_view all) {
   }
   sections_.back().body = all.substr(bodyStart);
   sections_.back().raw = true;
+  if (!ascii && !IsValidUtf8(all)) DecodeSections();
   Rehash(sections_.size() * 2);
+}
+
+void Document::DecodeSections() {
+  // Only the sections that hold a line that is not valid UTF-8 are looked at line by line; their
+  // text as read stays for writing out.
+  for (size_t i = 0; i < sections_.size(); ++i) {
+    Section& s = sections_[i];
+    if (i > 0 && !IsValidUtf8(s.header)) {
+      adopted_.push_back(std::make_unique<std::string>(DecodeLines(UpToNul(s.header))));
+      ParseHeader(*adopted_.back(), s.name);
+    }
+    if (!IsValidUtf8(s.body)) {
+      rawBodies_.push_back(s.body);
+      adopted_.push_back(std::make_unique<std::string>(DecodeLines(s.body)));
+      s.body = *adopted_.back();
+      s.decoded = uint32_t(rawBodies_.size());
+    }
+  }
 }
 
 template <class F>
@@ -292,36 +332,47 @@ bool Document::EachLine(const Section& section, F&& f) {
 }
 
 template <class F>
-bool Document::EachText(const Section& section, F&& f) {
-  if (section.raw) return ForEachLine(section.body, f);
+bool Document::EachOutput(const Section& section, F&& f) const {
+  if (section.raw) return ForEachRawLine(section.decoded ? rawBodies_[section.decoded - 1] : section.body, f);
   for (const Line& l : section.lines)
-    if (!f(l.text)) return false;
+    if (!f(l.raw ? rawLines_[l.raw - 1] : l.text)) return false;
   return true;
 }
 
 void Document::List(Section& section) {
   if (!section.raw) return;
   size_t count = 0;
-  ForEachLine(section.body, [&](std::string_view) {
+  ForEachRawLine(section.body, [&](std::string_view) {
     ++count;
     return true;
   });
   LineList lines{AllocLines(std::max<size_t>(count, 1)), 0, uint32_t(std::max<size_t>(count, 1))};
-  ForEachLine(section.body, [&](std::string_view text) {
-    new (lines.data + lines.size) Line(MakeLine(text));
+  // The body as read has the same lines as the decoded one; a line whose text for look-ups is not
+  // the line as read keeps the latter for writing out.
+  const std::string_view asRead = section.decoded ? rawBodies_[section.decoded - 1] : section.body;
+  size_t readPos = 0;
+  ForEachRawLine(section.body, [&](std::string_view text) {
+    const std::string_view read = readPos < asRead.size() ? NextLine(asRead, readPos) : std::string_view();
+    Line l = MakeLine(UpToNul(text));
+    if (read.size() != l.text.size() || (read.data() != l.text.data() && read != l.text)) {
+      rawLines_.push_back(read);
+      l.raw = uint32_t(rawLines_.size());
+    }
+    new (lines.data + lines.size) Line(l);
     ++lines.size;
     return true;
   });
   section.lines = lines;
   section.body = {};
   section.raw = false;
+  section.decoded = 0;
 }
 
 size_t Document::TextSize() const {
   size_t size = 0;
   for (const Section& s : sections_) {
     if (&s != &sections_[0]) size += s.header.size() + 2;
-    EachText(s, [&](std::string_view text) {
+    EachOutput(s, [&](std::string_view text) {
       size += text.size() + 2;
       return true;
     });
@@ -355,7 +406,7 @@ bool Document::WriteText(const std::function<bool(std::string_view)>& out) const
   };
   for (const Section& s : sections_) {
     if (&s != &sections_[0] && !put(s.header)) return false;
-    if (!EachText(s, put)) return false;
+    if (!EachOutput(s, put)) return false;
   }
   return flush();
 }
@@ -527,6 +578,10 @@ namespace {
 bool gSync = true;
 }  // namespace
 void SkipDiskSync(bool skip) { gSync = !skip; }
+namespace {
+bool gNamed = false;
+}  // namespace
+void NamedTemporaries(bool named) { gNamed = named; }
 // True when a replace is planned to fail: a write probe then fails as well.
 static bool Planned() { return gCount > 0 && gStep != Step::None; }
 }  // namespace faults
@@ -554,15 +609,126 @@ std::string FolderOfPath(const std::string& path) {
   return parent.empty() ? std::string(".") : parent.string();
 }
 
-// Creates a fresh temporary file beside `target`; returns its descriptor or -1.
-int MakeTemp(const std::string& target, std::string& tempPath) {
-  std::string name = std::filesystem::path(target).filename().string();
-  tempPath = FolderOfPath(target) + "/." + name + ".XXXXXX";
-  std::vector<char> buf(tempPath.begin(), tempPath.end());
-  buf.push_back('\0');
-  int fd = ::mkstemp(buf.data());
-  if (fd >= 0) tempPath.assign(buf.data());
-  return fd;
+// The temporaries of a file are named ".", its name, "." and six letters or digits.
+constexpr size_t kTempSuffix = 6;
+
+std::string TempPrefix(const std::string& target) {
+  return FolderOfPath(target) + "/." + std::filesystem::path(target).filename().string() + ".";
+}
+
+bool IsTempSuffix(std::string_view s) {
+  if (s.size() != kTempSuffix) return false;
+  for (char c : s)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
+std::string RandomSuffix() {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned char bytes[kTempSuffix] = {};
+  if (::getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes)) {
+    // No random source: the clock and the process make a name; a name taken is tried again.
+    uint64_t seed = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^ (uint64_t(::getpid()) << 32);
+    for (unsigned char& b : bytes) {
+      seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+      b = (unsigned char)(seed >> 56);
+    }
+  }
+  std::string out;
+  for (unsigned char b : bytes) out += kLetters[b % (sizeof kLetters - 1)];
+  return out;
+}
+
+// A temporary file beside the target, locked by this process from before it has a name until it
+// is closed.
+class Temp {
+ public:
+  Temp() = default;
+  Temp(const Temp&) = delete;
+  Temp& operator=(const Temp&) = delete;
+  ~Temp() { Discard(); }
+
+  // Makes the file: without a name when `unnamed` and the file system allows, else under a fresh
+  // temporary name. False with errno set when neither can be made.
+  bool Create(const std::string& target, bool unnamed) {
+    if (unnamed) {
+      fd_ = ::open(FolderOfPath(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+      if (fd_ >= 0) {
+        ::flock(fd_, LOCK_EX | LOCK_NB);  // nobody else can reach it yet
+        return true;
+      }
+    }
+    const std::string prefix = TempPrefix(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string path = prefix + "XXXXXX";
+      fd_ = ::mkstemp(path.data());
+      if (fd_ < 0) return false;
+      ::fcntl(fd_, F_SETFD, FD_CLOEXEC);
+      named_ = std::move(path);
+      // Until the lock is taken, a load that cleans up may take the new file for a stale one and
+      // remove it: then another name is tried. (A file system without locks lets it go unlocked.)
+      const bool taken = ::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+      struct stat st {};
+      if (!taken && ::fstat(fd_, &st) == 0 && st.st_nlink > 0) return true;
+      named_.clear();  // the one who cleans up removes it, or has removed it
+      Discard();
+    }
+    errno = EEXIST;
+    return false;
+  }
+
+  int fd() const { return fd_; }
+  bool unnamed() const { return fd_ >= 0 && named_.empty(); }
+  const std::string& path() const { return named_; }
+
+  // Gives an unnamed file a temporary name beside the target. False when the system cannot link
+  // it (no /proc, or a file system that refuses).
+  bool Name(const std::string& target) {
+    const std::string prefix = TempPrefix(target);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string path = prefix + RandomSuffix();
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+          (errno != EEXIST && ::linkat(fd_, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0)) {
+        named_ = std::move(path);
+        return true;
+      }
+      if (errno != EEXIST) return false;
+    }
+    return false;
+  }
+
+  // The name now belongs to the target: closing no longer removes it.
+  void Keep() { named_.clear(); }
+
+  // Closes the file, which releases the lock; a named temporary is removed first.
+  void Discard() {
+    if (!named_.empty()) ::unlink(named_.c_str());
+    named_.clear();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+  std::string named_;
+};
+
+// Whether the file's permission bits let the effective user write it, taken as they are for an
+// ordinary user.
+bool ModeLetsWrite(const struct stat& st) {
+  const uid_t uid = ::geteuid();
+  if (uid == st.st_uid) return st.st_mode & S_IWUSR;
+  bool inGroup = ::getegid() == st.st_gid;
+  if (!inGroup) {
+    const int n = ::getgroups(0, nullptr);
+    if (n > 0) {
+      std::vector<gid_t> groups(static_cast<size_t>(n));
+      const int got = ::getgroups(n, groups.data());
+      for (int i = 0; i < got && !inGroup; ++i) inGroup = groups[size_t(i)] == st.st_gid;
+    }
+  }
+  return st.st_mode & (inGroup ? S_IWGRP : S_IWOTH);
 }
 
 }  // namespace
@@ -629,6 +795,18 @@ bool ReplaceFile(const std::string& path, const Document& doc, std::string* erro
                      verify, context);
 }
 
+bool MayReplace(const std::string& path, std::string* error) {
+  const std::string target = ResolveTarget(path);
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;  // made, or refused, later
+  // An ordinary user is asked of the system, which knows access lists too; the super-user, whom
+  // the system lets write anything, is held to the permission bits, so that a file made read-only
+  // stays as it is for everyone.
+  const bool may = ::geteuid() == 0 ? ModeLetsWrite(st) : ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+  if (!may && error) *error = ErrnoText(("the file " + target + " is read-only").c_str(), EACCES);
+  return may;
+}
+
 bool ReplaceWith(const std::string& path, size_t size,
                  const std::function<bool(const std::function<bool(std::string_view)>&)>& produce,
                  std::string* error, bool (*verify)(const std::string&, void*), void* context) {
@@ -638,71 +816,90 @@ bool ReplaceWith(const std::string& path, size_t size,
   };
   const faults::Step planned = faults::TakePlanned();
   const std::string target = ResolveTarget(path);
-  std::string tempPath;
+  std::string why;
+  if (!MayReplace(target, &why)) return fail(why);
   if (planned == faults::Step::Create) return fail(ErrnoText("cannot create a temporary file", EACCES));
-  int fd = MakeTemp(target, tempPath);
-  if (fd < 0) return fail(ErrnoText(("cannot create a temporary file in " + FolderOfPath(target)).c_str(), errno));
 
-  auto abandon = [&](const std::string& why) {
-    ::close(fd);
-    ::unlink(tempPath.c_str());
-    return fail(why);
-  };
-
-  // Keep an existing file's permission bits; a new file gets the usual ones for the user.
+  // Keep an existing file's permission bits, and its owner where the system lets us; a new file
+  // gets the usual bits for the user.
   struct stat st {};
   mode_t mode;
-  if (::stat(target.c_str(), &st) == 0) {
+  const bool existed = ::stat(target.c_str(), &st) == 0;
+  if (existed) {
     mode = st.st_mode & 07777;
   } else {
     mode_t mask = ::umask(0);
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  ::fchmod(fd, mode);
 
-  // An injected write fault stops half-way, as a full disk does.
-  FdWriter writer(fd, planned == faults::Step::Write ? size / 2 : size_t(-1));
-  if (!produce([&](std::string_view bytes) { return writer.Append(bytes); }) || !writer.Finish())
-    return abandon(ErrnoText("write failed", writer.error() ? writer.error() : EIO));
-  if (planned == faults::Step::Flush) return abandon(ErrnoText("flush failed", EIO));
-  if (faults::gSync && ::fsync(fd) != 0) return abandon(ErrnoText("flush failed", errno));
-  if (::close(fd) != 0) {
-    ::unlink(tempPath.c_str());
-    return fail(ErrnoText("close failed", errno));
+  // First without a name; when that file cannot be given a name after all, once more with one.
+  for (bool unnamed : {!faults::gNamed, false}) {
+    Temp temp;
+    if (!temp.Create(target, unnamed))
+      return fail(ErrnoText(("cannot create a temporary file in " + FolderOfPath(target)).c_str(), errno));
+    if (existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
+      (void)!::fchown(temp.fd(), st.st_uid, st.st_gid);
+    ::fchmod(temp.fd(), mode);
+
+    // An injected write fault stops half-way, as a full disk does.
+    FdWriter writer(temp.fd(), planned == faults::Step::Write ? size / 2 : size_t(-1));
+    if (!produce([&](std::string_view bytes) { return writer.Append(bytes); }) || !writer.Finish())
+      return fail(ErrnoText("write failed", writer.error() ? writer.error() : EIO));
+    if (planned == faults::Step::Flush) return fail(ErrnoText("flush failed", EIO));
+    if (faults::gSync && ::fsync(temp.fd()) != 0) return fail(ErrnoText("flush failed", errno));
+    if (temp.unnamed() && !temp.Name(target)) {
+      if (unnamed) continue;
+      return fail(ErrnoText("cannot name the temporary file", errno));
+    }
+    if (verify && !verify(temp.path(), context)) return fail("the written file did not read back correctly");
+    if (planned == faults::Step::Rename) return fail(ErrnoText("rename failed", EACCES));
+    if (::rename(temp.path().c_str(), target.c_str()) != 0) return fail(ErrnoText("rename failed", errno));
+    temp.Keep();
+    // Make the rename itself durable, then let the file go (and its lock with it).
+    int dir = faults::gSync ? ::open(FolderOfPath(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+    return true;
   }
-  if (verify && !verify(tempPath, context)) {
-    ::unlink(tempPath.c_str());
-    return fail("the written file did not read back correctly");
-  }
-  if (planned == faults::Step::Rename) {
-    ::unlink(tempPath.c_str());
-    return fail(ErrnoText("rename failed", EACCES));
-  }
-  if (::rename(tempPath.c_str(), target.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tempPath.c_str());
-    return fail(ErrnoText("rename failed", err));
-  }
-  // Make the rename itself durable.
-  int dir = faults::gSync ? ::open(FolderOfPath(target).c_str(), O_RDONLY | O_DIRECTORY) : -1;
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+  return fail(ErrnoText("cannot create a temporary file", EIO));  // not reached
 }
 
 bool CanWrite(const std::string& path) {
   if (faults::Planned()) return false;
   const std::string target = ResolveTarget(path);
-  if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return false;
-  std::string tempPath;
-  int fd = MakeTemp(target, tempPath);
-  if (fd < 0) return false;
-  ::close(fd);
-  ::unlink(tempPath.c_str());
-  return true;
+  if (!MayReplace(target)) return false;
+  Temp temp;
+  return temp.Create(target, false);  // removed again as it goes
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+  const std::string target = ResolveTarget(path);
+  const std::string folder = FolderOfPath(target);
+  const std::string prefix = "." + std::filesystem::path(target).filename().string() + ".";
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const int dirFd = ::dirfd(dir);
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name = e->d_name;
+    if (name.size() != prefix.size() + kTempSuffix || name.substr(0, prefix.size()) != prefix ||
+        !IsTempSuffix(name.substr(prefix.size())))
+      continue;
+    const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    // A temporary that a replace holds is in use; one nobody holds was left by a process that
+    // ended before it was done. The name must still be that file when it goes: the replace may
+    // have renamed it over the target meanwhile.
+    struct stat held {}, named {};
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(dirFd, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino)
+      ::unlinkat(dirFd, e->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(dir);
 }
 
 namespace {
@@ -779,10 +976,7 @@ std::optional<std::string> ReadText(const std::string& path) {
 File::File(std::string path) : path_(std::move(path)) {
   if (std::optional<Bytes> b = ReadBytes(path_)) {
     existed_ = true;
-    if (b->PlainUtf8())
-      doc_ = Document::Parse(std::move(b->data), b->size);
-    else
-      doc_ = Document::Parse(DecodeFileText(b->view()));
+    doc_ = Document::Parse(std::move(b->data), b->size, b->ascii);
   }
 }
 

@@ -14,9 +14,12 @@
 //
 // Section and key names are matched without regard to ASCII letter case and surrounding blanks;
 // values come back without surrounding blanks. A rewritten key keeps its place; a key new to its
-// section joins the end of that section; a new section joins the end of the file. Files are read
-// as UTF-8, or as Windows-1252 when they are not valid UTF-8, with CR LF or LF line ends, and are
-// written as UTF-8 with CR LF.
+// section joins the end of that section; a new section joins the end of the file.
+//
+// Each line is read on its own: as UTF-8 when it is valid UTF-8, else as Windows-1252; its text
+// for look-ups ends at its first NUL. Lines end in CR LF or LF. A document is written with CR LF
+// line ends; a line that nothing changed goes out with the bytes it was read with (an old code
+// page, NULs and all), a new or changed line as UTF-8. A leading byte-order mark is dropped.
 namespace vyro::profile {
 
 // One key of a section as it stands in the document: its name and value without surrounding
@@ -35,12 +38,13 @@ class Document {
   Document(const Document&) = delete;
   Document& operator=(const Document&) = delete;
 
-  // Parses text (already decoded to UTF-8). Never fails: lines that are neither a section header
-  // nor a key line are kept as they stand and take no part in look-ups.
+  // Parses text as read from a file (see the rules above). Never fails: lines that are neither a
+  // section header nor a key line are kept as they stand and take no part in look-ups.
   // The document keeps the text's storage (pass an rvalue to hand it over without a copy).
   static Document Parse(std::string text);
-  // The same for `size` bytes of UTF-8 text in `data`, which the document takes over.
-  static Document Parse(std::unique_ptr<char[]> data, size_t size);
+  // The same for `size` bytes in `data`, which the document takes over; `ascii` when the caller
+  // knows that no byte is 0x80 or above (the text then needs no look for other code pages).
+  static Document Parse(std::unique_ptr<char[]> data, size_t size, bool ascii = false);
   // The document as text, every line ended by CR LF.
   std::string Text() const;
   // The same text handed to `out` in pieces, in order (false from `out` stops it), and its size.
@@ -81,8 +85,10 @@ class Document {
 
  private:
   struct Line {
-    std::string_view text;       // without line end
+    std::string_view text;       // for look-ups: decoded, up to its first NUL, without line end
     uint32_t eq = kNoEq;         // position of '=' in text, or kNoEq
+    uint32_t raw = 0;            // 0: the line goes out as `text`; else 1 + its number in
+                                 // rawLines_, the bytes it was read with
     static constexpr uint32_t kNoEq = 0xFFFFFFFFu;
   };
   // The lines of a section: an array in the document's own storage (no allocation of its own).
@@ -96,13 +102,15 @@ class Document {
   // A section of a parsed text stays raw, its lines read from the text when asked for, until a
   // line is changed or added; then its lines are listed.
   struct Section {
-    std::string_view header;     // the header line as it stands; empty for the lines before
-                                 // the first section
-    std::string_view name;       // trimmed name between the brackets
-    std::string_view body;       // raw: the text of its lines, line ends included
+    std::string_view header;     // the header line as read (written out as it stands); empty for
+                                 // the lines before the first section
+    std::string_view name;       // trimmed name between the brackets, decoded
+    std::string_view body;       // raw: the text of its lines, line ends included, decoded
     LineList lines;              // not raw: its lines
     bool raw = false;
     bool first = false;          // the first section of its name (the one look-ups find)
+    uint32_t decoded = 0;        // 0: body is the text as read; else 1 + the number in
+                                 // rawBodies_ of the body as read
   };
   // The index of section names: open addressing over the hash of the normalised name.
   struct Slot {
@@ -121,21 +129,27 @@ class Document {
   // Calls f(line) for each line of a section in order while f answers true; false when stopped.
   template <class F>
   static bool EachLine(const Section& section, F&& f);
-  // The same with each line's text only.
+  // Each line of a section as it is written out: the bytes it was read with while unchanged.
   template <class F>
-  static bool EachText(const Section& section, F&& f);
+  bool EachOutput(const Section& section, F&& f) const;
+  // Gives lines that are not valid UTF-8 their decoded text for look-ups.
+  void DecodeSections();
   const Section* Find(std::string_view section) const;
   size_t FindIndex(std::string_view section) const;
   void Index(size_t sectionIndex);
   void Rehash(size_t slots);
   static Line MakeLine(std::string_view text);
-  void ParseInto(std::string_view all);
+  void ParseInto(std::string_view all, bool ascii);
 
   std::deque<std::unique_ptr<char[]>> blocks_;   // storage the views point into
   size_t blockUsed_ = 0, blockSize_ = 0;
   std::vector<Section> sections_;                // sections_[0]: the lines before any header
   std::string_view source_;                      // the parsed text
-  std::deque<std::unique_ptr<std::string>> adopted_;  // texts taken over by Parse
+  std::deque<std::unique_ptr<std::string>> adopted_;  // texts taken over by Parse, and decoded
+                                                      // texts
+  std::vector<std::string_view> rawBodies_;      // section bodies as read, where decoded
+  std::vector<std::string_view> rawLines_;       // lines as read, where they differ from
+                                                 // their text for look-ups
   std::vector<Slot> slots_;                      // a power of two in size, at most half full
   size_t indexed_ = 0;                           // used slots
 };
@@ -146,8 +160,15 @@ std::string NormaliseName(std::string_view name);
 // Writes bytes to path atomically: a temporary file in the same folder, written whole, flushed
 // to disk, checked by `verify` when given (it receives the temporary file's path and may refuse),
 // then renamed over path. A path that is a symbolic link has its target replaced. An existing
-// file's permission bits are kept. On any failure the temporary file is removed, path is left
-// as it was, `error` says why and the result is false.
+// file's permission bits are kept, and its owner where the system allows; a file that the user
+// may not write (see MayReplace) is never replaced. On any failure the temporary file is removed,
+// path is left as it was, `error` says why and the result is false.
+//
+// The temporary file is made without a name where the file system allows (it then cannot
+// outlive the process) and is named `.<name>.XXXXXX` only for the moment before it takes path's
+// place; where it cannot be made without a name it has that name from the start. The process
+// holds a lock (flock) on it all along, so a process that was killed leaves only temporaries that
+// nobody holds: RemoveStaleTemporaries removes them.
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error = nullptr,
                  bool (*verify)(const std::string& tempPath, void* context) = nullptr,
                  void* context = nullptr);
@@ -162,9 +183,21 @@ bool ReplaceWith(const std::string& path, size_t size,
                  std::string* error = nullptr, bool (*verify)(const std::string& tempPath, void* context) = nullptr,
                  void* context = nullptr);
 
-// True when a file can be created in path's folder (and path, when it exists, can be written):
-// probed by creating and removing a temporary file there.
+// True when a file can be created in path's folder (and path, when it exists, may be replaced):
+// probed by creating and removing a temporary file there. Only a probe: a write can still fail
+// for want of room.
 bool CanWrite(const std::string& path);
+
+// False, with the reason in `error`, when path is a file that the user may not write, so that
+// replacing it (which needs only the right to write its folder) would go around its read-only
+// mode. A process of the super-user, which the system lets write anything, is held to the file's
+// permission bits: those of the owner when it owns the file, of the group when it is in the
+// file's group, else of others. A missing file may be created.
+bool MayReplace(const std::string& path, std::string* error = nullptr);
+
+// Removes the temporaries `.<name>.XXXXXX` of path's file (name: its file name) in its folder that
+// no replace holds: those left by a process killed while it replaced the file.
+void RemoveStaleTemporaries(const std::string& path);
 
 // Reads a file's text: UTF-8 when valid (a byte-order mark dropped), else Windows-1252. A
 // missing or unreadable file gives nullopt.
@@ -209,6 +242,9 @@ void Reset();
 // Fuzzing on throwaway files: replaces skip the flush to disk (the data is still written whole
 // and renamed). Reset() does not change this.
 void SkipDiskSync(bool skip);
+// Replaces make their temporary files named from the start, as on a file system that makes no
+// unnamed files. Reset() does not change this.
+void NamedTemporaries(bool named);
 }  // namespace faults
 
 }  // namespace vyro::profile

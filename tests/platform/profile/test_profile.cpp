@@ -1,12 +1,20 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/profile/profile.h"
+#include "platform/profile/small_file_system.h"
 #include "support/test_support.h"
 
 using namespace vyro::profile;
+using namespace std::string_literals;
 using vyro::test::readFile;
 using vyro::test::TempDir;
 using vyro::test::writeFile;
@@ -108,7 +116,7 @@ TEST(ProfileDocument, ValueNeverBreaksItsLine) {
 }
 
 TEST(ProfileDocument, ANulEndsItsLine) {
-  Document d = Document::Parse(std::string("[A]\r\nk=ab\0cd\r\nj=1\0=2\r\n", 22));
+  Document d = Document::Parse("[A]\r\nk=ab\0cd\r\nj=1\0=2\r\n"s);
   EXPECT_EQ(d.Value("A", "k"), "ab");
   EXPECT_EQ(d.Value("A", "j"), "1");
 }
@@ -118,11 +126,74 @@ TEST(ProfileDocument, TextKeepsLinesThatAreNoKeys) {
   EXPECT_EQ(Document::Parse(text).Text(), text);
 }
 
-TEST(ProfileFile, OldCodePageIsAcceptedAndUtf8Written) {
-  // Windows-1252 e acute on disk; the new key lines up with the "=" of the key before it.
+TEST(ProfileFile, OldCodePageIsReadAndAChangedLineWrittenAsUtf8) {
+  // Windows-1252 e acute on disk: read as such, the line kept as it was read while unchanged; the
+  // new key lines up with the "=" of the key before it.
   EXPECT_EQ(readThenWrite("[User]\r\nUserName=Ren\xe9\r\n", "User", "UserName", "Ren\xc3\xa9",
                           "EMail", "x@y"),
-            "[User]\r\nUserName=Ren\xc3\xa9\r\nEMail   = x@y\r\n");
+            "[User]\r\nUserName=Ren\xe9\r\nEMail   = x@y\r\n");
+  EXPECT_EQ(readThenWrite("[User]\r\nUserName=Ren\xe9\r\n", "User", "UserName", "Ren\xc3\xa9",
+                          "UserName", "Ren\xc3\xa9 2"),
+            "[User]\r\nUserName= Ren\xc3\xa9 2\r\n");
+}
+
+TEST(ProfileFile, UnchangedLinesGoOutWithTheBytesTheyWereReadWith) {
+  // Each line is read on its own (UTF-8 when valid, else Windows-1252; its text up to a NUL), and
+  // a write-back changes only the lines it sets: every other line, in a changed section or not,
+  // goes out byte for byte.
+  struct Case {
+    const char* what;
+    std::string onDisk;
+    std::vector<std::array<std::string, 3>> reads;   // section, key, value as read
+    std::vector<std::array<std::string, 3>> writes;  // section, key, value
+    std::string written;
+  };
+  const std::string nuls = "[A]\r\nk=ab\0cd\r\nj=1\r\n\0\0\r\n[B]\0 tail\r\nx=\0\0\0\r\ny\0=2\r\n"s;
+  const std::vector<Case> cases = {
+      {"NULs in values, headers and lines of their own", nuls,
+       {{"A", "k", "ab"}, {"A", "j", "1"}, {"B", "x", ""}, {"B", "y", ""}},
+       {{"A", "j", "2"}, {"B", "z", "3"}},
+       "[A]\r\nk=ab\0cd\r\nj= 2\r\n\0\0\r\n[B]\0 tail\r\nx=\0\0\0\r\ny\0=2\r\nz= 3\r\n"s},
+      {"UTF-8 and Windows-1252 lines in one file",
+       "[User]\r\nUserName=Caf\xc3\xa9\r\nEMail=Ren\xe9\r\n[Fonts]\r\nFont=Caf\xc3\xa9 \x96 cr\xe8me\r\nStyle=\xe2\x80\x93\r\n",
+       {{"User", "UserName", "Caf\xc3\xa9"},
+        {"User", "EMail", "Ren\xc3\xa9"},
+        {"Fonts", "Font", "Caf\xc3\x83\xc2\xa9 \xe2\x80\x93 cr\xc3\xa8me"},
+        {"Fonts", "Style", "\xe2\x80\x93"}},
+       {{"User", "TimesUsed", "1"}},
+       "[User]\r\nUserName=Caf\xc3\xa9\r\nEMail=Ren\xe9\r\nTimesUsed= 1\r\n[Fonts]\r\nFont=Caf\xc3\xa9 \x96 cr\xe8me\r\n"
+       "Style=\xe2\x80\x93\r\n"},
+      {"a section name in the old code page",
+       "[Caf\xe9]\r\nk=\xe9\r\n[Next]\r\nk=1\r\n",
+       {{"Caf\xc3\xa9", "k", "\xc3\xa9"}},
+       {{"caf\xc3\xa9", "j", "\xc3\xa9"}},
+       "[Caf\xe9]\r\nk=\xe9\r\nj= \xc3\xa9\r\n[Next]\r\nk=1\r\n"},
+      {"no change at all", nuls, {}, {}, nuls},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = (dir / "c.INI").string();
+    writeFile(path, c.onDisk);
+    File f(path);
+    for (const auto& [section, key, value] : c.reads) EXPECT_EQ(f.ReadKey(section, key), value) << key;
+    for (const auto& [section, key, value] : c.writes) f.WriteKey(section, key, value);
+    f.WriteKey("Unused", "k", "v");  // so that every case is written out
+    ASSERT_TRUE(f.Flush());
+    EXPECT_EQ(f.document().TextSize(), f.document().Text().size());
+    const std::string tail = "[Unused]\r\nk= v\r\n";
+    const std::string onDisk = readFile(path);
+    ASSERT_GE(onDisk.size(), tail.size());
+    EXPECT_EQ(onDisk.substr(0, onDisk.size() - tail.size()), c.written);
+    EXPECT_EQ(onDisk.substr(onDisk.size() - tail.size()), tail);
+    for (const auto& [section, key, value] : c.reads) {
+      bool written = false;
+      for (const auto& w : c.writes) written = written || (w[0] == section && w[1] == key);
+      if (!written) {
+        EXPECT_EQ(File(path).ReadKey(section, key), value) << key;
+      }
+    }
+  }
 }
 
 TEST(ProfileFile, ByteOrderMarkIsDropped) {
@@ -214,16 +285,16 @@ TEST(ProfileFile, VerifyCanRefuseTheWrittenFile) {
 }
 
 TEST(ProfileDocument, TextIsEveryLineWithCrLfWhateverItsEndWas) {
-  // CR LF, LF, a stray CR, NULs and a last line without an end: each line comes out as its
-  // text up to a NUL, then CR LF, also around a rewritten key.
-  const std::string text = std::string("x\r\n[A]\r\nk=1\r\nl=2\nm\0gone\r\nn\0\nq=\r\r\n[B]\r\nz=9\r\nlast", 47);
-  const std::string expected = "x\r\n[A]\r\nk=1\r\nl=2\r\nm\r\nn\r\nq=\r\r\n[B]\r\nz=9\r\nlast\r\n";
+  // CR LF, LF, a stray CR, NULs and a last line without an end: each line comes out as it was
+  // read, then CR LF, also around a rewritten key.
+  const std::string text = "x\r\n[A]\r\nk=1\r\nl=2\nm\0gone\r\nn\0\nq=\r\r\n[B]\r\nz=9\r\nlast"s;
+  const std::string expected = "x\r\n[A]\r\nk=1\r\nl=2\r\nm\0gone\r\nn\0\r\nq=\r\r\n[B]\r\nz=9\r\nlast\r\n"s;
   Document d = Document::Parse(text);
   EXPECT_EQ(d.Text(), expected);
   EXPECT_EQ(d.TextSize(), expected.size());
   d.Set("a", "L", "3");
   d.Set("B", "y", "8");
-  EXPECT_EQ(d.Text(), "x\r\n[A]\r\nk=1\r\nl= 3\r\nm\r\nn\r\nq=\r\r\n[B]\r\nz=9\r\nlast\r\ny= 8\r\n");
+  EXPECT_EQ(d.Text(), "x\r\n[A]\r\nk=1\r\nl= 3\r\nm\0gone\r\nn\0\r\nq=\r\r\n[B]\r\nz=9\r\nlast\r\ny= 8\r\n"s);
 }
 
 TEST(ProfileDocument, ManySectionsAreFoundAndGrowAnyOfThem) {
@@ -264,20 +335,180 @@ TEST(ProfileDocument, OnlyLinesThatStartWithABracketAreSections) {
   EXPECT_TRUE(d.HasSection("last"));
   EXPECT_TRUE(d.Keys("Last").empty());
   d.Set("Last", "n", "1");
-  EXPECT_EQ(d.Text(), "pre=[x]\r\n[A]\r\nv=[B]\r\nw= [C]\r\nx[D]=1\r\n\r\n\r[F]\r\n  \t[ G ]\r\nk=g\r\n[H\r\nh=1\r\n"
-                      "[Last]\r\nn= 1\r\n");
+  EXPECT_EQ(d.Text(), "pre=[x]\r\n[A]\r\nv=[B]\r\nw= [C]\r\nx[D]=1\r\n\0[E]\r\n\r[F]\r\n  \t[ G ]\r\nk=g\r\n"
+                                  "[H\r\nh=1\r\n[Last]\r\nn= 1\r\n"s);
 }
 
-TEST(ProfileFile, CodePageIsJudgedOnTheWholeFile) {
-  // A large file of plain text with one character beyond ASCII near its end: Windows-1252 or
-  // UTF-8, the file is read as what it is.
+TEST(ProfileFile, CodePageIsJudgedLineByLineInALargeFile) {
+  // A large file of plain text with characters beyond ASCII near its start and end, in either
+  // code page: each line is read as what it is, and written back as it was.
   TempDir dir;
   const std::string path = (dir / "big.INI").string();
-  std::string text = "[A]\r\n";
+  std::string text = "[A]\r\nFirst=Caf\xc3\xa9\r\n";
   for (int i = 0; i < 20000; ++i) text += "Key" + std::to_string(i) + "=value\r\n";
-  writeFile(path, text + "Name=Ren\xe9\r\n");
-  EXPECT_EQ(File(path).ReadKey("A", "Name"), "Ren\xc3\xa9");
-  writeFile(path, text + "Name=Ren\xc3\xa9\r\n");
-  EXPECT_EQ(File(path).ReadKey("A", "Name"), "Ren\xc3\xa9");
-  EXPECT_EQ(File(path).ReadKey("A", "Key19999"), "value");
+  for (const char* last : {"Name=Ren\xe9\r\n", "Name=Ren\xc3\xa9\r\n"}) {
+    writeFile(path, text + last + "[B]\r\nk=1\r\n");
+    File f(path);
+    EXPECT_EQ(f.ReadKey("A", "First"), "Caf\xc3\xa9");
+    EXPECT_EQ(f.ReadKey("A", "Name"), "Ren\xc3\xa9");
+    EXPECT_EQ(f.ReadKey("A", "Key19999"), "value");
+    f.WriteKey("A", "Key0", "changed");
+    f.WriteKey("B", "k", "2");
+    ASSERT_TRUE(f.Flush());
+    std::string expected = text + last + "[B]\r\nk= 2\r\n";
+    expected.replace(expected.find("Key0=value"), 10, "Key0= changed");
+    EXPECT_EQ(readFile(path), expected);
+  }
+}
+
+namespace {
+
+// The names in a folder, sorted.
+std::vector<std::string> NamesIn(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Whether another open of the file could lock it now (false while a replace holds it).
+bool Lockable(const std::filesystem::path& p) {
+  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ::close(fd);
+  return free;
+}
+
+bool FileSystemMakesUnnamedFiles(const std::filesystem::path& dir) {
+  const int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+}  // namespace
+
+TEST(ProfileFile, ATemporaryHasNoNameWhileItIsWrittenAndIsHeldOnceNamed) {
+  // Killed while it writes, a replace leaves nothing behind; named for the moment before it takes
+  // the file's place, the temporary is held, so no clean-up takes it from a replace that runs.
+  TempDir dir;
+  if (!FileSystemMakesUnnamedFiles(dir.path())) GTEST_SKIP() << "the file system makes no unnamed files";
+  const std::string path = (dir / "c.INI").string();
+  writeFile(path, "old");
+  struct Seen {
+    std::string path;
+    std::vector<std::string> names;
+    bool lockable = true;
+  } seen;
+  auto verify = [](const std::string& temp, void* context) {
+    Seen& s = *static_cast<Seen*>(context);
+    s.path = temp;
+    s.lockable = Lockable(temp);
+    RemoveStaleTemporaries(std::filesystem::path(temp).parent_path() / "c.INI");
+    s.names = NamesIn(std::filesystem::path(temp).parent_path());
+    return true;
+  };
+  std::vector<std::string> whileWriting;
+  ASSERT_TRUE(ReplaceWith(
+      path, 9,
+      [&](const std::function<bool(std::string_view)>& out) {
+        whileWriting = NamesIn(dir.path());
+        return out("new bytes");
+      },
+      nullptr, verify, &seen));
+  EXPECT_EQ(whileWriting, std::vector<std::string>{"c.INI"});
+  const std::string name = std::filesystem::path(seen.path).filename().string();
+  EXPECT_EQ(name.size(), 13u) << name;
+  EXPECT_EQ(name.substr(0, 7), ".c.INI.") << name;
+  EXPECT_FALSE(seen.lockable);
+  EXPECT_EQ(seen.names, (std::vector<std::string>{name, "c.INI"}));  // the held one stayed
+  EXPECT_EQ(readFile(path), "new bytes");
+  EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"c.INI"});
+}
+
+TEST(ProfileFile, StaleTemporariesOfTheFileAreRemovedAndNothingElse) {
+  TempDir dir;
+  writeFile(dir / "c.INI", "file");
+  const std::vector<std::string> stale = {".c.INI.aB3xY9", ".c.INI.000000"};
+  const std::vector<std::string> kept = {".c.INI.abc", ".c.INI.abcdefg", ".c.INI.ab-cd!", ".d.INI.abcdef",
+                                         "c.INI.abcdef", ".c.INI.held00", "c.INI"};
+  for (const std::string& name : stale) writeFile(dir / name, "left by a killed save");
+  for (const std::string& name : kept) writeFile(dir / name, "kept");
+  std::filesystem::create_directory(dir / ".c.INI.folder");
+  // A temporary that a running replace holds.
+  const int held = ::open((dir / ".c.INI.held00").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  // Reached through a link in another folder: the file's own folder is cleaned.
+  TempDir other;
+  std::filesystem::create_symlink(dir / "c.INI", other / "link.INI");
+  RemoveStaleTemporaries((other / "link.INI").string());
+  ::close(held);
+  std::vector<std::string> expected = kept;
+  expected.push_back(".c.INI.folder");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(NamesIn(dir.path()), expected);
+  RemoveStaleTemporaries((dir / "missing" / "c.INI").string());  // no folder: nothing to do
+}
+
+TEST(ProfileFile, AFullFileSystemFailsTheReplaceAndKeepsTheOldFile) {
+  FaultReset reset;
+  vyro::test::SmallFileSystem fs(256 * 1024);
+  const std::string path = (fs / "c.INI").string();
+  const std::string old = "[A]\r\nk=old\r\n";
+  writeFile(path, old);
+  if (fs.mounted())
+    fs.Fill();
+  else
+    faults::FailNextReplaces(faults::Step::Write);
+  std::string error;
+  EXPECT_FALSE(WriteKey(path, "A", "k", std::string(64 * 1024, 'n'), &error));
+  EXPECT_NE(error.find(std::strerror(ENOSPC)), std::string::npos) << error;
+  EXPECT_EQ(readFile(path), old);
+  std::vector<std::string> expected = {"c.INI"};
+  if (fs.mounted()) expected.push_back("filler");
+  EXPECT_EQ(NamesIn(fs.path()), expected);
+}
+
+TEST(ProfileFile, AFileTheUserMayNotWriteIsNeverReplaced) {
+  // The folder may be written, the file not: the rename that replaces it would go around its
+  // mode. The super-user is held to the permission bits as an ordinary user is.
+  struct Case {
+    uid_t owner;  // the file's owner; another user's only where this process may give files away
+    mode_t mode;
+    bool replaced;
+  };
+  const uid_t me = ::geteuid();
+  std::vector<Case> cases = {{me, 0644, true}, {me, 0444, false}, {me, 0400, false}, {me, 0200, true}};
+  if (me == 0) {
+    cases.push_back({4242, 0644, false});
+    cases.push_back({4242, 0646, true});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "owner " << c.owner << " mode " << std::oct << c.mode);
+    TempDir dir;
+    const std::string path = (dir / "c.INI").string();
+    const std::string old = "[A]\r\nk=old\r\n";
+    writeFile(path, old);
+    if (c.owner != me) {
+      ASSERT_EQ(::chown(path.c_str(), c.owner, 4242), 0);
+    }
+    ::chmod(path.c_str(), c.mode);
+    EXPECT_EQ(MayReplace(path), c.replaced);
+    std::string error;
+    EXPECT_EQ(WriteKey(path, "A", "k", "new", &error), c.replaced) << error;
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.mode);
+    EXPECT_EQ(st.st_uid, c.owner);
+    if (c.replaced) continue;
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+    EXPECT_EQ(readFile(path), old);
+    EXPECT_FALSE(CanWrite(path));
+    File f(path);
+    f.WriteKey("A", "k", "new");
+    EXPECT_FALSE(f.Flush());
+    EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"c.INI"});
+  }
 }
