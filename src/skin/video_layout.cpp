@@ -78,6 +78,7 @@ class Layout {
   void CallReal(int member, PlayerStep::Value value = {}) {
     plan_.steps.push_back({PlayerStep::Op::Call, Player::RealAudio1, member, value});
   }
+  void RealStep(PlayerStep::Op op) { plan_.steps.push_back({op, Player::RealAudio1, 0, {}}); }
 
   void Panels() {
     plan_.detailsShown = !minimal_;
@@ -128,14 +129,15 @@ class Layout {
       CallReal(277, true);
       CentreNameOver(ra);
     } else {
-      // Hidden while it is paused, resized and started again.
+      // Hidden while it is paused and resized, then shown and started again.
+      RealStep(PlayerStep::Op::Hide);
       CallReal(201);
-      plan_.steps.push_back({PlayerStep::Op::MessagePass, Player::RealAudio1, 0, {}});
+      RealStep(PlayerStep::Op::MessagePass);
       const int width = MinimalRealEntryWidth;
       Assign(ra, in_.windowWidth / 2 - width / 2.0 + in_.label5Left / 1.5, MinimalRealEntryTop, width,
              MinimalRealEntryHeight);
       CallReal(277, true);
-      ra.visible = true;
+      RealStep(PlayerStep::Op::Show);
       CallReal(257);
       plan_.nameVisible = false;
     }

@@ -33,9 +33,11 @@
 //    when label2Visible has a value;
 // 4. every value present in realAudio1 and medPreview (left, top, width, height, visible),
 //    nameLeft and nameVisible for Lbl_Name, streamInfoTop for Lbl_StreamInfo; the values are the
-//    controls' final ones (a parked player's left is 20000);
+//    controls' final ones (a parked player's left is 20000). No window message runs between
+//    these and the steps, so nothing paints a state in between;
 // 5. steps in order: Set through the player's dispatchSet, Call through its dispatchCall (with the
-//    value as the one argument when there is one), MessagePass as one processEvents;
+//    value as the one argument when there is one), Hide and Show on the player's widget,
+//    MessagePass as one processEvents;
 // 6. filList: height filListHeight when it has a value, visible as filListVisible, enabled;
 //    ShowSliderStuff(False) when showSlider; the main window takes the keyboard focus when
 //    focusWindow; then always BuildButton("PLAYON") and Timer1 on.
@@ -109,12 +111,13 @@ struct Placement {
 
 enum class Player { MedPreview, RealAudio1 };
 
-// One call on a player, or the one pass of pending window messages between two of them.
-// Med_Preview's switches are property sets by number: 32 PositionUnit, 1017 StartOnLoad, 1028
-// PlayRate, 1030 RepeatCount, and display switches 23, 27, 29, 1014, 1020, 1021, 1025, 1107,
-// 1108. RealAudio1's are calls: 201 play/pause toggle, 257 play, 277 with a truth value.
+// One step on a player: a member by number, hiding or showing it, or the one pass of pending
+// window messages (processEvents) between two steps. Med_Preview's switches are property sets by
+// number: 32 PositionUnit, 1017 StartOnLoad, 1028 PlayRate, 1030 RepeatCount, and display
+// switches 23, 27, 29, 1014, 1020, 1021, 1025, 1107, 1108. RealAudio1's are calls: 201 play/pause
+// toggle, 257 play, 277 with a truth value.
 struct PlayerStep {
-  enum class Op { Set, Call, MessagePass };
+  enum class Op { Set, Call, MessagePass, Hide, Show };
   using Value = std::variant<std::monostate, bool, int, double>;
   Op op = Op::MessagePass;
   Player player = Player::MedPreview;

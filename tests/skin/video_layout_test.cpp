@@ -31,7 +31,12 @@ void PrintTo(const MiniFit& f, std::ostream* os) {
 }
 void PrintTo(const PlayerStep& s, std::ostream* os) {
   *os << (s.player == Player::MedPreview ? "Med_Preview " : "RealAudio1 ")
-      << (s.op == PlayerStep::Op::Set ? "set " : s.op == PlayerStep::Op::Call ? "call " : "message pass ") << s.member;
+      << (s.op == PlayerStep::Op::Set    ? "set "
+          : s.op == PlayerStep::Op::Call ? "call "
+          : s.op == PlayerStep::Op::Hide ? "hide "
+          : s.op == PlayerStep::Op::Show ? "show "
+                                         : "message pass ")
+      << s.member;
   std::visit(
       [&](auto v) {
         if constexpr (!std::is_same_v<decltype(v), std::monostate>) *os << " = " << v;
@@ -137,7 +142,7 @@ TEST(VideoLayout, BoxesPerModeAndClass) {
       {"normal RealMedia by extension", Normal, "clip.rm", false, none, Box(4135, 1076, 3700, 2155),
        Box(4135, 1076, 3700, 2155), 3635, {}, {}},
       // Minimal details without own geometry.
-      {"minimal RealMedia entry", Minimal, "clip.rm", true, none, Box(1437, 800, 6290, 4310, true), Untouched, {},
+      {"minimal RealMedia entry", Minimal, "clip.rm", true, none, Box(1437, 800, 6290, 4310), Untouched, {},
        false, {}},
       {"minimal RealMedia by extension", Minimal, "clip.rm", false, none, Box(1070, 995, 6290, 3664),
        Box(1162, 995, 6660, 3879), {}, false, {}},
@@ -155,7 +160,7 @@ TEST(VideoLayout, BoxesPerModeAndClass) {
       // RealAudio sound files end with both players parked and Med_Preview hidden.
       {"normal .ra by extension", Normal, "talk.ra", false, none, Box(20000, 1076, 3700, 2155),
        Box(20000, 1076, 3700, 2155, false), 3635, {}, {}},
-      {"minimal .ra entry", Minimal, "talk.ra", true, none, Box(20000, 800, 6290, 4310, true), LeftOnly(20000, false),
+      {"minimal .ra entry", Minimal, "talk.ra", true, none, Box(20000, 800, 6290, 4310), LeftOnly(20000, false),
        {}, false, {}},
   };
   for (const Case& c : cases) {
@@ -230,6 +235,8 @@ TEST(VideoLayout, CurrentEntryAndIndexnoAreReadSeparately) {
 PlayerStep Set(int member, PlayerStep::Value v) { return {PlayerStep::Op::Set, Player::MedPreview, member, v}; }
 PlayerStep Call(int member, PlayerStep::Value v = {}) { return {PlayerStep::Op::Call, Player::RealAudio1, member, v}; }
 const PlayerStep Pass{PlayerStep::Op::MessagePass, Player::RealAudio1, 0, {}};
+const PlayerStep Hide{PlayerStep::Op::Hide, Player::RealAudio1, 0, {}};
+const PlayerStep Show{PlayerStep::Op::Show, Player::RealAudio1, 0, {}};
 
 TEST(VideoLayout, PlayerStepsComeInTheTablesOrder) {
   struct Case {
@@ -264,14 +271,14 @@ TEST(VideoLayout, PlayerStepsComeInTheTablesOrder) {
         Set(1107, false), Set(1014, true), Set(1028, 0.5), Set(1017, true), Set(1030, 0), Set(1025, false)}},
       {"normal RealMedia entry", Normal, "clip.rm", true, false, {}, 10, {Call(277, true)}},
       {"minimal own RealMedia entry", Minimal, "clip.rm", true, false, Own(10, 10, 0, 0), 10, {Call(277, true)}},
-      {"minimal RealMedia entry: paused, one message pass, resized, started",
+      {"minimal RealMedia entry: hidden, paused, one message pass, resized, shown, started",
        Minimal,
        "clip.rm",
        true,
        false,
        {},
        10,
-       {Call(201), Pass, Call(277, true), Call(257)}},
+       {Hide, Call(201), Pass, Call(277, true), Show, Call(257)}},
       // A rate the player refuses is still passed on; the player keeps its own.
       {"negative speed",
        Normal,
@@ -432,7 +439,8 @@ TEST(NaturalSize, ClampsKeepOnlyNaturalSizesThatFitAndAreNotFlat) {
       {308, 180, 12, box, box},
       {308, 25, 12, {3696, 300}, {3696, 300}},
       {308, 24, 12, box, box},
-      {3700, 2155, 1, box, {3700, 2155}},  // exactly 3700 wide: only the media player keeps it
+      {3700, 2000, 1, box, {3700, 2000}},  // exactly 3700 wide: only the media player keeps it
+      {3700, 2155, 1, box, box},
       {3699, 2155, 1, {3699, 2155}, {3699, 2155}},
       {3699, 2156, 1, box, box},
       {3699, 300, 1, {3699, 300}, {3699, 300}},
@@ -549,7 +557,9 @@ TEST(CollectionTotals, LabelsOfTheWholeCollection) {
       {"N/A CD track",
        {{"Track01.cda", "N/A", "0"}, {"clip.avi", "12.5", "300"}, {"Track02.cda", "2:30", ""}},
        {"3", "12.50 (s)", "300"}},
-      {"texts where numbers belong", {{"a.avi", "long", "many"}, {"b.avi", "1e999", "1e999"}}, {"2", "0.00 (s)", "000"}},
+      {"texts where numbers belong",
+       {{"a.avi", "long", "many"}, {"b.avi", "1e999", "1e999"}},
+       {"2", "0.00 (s)", "000"}},
       {"halves round away from zero", {{"a.avi", "0.125", "12.5"}}, {"1", "0.13 (s)", "013"}},
   };
   for (const Case& c : cases) EXPECT_EQ(TotalsOf(c.entries), c.totals) << c.what;

@@ -27,7 +27,8 @@ TEST(DurationSeconds, ReadsCdTracksAndOtherEntries) {
       {"clip.avi", " -4", -4},
       {"http://host/live.mp3", "", 0},
   };
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(DurationSeconds(c.name, c.duration), c.seconds) << c.name << " " << c.duration;
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(DurationSeconds(c.name, c.duration), c.seconds) << c.name << " " << c.duration;
 }
 
 // Nothing unreadable fails: a CD track whose text has no "m", no room for the minutes, or no
