@@ -35,7 +35,7 @@ std::vector<std::string> CandidateNames(Tool t) {
   switch (t) {
     case Tool::VolumeControl: return {"pavucontrol", "pavucontrol-qt"};
     case Tool::SoundRecorder: return {"gnome-sound-recorder", "audacity"};
-    case Tool::MovieViewer: return {"VyroMovieViewer", "mpv"};
+    case Tool::MovieViewer: return {"VyroMovieViewer"};
     case Tool::Encoder: return {"CorvidAviCompress"};
     case Tool::Ripper: return {"VyroCDRip"};
     case Tool::Converter: return {"CorvidBuild"};

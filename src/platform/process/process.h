@@ -15,7 +15,7 @@ namespace vyro::process {
 enum class Tool {
   VolumeControl,   // the desktop's mixer (pavucontrol, ...)
   SoundRecorder,   // a sound recorder
-  MovieViewer,     // the outside movie viewer
+  MovieViewer,     // "VyroMovieViewer", the outside movie viewer (ours: its window title is known)
   Encoder,         // "CorvidAviCompress", the converter's encoder adapter (ours)
   Ripper,          // "VyroCDRip"
   Converter,       // "CorvidBuild"

@@ -63,7 +63,7 @@ TEST(ProcessTable, CandidatesOfEachRole) {
   EXPECT_EQ(CandidateNames(Tool::Ripper), std::vector<std::string>{"VyroCDRip"});
   EXPECT_EQ(CandidateNames(Tool::Converter), std::vector<std::string>{"CorvidBuild"});
   EXPECT_EQ(CandidateNames(Tool::Encoder), std::vector<std::string>{"CorvidAviCompress"});
-  EXPECT_EQ(CandidateNames(Tool::MovieViewer).front(), "VyroMovieViewer");
+  EXPECT_EQ(CandidateNames(Tool::MovieViewer), std::vector<std::string>{"VyroMovieViewer"});
   EXPECT_FALSE(CandidateNames(Tool::VolumeControl).empty());
   EXPECT_FALSE(CandidateNames(Tool::SoundRecorder).empty());
 }

@@ -1,0 +1,93 @@
+#include "platform/desktop/desktop.h"
+#include "platform/backend_slot.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace vyro::desktop {
+
+namespace {
+
+platform::BackendSlot<Backend>& slot() {
+  static platform::BackendSlot<Backend> s(MakeXcbBackend);
+  return s;
+}
+
+}  // namespace
+
+std::optional<WindowId> Backend::findWindow(const std::string& title) {
+  if (title.empty()) return std::nullopt;
+  const auto windows = topLevelWindows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    if (it->id != 0 && it->title == title) return it->id;
+  return std::nullopt;
+}
+
+Backend& current() { return slot().current(); }
+void install(std::unique_ptr<Backend> backend) { slot().exchange(std::move(backend)); }
+std::unique_ptr<Backend> exchange(std::unique_ptr<Backend> backend) { return slot().exchange(std::move(backend)); }
+
+std::optional<WindowId> FindWindow(const std::string& title) { return current().findWindow(title); }
+bool RaiseWindow(WindowId window) { return current().raise(window); }
+bool SendKey(WindowId window, Key key) { return current().sendKey(window, key); }
+std::vector<WindowInfo> TopLevelWindows() { return current().topLevelWindows(); }
+
+std::string QtPlatformToSet(const char* display, const char* chosen) {
+  const bool hasDisplay = display && *display;
+  const bool userChose = chosen && *chosen;
+  return hasDisplay && !userChose ? "xcb" : "";
+}
+
+void SelectXcbPlatform() {
+  const std::string platform = QtPlatformToSet(std::getenv("DISPLAY"), std::getenv("QT_QPA_PLATFORM"));
+  if (!platform.empty()) ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+}
+
+// ---- simulated backend ----
+
+WindowId SimulatedBackend::addWindow(const std::string& title) {
+  windows.push_back({next_, title, {}});
+  return next_++;
+}
+
+void SimulatedBackend::removeWindow(WindowId id) {
+  std::erase_if(windows, [&](const Window& w) { return w.id == id; });
+}
+
+SimulatedBackend::Window* SimulatedBackend::window(WindowId id) {
+  for (auto& w : windows)
+    if (w.id == id) return &w;
+  return nullptr;
+}
+
+std::vector<WindowInfo> SimulatedBackend::topLevelWindows() {
+  std::vector<WindowInfo> out;
+  if (!present) return out;
+  for (const auto& w : windows) out.push_back({w.id, w.title});
+  return out;
+}
+
+std::optional<WindowId> SimulatedBackend::findWindow(const std::string& title) {
+  calls.push_back({"find", title, 0, Key::Space});
+  return Backend::findWindow(title);
+}
+
+bool SimulatedBackend::raise(WindowId id) {
+  calls.push_back({"raise", "", id, Key::Space});
+  if (!present) return false;
+  auto it = std::find_if(windows.begin(), windows.end(), [&](const Window& w) { return w.id == id; });
+  if (it == windows.end()) return false;
+  std::rotate(it, it + 1, windows.end());
+  return true;
+}
+
+bool SimulatedBackend::sendKey(WindowId id, Key key) {
+  calls.push_back({"key", "", id, key});
+  if (!present) return false;
+  Window* w = window(id);
+  if (!w) return false;
+  w->keys.push_back(key);
+  return true;
+}
+
+}  // namespace vyro::desktop

@@ -1,0 +1,105 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/scoped_simulation.h"
+
+// The desktop's top-level windows, whoever made them: find one by its exact title, bring it to
+// the top, and send it a key. The real backend speaks X (xcb); with no X display, or in a program
+// running on Qt's offscreen platform, there are no windows to find.
+namespace vyro::desktop {
+
+// A top-level window of the window system (an X window id); 0 is no window.
+using WindowId = std::uint32_t;
+
+// The keys a program may send to another program's window.
+enum class Key { Space };
+
+struct WindowInfo {
+  WindowId id = 0;
+  std::string title;  // UTF-8
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Whether a window system whose windows can be found is there at all.
+  virtual bool available() = 0;
+  // The top-level windows with their titles, lowest first where the stacking is known.
+  virtual std::vector<WindowInfo> topLevelWindows() = 0;
+  // The top-level window whose title is exactly `title` (the uppermost when several are),
+  // or nullopt. An empty title finds nothing.
+  virtual std::optional<WindowId> findWindow(const std::string& title);
+  // Brings the window to the top of the others (through the window manager when one runs, so
+  // that it is activated as well). False when the window is gone or there is no window system.
+  virtual bool raise(WindowId window) = 0;
+  // Sends a press and a release of `key` to that window only, whatever window has the keyboard
+  // focus. False when the window is gone or there is no window system.
+  virtual bool sendKey(WindowId window, Key key) = 0;
+};
+
+Backend& current();
+void install(std::unique_ptr<Backend> backend);  // nullptr restores the real backend
+std::unique_ptr<Backend> exchange(std::unique_ptr<Backend> backend);
+// The xcb backend itself (a fresh one), for a test that must talk to the real display.
+std::unique_ptr<Backend> MakeXcbBackend();
+
+// Shorthands.
+std::optional<WindowId> FindWindow(const std::string& title);
+bool RaiseWindow(WindowId window);
+bool SendKey(WindowId window, Key key);
+std::vector<WindowInfo> TopLevelWindows();
+
+// The programs of the suite draw their windows through X, also on a Wayland desktop (through
+// XWayland), so that their windows can be found by title. This is the Qt platform a program asks
+// for before it makes its application object: "xcb" when an X display is named (`display` set
+// and not empty) and the user has not chosen a platform (`chosen` unset or empty); otherwise ""
+// (Qt's own choice, or the user's, stands).
+std::string QtPlatformToSet(const char* display, const char* chosen);
+// Applies that rule to this process's environment (QT_QPA_PLATFORM). Call before QApplication.
+void SelectXcbPlatform();
+
+// Scripted windows; every find, raise and key is recorded.
+class SimulatedBackend : public Backend {
+ public:
+  struct Window {
+    WindowId id = 0;
+    std::string title;
+    std::vector<Key> keys;  // keys received, in order
+  };
+  struct Call {
+    std::string kind;  // "find", "raise", "key"
+    std::string title; // for "find"
+    WindowId window = 0;
+    Key key = Key::Space;
+    bool operator==(const Call&) const = default;
+  };
+  // The windows, lowest first: the last one is on top.
+  std::vector<Window> windows;
+  std::vector<Call> calls;
+  // False: like a session with no window system; nothing is found and nothing is sent.
+  bool present = true;
+
+  // Opens a window on top of the others; returns its id.
+  WindowId addWindow(const std::string& title);
+  // Closes a window (as when its program ends).
+  void removeWindow(WindowId window);
+  Window* window(WindowId id);
+
+  bool available() override { return present; }
+  std::vector<WindowInfo> topLevelWindows() override;
+  std::optional<WindowId> findWindow(const std::string& title) override;
+  bool raise(WindowId window) override;
+  bool sendKey(WindowId window, Key key) override;
+
+ private:
+  WindowId next_ = 0x1000;
+};
+
+// Installs a SimulatedBackend for the scope of a test and restores the previous one after.
+using ScopedSimulation = platform::ScopedSimulation<SimulatedBackend, Backend, &exchange>;
+
+}  // namespace vyro::desktop

@@ -1,0 +1,330 @@
+// The desktop's windows through X (xcb). The windows are the window manager's client list when a
+// window manager runs, else the windows under the root (a bare X server such as Xvfb). Keys are
+// synthetic events sent to the one window named, never typed through the keyboard (which would
+// reach whatever window has the focus).
+#include "platform/desktop/desktop.h"
+
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+namespace vyro::desktop {
+
+namespace {
+
+// Longest property read (in 32-bit units): titles and window lists are far smaller.
+constexpr uint32_t kMaxPropertyLongs = 16384;
+// How deep under the root a titled window is looked for when no window manager lists them: a
+// bare server has the programs' windows right under the root; a manager without a client list
+// puts them in a frame, or a frame within a frame.
+constexpr int kMaxTreeDepth = 3;
+
+template <class T>
+struct Reply {
+  T* p = nullptr;
+  explicit Reply(T* r) : p(r) {}
+  ~Reply() { std::free(p); }
+  Reply(const Reply&) = delete;
+  Reply& operator=(const Reply&) = delete;
+  T* operator->() const { return p; }
+  explicit operator bool() const { return p != nullptr; }
+};
+
+
+// Without an X display, or on a Qt platform that draws nowhere, no window is found.
+bool xWanted() {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) return false;
+  QString platform;
+  if (qGuiApp)
+    platform = QGuiApplication::platformName();
+  else
+    platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+  return !(platform.startsWith("offscreen") || platform.startsWith("minimal"));
+}
+
+std::string latin1ToUtf8(std::string_view in) {
+  std::string out;
+  for (unsigned char c : in) {
+    if (c < 0x80) {
+      out += char(c);
+    } else {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+uint32_t keysymOf(Key key) {
+  switch (key) {
+    case Key::Space: return 0x20;
+  }
+  return 0;
+}
+
+class XcbBackend : public Backend {
+ public:
+  ~XcbBackend() override { disconnect(); }
+
+  bool available() override { return connection() != nullptr; }
+
+  std::vector<WindowInfo> topLevelWindows() override {
+    std::vector<WindowInfo> out;
+    xcb_connection_t* c = connection();
+    if (!c) return out;
+    if (windowManagerRuns()) {
+      auto list = windowList(root_, atoms_.clientListStacking);
+      if (list.empty()) list = windowList(root_, atoms_.clientList);
+      const auto titles = titlesOf(list);
+      for (size_t i = 0; i < list.size(); ++i)
+        if (titles[i]) out.push_back({list[i], *titles[i]});
+      return out;
+    }
+    // No manager: the titled windows under the root, in the root's stacking order (lowest
+    // first); an untitled window is looked into, a few levels down.
+    collectTitled(childrenOf(root_), 1, out);
+    return out;
+  }
+
+  bool raise(WindowId window) override {
+    xcb_connection_t* c = connection();
+    if (!c || window == 0 || !exists(window)) return false;
+    if (windowManagerRuns() && supported(atoms_.activeWindow)) {
+      xcb_client_message_event_t ev;
+      std::memset(&ev, 0, sizeof ev);
+      ev.response_type = XCB_CLIENT_MESSAGE;
+      ev.format = 32;
+      ev.window = window;
+      ev.type = atoms_.activeWindow;
+      ev.data.data32[0] = 2;  // the request comes from a pager-like tool: honoured as asked
+      ev.data.data32[1] = XCB_CURRENT_TIME;
+      ev.data.data32[2] = XCB_NONE;
+      auto cookie = xcb_send_event_checked(c, 0, root_,
+                                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                                           reinterpret_cast<const char*>(&ev));
+      return check(cookie);
+    }
+    const xcb_window_t top = topLevelAncestor(window);
+    if (top == XCB_NONE) return false;
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    return check(xcb_configure_window_checked(c, top, XCB_CONFIG_WINDOW_STACK_MODE, &above));
+  }
+
+  bool sendKey(WindowId window, Key key) override {
+    xcb_connection_t* c = connection();
+    if (!c || window == 0) return false;
+    const xcb_keycode_t code = keycodeOf(keysymOf(key));
+    if (code == 0) return false;
+    for (uint8_t type : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)}) {
+      xcb_key_press_event_t ev;
+      std::memset(&ev, 0, sizeof ev);
+      ev.response_type = type;
+      ev.detail = code;
+      ev.time = XCB_CURRENT_TIME;
+      ev.root = root_;
+      ev.event = window;
+      ev.child = XCB_NONE;
+      ev.state = 0;
+      ev.same_screen = 1;
+      // No event mask: the event goes to the program that made the window, and to no other.
+      if (!check(xcb_send_event_checked(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev))))
+        return false;
+    }
+    return true;
+  }
+
+ private:
+  struct Atoms {
+    xcb_atom_t clientList = 0, clientListStacking = 0, wmName = 0, netWmName = 0, utf8String = 0,
+               activeWindow = 0, supportingWmCheck = 0, supported = 0;
+  };
+
+  void disconnect() {
+    if (conn_) xcb_disconnect(conn_);
+    conn_ = nullptr;
+    root_ = XCB_NONE;
+  }
+
+  xcb_connection_t* connection() {
+    if (!xWanted()) {
+      disconnect();
+      return nullptr;
+    }
+    const std::string display = std::getenv("DISPLAY");
+    if (conn_ && display == display_ && !xcb_connection_has_error(conn_)) return conn_;
+    disconnect();
+    int screenNumber = 0;
+    conn_ = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(conn_)) {
+      disconnect();
+      return nullptr;
+    }
+    display_ = display;
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(conn_));
+    for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
+    if (!it.rem) {
+      disconnect();
+      return nullptr;
+    }
+    root_ = it.data->root;
+    internAtoms();
+    return conn_;
+  }
+
+  void internAtoms() {
+    const std::pair<const char*, xcb_atom_t*> names[] = {
+        {"_NET_CLIENT_LIST", &atoms_.clientList},
+        {"_NET_CLIENT_LIST_STACKING", &atoms_.clientListStacking},
+        {"_NET_WM_NAME", &atoms_.netWmName},
+        {"UTF8_STRING", &atoms_.utf8String},
+        {"_NET_ACTIVE_WINDOW", &atoms_.activeWindow},
+        {"_NET_SUPPORTING_WM_CHECK", &atoms_.supportingWmCheck},
+        {"_NET_SUPPORTED", &atoms_.supported},
+    };
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    for (const auto& [name, atom] : names) cookies.push_back(xcb_intern_atom(conn_, 0, uint16_t(std::strlen(name)), name));
+    for (size_t i = 0; i < cookies.size(); ++i) {
+      Reply r(xcb_intern_atom_reply(conn_, cookies[i], nullptr));
+      *names[i].second = r ? r->atom : XCB_NONE;
+    }
+    atoms_.wmName = XCB_ATOM_WM_NAME;
+  }
+
+  bool check(xcb_void_cookie_t cookie) {
+    xcb_generic_error_t* error = xcb_request_check(conn_, cookie);
+    if (!error) return true;
+    std::free(error);
+    return false;
+  }
+
+  bool exists(xcb_window_t w) {
+    Reply r(xcb_get_window_attributes_reply(conn_, xcb_get_window_attributes(conn_, w), nullptr));
+    return bool(r);
+  }
+
+  std::vector<xcb_window_t> windowList(xcb_window_t w, xcb_atom_t property) {
+    std::vector<xcb_window_t> out;
+    if (property == XCB_NONE) return out;
+    Reply r(xcb_get_property_reply(
+        conn_, xcb_get_property(conn_, 0, w, property, XCB_ATOM_WINDOW, 0, kMaxPropertyLongs), nullptr));
+    if (!r || r->format != 32 || r->type != XCB_ATOM_WINDOW) return out;
+    const auto* ids = static_cast<const uint32_t*>(xcb_get_property_value(r.p));
+    const int count = xcb_get_property_value_length(r.p) / 4;
+    out.assign(ids, ids + count);
+    return out;
+  }
+
+  // A window manager that keeps the desktop conventions runs: its check window names itself.
+  bool windowManagerRuns() {
+    const auto check = windowList(root_, atoms_.supportingWmCheck);
+    if (check.size() != 1) return false;
+    const auto self = windowList(check[0], atoms_.supportingWmCheck);
+    return self.size() == 1 && self[0] == check[0];
+  }
+
+  bool supported(xcb_atom_t atom) {
+    if (atom == XCB_NONE) return false;
+    Reply r(xcb_get_property_reply(
+        conn_, xcb_get_property(conn_, 0, root_, atoms_.supported, XCB_ATOM_ATOM, 0, kMaxPropertyLongs), nullptr));
+    if (!r || r->format != 32) return false;
+    const auto* atoms = static_cast<const uint32_t*>(xcb_get_property_value(r.p));
+    const int count = xcb_get_property_value_length(r.p) / 4;
+    for (int i = 0; i < count; ++i)
+      if (atoms[i] == atom) return true;
+    return false;
+  }
+
+  // The title of each window: _NET_WM_NAME (UTF-8), else WM_NAME; nullopt for a window without
+  // either (or gone). All requests go out before the first answer is read.
+  std::vector<std::optional<std::string>> titlesOf(const std::vector<xcb_window_t>& windows) {
+    std::vector<xcb_get_property_cookie_t> net, plain;
+    for (xcb_window_t w : windows) {
+      net.push_back(xcb_get_property(conn_, 0, w, atoms_.netWmName, XCB_GET_PROPERTY_TYPE_ANY, 0, kMaxPropertyLongs));
+      plain.push_back(xcb_get_property(conn_, 0, w, atoms_.wmName, XCB_GET_PROPERTY_TYPE_ANY, 0, kMaxPropertyLongs));
+    }
+    std::vector<std::optional<std::string>> out(windows.size());
+    for (size_t i = 0; i < windows.size(); ++i) {
+      Reply n(xcb_get_property_reply(conn_, net[i], nullptr));
+      Reply p(xcb_get_property_reply(conn_, plain[i], nullptr));
+      if (n && n->type != XCB_NONE && n->format == 8) {
+        out[i] = bytesOf(n.p);
+      } else if (p && p->type != XCB_NONE && p->format == 8) {
+        // STRING is Latin-1; UTF8_STRING as it is; anything else (compound text) is taken as
+        // it comes, which is right for plain ASCII titles.
+        out[i] = p->type == XCB_ATOM_STRING ? latin1ToUtf8(bytesOf(p.p)) : bytesOf(p.p);
+      }
+    }
+    return out;
+  }
+
+  static std::string bytesOf(xcb_get_property_reply_t* r) {
+    std::string s(static_cast<const char*>(xcb_get_property_value(r)), size_t(xcb_get_property_value_length(r)));
+    while (!s.empty() && s.back() == '\0') s.pop_back();
+    return s;
+  }
+
+  std::vector<xcb_window_t> childrenOf(xcb_window_t w) {
+    std::vector<xcb_window_t> out;
+    Reply r(xcb_query_tree_reply(conn_, xcb_query_tree(conn_, w), nullptr));
+    if (!r) return out;
+    const xcb_window_t* kids = xcb_query_tree_children(r.p);
+    out.assign(kids, kids + xcb_query_tree_children_length(r.p));
+    return out;
+  }
+
+  void collectTitled(const std::vector<xcb_window_t>& level, int depth, std::vector<WindowInfo>& out) {
+    const auto titles = titlesOf(level);
+    for (size_t i = 0; i < level.size(); ++i) {
+      if (titles[i])
+        out.push_back({level[i], *titles[i]});
+      else if (depth < kMaxTreeDepth)
+        collectTitled(childrenOf(level[i]), depth + 1, out);
+    }
+  }
+
+  // The window right under the root that holds `w` (w itself for a program's window on a bare
+  // server, its frame under a window manager).
+  xcb_window_t topLevelAncestor(xcb_window_t w) {
+    for (int guard = 0; guard < 64; ++guard) {
+      Reply r(xcb_query_tree_reply(conn_, xcb_query_tree(conn_, w), nullptr));
+      if (!r) return XCB_NONE;
+      if (r->parent == root_ || r->parent == XCB_NONE) return w;
+      w = r->parent;
+    }
+    return XCB_NONE;
+  }
+
+  xcb_keycode_t keycodeOf(uint32_t keysym) {
+    if (keysym == 0) return 0;
+    const xcb_setup_t* setup = xcb_get_setup(conn_);
+    const xcb_keycode_t first = setup->min_keycode, last = setup->max_keycode;
+    Reply r(xcb_get_keyboard_mapping_reply(conn_, xcb_get_keyboard_mapping(conn_, first, uint8_t(last - first + 1)),
+                                           nullptr));
+    if (!r || r->keysyms_per_keycode == 0) return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r.p);
+    const int count = xcb_get_keyboard_mapping_keysyms_length(r.p);
+    const int per = r->keysyms_per_keycode;
+    // The key that gives the symbol without a modifier, else any key that gives it.
+    for (int pass = 0; pass < 2; ++pass)
+      for (int i = 0; i < count; ++i)
+        if (syms[i] == keysym && (pass == 1 || i % per == 0)) return xcb_keycode_t(first + i / per);
+    return 0;
+  }
+
+  xcb_connection_t* conn_ = nullptr;
+  xcb_window_t root_ = XCB_NONE;
+  std::string display_;
+  Atoms atoms_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeXcbBackend() { return std::make_unique<XcbBackend>(); }
+
+}  // namespace vyro::desktop

@@ -1,0 +1,118 @@
+// The desktop layer on scripted windows, the platform rule the programs apply before Qt starts,
+// and the real backend where there is no X display to talk to. The real backend on a real X
+// server is exercised with the movie viewer (tests/movie_viewer).
+#include "platform/desktop/desktop.h"
+
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <initializer_list>
+
+namespace vyro::desktop {
+namespace {
+
+using Call = SimulatedBackend::Call;
+
+TEST(DesktopSimulated, FindsOnlyTheExactTitleAndTheUppermostOfTwins) {
+  ScopedSimulation sim;
+  const WindowId clip = sim->addWindow("-a clip.mov - VyroPlayer Vyro");
+  const WindowId lower = sim->addWindow("twin");
+  const WindowId upper = sim->addWindow("twin");
+  EXPECT_EQ(FindWindow("-a clip.mov - VyroPlayer Vyro"), clip);
+  // No prefix, case, blank or partial match counts.
+  for (const char* miss : {"-a clip.mov - VyroPlayer", "-A CLIP.MOV - VYROPLAYER VYRO", " -a clip.mov - VyroPlayer Vyro",
+                           "-a clip.mov - VyroPlayer Vyro ", "-a clip - VyroPlayer Vyro", ""})
+    EXPECT_EQ(FindWindow(miss), std::nullopt) << '"' << miss << '"';
+  EXPECT_EQ(FindWindow("twin"), upper);
+  ASSERT_TRUE(RaiseWindow(lower));
+  EXPECT_EQ(FindWindow("twin"), lower) << "after the raise the other twin is uppermost";
+  EXPECT_EQ(sim->calls.front(), (Call{"find", "-a clip.mov - VyroPlayer Vyro", 0, Key::Space}));
+}
+
+TEST(DesktopSimulated, RaiseAndKeyReachOnlyTheWindowNamedAndAreRecorded) {
+  ScopedSimulation sim;
+  const WindowId viewer = sim->addWindow("viewer");
+  const WindowId other = sim->addWindow("other");
+  ASSERT_TRUE(RaiseWindow(viewer));
+  ASSERT_EQ(TopLevelWindows().back().id, viewer);
+  ASSERT_TRUE(SendKey(viewer, Key::Space));
+  EXPECT_EQ(sim->window(viewer)->keys, std::vector<Key>{Key::Space});
+  EXPECT_TRUE(sim->window(other)->keys.empty());
+  EXPECT_EQ(sim->calls, (std::vector<Call>{{"raise", "", viewer, Key::Space}, {"key", "", viewer, Key::Space}}));
+}
+
+TEST(DesktopSimulated, AClosedWindowOrNoWindowSystemGivesNothing) {
+  ScopedSimulation sim;
+  const WindowId viewer = sim->addWindow("viewer");
+  sim->removeWindow(viewer);
+  EXPECT_EQ(FindWindow("viewer"), std::nullopt);
+  EXPECT_FALSE(RaiseWindow(viewer));
+  EXPECT_FALSE(SendKey(viewer, Key::Space));
+
+  const WindowId again = sim->addWindow("viewer");
+  sim->present = false;
+  EXPECT_EQ(FindWindow("viewer"), std::nullopt);
+  EXPECT_FALSE(RaiseWindow(again));
+  EXPECT_FALSE(SendKey(again, Key::Space));
+  EXPECT_TRUE(sim->window(again)->keys.empty());
+}
+
+TEST(DesktopPlatformRule, XcbOnlyWhenADisplayIsNamedAndTheUserChoseNothing) {
+  struct Case {
+    const char* display;
+    const char* chosen;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {":0", nullptr, "xcb"},          // an X desktop
+      {":1", "", "xcb"},               // an empty choice is no choice
+      {":0", "wayland", ""},           // the user's choice stands
+      {":0", "offscreen", ""},
+      {nullptr, nullptr, ""},          // no X at all: Qt chooses
+      {"", nullptr, ""},
+      {nullptr, "offscreen", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(QtPlatformToSet(c.display, c.chosen), c.expected)
+        << (c.display ? c.display : "(unset)") << " / " << (c.chosen ? c.chosen : "(unset)");
+}
+
+TEST(DesktopPlatformRule, SelectXcbPlatformSetsTheEnvironmentOnlyWhenTheRuleSaysSo) {
+  const QByteArray savedDisplay = qgetenv("DISPLAY"), savedPlatform = qgetenv("QT_QPA_PLATFORM");
+  const bool hadDisplay = qEnvironmentVariableIsSet("DISPLAY"), hadPlatform = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+  qputenv("DISPLAY", ":7");
+  qunsetenv("QT_QPA_PLATFORM");
+  SelectXcbPlatform();
+  EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), "xcb");
+  qputenv("QT_QPA_PLATFORM", "wayland");
+  SelectXcbPlatform();
+  EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), "wayland");
+  qunsetenv("DISPLAY");
+  qunsetenv("QT_QPA_PLATFORM");
+  SelectXcbPlatform();
+  EXPECT_FALSE(qEnvironmentVariableIsSet("QT_QPA_PLATFORM"));
+  if (hadDisplay) qputenv("DISPLAY", savedDisplay); else qunsetenv("DISPLAY");
+  if (hadPlatform) qputenv("QT_QPA_PLATFORM", savedPlatform); else qunsetenv("QT_QPA_PLATFORM");
+}
+
+// The test program runs on Qt's offscreen platform: even with a display named (a developer's
+// desktop), the real backend finds no window there, raises nothing and sends nothing.
+TEST(DesktopReal, OffscreenOrWithoutADisplayNothingIsFoundOrSent) {
+  ASSERT_EQ(QGuiApplication::platformName(), "offscreen");
+  const QByteArray saved = qgetenv("DISPLAY");
+  const bool had = qEnvironmentVariableIsSet("DISPLAY");
+  for (const char* display : std::initializer_list<const char*>{":0", nullptr}) {
+    if (display) qputenv("DISPLAY", display); else qunsetenv("DISPLAY");
+    auto real = MakeXcbBackend();
+    EXPECT_FALSE(real->available());
+    EXPECT_TRUE(real->topLevelWindows().empty());
+    EXPECT_EQ(real->findWindow("VyroView"), std::nullopt);
+    EXPECT_FALSE(real->raise(0x400001));
+    EXPECT_FALSE(real->sendKey(0x400001, Key::Space));
+  }
+  if (had) qputenv("DISPLAY", saved); else qunsetenv("DISPLAY");
+}
+
+}  // namespace
+}  // namespace vyro::desktop
