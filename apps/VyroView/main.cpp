@@ -1,5 +1,6 @@
 // VyroView: the player.
 #include "base/folders.h"
+#include "platform/desktop/desktop.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/startup.h"
 #include "skin/art.h"
@@ -32,6 +33,9 @@ class ShownProbe : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // On an X display (XWayland on a Wayland desktop) the program runs on X unless the user chose
+  // a platform, as the outside viewer does.
+  vyro::desktop::SelectXcbPlatform();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Vyro Viewer");
   QApplication::setQuitOnLastWindowClosed(false);

@@ -1,0 +1,35 @@
+// VyroMovieViewer: shows one file, a picture or a movie, in a window titled
+// "<file name> - VyroPlayer Vyro"; Space pauses and plays the movie. What it does is written to
+// standard output, one line at a time ("playing", "paused", "picture", "error <text>").
+#include "movie_viewer/viewer_window.h"
+#include "platform/desktop/desktop.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv) {
+  vyro::desktop::SelectXcbPlatform();
+  // The one argument is the file, whatever it looks like: Qt is not shown it, so a name such as
+  // "-style" or "-platform" is never taken for one of Qt's options.
+  if (argc != 2) {
+    std::fputs("Usage: VyroMovieViewer FILE\nShows one picture or movie; Space pauses and plays.\n", stderr);
+    return 2;
+  }
+  const std::string file = argv[1];
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
+  QApplication::setApplicationName("VyroMovieViewer");
+
+  vyro::movie_viewer::ViewerWindow window;
+  window.setReporter([](const QString& line) {
+    std::fputs((line + '\n').toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+  });
+  window.open(file, QDir::currentPath().toStdString());
+  window.show();
+  const int code = QApplication::exec();
+  return code != 0 ? code : (window.shows() == vyro::movie_viewer::ViewerWindow::Shows::Message ? 1 : 0);
+}
