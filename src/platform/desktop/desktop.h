@@ -9,7 +9,8 @@
 
 // The desktop's top-level windows, whoever made them: find one by its exact title, bring it to
 // the top, and send it a key. The real backend speaks X (xcb); with no X display, or in a program
-// running on Qt's offscreen platform, there are no windows to find.
+// running on Qt's offscreen (or minimal) platform, there are no windows to find. Called on the
+// user-interface thread; no call waits for another program.
 namespace vyro::desktop {
 
 // A top-level window of the window system (an X window id); 0 is no window.
