@@ -112,6 +112,44 @@ MpvSettings& mpvSettings() {
 
 MpvEngine::MpvEngine() : settings_(mpvSettings()) {}
 
+std::vector<std::pair<QByteArray, QByteArray>> MpvEngine::startOptions(const MpvSettings& s) {
+  std::vector<std::pair<QByteArray, QByteArray>> o = {
+      {"config", "no"},
+      {"terminal", "no"},
+      {"msg-level", "all=no"},
+      {"idle", "yes"},
+      {"keep-open", "yes"},
+      {"pause", "yes"},
+      {"vo", "libmpv"},
+      {"ao", s.audioOutput.toUtf8()},
+  };
+  if (!s.pcmFile.isEmpty()) o.emplace_back("ao-pcm-file", s.pcmFile.toUtf8());
+  o.insert(o.end(), {
+                        {"hwdec", "no"},
+                        {"gpu-hwdec-interop", "no"},
+                        {"hr-seek", "yes"},
+                        {"hr-seek-demuxer-offset", "1"},
+                        {"audio-display", "no"},
+                        {"input-default-bindings", "no"},
+                        {"input-vo-keyboard", "no"},
+                        {"osc", "no"},
+                        {"load-scripts", "no"},
+                        {"ytdl", "no"},
+                        {"load-stats-overlay", "no"},
+                        {"load-osd-console", "no"},
+                        {"load-auto-profiles", "no"},
+                        {"load-unsafe-playlists", "no"},
+                        {"sub-auto", "no"},
+                        {"audio-file-auto", "no"},
+                        {"cover-art-auto", "no"},
+                        {"resume-playback", "no"},
+                        {"save-position-on-quit", "no"},
+                        {"osd-level", "0"},
+                        {"network-timeout", QByteArray::number(s.networkTimeoutSeconds)},
+                    });
+  return o;
+}
+
 bool MpvEngine::start() {
   // libmpv is started when a clip is first asked for, not when the engine is made: a window
   // holds its players from the start, and libmpv with its libraries takes a good part of a second
@@ -124,40 +162,8 @@ bool MpvEngine::start() {
     startError_ = QString::fromStdString(mpvLibrary().Error());
     return false;
   }
-  const MpvSettings& s = settings_;  // as they were when the engine was made
-  auto opt = [this](const char* name, const QString& value) {
-    mpv_set_option_string(mpv_, name, value.toUtf8().constData());
-  };
-  opt("config", "no");
-  opt("terminal", "no");
-  opt("msg-level", "all=no");
-  opt("idle", "yes");
-  opt("keep-open", "yes");
-  opt("pause", "yes");
-  opt("vo", "libmpv");
-  opt("ao", s.audioOutput);
-  if (!s.pcmFile.isEmpty()) opt("ao-pcm-file", s.pcmFile);
-  opt("hwdec", "no");
-  opt("gpu-hwdec-interop", "no");
-  opt("hr-seek", "yes");
-  opt("hr-seek-demuxer-offset", "1");
-  opt("audio-display", "no");
-  opt("input-default-bindings", "no");
-  opt("input-vo-keyboard", "no");
-  opt("osc", "no");
-  opt("load-scripts", "no");
-  opt("ytdl", "no");
-  opt("load-stats-overlay", "no");
-  opt("load-osd-console", "no");
-  opt("load-auto-profiles", "no");
-  opt("load-unsafe-playlists", "no");
-  opt("sub-auto", "no");
-  opt("audio-file-auto", "no");
-  opt("cover-art-auto", "no");
-  opt("resume-playback", "no");
-  opt("save-position-on-quit", "no");
-  opt("osd-level", "0");
-  opt("network-timeout", QString::number(s.networkTimeoutSeconds));
+  for (const auto& [name, value] : startOptions(settings_))  // as they were when the engine was made
+    mpv_set_option_string(mpv_, name.constData(), value.constData());
   if (const int err = mpv_initialize(mpv_); err < 0) {
     mpv_terminate_destroy(mpv_);
     mpv_ = nullptr;

@@ -1,12 +1,15 @@
 #pragma once
 #include "platform/mediaplayer/engine.h"
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QSize>
 
 #include <atomic>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <cstdint>
 
@@ -53,6 +56,8 @@ class MpvEngine : public Engine {
   // Whether the media library reads `format` (a demuxer name such as "rm"), asked of a libmpv
   // instance of its own that ends with the call.
   static bool libraryReads(const char* format);
+  // The options libmpv is started with, in order (the benchmark starts bare libmpv with the same).
+  static std::vector<std::pair<QByteArray, QByteArray>> startOptions(const MpvSettings& settings);
 
   // Starts libmpv if it has not started yet; false when it could not be set up at all (then
   // every open fails and says why).
