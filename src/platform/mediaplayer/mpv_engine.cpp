@@ -12,6 +12,7 @@
 #include <mpv/render_gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -183,7 +184,13 @@ bool MpvEngine::start() {
   mpv_observe_property(mpv_, kVideoParams, "video-params", MPV_FORMAT_NODE);
   mpv_observe_property(mpv_, kContainerFps, "container-fps", MPV_FORMAT_DOUBLE);
   mpv_set_wakeup_callback(
-      mpv_, [](void* self) { static_cast<MpvEngine*>(self)->queueDrain(); }, this);
+      mpv_,
+      [](void* self) {
+        auto* e = static_cast<MpvEngine*>(self);
+        e->wake();
+        e->queueDrain();
+      },
+      this);
   setRenderer(false, nullptr, nullptr);
   // What was set before libmpv started.
   if (speed_ != 1.0) setSpeed(speed_);
@@ -252,6 +259,7 @@ void MpvEngine::setRenderer(bool openGL, GetProcAddress getProc, void* getProcCt
       [](void* self) {
         auto* e = static_cast<MpvEngine*>(self);
         e->frameDirty_ = true;
+        e->wake();
         QMetaObject::invokeMethod(
             e,
             [e] {
@@ -282,14 +290,30 @@ void MpvEngine::serviceFrame() {
   renderSoftware(frame_);
 }
 
+void MpvEngine::wake() {
+  {
+    std::lock_guard<std::mutex> lock(wakeMutex_);
+    woken_ = true;
+  }
+  wakeCondition_.notify_one();
+}
+
 mpv_event* MpvEngine::waitEvent(double seconds) {
-  // Short slices, so a frame that libmpv holds back for drawing is drawn meanwhile.
-  QDeadlineTimer deadline(qint64(seconds * 1000));
+  // Both libmpv's event callback and its frame callback end the wait, so a frame that libmpv
+  // holds back until it has been drawn is drawn as soon as it is ready, and an event is taken as
+  // soon as it comes.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(0.0, seconds));
   for (;;) {
+    {
+      // What comes from here on wakes the wait below: nothing slips in between the look and it.
+      std::lock_guard<std::mutex> lock(wakeMutex_);
+      woken_ = false;
+    }
     serviceFrame();
-    double slice = std::min(0.005, std::max<qint64>(0, deadline.remainingTime()) / 1000.0);
-    mpv_event* ev = mpv_wait_event(mpv_, slice);
-    if (ev->event_id != MPV_EVENT_NONE || deadline.hasExpired()) return ev;
+    mpv_event* ev = mpv_wait_event(mpv_, 0);
+    if (ev->event_id != MPV_EVENT_NONE || std::chrono::steady_clock::now() >= deadline) return ev;
+    std::unique_lock<std::mutex> lock(wakeMutex_);
+    if (!wakeCondition_.wait_until(lock, deadline, [this] { return woken_; })) return ev;
   }
 }
 

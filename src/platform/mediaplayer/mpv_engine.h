@@ -7,7 +7,9 @@
 #include <QSize>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -135,6 +137,8 @@ class MpvEngine : public Engine {
   void serviceFrame();
   bool renderSoftware(QImage& target);
   mpv_event* waitEvent(double seconds);
+  // Called on libmpv's threads when an event or a frame is waiting: ends a wait in waitEvent.
+  void wake();
 
   MpvSettings settings_;
   bool started_ = false;
@@ -144,6 +148,9 @@ class MpvEngine : public Engine {
   QMutex renderMutex_;
   bool glAttached_ = false;
   std::atomic<bool> frameDirty_{false};
+  std::mutex wakeMutex_;
+  std::condition_variable wakeCondition_;
+  bool woken_ = false;        // an event or a frame came since waitEvent last looked
   QImage frame_;              // the software renderer's latest picture
   QSize frameSize_;
   std::function<void()> glRedraw_;
