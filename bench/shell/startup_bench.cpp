@@ -7,7 +7,9 @@
 // first paint, the processor time and the stalls.
 // Headless (offscreen), and under X as well: with DISPLAY set the X server given is used beside
 // the offscreen runs; without it the program runs itself again under xvfb-run when that is there.
-//   startup_bench [runs]
+//   startup_bench [--keep] [runs]
+// --keep leaves the two data folders in place and names them (for profiling a start by hand:
+// XDG_DATA_HOME=FOLDER VyroView).
 #include "base/folders.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
   const bool xOnly = args.removeAll(QStringLiteral("--x-only")) > 0;
+  const bool keep = args.removeAll(QStringLiteral("--keep")) > 0;
   const int runs = !args.isEmpty() ? std::max(1, args[0].toInt()) : 7;
   const QString here = QCoreApplication::applicationDirPath();
   const QString viewer = here + "/../bin/VyroView";
@@ -108,6 +111,12 @@ int main(int argc, char** argv) {
   }
 
   QTemporaryDir emptyHome, fullHome, runtime;
+  if (keep) {
+    emptyHome.setAutoRemove(false);
+    fullHome.setAutoRemove(false);
+    std::printf("data folders kept: empty collection %s, 1,000 entries %s\n", qPrintable(emptyHome.path()),
+                qPrintable(fullHome.path()));
+  }
   QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   // A collection of 1,000 entries, written by the store's own writer into the second data folder.
   {

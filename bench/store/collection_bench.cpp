@@ -12,8 +12,10 @@
 //   store_collection_bench [ROUNDS]
 // Our side runs as this program started again:
 //   store_collection_bench --child FOLDER FILE [--no-fsync]
-// which loads FILE, saves it again under its own name and prints "load-ms save-ms" (its own
-// timers, for the breakdown).
+// which loads FILE, saves it again under its own name and prints "load-ms save-ms entries" (its
+// own timers, for the breakdown). For profiling that child on its own,
+//   store_collection_bench --make FOLDER
+// writes the collection (FOLDER/pristine/Big.INI, and Empty.INI) and its media files and ends.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -203,13 +205,19 @@ std::string LoadAverage() {
 int main(int argc, char** argv) {
   if (argc >= 4 && std::strcmp(argv[1], "--child") == 0)
     return Child(argv[2], argv[3], !(argc > 4 && std::strcmp(argv[4], "--no-fsync") == 0));
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
+  const int rounds = argc == 2 ? std::max(1, std::atoi(argv[1])) : 11;
 
   const fs::path self = fs::read_symlink("/proc/self/exe");
   const fs::path bin = self.parent_path();
-  std::string pattern = (fs::temp_directory_path() / "vyro-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return 1;
-  const fs::path dir = pattern;
+  const bool makeOnly = argc == 3 && std::strcmp(argv[1], "--make") == 0;
+  fs::path dir;
+  if (makeOnly) {
+    dir = fs::absolute(argv[2]);
+  } else {
+    std::string pattern = (fs::temp_directory_path() / "vyro-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return 1;
+    dir = pattern;
+  }
   for (const char* sub : {"media", "pristine", "ours", "ours-fast", "ours-empty", "peer", "peer-fast"})
     fs::create_directories(dir / sub);
   for (int i = 1; i <= kEntries; ++i) std::ofstream(dir / "media" / ("clip" + std::to_string(i) + ".mpg")) << "mpeg";
@@ -219,6 +227,7 @@ int main(int argc, char** argv) {
   if (!SubMain::WriteINI((dir / "pristine").string(), "Big.INI")) return 1;
   Fill(dir / "media", 0, 0);
   if (!SubMain::WriteINI((dir / "pristine").string(), "Empty.INI")) return 1;
+  if (makeOnly) return 0;
   const fs::path big = dir / "pristine" / "Big.INI";
   const double fileMiB = double(fs::file_size(big)) / (1024.0 * 1024.0);
 
