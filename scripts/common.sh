@@ -8,6 +8,7 @@ VYRO_BUILD_PACKAGES=(
   qt6-base-dev qt6-webengine-dev libgl-dev
   libmpv-dev libcurl4-openssl-dev libcdio-dev libcdio-paranoia-dev libasound2-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libdiscid-dev libtag1-dev
+  libsimpleini-dev libinih-dev
   ffmpeg
 )
 # What running the tests needs besides: tools the tests call, and clang with its sanitizer and

@@ -1,6 +1,7 @@
 // Times the media player widget against direct libmpv calls on the same clip, in one run:
 // open until the length is known (and the first picture is on show), an exact seek, and a
-// step of one frame. Both sides use the same options and the software renderer.
+// step of one frame. Both sides use the same options and the software renderer, and draw each
+// frame as soon as libmpv says it is ready.
 // Usage: mediaplayer_bench CLIP [ITERATIONS]
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/mediaplayer/mpv_engine.h"
@@ -13,39 +14,65 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <clocale>
+#include <cstdlib>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
 double median(std::vector<double> v) {
+  if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// Direct libmpv: one handle with the options the engine uses, a software render context that is
-// drawn whenever libmpv has a frame.
+// Direct libmpv: one handle started with the options the engine starts with, a software render
+// context that draws each frame as soon as libmpv says it is ready: libmpv's event callback and
+// its frame callback both wake the waiting thread, which draws a waiting frame first and then
+// takes the events.
 struct Raw {
   mpv_handle* h = nullptr;
   mpv_render_context* rc = nullptr;
   std::atomic<bool> dirty{false};
+  std::mutex m;
+  std::condition_variable cv;
+  bool woken = false;
   std::vector<unsigned char> pixels = std::vector<unsigned char>(320 * 4 * 240 + 64);
+
+  static void wake(void* self) {
+    auto* r = static_cast<Raw*>(self);
+    {
+      std::lock_guard<std::mutex> lock(r->m);
+      r->woken = true;
+    }
+    r->cv.notify_one();
+  }
 
   Raw() {
     h = mpv_create();
-    for (auto [k, v] : {std::pair{"config", "no"}, {"terminal", "no"}, {"idle", "yes"},
-                        {"keep-open", "yes"}, {"pause", "yes"}, {"vo", "libmpv"}, {"ao", "null"},
-                        {"hwdec", "no"}, {"hr-seek", "yes"}, {"hr-seek-demuxer-offset", "1"}})
-      mpv_set_option_string(h, k, v);
+    for (const auto& [name, value] : vyro::media::MpvEngine::startOptions(vyro::media::mpvSettings()))
+      mpv_set_option_string(h, name.constData(), value.constData());
     mpv_initialize(h);
+    mpv_set_wakeup_callback(h, &Raw::wake, this);
     mpv_render_param p[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
                             {MPV_RENDER_PARAM_INVALID, nullptr}};
     mpv_render_context_create(&rc, h, p);
     mpv_render_context_set_update_callback(
-        rc, [](void* self) { static_cast<Raw*>(self)->dirty = true; }, this);
+        rc,
+        [](void* self) {
+          static_cast<Raw*>(self)->dirty = true;
+          wake(self);
+        },
+        this);
   }
   ~Raw() {
+    mpv_set_wakeup_callback(h, nullptr, nullptr);
+    mpv_render_context_set_update_callback(rc, nullptr, nullptr);
     mpv_render_context_free(rc);
     mpv_terminate_destroy(h);
   }
@@ -61,26 +88,32 @@ struct Raw {
                             {MPV_RENDER_PARAM_INVALID, nullptr}};
     mpv_render_context_render(rc, p);
   }
-  void waitFor(mpv_event_id id) {
+  // Waits (at most 10 s) for event `id`, drawing every frame as it comes.
+  bool waitFor(mpv_event_id id) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (;;) {
+      {
+        std::lock_guard<std::mutex> lock(m);
+        woken = false;
+      }
       draw();
-      mpv_event* e = mpv_wait_event(h, 0.005);
-      if (e->event_id == id) return;
+      for (mpv_event* e = mpv_wait_event(h, 0); e->event_id != MPV_EVENT_NONE; e = mpv_wait_event(h, 0))
+        if (e->event_id == id) return true;
+      std::unique_lock<std::mutex> lock(m);
+      if (!cv.wait_until(lock, deadline, [this] { return woken; })) return false;
     }
   }
-  void open(const char* file) {
+  bool open(const char* file) {
     const char* cmd[] = {"loadfile", file, "replace", nullptr};
-    mpv_command(h, cmd);
-    waitFor(MPV_EVENT_FILE_LOADED);
-    waitFor(MPV_EVENT_PLAYBACK_RESTART);
+    if (mpv_command(h, cmd) < 0 || !waitFor(MPV_EVENT_FILE_LOADED) || !waitFor(MPV_EVENT_PLAYBACK_RESTART))
+      return false;
     double d = 0;
-    mpv_get_property(h, "duration", MPV_FORMAT_DOUBLE, &d);
+    return mpv_get_property(h, "duration", MPV_FORMAT_DOUBLE, &d) >= 0 && d > 0;
   }
-  void seek(double t) {
+  bool seek(double t) {
     QByteArray s = QByteArray::number(t, 'f', 6);
     const char* cmd[] = {"seek", s.constData(), "absolute+exact", nullptr};
-    mpv_command(h, cmd);
-    waitFor(MPV_EVENT_PLAYBACK_RESTART);
+    return mpv_command(h, cmd) >= 0 && waitFor(MPV_EVENT_PLAYBACK_RESTART);
   }
 };
 
@@ -98,6 +131,8 @@ int main(int argc, char** argv) {
   const int n = argc > 2 ? std::max(3, atoi(argv[2])) : 15;
   vyro::media::mpvSettings().audioOutput = QStringLiteral("null");
 
+  double loadBefore[3] = {};
+  getloadavg(loadBefore, 3);
   Raw raw;
   vyro::media::MediaPlayer player;
   player.resize(320, 240);
@@ -116,7 +151,10 @@ int main(int argc, char** argv) {
         if (!player.DurationKnown()) return 1;
         ourOpen.push_back(t.nsecsElapsed() / 1e6);
       } else {
-        raw.open(file.constData());
+        if (!raw.open(file.constData())) {
+          std::fprintf(stderr, "bare libmpv could not open %s\n", file.constData());
+          return 1;
+        }
         rawOpen.push_back(t.nsecsElapsed() / 1e6);
       }
       const double target = targets[i % 4];
@@ -124,10 +162,10 @@ int main(int argc, char** argv) {
       if (ours) {
         player.setPositionUnit(0);
         player.setPlayPosition(target);
-        player.waitUntilSettled(10000);
+        if (!player.waitUntilSettled(10000)) return 1;
         ourSeek.push_back(t.nsecsElapsed() / 1e6);
       } else {
-        raw.seek(target - 0.0005);
+        if (!raw.seek(target - 0.0005)) return 1;
         rawSeek.push_back(t.nsecsElapsed() / 1e6);
       }
       for (int k = 1; k <= 5; ++k) {
@@ -135,24 +173,30 @@ int main(int argc, char** argv) {
         if (ours) {
           player.setPositionUnit(1);
           player.setPlayPosition(player.PlayPosition() + 1);
-          player.waitUntilSettled(10000);
+          if (!player.waitUntilSettled(10000)) return 1;
           ourStep.push_back(t.nsecsElapsed() / 1e6);
         } else {
-          raw.seek(target + k / 25.0 - 0.0005);
+          if (!raw.seek(target + k / 25.0 - 0.0005)) return 1;
           rawStep.push_back(t.nsecsElapsed() / 1e6);
         }
       }
       QCoreApplication::processEvents();
     }
   }
-  auto row = [](const char* what, const std::vector<double>& r, const std::vector<double>& o) {
+  auto row = [](const char* what, const std::vector<double>& r, const std::vector<double>& o, bool goal) {
     const double a = median(r), b = median(o);
-    std::printf("%-28s raw libmpv %8.2f ms   our layer %8.2f ms   %+6.1f%%\n", what, a, b,
-                a > 0 ? (b - a) / a * 100 : 0);
+    const double over = a > 0 ? (b - a) / a * 100 : 0;
+    std::printf("%-24s raw libmpv %8.2f ms   our layer %8.2f ms   %+6.1f%%", what, a, b, over);
+    if (goal) std::printf("   at most +10%%: %s", over <= 10 ? "met" : "not met");
+    std::printf("\n");
   };
-  std::printf("clip %s, %d rounds (medians)\n", file.constData(), n);
-  row("open to duration known", rawOpen, ourOpen);
-  row("exact seek", rawSeek, ourSeek);
-  row("frame step", rawStep, ourStep);
+  double load[3] = {};
+  getloadavg(load, 3);
+  std::printf("clip %s, %d rounds (medians), load average %.2f %.2f %.2f (before) ", file.constData(), n,
+              loadBefore[0], loadBefore[1], loadBefore[2]);
+  std::printf("%.2f %.2f %.2f (after)\n", load[0], load[1], load[2]);
+  row("open to duration known", rawOpen, ourOpen, false);
+  row("exact seek", rawSeek, ourSeek, true);
+  row("frame step", rawStep, ourStep, true);
   return 0;
 }

@@ -1,7 +1,15 @@
-// Time from process start to the main window shown: VyroView with an empty collection and with
-// 1,000 entries, against a bare Qt window program, in the same run. Each program writes "shown"
-// once its window has been painted; the time runs from just before the start to that line.
-//   startup_bench [runs]      (headless unless DISPLAY is set)
+// The start as the user pays for it: VyroView with an empty collection and with 1,000 entries
+// against a bare Qt window program, in the same run (the three take turns; medians of the runs):
+//   - the time from just before the start to the main window's first paint;
+//   - the processor time (all threads) spent until that paint;
+//   - the longest stall of VyroView's event loop in the first 3 s after that paint.
+// The programs run unchanged: a small library preloaded into them (vyro_loop_probe) reports the
+// first paint, the processor time and the stalls.
+// Headless (offscreen), and under X as well: with DISPLAY set the X server given is used beside
+// the offscreen runs; without it the program runs itself again under xvfb-run when that is there.
+//   startup_bench [--keep] [runs]
+// --keep leaves the two data folders in place and names them (for profiling a start by hand:
+// XDG_DATA_HOME=FOLDER VyroView).
 #include "base/folders.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
@@ -9,51 +17,106 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 namespace {
 
-double RunOnce(const QString& program, const QProcessEnvironment& env) {
+constexpr int kHoldMs = 3000;
+
+struct Run {
+  double ms = -1;       // start to first paint
+  double cpuMs = -1;    // processor time until then
+  double stallMs = -1;  // longest stall in the hold after it
+  double stallAtMs = -1;
+};
+
+Run RunOnce(const QString& program, const QProcessEnvironment& env, bool hold) {
+  Run r;
   QProcess p;
-  p.setProcessEnvironment(env);
+  QProcessEnvironment e = env;
+  if (hold) e.insert("VYRO_PROBE_HOLD_MS", QString::number(kHoldMs));
+  p.setProcessEnvironment(e);
   QElapsedTimer t;
   t.start();
   p.start(program, {});
-  if (!p.waitForStarted(10000)) return -1;
+  if (!p.waitForStarted(10000)) return r;
   QByteArray out;
-  while (!out.contains("shown")) {
-    if (!p.waitForReadyRead(30000)) break;
-    out += p.readAllStandardOutput();
-  }
+  auto lineAfter = [&](const QByteArray& tag) -> QByteArray {
+    const int at = out.indexOf(tag);
+    if (at < 0) return {};
+    const int end = out.indexOf('\n', at);
+    return end < 0 ? QByteArray() : out.mid(at + tag.size(), end - at - tag.size());
+  };
+  while (lineAfter("probe-shown ").isEmpty() && p.waitForReadyRead(30000)) out += p.readAllStandardOutput();
   const double ms = t.nsecsElapsed() / 1e6;
+  const QByteArray shown = lineAfter("probe-shown ");
+  if (!shown.isEmpty()) {
+    r.ms = ms;
+    r.cpuMs = shown.trimmed().toDouble();
+  }
+  if (hold && !shown.isEmpty()) {
+    while (lineAfter("probe-stall ").isEmpty() && p.waitForReadyRead(kHoldMs + 30000)) out += p.readAllStandardOutput();
+    const QList<QByteArray> f = lineAfter("probe-stall ").trimmed().split(' ');
+    if (f.size() == 2) {
+      r.stallMs = f[0].toDouble();
+      r.stallAtMs = f[1].toDouble();
+    }
+  }
   p.waitForFinished(5000);
   if (p.state() != QProcess::NotRunning) p.kill(), p.waitForFinished(2000);
-  return out.contains("shown") ? ms : -1;
+  return r;
 }
 
 double Median(std::vector<double> v) {
+  v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return x < 0; }), v.end());
+  if (v.empty()) return -1;
   std::sort(v.begin(), v.end());
-  return v.empty() ? -1 : v[v.size() / 2];
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
+
+QString LoadAverage() {
+  double l[3] = {};
+  if (getloadavg(l, 3) != 3) return QStringLiteral("unknown");
+  return QString::asprintf("%.2f %.2f %.2f", l[0], l[1], l[2]);
+}
+
+const char* Verdict(bool met) { return met ? "met" : "not met"; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
-  const QString bin = QCoreApplication::applicationDirPath() + "/../bin";
-  const QString viewer = bin + "/VyroView";
-  const QString bare = QCoreApplication::applicationDirPath() + "/bare_window";
-  const QString media = qEnvironmentVariable("VYRO_TEST_MEDIA",
-                                              QCoreApplication::applicationDirPath() + "/../test-media");
+  QStringList args = app.arguments().mid(1);
+  const bool xOnly = args.removeAll(QStringLiteral("--x-only")) > 0;
+  const bool keep = args.removeAll(QStringLiteral("--keep")) > 0;
+  const int runs = !args.isEmpty() ? std::max(1, args[0].toInt()) : 7;
+  const QString here = QCoreApplication::applicationDirPath();
+  const QString viewer = here + "/../bin/VyroView";
+  const QString bare = here + "/bare_window";
+  const QString probe = here + "/libvyro_loop_probe.so";
+  const QString media = qEnvironmentVariable("VYRO_TEST_MEDIA", here + "/../test-media");
+  if (!QFile::exists(probe)) {
+    std::fprintf(stderr, "%s is missing: build the vyro_loop_probe target\n", qPrintable(probe));
+    return 1;
+  }
 
   QTemporaryDir emptyHome, fullHome, runtime;
+  if (keep) {
+    emptyHome.setAutoRemove(false);
+    fullHome.setAutoRemove(false);
+    std::printf("data folders kept: empty collection %s, 1,000 entries %s\n", qPrintable(emptyHome.path()),
+                qPrintable(fullHome.path()));
+  }
   QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   // A collection of 1,000 entries, written by the store's own writer into the second data folder.
   {
@@ -83,25 +146,80 @@ int main(int argc, char** argv) {
     if (!vyro::SubMain::WriteINI(folder.string() + "/", "VyroView.INI")) return 1;
   }
 
-  auto envFor = [&](const QString& home) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_DATA_HOME", home);
-    env.insert("XDG_RUNTIME_DIR", runtime.path());
-    env.insert("VYRO_QUIT_WHEN_SHOWN", "1");
-    if (!env.contains("DISPLAY")) env.insert("QT_QPA_PLATFORM", "offscreen");
-    return env;
+  const bool haveDisplay = qEnvironmentVariableIsSet("DISPLAY");
+  auto measure = [&](bool x) {
+    auto envFor = [&](const QString& home, const QString& window) {
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert("XDG_DATA_HOME", home);
+      env.insert("XDG_RUNTIME_DIR", runtime.path());
+      env.insert("LD_PRELOAD", probe);
+      env.remove("VYRO_QUIT_WHEN_SHOWN");
+      if (!window.isEmpty()) env.insert("VYRO_PROBE_WINDOW", window);
+      env.insert("QT_QPA_PLATFORM", x ? "xcb" : "offscreen");
+      return env;
+    };
+    const QString loadBefore = LoadAverage();
+    std::vector<Run> rBare, rEmpty, rFull;
+    for (int i = 0; i < runs; ++i) {
+      // The order turns every round, so that neither program profits from the other's warm caches.
+      const int first = i % 3;
+      for (int k = 0; k < 3; ++k) {
+        switch ((first + k) % 3) {
+          case 0: rBare.push_back(RunOnce(bare, envFor(emptyHome.path(), {}), false)); break;
+          case 1: rEmpty.push_back(RunOnce(viewer, envFor(emptyHome.path(), "FrmFileOpen"), true)); break;
+          case 2: rFull.push_back(RunOnce(viewer, envFor(fullHome.path(), "FrmFileOpen"), true)); break;
+        }
+      }
+    }
+    auto med = [](const std::vector<Run>& v, double Run::*field) {
+      std::vector<double> d;
+      for (const Run& r : v) d.push_back(r.*field);
+      return Median(d);
+    };
+    auto worst = [](const std::vector<Run>& v) {
+      double w = -1, at = -1;
+      for (const Run& r : v)
+        if (r.stallMs > w) w = r.stallMs, at = r.stallAtMs;
+      return std::pair{w, at};
+    };
+    const double bareMs = med(rBare, &Run::ms), bareCpu = med(rBare, &Run::cpuMs);
+    std::printf("\nstart to the main window's first paint, %s, %d runs, medians; load average %s (before) %s (after)\n",
+                x ? "X display (xcb)" : "offscreen", runs, qPrintable(loadBefore), qPrintable(LoadAverage()));
+    std::printf("  %-26s %9s %8s %14s %8s %22s\n", "program", "wall", "ratio", "processor", "ratio",
+                "longest stall (worst)");
+    std::printf("  %-26s %6.1f ms %8s %11.1f ms %8s\n", "bare Qt window", bareMs, "", bareCpu, "");
+    bool ok = bareMs > 0;
+    for (auto [name, v] : {std::pair{"VyroView, empty", &rEmpty}, std::pair{"VyroView, 1,000 entries", &rFull}}) {
+      const double ms = med(*v, &Run::ms), cpu = med(*v, &Run::cpuMs), stall = med(*v, &Run::stallMs);
+      const auto [w, at] = worst(*v);
+      std::printf("  %-26s %6.1f ms %7.2fx %11.1f ms %7.2fx %8.1f ms (%.1f ms, %.0f ms after the paint)\n", name, ms,
+                  ms / bareMs, cpu, cpu / bareCpu, stall, w, at);
+      ok = ok && ms > 0 && stall >= 0;
+    }
+    const double fullMs = med(rFull, &Run::ms), fullCpu = med(rFull, &Run::cpuMs);
+    const double stall = std::max(med(rEmpty, &Run::stallMs), med(rFull, &Run::stallMs));
+    std::printf("  goals (1,000 entries): first paint at most 1.5x the bare window: %s; processor time at most 2x: %s; "
+                "longest stall (median) at most 50 ms: %s\n",
+                Verdict(fullMs <= 1.5 * bareMs), Verdict(fullCpu <= 2 * bareCpu), Verdict(stall <= 50));
+    std::fflush(stdout);
+    return ok;
   };
-  std::vector<double> tBare, tEmpty, tFull;
-  for (int i = 0; i < runs; ++i) {
-    tBare.push_back(RunOnce(bare, envFor(emptyHome.path())));
-    tEmpty.push_back(RunOnce(viewer, envFor(emptyHome.path())));
-    tFull.push_back(RunOnce(viewer, envFor(fullHome.path())));
+
+  bool ok = true;
+  if (!xOnly) ok = measure(false);
+  if (haveDisplay) {
+    ok = measure(true) && ok;
+  } else if (!xOnly) {
+    const QString xvfbRun = QStandardPaths::findExecutable("xvfb-run");
+    if (xvfbRun.isEmpty()) {
+      std::printf("\nno DISPLAY and no xvfb-run: the runs under X are skipped\n");
+    } else {
+      QProcess again;
+      again.setProcessChannelMode(QProcess::ForwardedChannels);
+      again.start(xvfbRun, {"-a", "-s", "-screen 0 1280x1024x24", QCoreApplication::applicationFilePath(),
+                            "--x-only", QString::number(runs)});
+      ok = again.waitForFinished(-1) && again.exitStatus() == QProcess::NormalExit && again.exitCode() == 0 && ok;
+    }
   }
-  const double bareMs = Median(tBare), emptyMs = Median(tEmpty), fullMs = Median(tFull);
-  std::printf("start to main window shown, median of %d runs (%s)\n", runs,
-              qEnvironmentVariableIsSet("DISPLAY") ? "X display" : "headless");
-  std::printf("  bare Qt window          %8.1f ms\n", bareMs);
-  std::printf("  VyroView, empty         %8.1f ms  (%.2fx)\n", emptyMs, emptyMs / bareMs);
-  std::printf("  VyroView, 1,000 entries %8.1f ms  (%.2fx)\n", fullMs, fullMs / bareMs);
-  return bareMs > 0 && emptyMs > 0 && fullMs > 0 ? 0 : 1;
+  return ok ? 0 : 1;
 }

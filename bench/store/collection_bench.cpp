@@ -1,21 +1,40 @@
-// Load and save of a generated collection of 10,000 entries and 250 clips: the time of each in
-// all and per entry, and the peak memory of each. Each measurement runs in a fresh process (this
-// program started again with "load" or "save"), so neither the other measurement's memory nor
-// pages shared with a parent count against it.
+// What the user pays for the collection file, measured on whole processes timed by the operating
+// system, each against its peer in the same run (medians of rounds in which the programs take
+// turns, the order reversed every other round):
+//   - load + save of a generated collection of 10,000 entries and 250 clips in a fresh process, as
+//     a start pays for it, against SimpleIni loading the same file, reading every key and saving it
+//     the way the collection is saved (temporary file, flush to disk, rename over the old one);
+//     with both sides flushing to disk, and for reference with neither flushing;
+//   - reading and indexing the file alone (store_parse_only) against inih's bare parse;
+//   - the peak memory of the load + save above the same run on an empty collection.
+// Before each run the file is put back as generated (outside the clock), so every round starts
+// from the same bytes. A peer that was not built (its package missing) is skipped.
+//   store_collection_bench [ROUNDS]
+// Our side runs as this program started again:
+//   store_collection_bench --child FOLDER FILE [--no-fsync]
+// which loads FILE, saves it again under its own name and prints "load-ms save-ms entries" (its
+// own timers, for the breakdown). For profiling that child on its own,
+//   store_collection_bench --make FOLDER
+// writes the collection (FOLDER/pristine/Big.INI, and Empty.INI) and its media files and ends.
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "base/folders.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/profile/profile.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
 
@@ -26,25 +45,12 @@ namespace {
 
 constexpr int kEntries = 10000;
 constexpr int kClips = 250;
-constexpr int kRounds = 5;
 
-long PeakKb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
-
-double CpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-void Fill(const fs::path& media) {
+void Fill(const fs::path& media, int entries, int clips) {
   gMovies.Clear();
   gAudMovies.Clear();
   gSettings = Vyro2();
-  for (int i = 1; i <= kEntries; ++i) {
+  for (int i = 1; i <= entries; ++i) {
     Movie m;
     m.MovieName("clip" + std::to_string(i) + ".mpg");
     m.Path(media.string() + "/");
@@ -63,7 +69,7 @@ void Fill(const fs::path& media) {
     m.Size("4");
     gMovies.Add(std::move(m));
   }
-  for (int i = 1; i <= kClips; ++i) {
+  for (int i = 1; i <= clips; ++i) {
     AudMovies c;
     c.MovieName("clip" + std::to_string(i) + ".mpg");
     c.Path(media.string() + "/");
@@ -73,105 +79,254 @@ void Fill(const fs::path& media) {
     gAudMovies.Add(std::move(c));
   }
   gSettings.ProgramVersion(ProgramVersionText());
+  gSettings.NoofUses(10);
 }
 
-// One measurement, in this process: the best of kRounds rounds of `work`, `between` run before
-// each round outside the clock. Prints "best-ms cpu-ms peak-kb base-kb".
-template <class Between, class Work>
-int Measure(Between between, Work work) {
-  double bestMs = 1e9, bestCpuMs = 1e9;
-  const long baseKb = PeakKb();
-  for (int round = 0; round < kRounds; ++round) {
-    between();
-    const double c0 = CpuMs();
-    auto t0 = std::chrono::steady_clock::now();
-    work();
-    auto t1 = std::chrono::steady_clock::now();
-    bestCpuMs = std::min(bestCpuMs, CpuMs() - c0);
-    bestMs = std::min(bestMs, std::chrono::duration<double, std::milli>(t1 - t0).count());
-  }
-  std::printf("%f %f %ld %ld\n", bestMs, bestCpuMs, PeakKb(), baseKb);
+double MsSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Our side: one load and one save in this fresh process.
+int Child(const fs::path& folder, const fs::path& file, bool sync) {
+  SetProgramFolder(folder);
+  dialogs::install(std::make_unique<dialogs::SimulatedBackend>());
+  if (!sync) profile::faults::SkipDiskSync(true);
+  auto t0 = std::chrono::steady_clock::now();
+  SubMain::LoadCollectionIni(file.string());
+  const double loadMs = MsSince(t0);
+  t0 = std::chrono::steady_clock::now();
+  if (!SubMain::WriteINI(folder.string(), file.filename().string())) return 2;
+  const double saveMs = MsSince(t0);
+  std::printf("%f %f %d\n", loadMs, saveMs, gMovies.Count());
   return 0;
 }
 
-int Child(const std::string& what, const fs::path& dir) {
-  SetProgramFolder(dir);
-  dialogs::install(std::make_unique<dialogs::SimulatedBackend>());
-  if (what == "save") {
-    Fill(dir / "media");
-    return Measure([] {},
-                   [&] {
-                     if (!SubMain::WriteINI(dir.string(), "Save.INI")) std::exit(2);
-                   });
-  }
-  const std::string file = (dir / "Big.INI").string();
-  return Measure(
-      [] {
-        gMovies.Clear();
-        gAudMovies.Clear();
-        gSettings = Vyro2();
-      },
-      [&] {
-        SubMain::LoadCollectionIni(file);
-        if (gMovies.Count() != kEntries || gAudMovies.Count() != kClips) std::exit(3);
-      });
-}
+// One whole process: wall time from just before the start to its end, the processor time of all
+// its threads, its peak resident memory, and what it printed.
+struct Run {
+  bool ok = false;
+  double ms = 0, cpuMs = 0;
+  long peakKb = 0;
+  std::string out;
+};
 
-// Runs this program again as `what` and reads its figures.
-bool RunChild(const char* self, const char* what, const fs::path& dir, double& ms, double& cpuMs, long& peakKb,
-              long& baseKb) {
+Run RunProgram(const std::vector<std::string>& argv) {
+  Run r;
   int fds[2];
-  if (pipe(fds) != 0) return false;
-  pid_t pid = fork();
+  if (pipe(fds) != 0) return r;
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const auto t0 = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
   if (pid == 0) {
     dup2(fds[1], 1);
     close(fds[0]);
     close(fds[1]);
-    const std::string d = dir.string();
-    execl(self, self, what, d.c_str(), static_cast<char*>(nullptr));
+    execv(args[0], args.data());
     _exit(127);
   }
   close(fds[1]);
-  char buf[256] = {};
-  ssize_t n = read(fds[0], buf, sizeof buf - 1);
+  char buf[512];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) r.out.append(buf, size_t(n));
   close(fds[0]);
   int status = 0;
-  waitpid(pid, &status, 0);
-  return n > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-         std::sscanf(buf, "%lf %lf %ld %ld", &ms, &cpuMs, &peakKb, &baseKb) == 4;
+  rusage u{};
+  if (pid < 0 || wait4(pid, &status, 0, &u) != pid) return r;
+  r.ms = MsSince(t0);
+  r.cpuMs = (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+  r.peakKb = u.ru_maxrss;
+  r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (!r.ok) std::fprintf(stderr, "%s failed (status %d): %s\n", argv[0].c_str(), status, r.out.c_str());
+  return r;
+}
+
+// Puts `from` back at `to`, flushed, so the run that follows finds the same bytes on disk.
+bool Restore(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+  if (ec) return false;
+  const int fd = ::open(to.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  ::fsync(fd);
+  ::close(fd);
+  return true;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct Job {
+  std::string name;
+  std::vector<std::string> argv;
+  fs::path pristine, target;  // the file put back before each run (none when empty)
+  std::vector<Run> runs;
+  std::vector<double> Ms() const {
+    std::vector<double> v;
+    for (const Run& r : runs) v.push_back(r.ms);
+    return v;
+  }
+  std::vector<double> Cpu() const {
+    std::vector<double> v;
+    for (const Run& r : runs) v.push_back(r.cpuMs);
+    return v;
+  }
+  std::vector<double> PeakKb() const {
+    std::vector<double> v;
+    for (const Run& r : runs) v.push_back(double(r.peakKb));
+    return v;
+  }
+  // Our children print "load-ms save-ms entries": field `i` of each run.
+  std::vector<double> Field(int i) const {
+    std::vector<double> v;
+    for (const Run& r : runs) {
+      double f[3] = {};
+      if (std::sscanf(r.out.c_str(), "%lf %lf %lf", &f[0], &f[1], &f[2]) == 3) v.push_back(f[i]);
+    }
+    return v;
+  }
+};
+
+std::string LoadAverage() {
+  double l[3] = {};
+  if (getloadavg(l, 3) != 3) return "unknown";
+  char b[64];
+  std::snprintf(b, sizeof b, "%.2f %.2f %.2f", l[0], l[1], l[2]);
+  return b;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3) return Child(argv[1], argv[2]);
+  if (argc >= 4 && std::strcmp(argv[1], "--child") == 0)
+    return Child(argv[2], argv[3], !(argc > 4 && std::strcmp(argv[4], "--no-fsync") == 0));
+  const int rounds = argc == 2 ? std::max(1, std::atoi(argv[1])) : 11;
 
-  std::string pattern = (fs::temp_directory_path() / "vyro-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return 1;
-  const fs::path dir = pattern;
-  fs::create_directories(dir / "media");
-  for (int i = 1; i <= kEntries; ++i) std::ofstream(dir / "media" / ("clip" + std::to_string(i) + ".mpg")) << "mpeg";
-  SetProgramFolder(dir);
-  dialogs::install(std::make_unique<dialogs::SimulatedBackend>());
-  Fill(dir / "media");
-  if (!SubMain::WriteINI(dir.string(), "Big.INI")) return 1;
-  std::printf("collection: %d entries, %d clips, file %.1f MB\n", kEntries, kClips,
-              double(fs::file_size(dir / "Big.INI")) / 1e6);
-
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
-  int status = 0;
-  for (const char* what : {"save", "load"}) {
-    double ms = 0, cpuMs = 0;
-    long peakKb = 0, baseKb = 0;
-    if (!RunChild(self.c_str(), what, dir, ms, cpuMs, peakKb, baseKb)) {
-      std::printf("%s: measurement failed\n", what);
-      status = 1;
-      continue;
-    }
-    std::printf("%s: %.1f ms in all (%.1f ms processor time), %.2f us per entry, peak memory %.1f MB "
-                "(%.1f MB before the first round)\n",
-                what, ms, cpuMs, ms * 1000 / kEntries, peakKb / 1024.0, baseKb / 1024.0);
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  const fs::path bin = self.parent_path();
+  const bool makeOnly = argc == 3 && std::strcmp(argv[1], "--make") == 0;
+  fs::path dir;
+  if (makeOnly) {
+    dir = fs::absolute(argv[2]);
+  } else {
+    std::string pattern = (fs::temp_directory_path() / "vyro-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return 1;
+    dir = pattern;
   }
+  for (const char* sub : {"media", "pristine", "ours", "ours-fast", "ours-empty", "peer", "peer-fast"})
+    fs::create_directories(dir / sub);
+  for (int i = 1; i <= kEntries; ++i) std::ofstream(dir / "media" / ("clip" + std::to_string(i) + ".mpg")) << "mpeg";
+  SetProgramFolder(dir / "pristine");
+  dialogs::install(std::make_unique<dialogs::SimulatedBackend>());
+  Fill(dir / "media", kEntries, kClips);
+  if (!SubMain::WriteINI((dir / "pristine").string(), "Big.INI")) return 1;
+  Fill(dir / "media", 0, 0);
+  if (!SubMain::WriteINI((dir / "pristine").string(), "Empty.INI")) return 1;
+  if (makeOnly) return 0;
+  const fs::path big = dir / "pristine" / "Big.INI";
+  const double fileMiB = double(fs::file_size(big)) / (1024.0 * 1024.0);
+
+  const std::string simpleIni = (bin / "peer_simpleini").string(), inih = (bin / "peer_inih").string();
+  const std::string parseOnly = (bin / "store_parse_only").string();
+  const bool haveSimpleIni = fs::exists(simpleIni), haveInih = fs::exists(inih);
+  const bool haveParse = fs::exists(parseOnly);
+  auto child = [&](const char* sub, const char* file, bool sync) {
+    std::vector<std::string> a{self.string(), "--child", (dir / sub).string(), (dir / sub / file).string()};
+    if (!sync) a.push_back("--no-fsync");
+    return a;
+  };
+  std::vector<Job> jobs;
+  jobs.push_back({"ours", child("ours", "Big.INI", true), big, dir / "ours" / "Big.INI", {}});
+  jobs.push_back({"ours-fast", child("ours-fast", "Big.INI", false), big, dir / "ours-fast" / "Big.INI", {}});
+  jobs.push_back({"ours-empty", child("ours-empty", "Empty.INI", true), dir / "pristine" / "Empty.INI",
+                  dir / "ours-empty" / "Empty.INI", {}});
+  if (haveSimpleIni) {
+    jobs.push_back({"peer", {simpleIni, (dir / "peer" / "Big.INI").string()}, big, dir / "peer" / "Big.INI", {}});
+    jobs.push_back({"peer-fast", {simpleIni, (dir / "peer-fast" / "Big.INI").string(), "--no-fsync"}, big,
+                    dir / "peer-fast" / "Big.INI", {}});
+  }
+  if (haveParse) jobs.push_back({"parse", {parseOnly, big.string()}, {}, {}, {}});
+  if (haveInih) jobs.push_back({"inih", {inih, big.string()}, {}, {}, {}});
+
+  const std::string loadBefore = LoadAverage();
+  int status = 0;
+  for (int round = 0; round < rounds; ++round) {
+    std::vector<Job*> order;
+    for (Job& j : jobs) order.push_back(&j);
+    if (round % 2) std::reverse(order.begin(), order.end());
+    for (Job* j : order) {
+      if (!j->pristine.empty() && !Restore(j->pristine, j->target)) {
+        std::fprintf(stderr, "cannot put back %s\n", j->target.c_str());
+        return 1;
+      }
+      Run r = RunProgram(j->argv);
+      // Our load must have read every entry, or the figures mean nothing.
+      int entries = -1;
+      if (r.ok && (j->name == "ours" || j->name == "ours-fast") &&
+          (std::sscanf(r.out.c_str(), "%*f %*f %d", &entries) != 1 || entries != kEntries)) {
+        std::fprintf(stderr, "%s loaded %d entries, not %d\n", j->name.c_str(), entries, kEntries);
+        r.ok = false;
+      }
+      if (!r.ok) status = 1;
+      else j->runs.push_back(std::move(r));
+    }
+  }
+  const std::string loadAfter = LoadAverage();
+  auto find = [&](const char* name) -> const Job* {
+    for (const Job& j : jobs)
+      if (j.name == name && !j.runs.empty()) return &j;
+    return nullptr;
+  };
+
+  std::printf("collection: %d entries, %d clips, file %.1f MiB; %d rounds, medians; load average %s "
+              "(before) %s (after)\n",
+              kEntries, kClips, fileMiB, rounds, loadBefore.c_str(), loadAfter.c_str());
+  std::printf("%-44s %12s %22s %9s  %s\n", "work", "Vyro", "peer", "ratio", "goal");
+  const Job *ours = find("ours"), *oursFast = find("ours-fast"), *empty = find("ours-empty");
+  const Job *peer = find("peer"), *peerFast = find("peer-fast"), *parse = find("parse"), *bare = find("inih");
+  auto speedRow = [](const char* what, const Job* o, const Job* p, const char* peerName, double goal,
+                     const char* goalText) {
+    if (!o) return;
+    const double a = Median(o->Ms());
+    if (!p) {
+      std::printf("%-44s %9.1f ms %22s %9s  %s: %s not built\n", what, a, "-", "-", goalText, peerName);
+      return;
+    }
+    const double b = Median(p->Ms());
+    const double ratio = b / a;
+    if (goal <= 0)
+      std::printf("%-44s %9.1f ms %12s %6.1f ms %8.2fx  %s\n", what, a, peerName, b, ratio, goalText);
+    else
+      std::printf("%-44s %9.1f ms %12s %6.1f ms %8.2fx  %s: %s\n", what, a, peerName, b, ratio, goalText,
+                  ratio >= goal ? "met" : "not met");
+  };
+  speedRow("load + save, fresh process, durable", ours, peer, "SimpleIni", 8.0, "at least 8x faster");
+  speedRow("load + save, fresh process, no fsync", oursFast, peerFast, "SimpleIni", 0, "(for reference)");
+  speedRow("read and index alone, whole process", parse, bare, "inih", 1.0, "no slower");
+  if (ours && empty) {
+    const double aboveMiB = (Median(ours->PeakKb()) - Median(empty->PeakKb())) / 1024.0;
+    std::printf("%-44s %9.1f MiB %21s %8.2fx  at most 2x the file: %s\n",
+                "peak memory above the empty collection's", aboveMiB, "file", aboveMiB / fileMiB,
+                aboveMiB <= 2 * fileMiB ? "met" : "not met");
+  }
+  std::printf("\nprocessor time (all threads), medians:\n");
+  for (const Job& j : jobs)
+    if (!j.runs.empty())
+      std::printf("  %-12s %8.1f ms processor, %8.1f ms wall, peak %7.1f MiB (%zu runs)\n", j.name.c_str(),
+                  Median(j.Cpu()), Median(j.Ms()), Median(j.PeakKb()) / 1024.0, j.runs.size());
+  if (ours)
+    std::printf("our side inside the process, medians: load %.1f ms, save %.1f ms; the rest (start-up and "
+                "end of the process) %.1f ms\n",
+                Median(ours->Field(0)), Median(ours->Field(1)),
+                Median(ours->Ms()) - Median(ours->Field(0)) - Median(ours->Field(1)));
+  if (oursFast)
+    std::printf("the same without fsync: load %.1f ms, save %.1f ms\n", Median(oursFast->Field(0)),
+                Median(oursFast->Field(1)));
   fs::remove_all(dir);
   return status;
 }

@@ -12,6 +12,7 @@
 #include <mpv/render_gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -112,6 +113,44 @@ MpvSettings& mpvSettings() {
 
 MpvEngine::MpvEngine() : settings_(mpvSettings()) {}
 
+std::vector<std::pair<QByteArray, QByteArray>> MpvEngine::startOptions(const MpvSettings& s) {
+  std::vector<std::pair<QByteArray, QByteArray>> o = {
+      {"config", "no"},
+      {"terminal", "no"},
+      {"msg-level", "all=no"},
+      {"idle", "yes"},
+      {"keep-open", "yes"},
+      {"pause", "yes"},
+      {"vo", "libmpv"},
+      {"ao", s.audioOutput.toUtf8()},
+  };
+  if (!s.pcmFile.isEmpty()) o.emplace_back("ao-pcm-file", s.pcmFile.toUtf8());
+  o.insert(o.end(), {
+                        {"hwdec", "no"},
+                        {"gpu-hwdec-interop", "no"},
+                        {"hr-seek", "yes"},
+                        {"hr-seek-demuxer-offset", "1"},
+                        {"audio-display", "no"},
+                        {"input-default-bindings", "no"},
+                        {"input-vo-keyboard", "no"},
+                        {"osc", "no"},
+                        {"load-scripts", "no"},
+                        {"ytdl", "no"},
+                        {"load-stats-overlay", "no"},
+                        {"load-osd-console", "no"},
+                        {"load-auto-profiles", "no"},
+                        {"load-unsafe-playlists", "no"},
+                        {"sub-auto", "no"},
+                        {"audio-file-auto", "no"},
+                        {"cover-art-auto", "no"},
+                        {"resume-playback", "no"},
+                        {"save-position-on-quit", "no"},
+                        {"osd-level", "0"},
+                        {"network-timeout", QByteArray::number(s.networkTimeoutSeconds)},
+                    });
+  return o;
+}
+
 bool MpvEngine::start() {
   // libmpv is started when a clip is first asked for, not when the engine is made: a window
   // holds its players from the start, and libmpv with its libraries takes a good part of a second
@@ -124,40 +163,8 @@ bool MpvEngine::start() {
     startError_ = QString::fromStdString(mpvLibrary().Error());
     return false;
   }
-  const MpvSettings& s = settings_;  // as they were when the engine was made
-  auto opt = [this](const char* name, const QString& value) {
-    mpv_set_option_string(mpv_, name, value.toUtf8().constData());
-  };
-  opt("config", "no");
-  opt("terminal", "no");
-  opt("msg-level", "all=no");
-  opt("idle", "yes");
-  opt("keep-open", "yes");
-  opt("pause", "yes");
-  opt("vo", "libmpv");
-  opt("ao", s.audioOutput);
-  if (!s.pcmFile.isEmpty()) opt("ao-pcm-file", s.pcmFile);
-  opt("hwdec", "no");
-  opt("gpu-hwdec-interop", "no");
-  opt("hr-seek", "yes");
-  opt("hr-seek-demuxer-offset", "1");
-  opt("audio-display", "no");
-  opt("input-default-bindings", "no");
-  opt("input-vo-keyboard", "no");
-  opt("osc", "no");
-  opt("load-scripts", "no");
-  opt("ytdl", "no");
-  opt("load-stats-overlay", "no");
-  opt("load-osd-console", "no");
-  opt("load-auto-profiles", "no");
-  opt("load-unsafe-playlists", "no");
-  opt("sub-auto", "no");
-  opt("audio-file-auto", "no");
-  opt("cover-art-auto", "no");
-  opt("resume-playback", "no");
-  opt("save-position-on-quit", "no");
-  opt("osd-level", "0");
-  opt("network-timeout", QString::number(s.networkTimeoutSeconds));
+  for (const auto& [name, value] : startOptions(settings_))  // as they were when the engine was made
+    mpv_set_option_string(mpv_, name.constData(), value.constData());
   if (const int err = mpv_initialize(mpv_); err < 0) {
     mpv_terminate_destroy(mpv_);
     mpv_ = nullptr;
@@ -177,7 +184,13 @@ bool MpvEngine::start() {
   mpv_observe_property(mpv_, kVideoParams, "video-params", MPV_FORMAT_NODE);
   mpv_observe_property(mpv_, kContainerFps, "container-fps", MPV_FORMAT_DOUBLE);
   mpv_set_wakeup_callback(
-      mpv_, [](void* self) { static_cast<MpvEngine*>(self)->queueDrain(); }, this);
+      mpv_,
+      [](void* self) {
+        auto* e = static_cast<MpvEngine*>(self);
+        e->wake();
+        e->queueDrain();
+      },
+      this);
   setRenderer(false, nullptr, nullptr);
   // What was set before libmpv started.
   if (speed_ != 1.0) setSpeed(speed_);
@@ -246,6 +259,7 @@ void MpvEngine::setRenderer(bool openGL, GetProcAddress getProc, void* getProcCt
       [](void* self) {
         auto* e = static_cast<MpvEngine*>(self);
         e->frameDirty_ = true;
+        e->wake();
         QMetaObject::invokeMethod(
             e,
             [e] {
@@ -276,14 +290,30 @@ void MpvEngine::serviceFrame() {
   renderSoftware(frame_);
 }
 
+void MpvEngine::wake() {
+  {
+    std::lock_guard<std::mutex> lock(wakeMutex_);
+    woken_ = true;
+  }
+  wakeCondition_.notify_one();
+}
+
 mpv_event* MpvEngine::waitEvent(double seconds) {
-  // Short slices, so a frame that libmpv holds back for drawing is drawn meanwhile.
-  QDeadlineTimer deadline(qint64(seconds * 1000));
+  // Both libmpv's event callback and its frame callback end the wait, so a frame that libmpv
+  // holds back until it has been drawn is drawn as soon as it is ready, and an event is taken as
+  // soon as it comes.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(0.0, seconds));
   for (;;) {
+    {
+      // What comes from here on wakes the wait below: nothing slips in between the look and it.
+      std::lock_guard<std::mutex> lock(wakeMutex_);
+      woken_ = false;
+    }
     serviceFrame();
-    double slice = std::min(0.005, std::max<qint64>(0, deadline.remainingTime()) / 1000.0);
-    mpv_event* ev = mpv_wait_event(mpv_, slice);
-    if (ev->event_id != MPV_EVENT_NONE || deadline.hasExpired()) return ev;
+    mpv_event* ev = mpv_wait_event(mpv_, 0);
+    if (ev->event_id != MPV_EVENT_NONE || std::chrono::steady_clock::now() >= deadline) return ev;
+    std::unique_lock<std::mutex> lock(wakeMutex_);
+    if (!wakeCondition_.wait_until(lock, deadline, [this] { return woken_; })) return ev;
   }
 }
 

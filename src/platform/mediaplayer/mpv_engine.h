@@ -1,12 +1,17 @@
 #pragma once
 #include "platform/mediaplayer/engine.h"
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QSize>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include <cstdint>
 
@@ -53,6 +58,8 @@ class MpvEngine : public Engine {
   // Whether the media library reads `format` (a demuxer name such as "rm"), asked of a libmpv
   // instance of its own that ends with the call.
   static bool libraryReads(const char* format);
+  // The options libmpv is started with, in order (the benchmark starts bare libmpv with the same).
+  static std::vector<std::pair<QByteArray, QByteArray>> startOptions(const MpvSettings& settings);
 
   // Starts libmpv if it has not started yet; false when it could not be set up at all (then
   // every open fails and says why).
@@ -130,6 +137,8 @@ class MpvEngine : public Engine {
   void serviceFrame();
   bool renderSoftware(QImage& target);
   mpv_event* waitEvent(double seconds);
+  // Called on libmpv's threads when an event or a frame is waiting: ends a wait in waitEvent.
+  void wake();
 
   MpvSettings settings_;
   bool started_ = false;
@@ -139,6 +148,9 @@ class MpvEngine : public Engine {
   QMutex renderMutex_;
   bool glAttached_ = false;
   std::atomic<bool> frameDirty_{false};
+  std::mutex wakeMutex_;
+  std::condition_variable wakeCondition_;
+  bool woken_ = false;        // an event or a frame came since waitEvent last looked
   QImage frame_;              // the software renderer's latest picture
   QSize frameSize_;
   std::function<void()> glRedraw_;

@@ -1,0 +1,72 @@
+// Loaded into a program under test by the start-up benchmark (LD_PRELOAD), so that the program
+// itself is measured as it is: once the window named in VYRO_PROBE_WINDOW (any window when unset)
+// gets its first paint, the probe writes
+//   probe-shown CPU-MS
+// (the processor time of all the program's threads so far), then watches the event loop for
+// VYRO_PROBE_HOLD_MS milliseconds (none when unset) with a timer due every millisecond, writes
+//   probe-stall LONGEST-MS AT-MS
+// (the longest time the loop went without running that timer, and when it began, counted from the
+// first paint) and ends the program.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTimerEvent>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+class LoopProbe : public QObject {
+ public:
+  LoopProbe()
+      : window_(qEnvironmentVariable("VYRO_PROBE_WINDOW")),
+        holdMs_(qEnvironmentVariableIntValue("VYRO_PROBE_HOLD_MS")) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (!shown_ && e->type() == QEvent::Paint && (window_.isEmpty() || watched->objectName() == window_)) {
+      shown_ = true;
+      std::printf("probe-shown %.3f\n", ProcessCpuMs());
+      std::fflush(stdout);
+      if (holdMs_ <= 0) return false;
+      clock_.start();
+      last_ = 0;
+      startTimer(1, Qt::PreciseTimer);
+    }
+    return false;
+  }
+  void timerEvent(QTimerEvent*) override {
+    const qint64 now = clock_.nsecsElapsed();
+    if (now - last_ > longest_) {
+      longest_ = now - last_;
+      longestAt_ = last_;
+    }
+    last_ = now;
+    if (now >= qint64(holdMs_) * 1000000) {
+      std::printf("probe-stall %.3f %.3f\n", double(longest_) / 1e6, double(longestAt_) / 1e6);
+      std::fflush(stdout);
+      std::_Exit(0);
+    }
+  }
+
+ private:
+  const QString window_;
+  const int holdMs_;
+  bool shown_ = false;
+  QElapsedTimer clock_;
+  qint64 last_ = 0, longest_ = 0, longestAt_ = 0;
+};
+
+void Install() { QCoreApplication::instance()->installEventFilter(new LoopProbe); }
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(Install)
