@@ -145,8 +145,8 @@ TEST_F(ImageDrive, OnlyPlayingLoadsTheMediaEngine) {
   EXPECT_TRUE(media::mpvLibrary().Loaded());
 }
 
-// An image whose sound file has gone: the play fails and the device says why.
-TEST_F(ImageDrive, AnUnreadableDiscStopsThePlayAndSaysWhy) {
+// An image whose sound file has gone: the play ends at once, where it started.
+TEST_F(ImageDrive, AnUnreadableDiscEndsThePlayWhereItWas) {
   media::mpvSettings().audioOutput = QStringLiteral("null");
   ASSERT_EQ(SendString("open cdaudio alias cd wait shareable"), Ok);
   ASSERT_EQ(SendString("set cd time format tmsf"), Ok);
