@@ -120,8 +120,10 @@ class CdioBackend : public Backend {
   }
 
  private:
-  // The drives' device paths as folders, looked up at most every two seconds.
+  // The drives' device paths as folders, looked up at most every two seconds. Sectors are also
+  // read on other threads (a player's reader), so the look-up is guarded.
   std::vector<std::string> deviceFolders() {
+    std::lock_guard<std::mutex> lock(scanMutex_);
     auto now = std::chrono::steady_clock::now();
     if (scanned_ && now - lastScan_ < std::chrono::seconds(2)) return devices_;
     devices_.clear();
@@ -169,6 +171,7 @@ class CdioBackend : public Backend {
     return cd;
   }
 
+  std::mutex scanMutex_;
   std::vector<std::string> devices_;
   bool scanned_ = false;
   std::chrono::steady_clock::time_point lastScan_;

@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+class QWidget;
+
+// The program's module for CD command strings: the member every program shares. The CD routines
+// of the main window and of the ripper are built on it.
+namespace MCIbas {
+
+// Sends `Command` (no reply is read) and keeps its result code as the last result. When
+// `ShowError` is true and the command failed, the failure's text is shown in an OK box under the
+// program's title. True when the command succeeded. `CallbackWindow` is the window the device
+// would notify; no command asks for a notification.
+bool SendCommand(const std::string& Command, bool ShowError, QWidget* CallbackWindow = nullptr);
+
+// The result code of the last command sent through SendCommand (0: success).
+int32_t LastResult();
+
+}  // namespace MCIbas
