@@ -1,13 +1,8 @@
 #include "store/collection_file.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-
 #include <atomic>
 #include <charconv>
-#include <cstring>
 #include <functional>
-#include <fstream>
 #include <limits>
 #include <new>
 #include <optional>
@@ -22,176 +17,18 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/system/system.h"
 #include "store/collection.h"
+#include "store/collection_template.h"
 #include "store/error_log.h"
 #include "store/file_analysis.h"
 #include "store/main_window.h"
 #include "store/message_window.h"
 #include "store/mod_file.h"
 
+// The reader of the collection file: single keys and sections, the checks of a file's "[Vyro]"
+// section, and the load of a whole collection.
 namespace vyro {
 
-std::string ProgramVersionText() {
-  return "Ver " + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + " - Rev - " +
-         std::to_string(kVersionRevision);
-}
-
-// ---------------------------------------------------------------------------------------------
-// The template
-
-namespace {
-
-struct TemplateKey {
-  const char* name;
-  int width;
-};
-struct TemplateSection {
-  const char* name;                   // the settings sections; "" for the numbered ones
-  std::vector<TemplateKey> keys;
-};
-
-const std::vector<TemplateSection>& SettingsSections() {
-  static const std::vector<TemplateSection> sections = {
-      {"Vyro",
-       {{"ProgramVersion", 21}, {"RunAs", 21}, {"ErrorLog", 21}, {"SoundCard", 21},
-        {"DefaultStartupVid", 21}, {"MoviesInGroup", 21}, {"Support", 21}, {"DelayTimer", 21}}},
-      {"User",
-       {{"UserName", 21}, {"Organisation", 21}, {"ReplyTo", 21}, {"EMail", 21}, {"ShowSplash", 21},
-        {"MuteAtStart", 21}, {"DisplayColor", 21}, {"AcceptedAgreement", 21}, {"TimesUsed", 21}}},
-      {"Fonts", {{"Font", 21}, {"Size", 21}, {"Color", 21}, {"Style", 21}}},
-      {"Directories", {{"JoinSaveAs", 22}, {"LoadFrom", 21}}},
-      {"AudioAnimation",
-       {{"AutoAnimation", 21}, {"AnimFullSC", 21}, {"ShowText", 21}, {"Random", 21}, {"ShowVids", 21}}},
-      {"Prefs",
-       {{"Skin", 21}, {"DefZoom", 21}, {"LoopCol", 21}, {"ShowPlayList", 21}, {"UseWMPfirst", 21},
-        {"TitleDispClr", 21}, {"LoopPreviews", 21}, {"CDDBMode", 21}}},
-  };
-  return sections;
-}
-
-// The four sections of an entry ("Movie" i suffix) and the section of a clip ("AudMovie" i).
-const TemplateSection& EntryMain() {
-  static const TemplateSection s = {
-      "Main",
-      {{"MovieName", 16}, {"Path", 16}, {"Orderinplaylist", 16}, {"Notes", 16}, {"IsQT4", 16},
-       {"PlaySpeed", 16}, {"AltName", 16}, {"DispChange", 16}, {"DSize", 16}, {"XPos", 16},
-       {"YPos", 16}, {"IsTrueRM", 16}, {"VSize", 16}, {"IsHTML", 16}}};
-  return s;
-}
-const TemplateSection& EntryAudio() {
-  static const TemplateSection s = {"Audio", {{"Volume", 10}, {"Balance", 10}}};
-  return s;
-}
-const TemplateSection& EntryLooping() {
-  static const TemplateSection s = {
-      "Looping",
-      {{"LoopEnd", 15}, {"LoopForever", 15}, {"LoopOnce", 15}, {"LoopStart", 15},
-       {"DurationFrames", 15}, {"DurationTime", 15}}};
-  return s;
-}
-const TemplateSection& EntryDisplay() {
-  static const TemplateSection s = {
-      "Display",
-      {{"ZoomLevel", 15}, {"Resolution", 15}, {"PlayFullScreen", 15}, {"Playsize", 15}, {"Size", 15},
-       {"Displaytext", 15}, {"TexttoDisplay", 15}}};
-  return s;
-}
-const TemplateSection& ClipSection() {
-  static const TemplateSection s = {
-      "",
-      {{"MovieName", 16}, {"MoviePath", 16}, {"MoviePlayTime", 16}, {"MovieSpeed", 16},
-       {"PlayCount", 16}, {"MovieZoom", 16}, {"LoopEnd", 16}, {"LoopStart", 16},
-       {"PlayFullScreen", 16}, {"Size", 16}, {"XPos", 16}, {"YPos", 16}}};
-  return s;
-}
-
-// The padded key lines of a section, made once.
-std::vector<std::string> KeyLines(const TemplateSection& s) {
-  std::vector<std::string> lines;
-  for (const TemplateKey& k : s.keys) {
-    std::string line = k.name;
-    if (int(line.size()) < k.width) line.append(size_t(k.width) - line.size(), ' ');
-    line += "= ";
-    lines.push_back(std::move(line));
-  }
-  return lines;
-}
-
-void AppendTemplateSection(profile::Document& doc, const std::string& name,
-                           const std::vector<std::string>& keyLines) {
-  doc.AppendSection(name);
-  doc.ReserveLines(keyLines.size() + 2);
-  for (const std::string& line : keyLines) doc.AppendLine(line);
-  doc.AppendLine("");
-  doc.AppendLine("");
-}
-
-std::string EntrySectionName(int i, const char* part) { return "Movie" + std::to_string(i) + part; }
-std::string ClipSectionName(int i) { return "AudMovie" + std::to_string(i); }
-
-// Progress texts in the main window's prompt label, with pending events let run now and then so
-// the label repaints (at most every 25 ms: a large collection is not slowed down by repaints).
-class Progress {
- public:
-  bool Active() const { return TheMainWindow() != nullptr; }
-  void Show(const std::string& text) {
-    MainWindow* w = TheMainWindow();
-    if (!w) return;
-    w->lbl_Novid_SetCaption(text);
-    if (!clock_.isValid() || clock_.elapsed() >= 25) {
-      QCoreApplication::processEvents();
-      clock_.start();
-    }
-  }
-
- private:
-  QElapsedTimer clock_;
-};
-
-}  // namespace
-
-namespace {
-
-struct TemplateLines {
-  std::vector<std::vector<std::string>> settings;
-  std::vector<std::string> main, audio, looping, display, clip;
-};
-
-const TemplateLines& Lines() {
-  static const TemplateLines lines = [] {
-    TemplateLines l;
-    for (const TemplateSection& s : SettingsSections()) l.settings.push_back(KeyLines(s));
-    l.main = KeyLines(EntryMain());
-    l.audio = KeyLines(EntryAudio());
-    l.looping = KeyLines(EntryLooping());
-    l.display = KeyLines(EntryDisplay());
-    l.clip = KeyLines(ClipSection());
-    return l;
-  }();
-  return lines;
-}
-
-}  // namespace
-
-profile::Document CollectionTemplate(int entries, int clips) {
-  const TemplateLines& lines = Lines();
-  profile::Document doc;
-  doc.ReserveSections(SettingsSections().size() + 4 * size_t(std::max(entries, 0)) + size_t(std::max(clips, 0)));
-  for (size_t s = 0; s < SettingsSections().size(); ++s)
-    AppendTemplateSection(doc, SettingsSections()[s].name, lines.settings[s]);
-  for (int i = 1; i <= entries; ++i) {
-    AppendTemplateSection(doc, EntrySectionName(i, "Main"), lines.main);
-    AppendTemplateSection(doc, EntrySectionName(i, "Audio"), lines.audio);
-    AppendTemplateSection(doc, EntrySectionName(i, "Looping"), lines.looping);
-    AppendTemplateSection(doc, EntrySectionName(i, "Display"), lines.display);
-  }
-  for (int i = 1; i <= clips; ++i) AppendTemplateSection(doc, ClipSectionName(i), lines.clip);
-  doc.AppendLine("");
-  return doc;
-}
-
-bool IsCollectionSection(const std::vector<profile::KeyView>& keys) {
-  return keys.size() == 8 && keys[4].name == "DefaultStartupVid";
-}
+using namespace collection_template;
 
 // ---------------------------------------------------------------------------------------------
 // Single keys and sections
@@ -228,20 +65,16 @@ bool IsValidCollection(const std::string& file) {
 std::string GetCollectionVersion(const std::string& file, bool& flag) {
   profile::File f(file);
   std::vector<profile::KeyView> keys = f.document().Keys("Vyro");
-  if (keys.size() != 8) {
-    flag = false;
-    return "Unknown and Corrupt";
+  switch (CheckHead(keys)) {
+    case HeadCheck::Valid: break;
+    case HeadCheck::Misnamed: return "Unknown and Corrupt";
+    default:
+      flag = false;
+      return "Unknown and Corrupt";
   }
-  if (keys[4].name != "DefaultStartupVid") return "Unknown and Corrupt";
   std::string version(keys[0].value);
   flag = version.compare(0, 7, "Ver 3.1") != 0;
   return version;
-}
-
-void ClearDirtyFlags() {
-  const int n = gMovies.Count();
-  for (int i = 1; i <= n; ++i) gMovies(i).Let("IsDirty", Variant::Bool(false));
-  gSettings.IsDirty(false);
 }
 
 }  // namespace SubMain
@@ -350,6 +183,27 @@ class Loader {
     return Variant(std::string(*v));
   }
   static bool Unset(std::optional<std::string_view> v) { return !v || v->empty(); }
+  // A text setting: the value as read, or `fallback` (written back) when it is unset.
+  void TextOr(std::optional<std::string_view> v, void (Vyro2::*set)(const std::string&), const char* section,
+              const char* key, const std::string& fallback) {
+    if (Unset(v)) {
+      (gSettings.*set)(fallback);
+      WriteBack(section, key, fallback);
+    } else {
+      (gSettings.*set)(std::string(*v));
+    }
+  }
+  // A TRUE/FALSE setting: as read, or `fallback` (written back) for any other value.
+  void FlagOr(std::optional<std::string_view> v, void (Vyro2::*set)(const bool&), const char* section,
+              const char* key, bool fallback) {
+    switch (TrueFalse(v)) {
+      case 1: (gSettings.*set)(true); break;
+      case 0: (gSettings.*set)(false); break;
+      default:
+        (gSettings.*set)(fallback);
+        WriteBack(section, key, fallback ? "True" : "False");
+    }
+  }
 
   // The keys of a section into `into`. The sections are mostly asked for in file order, so the
   // one after the last found is tried first.
@@ -384,6 +238,7 @@ class Loader {
   }
 
   [[noreturn]] void Fatal(const std::string& windowText, const std::string& heading, const std::string& logText);
+  [[noreturn]] void NotCollection(std::string text, int number, const std::string& logText);
 
   void ReadVyro(const KeyTable& t);
   void ReadUser();
@@ -427,28 +282,25 @@ void Loader::Fatal(const std::string& windowText, const std::string& heading, co
   dialogs::EndProgram(1);  // not reached: a fatal log ends the program
 }
 
+void Loader::NotCollection(std::string text, int number, const std::string& logText) {
+  Flush();
+  SubMain::ReportInitError(text, int16_t(number), logText, true);
+  dialogs::EndProgram(1);
+}
+
 void Loader::Run() {
   ClearLastError();
   // A save or write-back of this file that was killed half-way left its temporary file.
   profile::RemoveStaleTemporaries(file_.path());
   const KeyTable vyro = Section("Vyro");
-  if (vyro.empty()) {
-    std::string text = LoadResString(117) + LoadResString(118) + LoadResString(119) + LoadResString(120);
-    Flush();
-    SubMain::ReportInitError(text, 6, LoadResString(121), true);
-    dialogs::EndProgram(1);
-  }
-  if (vyro.size() != 8) {
-    std::string text = LoadResString(122) + "\r\n";
-    Flush();
-    SubMain::ReportInitError(text, 7, LoadResString(123), true);
-    dialogs::EndProgram(1);
-  }
-  if (vyro[4].name != "DefaultStartupVid") {
-    std::string text = LoadResString(122);
-    Flush();
-    SubMain::ReportInitError(text, 8, LoadResString(124), true);
-    dialogs::EndProgram(1);
+  // A file that is no collection ends the program before anything of it is taken.
+  switch (CheckHead(vyro)) {
+    case HeadCheck::Valid: break;
+    case HeadCheck::Missing:
+      NotCollection(LoadResString(117) + LoadResString(118) + LoadResString(119) + LoadResString(120), 6,
+                    LoadResString(121));
+    case HeadCheck::WrongCount: NotCollection(LoadResString(122) + "\r\n", 7, LoadResString(123));
+    case HeadCheck::Misnamed: NotCollection(LoadResString(122), 8, LoadResString(124));
   }
   ReadVyro(vyro);
   ReadUser();
@@ -517,29 +369,9 @@ void Loader::ReadUser() {
   gSettings.UserName("Unknown");
   gSettings.Organisation("Unknown");
 
-  std::optional<std::string_view> email = At(t, 4);
-  if (Unset(email)) {
-    gSettings.EMail("Unknown");
-    WriteBack("User", "EMail", "Unknown");
-  } else {
-    gSettings.EMail(std::string(*email));
-  }
-
-  switch (TrueFalse(At(t, 6))) {
-    case 1: gSettings.MuteAtStart(true); break;
-    case 0: gSettings.MuteAtStart(false); break;
-    default:
-      gSettings.MuteAtStart(false);
-      WriteBack("User", "MuteAtStart", "False");
-  }
-
-  std::optional<std::string_view> colour = At(t, 7);
-  if (Unset(colour)) {
-    gSettings.DisplayColor("&H00FF0000&");
-    WriteBack("User", "DisplayColor", "&H00FF0000&");
-  } else {
-    gSettings.DisplayColor(std::string(*colour));
-  }
+  TextOr(At(t, 4), &Vyro2::EMail, "User", "EMail", "Unknown");
+  FlagOr(At(t, 6), &Vyro2::MuteAtStart, "User", "MuteAtStart", false);
+  TextOr(At(t, 7), &Vyro2::DisplayColor, "User", "DisplayColor", "&H00FF0000&");
 
   gSettings.AcceptedAgreement(true);
   WriteBack("User", "AcceptedAgreement", "True");
@@ -580,13 +412,7 @@ void Loader::ReadFonts() {
     gSettings.TextSize(Variant::Integer(10));
     WriteBack("Fonts", "Size", "10");
   }
-  std::optional<std::string_view> colour = At(t, 3);
-  if (Unset(colour)) {
-    gSettings.TextColor("&H00FF0000&");
-    WriteBack("Fonts", "Color", "&H00FF0000&");
-  } else {
-    gSettings.TextColor(std::string(*colour));
-  }
+  TextOr(At(t, 3), &Vyro2::TextColor, "Fonts", "Color", "&H00FF0000&");
   if (std::optional<Variant> style = General(At(t, 4))) {
     gSettings.TextStyle(*style);
   } else {
@@ -603,20 +429,8 @@ void Loader::ReadDirectories() {
     SubMain::LogError("<<ERR031>> - Bmp Save Failure Errc=" + ErrnoText() + " Erd=" + ErrdescText() + w, false, false);
   }
   const std::string folder = ProgramFolder().string();
-  std::optional<std::string_view> join = At(t, 1);
-  if (Unset(join)) {
-    gSettings.JoinSaveAs(folder);
-    WriteBack("Directories", "JoinSaveAs", folder);
-  } else {
-    gSettings.JoinSaveAs(std::string(*join));
-  }
-  std::optional<std::string_view> from = At(t, 2);
-  if (Unset(from)) {
-    gSettings.LoadFrom(folder);
-    WriteBack("Directories", "LoadFrom", folder);
-  } else {
-    gSettings.LoadFrom(std::string(*from));
-  }
+  TextOr(At(t, 1), &Vyro2::JoinSaveAs, "Directories", "JoinSaveAs", folder);
+  TextOr(At(t, 2), &Vyro2::LoadFrom, "Directories", "LoadFrom", folder);
 }
 
 void Loader::ReadAudioAnimation() {
@@ -625,18 +439,9 @@ void Loader::ReadAudioAnimation() {
     SubMain::LogError("<<ERR031>> - AudioAnimation Read Failure Errc=" + ErrnoText() + " Erd=" + ErrdescText() +
                           Body("INI Read Error", "031 "),
                       false, false);
-  auto flag = [&](size_t pos, const char* key, void (Vyro2::*set)(const bool&)) {
-    switch (TrueFalse(At(t, pos))) {
-      case 1: (gSettings.*set)(true); break;
-      case 0: (gSettings.*set)(false); break;
-      default:
-        (gSettings.*set)(true);
-        WriteBack("AudioAnimation", key, "True");
-    }
-  };
-  flag(1, "AutoAnimation", &Vyro2::CDAutoAnim);
-  flag(4, "Random", &Vyro2::AnimMovRand);
-  flag(5, "ShowVids", &Vyro2::ShowVids);
+  FlagOr(At(t, 1), &Vyro2::CDAutoAnim, "AudioAnimation", "AutoAnimation", true);
+  FlagOr(At(t, 4), &Vyro2::AnimMovRand, "AudioAnimation", "Random", true);
+  FlagOr(At(t, 5), &Vyro2::ShowVids, "AudioAnimation", "ShowVids", true);
 }
 
 void Loader::ReadPrefs() {
@@ -662,13 +467,7 @@ void Loader::ReadPrefs() {
     gSettings.LoopPreviews(true);
     gSettings.CDDBMode(false);
   }
-  switch (TrueFalse(At(t, 3))) {
-    case 1: gSettings.LoopCol(true); break;
-    case 0: gSettings.LoopCol(false); break;
-    default:
-      gSettings.LoopCol(false);
-      WriteBack("Prefs", "LoopCol", "False");
-  }
+  FlagOr(At(t, 3), &Vyro2::LoopCol, "Prefs", "LoopCol", false);
 }
 
 // A media file the collection can hold: found, and neither a folder nor hidden. Addresses and the
@@ -682,7 +481,7 @@ void Loader::ReadClips() {
   const std::string programFolder = ProgramFolderText();
   for (int n = 1; n <= 250; ++n) {
     AudMovies clip;
-    const KeyTable t = Section(ClipSectionName(n));
+    const KeyTable t = Section(NumberedName("AudMovie", n, "").view());
     if (t.empty()) break;
     if (auto v = At(t, 1)) clip.MovieName(Trim(*v));
     if (auto v = At(t, 2)) {
@@ -811,24 +610,6 @@ class ProbeQueue {
   std::atomic<size_t> published_{0};  // entries handed over; kDone once all are
   std::atomic<size_t> next_{0};       // the first entry not yet taken by a thread
   std::vector<std::thread> threads_;
-};
-
-// A numbered section's name in a buffer of its own: prefix, number, suffix.
-class NumberedName {
- public:
-  NumberedName(std::string_view prefix, int number, std::string_view suffix) {
-    char* at = buffer_;
-    std::memcpy(at, prefix.data(), prefix.size());
-    at += prefix.size();
-    at = std::to_chars(at, buffer_ + sizeof buffer_, number).ptr;
-    std::memcpy(at, suffix.data(), suffix.size());
-    size_ = size_t(at - buffer_) + suffix.size();
-  }
-  std::string_view view() const { return {buffer_, size_}; }
-
- private:
-  char buffer_[40];  // the longest prefix and suffix are 8 and 7 characters
-  size_t size_ = 0;
 };
 
 void Loader::ReadEntries() {
@@ -988,327 +769,6 @@ void LoadCollectionIni(const std::string& file) {
       path = ProgramFolderText() + gCollFile;
   }
   Loader(path).Run();
-}
-
-}  // namespace SubMain
-
-// ---------------------------------------------------------------------------------------------
-// The writer
-
-namespace {
-
-
-}  // namespace
-
-int CheckWrittenCollection(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return 4;
-  // "[Vyro]" is the first section: reading up to the next section is enough.
-  std::string head, line;
-  bool inVyro = false;
-  while (std::getline(in, line)) {
-    std::string_view t = line;
-    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-    if (!t.empty() && t.front() == '[') {
-      if (inVyro) break;
-      inVyro = true;
-    }
-    head += line;
-    head += '\n';
-  }
-  std::vector<profile::KeyView> keys;
-  profile::Document doc = profile::Document::Parse(head);
-  keys = doc.Keys("Vyro");
-  if (keys.empty()) return 4;
-  if (keys.size() != 8) return 5;
-  if (keys[4].name != "DefaultStartupVid") return 6;
-  return 0;
-}
-
-namespace {
-
-struct CheckResult {
-  int warning = 0;
-};
-
-bool VerifyWritten(const std::string& tempPath, void* context) {
-  auto* result = static_cast<CheckResult*>(context);
-  result->warning = CheckWrittenCollection(tempPath);
-  return result->warning == 0;
-}
-
-void LogReadBackWarning(int warning) {
-  static const char* const heads[] = {
-      "<<Warning004>> - WriteINI - Failed to retrieve written section value ",
-      "<<Warning005>> - WriteINI - Failed to retrieve INI Items section value ",
-      "<<Warning006>> - WriteINI - Failed to retrieve written Integrity value "};
-  static const char* const reasons[] = {"Failed to read Written initialisation data - ",
-                                        "Failed to read Written INI Items data - ",
-                                        "Failed to read Written initialisation data - "};
-  const int i = warning - 4;
-  gLastErrorText = std::string(heads[i]) + std::to_string(LastError().number) + " " + LastError().description;
-  SubMain::LogError(gLastErrorText + reasons[i] + "Close any other programs you may have open and try again." + "\r\n",
-                    false, false);
-}
-
-// The collection's text: the template with every value filled in, written straight into one
-// buffer. A value is cut at its first NUL and never breaks its line (CR and LF become blanks).
-// Keys the template lacks (PanUp and PanLeft) follow the last key of their section, padded to the
-// column of that key's "=".
-class CollectionText {
- public:
-  explicit CollectionText(std::string& out) : out_(out) {}
-
-  // Starts a section of the given template key lines.
-  CollectionText& Section(std::string_view name, const std::vector<std::string>& keyLines) {
-    Header(name);
-    keys_ = &keyLines;
-    next_ = 0;
-    return *this;
-  }
-  // The same for a numbered section: prefix, number, suffix.
-  CollectionText& Section(std::string_view prefix, int number, std::string_view suffix,
-                          const std::vector<std::string>& keyLines) {
-    char digits[16];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, number);
-    (void)ec;
-    out_ += '[';
-    out_ += prefix;
-    out_.append(digits, end);
-    out_ += suffix;
-    out_ += "]\r\n";
-    keys_ = &keyLines;
-    next_ = 0;
-    column_ = 0;
-    return *this;
-  }
-  // The value of the section's next template key.
-  CollectionText& Text(std::string_view value) {
-    const std::string& line = (*keys_)[next_++];
-    out_ += line;
-    column_ = line.size() - 2;  // the key lines end with "= "
-    AppendValue(value);
-    return *this;
-  }
-  CollectionText& Text(const std::string& value) { return Text(std::string_view(value)); }
-  CollectionText& Text(const Variant& value) { return Text(std::string_view(value.toString())); }
-  CollectionText& Truth(bool value) { return Text(value ? std::string_view("True") : std::string_view("False")); }
-  CollectionText& Whole(long value) {
-    char digits[24];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    (void)ec;
-    return Text(std::string_view(digits, size_t(end - digits)));
-  }
-  // The section's next template key left empty.
-  CollectionText& Empty() { return Text(std::string_view()); }
-  // A key the template lacks, after the keys before it.
-  CollectionText& Extra(std::string_view name, long value) {
-    const size_t start = out_.size();
-    out_ += name;
-    if (name.size() < column_) out_.append(column_ - name.size(), ' ');
-    column_ = out_.size() - start;
-    out_ += "= ";
-    char digits[24];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    (void)ec;
-    out_.append(digits, end);
-    out_ += "\r\n";
-    return *this;
-  }
-  // Ends the section: its remaining template keys empty, then the two blank lines.
-  void End() {
-    while (next_ < keys_->size()) Empty();
-    out_ += "\r\n\r\n";
-  }
-
- private:
-  void Header(std::string_view name) {
-    out_ += '[';
-    out_ += name;
-    out_ += "]\r\n";
-    column_ = 0;
-  }
-  void AppendValue(std::string_view value) {
-    const size_t nul = value.find('\0');
-    if (nul != std::string_view::npos) value = value.substr(0, nul);
-    const size_t start = out_.size();
-    out_ += value;
-    if (value.find_first_of("\r\n") != std::string_view::npos)
-      for (size_t i = start; i < out_.size(); ++i)
-        if (out_[i] == '\r' || out_[i] == '\n') out_[i] = ' ';
-    out_ += "\r\n";
-  }
-
-  std::string& out_;
-  const std::vector<std::string>* keys_ = nullptr;
-  size_t next_ = 0;
-  size_t column_ = 0;
-};
-
-// The whole text of the collection in memory, in the template's order of sections and keys.
-std::string CollectionFileText(Progress& progress) {
-  const TemplateLines& lines = Lines();
-  const Vyro2& s = gSettings;
-  const int n = gMovies.Count();
-  const int clips = gAudMovies.Count();
-  std::string out;
-  out.reserve(4096 + size_t(n) * 1024 + size_t(clips) * 512);
-  CollectionText text(out);
-
-  text.Section("Vyro", lines.settings[0])
-      .Text(s.ProgramVersion())
-      .Text(s.RunMode())
-      .Text(s.ErrorLog())
-      .Text(s.SoundCard())
-      .Text(s.DefaultStartupVid())
-      .Whole(n)
-      .Text(s.Support())
-      .Whole(s.DelayTimer())
-      .End();
-  text.Section("User", lines.settings[1])
-      .Text(s.UserName())
-      .Text(s.Organisation())
-      .Text(s.ReplyTo())
-      .Text(s.EMail())
-      .Truth(s.ShowSplash())
-      .Truth(s.MuteAtStart())
-      .Text(s.DisplayColor())
-      .Truth(s.AcceptedAgreement())
-      // The count the last load stored in its file, so that a save never takes the counter back.
-      .Whole(s.TimesUsedInFile > 0 ? s.TimesUsedInFile : s.NoofUses())
-      .End();
-  text.Section("Fonts", lines.settings[2])
-      .Text(s.TextFont())
-      .Text(s.TextSize())
-      .Text(s.TextColor())
-      .Text(s.TextStyle())
-      .End();
-  text.Section("Directories", lines.settings[3]).Text(s.JoinSaveAs()).Text(s.LoadFrom()).End();
-  text.Section("AudioAnimation", lines.settings[4])
-      .Truth(s.CDAutoAnim())
-      .Truth(s.AnimFS())
-      .Truth(s.ShowAnimtext())
-      .Truth(s.AnimMovRand())
-      .Truth(s.ShowVids())
-      .End();
-  text.Section("Prefs", lines.settings[5])
-      .Text(s.SkinPath())
-      .Text(s.DefZoom())
-      .Truth(s.LoopCol())
-      .Truth(s.ShowPlayList())
-      .Truth(s.UseWMPfirst())
-      .Text(s.TitleDispClr())
-      .Truth(s.LoopPreviews())
-      .Truth(s.CDDBMode())
-      .End();
-
-  const std::string of = " of " + std::to_string(n);
-  for (int i = 1; i <= n; ++i) {
-    if (progress.Active()) progress.Show("Writing data for Movie - " + std::to_string(i) + of);
-    Movie& m = gMovies(i);
-    text.Section("Movie", i, "Main", lines.main)
-        .Text(m.MovieName())
-        .Text(m.Path())
-        .Whole(m.Orderinplaylist())
-        .Text(m.Notes())
-        .Truth(m.IsTrueQT4())
-        .Whole(m.Playspeed())
-        .Text(m.AltName())
-        .Truth(m.DispChange())
-        .Whole(m.Dsize())
-        .Whole(m.XPos())
-        .Whole(m.Ypos())
-        .Truth(m.IsTrueRM())
-        .Whole(m.Vsize())
-        .Truth(m.IsHTML())
-        .Extra("PanUp", m.PanUp())
-        .Extra("PanLeft", m.PanLeft())
-        .End();
-    text.Section("Movie", i, "Audio", lines.audio).Whole(m.volume()).Text(m.Balance()).End();
-    text.Section("Movie", i, "Looping", lines.looping)
-        .Text(m.LoopEnd())
-        .Truth(m.LoopForever())
-        .Truth(m.LoopOnce())
-        .Text(m.LoopStart())
-        .Text(m.DurationFrames())
-        .Text(m.DurationTime())
-        .End();
-    text.Section("Movie", i, "Display", lines.display)
-        .Text(m.ZoomLevel())
-        .Text(m.Resolution())
-        .Truth(m.PlayFullScreen())
-        .Whole(m.Playsize())
-        .Text(m.Size())
-        .Truth(m.Displaytext())
-        .Text(m.TexttoDisplay())
-        .End();
-  }
-  for (int i = 1; i <= clips; ++i) {
-    const AudMovies& c = gAudMovies(i);
-    text.Section("AudMovie", i, "", lines.clip)
-        .Text(c.MovieName())
-        .Text(c.Path())
-        .Text(c.MoviePlayTime())
-        .Text(c.Playspeed())
-        .Whole(c.PlayCount())
-        .Text(c.ZoomLevel())
-        .Text(c.LoopEnd())
-        .Text(c.LoopStart())
-        .Empty()  // PlayFullScreen is not written
-        .Whole(c.Size())
-        .Whole(c.XPos())
-        .Whole(c.Ypos())
-        .End();
-  }
-  out += "\r\n";
-  return out;
-}
-
-}  // namespace
-
-namespace SubMain {
-
-bool WriteINI(const std::string& folderIn, const std::string& file) {
-  // A folder is an absolute path here; an empty or relative one cannot be meant.
-  if (folderIn.empty() || folderIn.front() != '/') {
-    LogError("<<Warning001>> WriteINI - Bad input parameter of <" + folderIn + "> & <" + file +
-                 "> passed to Iniwrite",
-             false, false);
-    return false;
-  }
-  if (file.empty()) {
-    LogError("<<Warning002>> WriteINI - Bad input parameter of <" + folderIn + "> & <" + file +
-                 "> passed to Iniwrite",
-             false, false);
-    return false;
-  }
-  std::string folder = folderIn;
-  if (folder.back() != '/') folder += '/';
-  const std::string path = folder + file;
-
-  Progress progress;
-  if (progress.Active()) {
-    const int n = gMovies.Count();
-    const std::string of = " of " + std::to_string(n);
-    for (int i = 1; i <= n; ++i) progress.Show("Analysing Movie " + std::to_string(i) + of);
-  }
-  const std::string text = CollectionFileText(progress);
-
-  CheckResult check;
-  std::string error;
-  if (!profile::ReplaceFile(path, text, &error, &VerifyWritten, &check)) {
-    if (check.warning != 0) {
-      LogReadBackWarning(check.warning);
-    } else {
-      LogError("<<Warning003>> >> - WriteINI - Failed to write - Probable cause is Access Permissions or Sharing "
-               "Violation if the INI is being edited. Passed in values were <" +
-                   folder + "> & <" + file + "> (" + error + ")",
-               false, false);
-    }
-    return false;
-  }
-  gSettings.IsDirty(false);
-  return true;
 }
 
 }  // namespace SubMain

@@ -1,0 +1,346 @@
+#include "store/collection_file.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <charconv>
+#include <fstream>
+
+#include "base/error.h"
+#include "store/collection.h"
+#include "store/collection_template.h"
+#include "store/error_log.h"
+#include "store/main_window.h"
+
+// The writer of the collection file: the whole file from the template and the collection, in one
+// atomic replace, read back before it takes the old file's place.
+namespace vyro {
+
+using namespace collection_template;
+
+namespace {
+
+// Progress texts in the main window's prompt label, with pending events let run now and then so
+// the label repaints (at most every 25 ms: a large collection is not slowed down by repaints).
+class Progress {
+ public:
+  bool Active() const { return TheMainWindow() != nullptr; }
+  void Show(const std::string& text) {
+    MainWindow* w = TheMainWindow();
+    if (!w) return;
+    w->lbl_Novid_SetCaption(text);
+    if (!clock_.isValid() || clock_.elapsed() >= 25) {
+      QCoreApplication::processEvents();
+      clock_.start();
+    }
+  }
+
+ private:
+  QElapsedTimer clock_;
+};
+
+}  // namespace
+
+int CheckWrittenCollection(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return 4;
+  // "[Vyro]" is the first section: reading up to the next section is enough.
+  std::string head, line;
+  bool inVyro = false;
+  while (std::getline(in, line)) {
+    std::string_view t = line;
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+    if (!t.empty() && t.front() == '[') {
+      if (inVyro) break;
+      inVyro = true;
+    }
+    head += line;
+    head += '\n';
+  }
+  const profile::Document doc = profile::Document::Parse(std::move(head));
+  return int(CheckHead(doc.Keys("Vyro")));
+}
+
+namespace {
+
+struct CheckResult {
+  int warning = 0;
+};
+
+bool VerifyWritten(const std::string& tempPath, void* context) {
+  auto* result = static_cast<CheckResult*>(context);
+  result->warning = CheckWrittenCollection(tempPath);
+  return result->warning == 0;
+}
+
+void LogReadBackWarning(int warning) {
+  static const char* const heads[] = {
+      "<<Warning004>> - WriteINI - Failed to retrieve written section value ",
+      "<<Warning005>> - WriteINI - Failed to retrieve INI Items section value ",
+      "<<Warning006>> - WriteINI - Failed to retrieve written Integrity value "};
+  static const char* const reasons[] = {"Failed to read Written initialisation data - ",
+                                        "Failed to read Written INI Items data - ",
+                                        "Failed to read Written initialisation data - "};
+  const int i = warning - 4;
+  gLastErrorText = std::string(heads[i]) + std::to_string(LastError().number) + " " + LastError().description;
+  SubMain::LogError(gLastErrorText + reasons[i] + "Close any other programs you may have open and try again." + "\r\n",
+                    false, false);
+}
+
+// The collection's text: the template with every value filled in, written straight into one
+// buffer. A value is cut at its first NUL and never breaks its line (CR and LF become blanks).
+// Keys the template lacks (PanUp and PanLeft) follow the last key of their section, padded to the
+// column of that key's "=".
+class CollectionText {
+ public:
+  explicit CollectionText(std::string& out) : out_(out) {}
+
+  // Starts a section of the given template key lines.
+  CollectionText& Section(std::string_view name, const std::vector<std::string>& keyLines) {
+    Header(name);
+    keys_ = &keyLines;
+    next_ = 0;
+    return *this;
+  }
+  // The same for a numbered section: prefix, number, suffix.
+  CollectionText& Section(std::string_view prefix, int number, std::string_view suffix,
+                          const std::vector<std::string>& keyLines) {
+    return Section(NumberedName(prefix, number, suffix).view(), keyLines);
+  }
+  // The value of the section's next template key.
+  CollectionText& Text(std::string_view value) {
+    const std::string& line = (*keys_)[next_++];
+    out_ += line;
+    column_ = line.size() - 2;  // the key lines end with "= "
+    AppendValue(value);
+    return *this;
+  }
+  CollectionText& Text(const std::string& value) { return Text(std::string_view(value)); }
+  CollectionText& Text(const Variant& value) { return Text(std::string_view(value.toString())); }
+  CollectionText& Truth(bool value) { return Text(value ? std::string_view("True") : std::string_view("False")); }
+  CollectionText& Whole(long value) {
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    (void)ec;
+    return Text(std::string_view(digits, size_t(end - digits)));
+  }
+  // The section's next template key left empty.
+  CollectionText& Empty() { return Text(std::string_view()); }
+  // A key the template lacks, after the keys before it.
+  CollectionText& Extra(std::string_view name, long value) {
+    const size_t start = out_.size();
+    out_ += name;
+    if (name.size() < column_) out_.append(column_ - name.size(), ' ');
+    column_ = out_.size() - start;
+    out_ += "= ";
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    (void)ec;
+    out_.append(digits, end);
+    out_ += "\r\n";
+    return *this;
+  }
+  // Ends the section: its remaining template keys empty, then the two blank lines.
+  void End() {
+    while (next_ < keys_->size()) Empty();
+    out_ += "\r\n\r\n";
+  }
+
+ private:
+  void Header(std::string_view name) {
+    out_ += '[';
+    out_ += name;
+    out_ += "]\r\n";
+    column_ = 0;
+  }
+  void AppendValue(std::string_view value) {
+    const size_t nul = value.find('\0');
+    if (nul != std::string_view::npos) value = value.substr(0, nul);
+    const size_t start = out_.size();
+    out_ += value;
+    if (value.find_first_of("\r\n") != std::string_view::npos)
+      for (size_t i = start; i < out_.size(); ++i)
+        if (out_[i] == '\r' || out_[i] == '\n') out_[i] = ' ';
+    out_ += "\r\n";
+  }
+
+  std::string& out_;
+  const std::vector<std::string>* keys_ = nullptr;
+  size_t next_ = 0;
+  size_t column_ = 0;
+};
+
+// The whole text of the collection in memory, in the template's order of sections and keys.
+std::string CollectionFileText(Progress& progress) {
+  const TemplateLines& lines = Lines();
+  const Vyro2& s = gSettings;
+  const int n = gMovies.Count();
+  const int clips = gAudMovies.Count();
+  std::string out;
+  out.reserve(4096 + size_t(n) * 1024 + size_t(clips) * 512);
+  CollectionText text(out);
+
+  text.Section("Vyro", lines.settings[0])
+      .Text(s.ProgramVersion())
+      .Text(s.RunMode())
+      .Text(s.ErrorLog())
+      .Text(s.SoundCard())
+      .Text(s.DefaultStartupVid())
+      .Whole(n)
+      .Text(s.Support())
+      .Whole(s.DelayTimer())
+      .End();
+  text.Section("User", lines.settings[1])
+      .Text(s.UserName())
+      .Text(s.Organisation())
+      .Text(s.ReplyTo())
+      .Text(s.EMail())
+      .Truth(s.ShowSplash())
+      .Truth(s.MuteAtStart())
+      .Text(s.DisplayColor())
+      .Truth(s.AcceptedAgreement())
+      // The count the last load stored in its file, so that a save never takes the counter back.
+      .Whole(s.TimesUsedInFile > 0 ? s.TimesUsedInFile : s.NoofUses())
+      .End();
+  text.Section("Fonts", lines.settings[2])
+      .Text(s.TextFont())
+      .Text(s.TextSize())
+      .Text(s.TextColor())
+      .Text(s.TextStyle())
+      .End();
+  text.Section("Directories", lines.settings[3]).Text(s.JoinSaveAs()).Text(s.LoadFrom()).End();
+  text.Section("AudioAnimation", lines.settings[4])
+      .Truth(s.CDAutoAnim())
+      .Truth(s.AnimFS())
+      .Truth(s.ShowAnimtext())
+      .Truth(s.AnimMovRand())
+      .Truth(s.ShowVids())
+      .End();
+  text.Section("Prefs", lines.settings[5])
+      .Text(s.SkinPath())
+      .Text(s.DefZoom())
+      .Truth(s.LoopCol())
+      .Truth(s.ShowPlayList())
+      .Truth(s.UseWMPfirst())
+      .Text(s.TitleDispClr())
+      .Truth(s.LoopPreviews())
+      .Truth(s.CDDBMode())
+      .End();
+
+  const std::string of = " of " + std::to_string(n);
+  for (int i = 1; i <= n; ++i) {
+    if (progress.Active()) progress.Show("Writing data for Movie - " + std::to_string(i) + of);
+    Movie& m = gMovies(i);
+    text.Section("Movie", i, "Main", lines.main)
+        .Text(m.MovieName())
+        .Text(m.Path())
+        .Whole(m.Orderinplaylist())
+        .Text(m.Notes())
+        .Truth(m.IsTrueQT4())
+        .Whole(m.Playspeed())
+        .Text(m.AltName())
+        .Truth(m.DispChange())
+        .Whole(m.Dsize())
+        .Whole(m.XPos())
+        .Whole(m.Ypos())
+        .Truth(m.IsTrueRM())
+        .Whole(m.Vsize())
+        .Truth(m.IsHTML())
+        .Extra("PanUp", m.PanUp())
+        .Extra("PanLeft", m.PanLeft())
+        .End();
+    text.Section("Movie", i, "Audio", lines.audio).Whole(m.volume()).Text(m.Balance()).End();
+    text.Section("Movie", i, "Looping", lines.looping)
+        .Text(m.LoopEnd())
+        .Truth(m.LoopForever())
+        .Truth(m.LoopOnce())
+        .Text(m.LoopStart())
+        .Text(m.DurationFrames())
+        .Text(m.DurationTime())
+        .End();
+    text.Section("Movie", i, "Display", lines.display)
+        .Text(m.ZoomLevel())
+        .Text(m.Resolution())
+        .Truth(m.PlayFullScreen())
+        .Whole(m.Playsize())
+        .Text(m.Size())
+        .Truth(m.Displaytext())
+        .Text(m.TexttoDisplay())
+        .End();
+  }
+  for (int i = 1; i <= clips; ++i) {
+    const AudMovies& c = gAudMovies(i);
+    text.Section("AudMovie", i, "", lines.clip)
+        .Text(c.MovieName())
+        .Text(c.Path())
+        .Text(c.MoviePlayTime())
+        .Text(c.Playspeed())
+        .Whole(c.PlayCount())
+        .Text(c.ZoomLevel())
+        .Text(c.LoopEnd())
+        .Text(c.LoopStart())
+        .Empty()  // PlayFullScreen is not written
+        .Whole(c.Size())
+        .Whole(c.XPos())
+        .Whole(c.Ypos())
+        .End();
+  }
+  out += "\r\n";
+  return out;
+}
+
+}  // namespace
+
+namespace SubMain {
+
+void ClearDirtyFlags() {
+  const int n = gMovies.Count();
+  for (int i = 1; i <= n; ++i) gMovies(i).Let("IsDirty", Variant::Bool(false));
+  gSettings.IsDirty(false);
+}
+
+bool WriteINI(const std::string& folderIn, const std::string& file) {
+  // A folder is an absolute path here; an empty or relative one cannot be meant.
+  if (folderIn.empty() || folderIn.front() != '/') {
+    LogError("<<Warning001>> WriteINI - Bad input parameter of <" + folderIn + "> & <" + file +
+                 "> passed to Iniwrite",
+             false, false);
+    return false;
+  }
+  if (file.empty()) {
+    LogError("<<Warning002>> WriteINI - Bad input parameter of <" + folderIn + "> & <" + file +
+                 "> passed to Iniwrite",
+             false, false);
+    return false;
+  }
+  std::string folder = folderIn;
+  if (folder.back() != '/') folder += '/';
+  const std::string path = folder + file;
+
+  Progress progress;
+  if (progress.Active()) {
+    const int n = gMovies.Count();
+    const std::string of = " of " + std::to_string(n);
+    for (int i = 1; i <= n; ++i) progress.Show("Analysing Movie " + std::to_string(i) + of);
+  }
+  const std::string text = CollectionFileText(progress);
+
+  CheckResult check;
+  std::string error;
+  if (!profile::ReplaceFile(path, text, &error, &VerifyWritten, &check)) {
+    if (check.warning != 0) {
+      LogReadBackWarning(check.warning);
+    } else {
+      LogError("<<Warning003>> >> - WriteINI - Failed to write - Probable cause is Access Permissions or Sharing "
+               "Violation if the INI is being edited. Passed in values were <" +
+                   folder + "> & <" + file + "> (" + error + ")",
+               false, false);
+    }
+    return false;
+  }
+  gSettings.IsDirty(false);
+  return true;
+}
+
+}  // namespace SubMain
+}  // namespace vyro
