@@ -17,9 +17,9 @@
 #include "shell/startup.h"
 #include "shell/store_calls.h"
 #include "shell/windows.h"
-#include "skin/art.h"
-#include "skin/hotspots.h"
-#include "skin/sprites.h"
+#include "art/art.h"
+#include "art/hotspots.h"
+#include "art/sprites.h"
 #include "store/collection.h"
 #include "store/logo.h"
 #include "store/mod_file.h"
@@ -88,13 +88,13 @@ void UnloadMainForm() {
 FrmFileOpen::FrmFileOpen(QWidget* parent) : QWidget(parent) {
   setObjectName("FrmFileOpen");
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
-  setWindowIcon(skin::ProgramIcon());
+  setWindowIcon(art::ProgramIcon());
   setWindowTitle("Vyro Viewer");
   setAttribute(Qt::WA_OpaquePaintEvent);
   QFont f("Arial");
   f.setPointSizeF(14.25);
   setFont(f);
-  sprites_ = std::make_unique<skin::SpriteBoard>(&image_, [] { return gSettings.SkinPath(); }, [this] { update(); });
+  sprites_ = std::make_unique<art::SpriteBoard>(&image_, [] { return gSettings.SkinPath(); }, [this] { update(); });
   logo_ = std::make_unique<cLogo>();
   Timer1.setInterval(900);
   Timer2.setInterval(940);
@@ -294,7 +294,7 @@ void FrmFileOpen::buildControls() {
   };
   for (const auto& [ptr, name] : spots) {
     Label* l = makeLabel(name, "", 20000, 0, 400, 250);
-    l->setToolTipText(std::string(skin::DesignToolTip(name)));
+    l->setToolTipText(std::string(art::DesignToolTip(name)));
     l->setCursor(Qt::PointingHandCursor);
     *ptr = l;
   }
@@ -305,7 +305,7 @@ void FrmFileOpen::buildControls() {
   // The toolbar strip of mini mode and full screen, parked below the normal window.
   Img_Toolbar = makeLabel("Img_Toolbar", "", 0, 7440, 7500, 420);
   Img_Toolbar->setScaledContents(true);
-  Img_Toolbar->setPixmap(QPixmap::fromImage(skin::SkinPicture(skin::pic::MiniToolbar)));
+  Img_Toolbar->setPixmap(QPixmap::fromImage(art::SkinPicture(art::pic::MiniToolbar)));
   Img_Toolbar->setToolTipText("DoubleClick The Toolbar for the Remote Control");
   Img_Toolbar->lower();
 
@@ -465,7 +465,7 @@ void FrmFileOpen::RoundedShape(bool on) {
 void FrmFileOpen::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (gMiniMode) {
-    p.drawImage(rect(), skin::SkinPicture(skin::pic::MiniBackground));
+    p.drawImage(rect(), art::SkinPicture(art::pic::MiniBackground));
     return;
   }
   p.drawImage(0, 0, image_);

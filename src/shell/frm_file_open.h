@@ -26,7 +26,7 @@ class MediaPlayer;
 namespace realplayer {
 class RealPlayer;
 }
-namespace skin {
+namespace art {
 class SpriteBoard;
 }
 using shell::Label;
@@ -306,7 +306,7 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   std::string TakeMailbox() override;
 
   QImage image_;
-  std::unique_ptr<skin::SpriteBoard> sprites_;
+  std::unique_ptr<art::SpriteBoard> sprites_;
   std::unique_ptr<cLogo> logo_;
   std::map<std::string, QAction*, std::less<>> actions_;
   std::map<std::string, Label*, std::less<>> labels_;

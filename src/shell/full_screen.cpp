@@ -7,7 +7,7 @@
 #include "shell/skip.h"
 #include "shell/layout_rules.h"
 #include "shell/shell_state.h"
-#include "skin/art.h"
+#include "art/art.h"
 #include "store/collection.h"
 #include "store/playlist.h"
 
@@ -73,7 +73,7 @@ void FrmFileOpen::Lbl_MinMax_Click() {
       const shell::Size at = shell::CentredOn(screenWidthTwips(), screenHeightTwips(), Width(), Height());
       Move(at.width, at.height);
     });
-    Skip([&] { Img_Toolbar->setPixmap(QPixmap::fromImage(skin::SkinPicture(skin::pic::MiniToolbar))); });
+    Skip([&] { Img_Toolbar->setPixmap(QPixmap::fromImage(art::SkinPicture(art::pic::MiniToolbar))); });
     Skip([&] { Lbl_MinMax->setToolTipText("Full Screen Mode"); });
     if (rm) CountedWait(30);
   } else {
@@ -89,7 +89,7 @@ void FrmFileOpen::Lbl_MinMax_Click() {
     Skip([&] {
       if (!IsASFASXStream()) Med_Preview->PausePlayback();
     });
-    Skip([&] { Img_Toolbar->setPixmap(QPixmap::fromImage(skin::SkinPicture(skin::pic::Graph))); });
+    Skip([&] { Img_Toolbar->setPixmap(QPixmap::fromImage(art::SkinPicture(art::pic::Graph))); });
     Skip([&] { Lbl_MinMax->setToolTipText("Sizable Mode"); });
     Skip([&] { SetWindowState(2); });
     Skip([&] {

@@ -10,7 +10,7 @@
 #include "shell/layout_rules.h"
 #include "shell/shell_state.h"
 #include "shell/windows.h"
-#include "skin/art.h"
+#include "art/art.h"
 #include "store/collection.h"
 #include "store/logo.h"
 #include "store/playlist.h"
@@ -124,7 +124,7 @@ void FrmFileOpen::miniEnter() {
   });
   const double screenW = screenWidthTwips() + 100, screenH = screenHeightTwips() + 50;
   Skip([&] {
-    Img_Toolbar->setPixmap(QPixmap::fromImage(skin::SkinPicture(skin::pic::MiniToolbar)));
+    Img_Toolbar->setPixmap(QPixmap::fromImage(art::SkinPicture(art::pic::MiniToolbar)));
     RoundedShape(false);
     shell::SetTwipsGeometry(Img_Toolbar, 0, 0, shell::Width(Img_Toolbar), 420);
     Img_Toolbar->show();

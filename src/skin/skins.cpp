@@ -9,9 +9,9 @@
 #include "shell/icon_window.h"
 #include "shell/shell_state.h"
 #include "shell/windows.h"
-#include "skin/art.h"
-#include "skin/hotspots.h"
-#include "skin/sprites.h"
+#include "art/art.h"
+#include "art/hotspots.h"
+#include "art/sprites.h"
 #include "store/collection.h"
 #include "store/logo.h"
 #include "store/mod_file.h"
@@ -39,7 +39,7 @@ void FrmFileOpen::SetPlayAllLit(bool lit) { sprites_->PlayAllLit = lit; }
 
 void FrmFileOpen::BuildButton(const std::string& ButtonType) {
   try {
-    sprites_->BuildButton(ButtonType);
+    sprites_->BuildButton(ButtonType, art::ButtonFlags{gSmallFonts, gMiniMode, gPreviewPlaying, gCDPlaying});
   } catch (const std::exception&) {
     // A failed paint leaves that step undone.
   }
@@ -75,9 +75,9 @@ void FrmFileOpen::skins(int16_t Defaultskin, int16_t Rebuildbuts, std::string Sk
     p.drawImage(QRect(QPoint(0, 0), image_.size()), pic);
   };
   auto builtIn = [](const std::string& key) -> int {
-    if (key == "Zorph") return skin::pic::Zorph;
-    if (key == "Graph") return skin::pic::Graph;
-    if (key == "Def") return skin::pic::Def;
+    if (key == "Zorph") return art::pic::Zorph;
+    if (key == "Graph") return art::pic::Graph;
+    if (key == "Def") return art::pic::Def;
     return 0;
   };
   try {
@@ -96,12 +96,12 @@ void FrmFileOpen::skins(int16_t Defaultskin, int16_t Rebuildbuts, std::string Sk
     const std::string stored = gSettings.SkinPath();
     bool dialogRoad = false;
     if (int n = builtIn(stored)) {
-      strecher = skin::SkinPicture(n);
+      strecher = art::SkinPicture(n);
     } else if (SkinPath.empty()) {
       if (Defaultskin == 0) {
         dialogRoad = true;
       } else if (int m = builtIn(gSkinName)) {
-        strecher = skin::SkinPicture(m);
+        strecher = art::SkinPicture(m);
       } else {
         strecher = QImage(QString::fromStdString(SkinPath));
       }
@@ -167,7 +167,7 @@ void FrmFileOpen::skins(int16_t Defaultskin, int16_t Rebuildbuts, std::string Sk
   if (hasFile()) Med_Preview->StartPlayback();
   show();
   gSettings.SkinPath("Def");
-  paint(skin::SkinPicture(skin::pic::Def));
+  paint(art::SkinPicture(art::pic::Def));
   hide();
   BuildAllButs(-1);
   show();
@@ -179,13 +179,13 @@ void FrmFileOpen::skins(int16_t Defaultskin, int16_t Rebuildbuts, std::string Sk
 
 void FrmFileOpen::ReposAllLabels(int16_t MinMode) {
   if (MinMode != 0) {
-    for (const auto& place : skin::MiniRow)
+    for (const auto& place : art::MiniRow)
       if (Label* l = LabelNamed(place.name)) shell::SetTwipsGeometry(l, place.left, 90, 400, 250);
-    for (std::string_view name : skin::ParkedInMiniRow)
+    for (std::string_view name : art::ParkedInMiniRow)
       if (Label* l = LabelNamed(name)) shell::SetLeft(l, 20000);
     return;
   }
-  for (const auto& place : skin::FullLayout) {
+  for (const auto& place : art::FullLayout) {
     Label* l = LabelNamed(place.name);
     if (!l) continue;
     shell::SetTwipsGeometry(l, place.left, place.top, place.width, place.height);

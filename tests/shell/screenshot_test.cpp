@@ -6,7 +6,7 @@
 #include "shell/frm_file_open.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
-#include "skin/art.h"
+#include "art/art.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "support/test_support.h"

@@ -15,7 +15,7 @@
 #include "shell/startup.h"
 #include "shell/store_calls.h"
 #include "shell/windows.h"
-#include "skin/art.h"
+#include "art/art.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "store/error_log.h"
@@ -574,7 +574,7 @@ TEST_F(Closing, SkinsAndTheirFallBack) {
   EXPECT_EQ(gSettings.SkinPath(), "Zorph");
   EXPECT_EQ(gSkinName, "Zorph");
   EXPECT_EQ(gStripColour, 0xFF0000);
-  const QImage& corner = skin::SpritePicture(18);
+  const QImage& corner = art::SpritePicture(18);
   EXPECT_EQ(f.Picture().pixel(425 + 40, 10), corner.pixel(40, 10));
   // The Load Skin dialog cancelled: the skin on screen stays, the setting is left empty.
   const QImage before = f.Picture();

@@ -1,17 +1,15 @@
-#include "shell/shell_state.h"
-#include "skin/art.h"
-#include "skin/hotspots.h"
-#include "skin/sprites.h"
+#include "art/art.h"
+#include "art/hotspots.h"
+#include "art/sprites.h"
 
 #include <gtest/gtest.h>
 
-namespace vyro::skin {
+namespace vyro::art {
 namespace {
 
 class Sprites : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetShellState();
     canvas_ = QImage(562, 410, QImage::Format_RGB32);
     canvas_.fill(QColor(1, 2, 3));
   }
@@ -33,6 +31,10 @@ class Sprites : public ::testing::Test {
         if (canvas_.pixel(x, y) != qRgb(1, 2, 3)) return false;
     return true;
   }
+  // The program's flags as the painter gets them: read (font size, mini mode) and set (the play
+  // flags).
+  ButtonFlags flags() { return {smallFonts_, miniMode_, previewPlaying_, cdPlaying_}; }
+  bool smallFonts_ = true, miniMode_ = false, previewPlaying_ = false, cdPlaying_ = false;
   QImage canvas_;
   std::string skinPath_ = "Zorph";
   int refreshes_ = 0;
@@ -69,12 +71,12 @@ TEST_F(Sprites, EveryKeyPaintsItsPictureAtItsSmallAndLargeFontPlace) {
                       {"MAG", 15, {402, 370}, {500, 463}},   {"PLAYALL", 16, {444, 370}, {560, 463}},
                       {"MIN", 18, {425, 0}, {538, 1}},       {"MINI", 19, {500, 375}, {635, 470}}};
   for (bool small : {true, false}) {
-    gSmallFonts = small;
+    smallFonts_ = small;
     canvas_ = QImage(small ? 562 : 703, small ? 410 : 513, QImage::Format_RGB32);
     canvas_.fill(QColor(1, 2, 3));
     SpriteBoard b = board();
     for (const Row& r : rows) {
-      b.BuildButton(r.key);
+      b.BuildButton(r.key, flags());
       EXPECT_TRUE(shows(r.pic, small ? r.small : r.large)) << r.key << " small=" << small;
     }
   }
@@ -82,27 +84,27 @@ TEST_F(Sprites, EveryKeyPaintsItsPictureAtItsSmallAndLargeFontPlace) {
 
 TEST_F(Sprites, PlayAndPauseKeepTheirState) {
   SpriteBoard b = board();
-  b.BuildButton("  playon ");
+  b.BuildButton("  playon ", flags());
   EXPECT_EQ(b.ButtonState, "PLAYING");
   EXPECT_TRUE(shows(2, {70, 350}));
   EXPECT_TRUE(shows(3, {126, 355}));
-  EXPECT_TRUE(gPreviewPlaying);  // PauseOff runs last
-  EXPECT_TRUE(gCDPlaying);
+  EXPECT_TRUE(previewPlaying_);  // PauseOff runs last
+  EXPECT_TRUE(cdPlaying_);
   // While playing, PLAYON paints nothing and touches no flag.
   canvas_.fill(QColor(1, 2, 3));
-  gPreviewPlaying = false;
-  b.BuildButton("PLAYON");
+  previewPlaying_ = false;
+  b.BuildButton("PLAYON", flags());
   EXPECT_TRUE(untouched());
-  EXPECT_FALSE(gPreviewPlaying);
+  EXPECT_FALSE(previewPlaying_);
   // PAUSEON repaints every time.
-  b.BuildButton("PAUSEON");
+  b.BuildButton("PAUSEON", flags());
   EXPECT_EQ(b.ButtonState, "PAUSED");
   EXPECT_TRUE(shows(4, {126, 355}));
   EXPECT_TRUE(shows(1, {70, 350}));
-  EXPECT_FALSE(gPreviewPlaying);
-  EXPECT_FALSE(gCDPlaying);
+  EXPECT_FALSE(previewPlaying_);
+  EXPECT_FALSE(cdPlaying_);
   canvas_.fill(QColor(1, 2, 3));
-  b.BuildButton("PAUSEON");
+  b.BuildButton("PAUSEON", flags());
   EXPECT_TRUE(shows(4, {126, 355}));
 }
 
@@ -111,7 +113,7 @@ TEST_F(Sprites, StepKeysLightPauseButLeavePlay) {
   for (const char* key : {"FFON", "RRON", "FON", "RON"}) {
     canvas_.fill(QColor(1, 2, 3));
     b.ButtonState = "PLAYING";
-    b.BuildButton(key);
+    b.BuildButton(key, flags());
     EXPECT_EQ(b.ButtonState, "PAUSED") << key;
     EXPECT_TRUE(shows(4, {126, 355})) << key;
     EXPECT_FALSE(shows(1, {70, 350})) << key;
@@ -120,13 +122,13 @@ TEST_F(Sprites, StepKeysLightPauseButLeavePlay) {
 
 TEST_F(Sprites, RebuildPaintsFromTheState) {
   SpriteBoard b = board();
-  b.BuildButton("REBUILD");
+  b.BuildButton("REBUILD", flags());
   EXPECT_TRUE(shows(1, {70, 350}));
   EXPECT_TRUE(shows(3, {126, 355}));
-  EXPECT_TRUE(gPreviewPlaying);
+  EXPECT_TRUE(previewPlaying_);
   EXPECT_EQ(b.ButtonState, "");
   b.ButtonState = "PAUSED";
-  b.BuildButton("REBUILD");
+  b.BuildButton("REBUILD", flags());
   EXPECT_TRUE(shows(4, {126, 355}));
   EXPECT_TRUE(shows(1, {70, 350}));
   EXPECT_EQ(b.ButtonState, "PAUSED");
@@ -134,32 +136,32 @@ TEST_F(Sprites, RebuildPaintsFromTheState) {
 
 TEST_F(Sprites, NothingInMiniModeNorForUnknownKeysNorCornerOnDef) {
   SpriteBoard b = board();
-  gMiniMode = true;
-  b.BuildButton("PLAYON");
-  b.BuildButton("PLAYALLB");
+  miniMode_ = true;
+  b.BuildButton("PLAYON", flags());
+  b.BuildButton("PLAYALLB", flags());
   EXPECT_TRUE(untouched());
   EXPECT_EQ(b.ButtonState, "");
   EXPECT_FALSE(b.PlayAllLit);
-  gMiniMode = false;
-  for (const char* key : {"CLOSE", "PAUSED", ""}) b.BuildButton(key);
+  miniMode_ = false;
+  for (const char* key : {"CLOSE", "PAUSED", ""}) b.BuildButton(key, flags());
   EXPECT_TRUE(untouched());
   skinPath_ = "Def";
-  b.BuildButton("MIN");
-  b.BuildButton("MINI");
+  b.BuildButton("MIN", flags());
+  b.BuildButton("MINI", flags());
   EXPECT_TRUE(untouched());
   skinPath_ = "def";  // the comparison is exact
-  b.BuildButton("MIN");
+  b.BuildButton("MIN", flags());
   EXPECT_TRUE(shows(18, {425, 0}));
 }
 
 TEST_F(Sprites, PlayAllLitIsSetByTheLitKeyOnly) {
   SpriteBoard b = board();
-  b.BuildButton("PLAYALL");
+  b.BuildButton("PLAYALL", flags());
   EXPECT_FALSE(b.PlayAllLit);
-  b.BuildButton("playallb");
+  b.BuildButton("playallb", flags());
   EXPECT_TRUE(b.PlayAllLit);
   EXPECT_TRUE(shows(17, {444, 370}));
-  b.BuildButton("PLAYALL");
+  b.BuildButton("PLAYALL", flags());
   EXPECT_TRUE(b.PlayAllLit);  // clearing it is the caller's step
 }
 
@@ -182,4 +184,4 @@ TEST(HotSpots, LayoutsParkWhatTheOtherModeUses) {
 }
 
 }  // namespace
-}  // namespace vyro::skin
+}  // namespace vyro::art

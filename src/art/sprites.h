@@ -7,12 +7,22 @@
 
 // The painter of the main window's sprite buttons: a table of keys, each with a picture of image
 // list 1 and its place for small and for large fonts, drawn with the picture's key colour
-// transparent, so the skin shows around it. It keeps the play and pause buttons' state.
-namespace vyro::skin {
+// transparent, so the skin shows around it. It keeps the play and pause buttons' state; the
+// program's flags it reads and sets are given with each call.
+namespace vyro::art {
 
 // Draws `sprite` onto `target` at `at` (pixels): every pixel of the sprite's key colour (its pixel
 // at (1, 1)) leaves the target's pixel as it was; every other pixel replaces it.
 void DrawKeyed(QImage& target, QPoint at, const QImage& sprite);
+
+// What a paint reads of the program (the font size in force, mini mode) and the play flags it
+// sets (the preview plays, the CD plays), which stay the caller's.
+struct ButtonFlags {
+  bool smallFonts;
+  bool miniMode;
+  bool& previewPlaying;
+  bool& cdPlaying;
+};
 
 struct SpritePlace {
   int picture;
@@ -33,22 +43,20 @@ class SpriteBoard {
 
   // Paints the sprite or sprites of `key` (blanks and letter case ignored) and updates the state.
   // Paints nothing in mini mode; a key outside the table paints and changes nothing.
-  void BuildButton(const std::string& key);
+  void BuildButton(const std::string& key, const ButtonFlags& flags);
   void CreateActbut(int x, int y, int picNo);
-  void PlayOn();
-  void PlayOff();
-  void PauseOn();
-  void PauseOff();
+  void PlayOn(const ButtonFlags& flags);
+  void PlayOff(const ButtonFlags& flags);
+  void PauseOn(const ButtonFlags& flags);
+  void PauseOff(const ButtonFlags& flags);
 
-  // Where a key's first picture goes for the font size in force; picture 0 for keys outside the
-  // table.
+  // A key's pictures and places; picture 0 for keys outside the table.
   static SpritePlace PlaceOf(const std::string& key);
 
  private:
-  QPoint at(QPoint small, QPoint large) const;
   QImage* target_;
   std::function<std::string()> skinPath_;
   std::function<void()> refresh_;
 };
 
-}  // namespace vyro::skin
+}  // namespace vyro::art

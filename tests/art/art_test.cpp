@@ -1,9 +1,9 @@
-#include "skin/art.h"
+#include "art/art.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
 
-namespace vyro::skin {
+namespace vyro::art {
 namespace {
 
 TEST(SkinArt, SpritesHaveTheirSizesAndAKeyColourAtOneOne) {
@@ -75,4 +75,4 @@ TEST(SkinArt, ContactSheet) {
 }
 
 }  // namespace
-}  // namespace vyro::skin
+}  // namespace vyro::art

@@ -1,4 +1,4 @@
-#include "skin/art.h"
+#include "art/art.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -14,7 +14,7 @@
 #include <vector>
 #include <vector>
 
-namespace vyro::skin {
+namespace vyro::art {
 namespace {
 
 using Paint = std::function<void(QPainter&)>;
@@ -710,4 +710,4 @@ void FinishPaintingAhead() {
   if (painter().joinable()) painter().join();
 }
 
-}  // namespace vyro::skin
+}  // namespace vyro::art

@@ -7,7 +7,7 @@
 // The main window's pictures, painted from code: the sprite buttons (image list 1), the built-in
 // skins and toolbar strips (image list 2), the icon window's picture and the program icon.
 // Every picture is made the same way on every run; each is painted once and kept.
-namespace vyro::skin {
+namespace vyro::art {
 
 inline constexpr int SpriteCount = 19;
 inline constexpr int SkinPictureCount = 6;
@@ -46,4 +46,4 @@ inline constexpr QRgb Glyph = 0xffc8d1dc;    // unlit glyphs
 inline constexpr QRgb Screen = 0xff000000;   // the video recess
 }  // namespace colours
 
-}  // namespace vyro::skin
+}  // namespace vyro::art

@@ -1,8 +1,8 @@
-#include "skin/hotspots.h"
+#include "art/hotspots.h"
 
 #include <utility>
 
-namespace vyro::skin {
+namespace vyro::art {
 
 std::string_view DesignToolTip(std::string_view name) {
   static constexpr std::pair<std::string_view, std::string_view> tips[] = {
@@ -28,4 +28,4 @@ std::string_view DesignToolTip(std::string_view name) {
   return {};
 }
 
-}  // namespace vyro::skin
+}  // namespace vyro::art

@@ -4,7 +4,7 @@
 
 // Where the main window's hot spots and side-menu words lie: the full layout of the normal window
 // and the single row over the toolbar in mini mode (twips).
-namespace vyro::skin {
+namespace vyro::art {
 
 struct HotSpotPlace {
   std::string_view name;
@@ -54,4 +54,4 @@ inline constexpr std::array<std::string_view, 2> ParkedInMiniRow{"Label19", "Lab
 // The tool tips the hot spots carry from the window's design ("" for none).
 std::string_view DesignToolTip(std::string_view name);
 
-}  // namespace vyro::skin
+}  // namespace vyro::art

@@ -1,12 +1,11 @@
-#include "skin/sprites.h"
+#include "art/sprites.h"
 
 #include "base/strings.h"
-#include "shell/shell_state.h"
-#include "skin/art.h"
+#include "art/art.h"
 
 #include <map>
 
-namespace vyro::skin {
+namespace vyro::art {
 namespace {
 
 const std::map<std::string, SpritePlace>& Table() {
@@ -26,6 +25,8 @@ const std::map<std::string, SpritePlace>& Table() {
 }
 
 const QPoint PlaySmall{70, 350}, PlayLarge{93, 435}, PauseSmall{126, 355}, PauseLarge{150, 440};
+
+QPoint At(QPoint small, QPoint large, const ButtonFlags& flags) { return flags.smallFonts ? small : large; }
 
 }  // namespace
 
@@ -52,70 +53,68 @@ SpritePlace SpriteBoard::PlaceOf(const std::string& key) {
   return it == Table().end() ? SpritePlace{0, {}, {}} : it->second;
 }
 
-QPoint SpriteBoard::at(QPoint small, QPoint large) const { return gSmallFonts ? small : large; }
-
 void SpriteBoard::CreateActbut(int x, int y, int picNo) {
   if (!target_) return;
   DrawKeyed(*target_, QPoint(x, y), SpritePicture(picNo));
   if (refresh_) refresh_();
 }
 
-void SpriteBoard::PlayOn() {
-  const QPoint p = at(PlaySmall, PlayLarge);
+void SpriteBoard::PlayOn(const ButtonFlags& flags) {
+  const QPoint p = At(PlaySmall, PlayLarge, flags);
   CreateActbut(p.x(), p.y(), 2);
-  gPreviewPlaying = true;
-  gCDPlaying = true;
+  flags.previewPlaying = true;
+  flags.cdPlaying = true;
 }
 
-void SpriteBoard::PlayOff() {
-  const QPoint p = at(PlaySmall, PlayLarge);
+void SpriteBoard::PlayOff(const ButtonFlags& flags) {
+  const QPoint p = At(PlaySmall, PlayLarge, flags);
   CreateActbut(p.x(), p.y(), 1);
-  gPreviewPlaying = false;
+  flags.previewPlaying = false;
 }
 
-void SpriteBoard::PauseOn() {
-  const QPoint p = at(PauseSmall, PauseLarge);
+void SpriteBoard::PauseOn(const ButtonFlags& flags) {
+  const QPoint p = At(PauseSmall, PauseLarge, flags);
   CreateActbut(p.x(), p.y(), 4);
-  gPreviewPlaying = false;
-  gCDPlaying = false;
+  flags.previewPlaying = false;
+  flags.cdPlaying = false;
 }
 
-void SpriteBoard::PauseOff() {
-  const QPoint p = at(PauseSmall, PauseLarge);
+void SpriteBoard::PauseOff(const ButtonFlags& flags) {
+  const QPoint p = At(PauseSmall, PauseLarge, flags);
   CreateActbut(p.x(), p.y(), 3);
-  gPreviewPlaying = true;
+  flags.previewPlaying = true;
 }
 
-void SpriteBoard::BuildButton(const std::string& keyIn) {
-  if (gMiniMode) return;
+void SpriteBoard::BuildButton(const std::string& keyIn, const ButtonFlags& flags) {
+  if (flags.miniMode) return;
   const std::string key = UCase(Trim(keyIn));
   if (key == "PLAYON") {
     if (ButtonState == "PLAYING") return;
-    PlayOn();
-    PauseOff();
+    PlayOn(flags);
+    PauseOff(flags);
     ButtonState = "PLAYING";
     return;
   }
   if (key == "PAUSEON") {
-    PauseOn();
-    PlayOff();
+    PauseOn(flags);
+    PlayOff(flags);
     ButtonState = "PAUSED";
     return;
   }
-  if (key == "PLAYOFF") return PlayOff();
-  if (key == "PAUSEOFF") return PauseOff();
+  if (key == "PLAYOFF") return PlayOff(flags);
+  if (key == "PAUSEOFF") return PauseOff(flags);
   if (key == "REBUILD") {
     if (ButtonState.empty()) {
-      PlayOff();
-      PauseOff();
+      PlayOff(flags);
+      PauseOff(flags);
     }
     if (ButtonState == "PLAYING") {
-      PlayOn();
-      PauseOff();
+      PlayOn(flags);
+      PauseOff(flags);
     }
     if (ButtonState == "PAUSED") {
-      PauseOn();
-      PlayOff();
+      PauseOn(flags);
+      PlayOff(flags);
     }
     return;
   }
@@ -123,13 +122,13 @@ void SpriteBoard::BuildButton(const std::string& keyIn) {
   const SpritePlace place = PlaceOf(key);
   if (place.picture == 0) return;
   if (key == "PLAYALLB") PlayAllLit = true;
-  const QPoint p = at(place.small, place.large);
+  const QPoint p = At(place.small, place.large, flags);
   CreateActbut(p.x(), p.y(), place.picture);
   // The step keys that end in ON light the pause button after their own sprite.
   if (key == "FFON" || key == "RRON" || key == "FON" || key == "RON") {
     ButtonState = "PAUSED";
-    PauseOn();
+    PauseOn(flags);
   }
 }
 
-}  // namespace vyro::skin
+}  // namespace vyro::art
