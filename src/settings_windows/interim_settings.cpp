@@ -1,5 +1,6 @@
 // The media settings and position commands the shell calls. Interim: the settings windows
 // replace them; until then they open nothing and give the captions back.
+#include "settings_windows/settings_windows_state.h"
 #include "shell/frm_file_open.h"
 #include "shell/shell_state.h"
 

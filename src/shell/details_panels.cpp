@@ -4,6 +4,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
+#include "settings_windows/settings_windows_state.h"
 #include "shell/frm_file_open.h"
 #include "shell/skip.h"
 #include "shell/shell_state.h"

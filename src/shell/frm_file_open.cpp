@@ -1,3 +1,4 @@
+#include "playback/playback_state.h"
 #include "shell/frm_file_open.h"
 #include "shell/skip.h"
 
@@ -20,6 +21,8 @@
 #include "art/art.h"
 #include "art/hotspots.h"
 #include "art/sprites.h"
+#include "show/show_state.h"
+#include "skin/skin_state.h"
 #include "store/collection.h"
 #include "store/logo.h"
 #include "store/mod_file.h"

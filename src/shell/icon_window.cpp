@@ -4,10 +4,12 @@
 #include "base/strings.h"
 #include "base/twips.h"
 #include "platform/mediaplayer/mediaplayer.h"
+#include "playback/playback_state.h"
 #include "shell/controls.h"
 #include "shell/frm_file_open.h"
 #include "shell/shell_state.h"
 #include "art/art.h"
+#include "skin/skin_state.h"
 #include "store/collection.h"
 
 #include <QEvent>

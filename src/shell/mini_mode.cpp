@@ -4,6 +4,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
+#include "playback/playback_state.h"
 #include "shell/frm_file_open.h"
 #include "shell/skip.h"
 #include "shell/icon_window.h"
@@ -11,9 +12,11 @@
 #include "shell/shell_state.h"
 #include "shell/windows.h"
 #include "art/art.h"
+#include "show/show_state.h"
 #include "store/collection.h"
 #include "store/logo.h"
 #include "store/playlist.h"
+#include "transport/transport_state.h"
 
 #include <QAction>
 #include <QCoreApplication>

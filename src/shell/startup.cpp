@@ -13,6 +13,7 @@
 #include "shell/startup_rules.h"
 #include "shell/store_calls.h"
 #include "shell/windows.h"
+#include "show/show_state.h"
 #include "store/collection.h"
 #include "store/error_log.h"
 #include "store/main_window.h"

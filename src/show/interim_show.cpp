@@ -3,6 +3,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "shell/frm_file_open.h"
 #include "shell/shell_state.h"
+#include "show/show_state.h"
 #include "store/collection.h"
 
 #include <QAction>

@@ -8,6 +8,7 @@
 #include "shell/layout_rules.h"
 #include "shell/shell_state.h"
 #include "shell/windows.h"
+#include "skin/skin_state.h"
 #include "store/collection.h"
 #include "store/playlist.h"
 

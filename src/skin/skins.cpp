@@ -4,6 +4,7 @@
 #include "base/strings.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
+#include "playback/playback_state.h"
 #include "shell/frm_file_open.h"
 #include "shell/skip.h"
 #include "shell/icon_window.h"
@@ -12,9 +13,11 @@
 #include "art/art.h"
 #include "art/hotspots.h"
 #include "art/sprites.h"
+#include "skin/skin_state.h"
 #include "store/collection.h"
 #include "store/logo.h"
 #include "store/mod_file.h"
+#include "transport/transport_state.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -8,6 +8,7 @@
 #include "platform/singleinstance/singleinstance.h"
 #include "shell/icon_window.h"
 #include "shell/frm_file_open.h"
+#include "shell/program_state.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "shell/windows.h"
@@ -26,8 +27,7 @@ namespace vyro::test {
 class ShellFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetShellState();
-    ResetSubWindows();
+    ResetProgramState();
     prog_ = dir_.path() / "prog";
     std::filesystem::create_directories(prog_);
     SetProgramFolder(prog_);
