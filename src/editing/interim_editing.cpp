@@ -5,6 +5,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "shell/frm_file_open.h"
+#include "shell/menu_table.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "shell/store_calls.h"
@@ -75,7 +76,7 @@ void FrmFileOpen::AddMoviesm(const std::string& FilesToAdd) {
   }
   lbl_Novid->hide();
   Timer2.stop();
-  if (!Checked("mnu_AllDetOff") && Checked("mnu_Showfillist") && !gMiniMode) {
+  if (!Checked(menus::mnu_AllDetOff) && Checked(menus::mnu_Showfillist) && !gMiniMode) {
     filList->show();
     Label1->show();
   }
@@ -85,7 +86,7 @@ void FrmFileOpen::AddMoviesm(const std::string& FilesToAdd) {
 
 void FrmFileOpen::Med_Preview_EndOfStream() {
   if (gStartupClipPlaying) StartupClipEndStep();
-  if (Checked("mnu_Looping")) return;
+  if (Checked(menus::mnu_Looping)) return;
   if (iCurMov() >= filList->count()) {
     PendingCommand = "KILL";
   } else {

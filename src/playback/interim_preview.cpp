@@ -5,6 +5,7 @@
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
 #include "shell/frm_file_open.h"
+#include "shell/menu_table.h"
 #include "shell/shell_state.h"
 #include "store/collection.h"
 
@@ -20,7 +21,7 @@ int16_t FrmFileOpen::PreviewMovie(int16_t Indexno, bool IsForced) {
   const std::string source = address ? m.MovieName() : m.Path() + m.MovieName();
   Lbl_StreamInfo->hide();
   Lbl_Name->setText(QString::fromStdString(m.AltName() != " " ? m.AltName() : m.MovieName()));
-  if (!Checked("mnu_AllDetOff") && !gMiniMode) Lbl_Name->show();
+  if (!Checked(menus::mnu_AllDetOff) && !gMiniMode) Lbl_Name->show();
   if (m.IsTrueRM()) {
     Med_Preview->setClipSource("");
     shell::SetLeft(Med_Preview, 20000);
@@ -30,7 +31,7 @@ int16_t FrmFileOpen::PreviewMovie(int16_t Indexno, bool IsForced) {
   } else {
     ClearRM();
     Med_Preview->setClipSource(QString::fromStdString(source));
-    if (!gMiniMode && !Checked("mnu_AllDetOff"))
+    if (!gMiniMode && !Checked(menus::mnu_AllDetOff))
       shell::SetTwipsGeometry(Med_Preview, 3540 + (Width() - 3540) / 2 - 3700 / 2.0, 1076, 3700, 2155);
     Med_Preview->show();
   }

@@ -1,6 +1,7 @@
 // Stand-ins for the remote control's windows until that part of the program is built: they keep
 // their visibility and stay-on-top state, which is all the main window reads of them.
 #include "shell/frm_file_open.h"
+#include "shell/menu_table.h"
 #include "shell/windows.h"
 
 #include <QAction>
@@ -23,7 +24,7 @@ CloudsWindow& Clouds() {
 void RemoteAnimationWindow::Stopit() {
   if (Clouds().Visible()) return;
   Hide();
-  if (MainFormLoaded()) MainForm().SetChecked("mnu_AniRC", false);
+  if (MainFormLoaded()) MainForm().SetChecked(menus::mnu_AniRC, false);
 }
 
 void ResetSubWindows() {

@@ -1,6 +1,7 @@
 // The Alt-letter command table and the main window's key-up handler.
 #include "platform/dialogs/dialogs.h"
 #include "shell/frm_file_open.h"
+#include "shell/menu_table.h"
 #include "shell/keys.h"
 #include "shell/shell_state.h"
 #include "shell/windows.h"
@@ -36,7 +37,7 @@ void FrmFileOpen::KeyCommandCntrl(int KeycodeIn) {
       case 'P': Label22_Click(); break;
       case 'R': mnu_Remove_Click(); break;
       case 'S': mnu_SaveShow_Click(); break;
-      case 'T': ToggleCheck(Action("mnu_Easy")); break;
+      case 'T': ToggleCheck(Action(menus::mnu_Easy)); break;
       case 'U': Mnu_Audio_Click(); break;
       case 'V': mnu_Volume_Click(); break;
       case 'W': mnu_Dummy353_Click(); break;

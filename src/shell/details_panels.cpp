@@ -6,6 +6,7 @@
 #include "platform/realplayer/realplayer.h"
 #include "settings_windows/settings_windows_state.h"
 #include "shell/frm_file_open.h"
+#include "shell/menu_table.h"
 #include "shell/skip.h"
 #include "shell/shell_state.h"
 #include "shell/windows.h"
@@ -55,7 +56,7 @@ void FrmFileOpen::Label3_Click() {
   Skip([&] { gStartupToolFrame = 1; });
   Skip([&] { mnu_Settings_Click(); });
   Skip([&] {
-    if (Checked("mnu_AllDetOff")) {
+    if (Checked(menus::mnu_AllDetOff)) {
       Timer1.stop();
       Lbl_Pos->hide();
       for (Label* l : {Image1, Image2, Image3, Image4}) l->hide();
@@ -86,7 +87,7 @@ void FrmFileOpen::Lbl_StreamInfo_Click() {
     return;
   }
   if (!Timer1.isActive()) Timer1.start();
-  if (Checked("mnu_StayOnTop")) OnTop(0);
+  if (Checked(menus::mnu_StayOnTop)) OnTop(0);
   Med_Preview->ShowPlayerDialog(1);
 }
 
@@ -111,7 +112,7 @@ void FrmFileOpen::mnu_Dummy_Click() {
 void FrmFileOpen::StopAnimations(bool animationMenuChecked) {
   if (RemoteAnimation().Visible()) {
     RemoteAnimation().Stopit();
-    SetChecked("mnu_AniRC", animationMenuChecked);
+    SetChecked(menus::mnu_AniRC, animationMenuChecked);
   }
   if (Clouds().Visible()) {
     Clouds().EmptyPlayer();

@@ -14,6 +14,7 @@
 #include "shell/icon_window.h"
 #include "shell/keys.h"
 #include "shell/layout_rules.h"
+#include "shell/menu_table.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "shell/store_calls.h"
@@ -115,6 +116,7 @@ FrmFileOpen::FrmFileOpen(QWidget* parent) : QWidget(parent) {
   });
   buildControls();
   buildMenus();
+  attachMenuHandlers();
   applyGeometry();
 }
 
@@ -487,213 +489,72 @@ void FrmFileOpen::resizeEvent(QResizeEvent* e) {
   }
 }
 
-// ---- Menus -----------------------------------------------------------------------------------------
+// ---- Menu handlers ---------------------------------------------------------------------------------
 
-QAction* FrmFileOpen::Action(const std::string& name) const {
-  const auto it = actions_.find(name);
-  return it == actions_.end() ? nullptr : it->second;
-}
-bool FrmFileOpen::Checked(const std::string& name) const {
-  const QAction* a = Action(name);
-  return a && a->isChecked();
-}
-void FrmFileOpen::SetChecked(const std::string& name, bool on) {
-  if (QAction* a = Action(name)) a->setChecked(on);
-}
-bool FrmFileOpen::MenuEnabled(const std::string& name) const {
-  const QAction* a = Action(name);
-  return a && a->isEnabled();
-}
-void FrmFileOpen::ToggleCheck(QAction* a) {
-  if (a) a->setChecked(!a->isChecked());
-}
-
-void FrmFileOpen::buildMenus() {
-  const std::string site = "www.vyroplex.example";
-  enum : unsigned { Checkable = 1, CheckedAtStart = 2, Disabled = 4, Invisible = 8 };
-  auto item = [this](QMenu* m, const std::string& name, const QString& caption, unsigned flags,
-                     std::function<void()> handler) {
-    QAction* a = m->addAction(caption);
-    a->setObjectName(QString::fromStdString(name));
-    if (flags & (Checkable | CheckedAtStart)) {
-      a->setCheckable(true);
-      a->setChecked(flags & CheckedAtStart);
-    }
-    if (flags & Disabled) a->setEnabled(false);
-    if (flags & Invisible) a->setVisible(false);
-    actions_[name] = a;
-    connect(a, &QAction::triggered, this, [a, handler] {
-      // The program's handlers flip their own check marks.
-      if (a->isCheckable()) a->setChecked(!a->isChecked());
-      if (handler) handler();
-    });
-    return a;
-  };
-  auto top = [this](const char* name, const QString& caption) {
-    auto* m = new QMenu(caption, this);
-    m->setObjectName(name);
-    return m;
-  };
-  auto sub = [](QMenu* parent, const char* name, const QString& caption) {
-    QMenu* m = parent->addMenu(caption);
-    m->setObjectName(name);
-    return m;
-  };
-  auto toggle = [this](const char* name) { return [this, name] { ToggleCheck(Action(name)); }; };
-
-  mnu_Dummy = top("mnu_Dummy", "&File");
-  connect(mnu_Dummy, &QMenu::aboutToShow, this, &FrmFileOpen::mnu_Dummy_Click);
-  item(mnu_Dummy, "Mnu_AddMovie", "&Add Media to Collection..\tAlt+A", 0, [this] { Mnu_AddMovie_Click(); });
-  item(mnu_Dummy, "mnu_Stream", "Add Internet Movie \\ Radio \\ Audio Stream to Collection", 0, {});
-  item(mnu_Dummy, "mnu_AddWeb", "Add Web Page to Collection", 0, {});
-  mnu_Dummy->addSeparator();
-  item(mnu_Dummy, "mnu_New", "&New Collection\tCtrl+N", 0, [this] { mnu_New_Click(); });
-  mnu_Dummy->addSeparator();
-  item(mnu_Dummy, "mnu_SaveShow", "&Save Current Collection As ..\tAlt+S", 0, [this] { mnu_SaveShow_Click(); });
-  item(mnu_Dummy, "mnu_LoadShow", "&Open Existing Collection..\tAlt+O", 0, [this] { mnu_LoadShow_Click(); });
-  mnu_Dummy->addSeparator();
-  item(mnu_Dummy, "mnu_Remove", "&Remove Media from Collection\tAlt+R", 0, [this] { mnu_Remove_Click(); });
-  mnu_Dummy->addSeparator();
-  item(mnu_Dummy, "Mnu_PlayshwithMouse", "Play This Collection - Mouse Click Advances Alt+P", 0,
-       [this] { Label22_Click(); });
-  mnu_Dummy->addSeparator();
-  item(mnu_Dummy, "mnu_MediaFind", "Media Finder", 0, {});
-  item(mnu_Dummy, "mnu_DownNewstream", QString::fromStdString("Download New collections from " + site), 0, {});
-  mnu_Dummy->addSeparator();
-  item(mnu_Dummy, "Mnu_Exit", "E&xit\tAlt+X", 0, [this] { Mnu_Exit_Click(); });
-
-  mnu_Media = top("mnu_Media", "&Media");
-  connect(mnu_Media, &QMenu::aboutToShow, this, &FrmFileOpen::MenuOpening);
-  item(mnu_Media, "mnu_Settings", "&Media Settings\tAlt+M", 0, [this] { mnu_Settings_Click(); });
-  item(mnu_Media, "Mnu_Properties", "Media Properties \\ Notes", 0, {});
-  mnu_Media->addSeparator();
-  item(mnu_Media, "mnu_SectionName", "Change Display Name\tAlt+B", 0, [this] { mnu_SectionName_Click(); });
-  mnu_Media->addSeparator();
-  QMenu* order = sub(mnu_Media, "mnu_Dummorder", "Media Play Order");
-  item(order, "mnu_Advmovie", "Advance Media &In List\tAlt+I", 0, [this] { mnu_Advmovie_Click(); });
-  item(order, "mnu_RetMovie", "Move Media &Down Playlist\tAlt+D", 0, [this] { mnu_RetMovie_Click(); });
-  mnu_Media->addSeparator();
-  item(mnu_Media, "mnu_IDCDT", "Identify this Audio CD \\ Track", 0, {});
-  item(mnu_Media, "mnu_CDDBIDNow", "Identify this Audio CD \\ Track", Invisible, {});
-
-  Mnu_Dummy46 = top("Mnu_Dummy46", "&Create");
-  connect(Mnu_Dummy46, &QMenu::aboutToShow, this, &FrmFileOpen::MenuOpening);
-  item(Mnu_Dummy46, "Mnu_BackdropHi", "Create Windows Wallpaper from Current Movie", Disabled, {});
-  item(Mnu_Dummy46, "Mnu_Createscr", "Create Screen Saver of this Collection", Disabled, {});
-  Mnu_Dummy46->addSeparator();
-  item(Mnu_Dummy46, "mnu_HTMLGen", "Create Web Page \\ Playlist", Disabled, {});
-
-  mnu_Extractor = top("mnu_Extractor", "&Tools");
-  connect(mnu_Extractor, &QMenu::aboutToShow, this, &FrmFileOpen::MenuOpening);
-  item(mnu_Extractor, "Mnu_Capture", "Capture Video", Disabled, {});
-  mnu_Extractor->addSeparator();
-  QMenu* extract = sub(mnu_Extractor, "mnu_Extract", "&Extract Bitmap(s) from Movie");
-  extract->setEnabled(false);
-  item(extract, "Mnu_Highextract", "High Resolution", Disabled, {});
-  item(extract, "mnu_Medextract", "Med Resolution", Disabled, {});
-  item(extract, "mnu_Lowextract", "Low resolution", Disabled, {});
-  item(mnu_Extractor, "mnu_QTExtract", "Extract Bitmap(s) from Quicktime Movies", Disabled, {});
-  mnu_Extractor->addSeparator();
-  item(mnu_Extractor, "mnu_Creator", "Special Effects for Stills and Movies\tAlt+Q", Disabled, {});
-  mnu_Extractor->addSeparator();
-  item(mnu_Extractor, "mnu_BMPtoAVI", "Bitmaps to Movie Converter", Disabled, {});
-  mnu_Extractor->addSeparator();
-  item(mnu_Extractor, "mnu_AVIEdit", "AVI and WAV TimeLine Editor", Disabled, {});
-  mnu_Extractor->addSeparator();
-  item(mnu_Extractor, "mnu_AVIConvert", "AVI to MPEG Convertor", 0, {});
-  mnu_Extractor->addSeparator();
-  item(mnu_Extractor, "mnu_CDTOWAV", "CD Audio to WAV Conversion", 0, [this] { Label19_Click(); });
-  mnu_Extractor->addSeparator();
-  item(mnu_Extractor, "mnu_ID3", "ID3 Editor for MP3's", 0, {});
-  mnu_Extractor->addSeparator();
-  item(mnu_Extractor, "mnu_WAVEdit", "WAV Convert \\ Edit", 0, {});
-  mnu_Extractor->addSeparator();
-  item(mnu_Extractor, "mnu_MpegJoin", "MPEG Joiner", 0, {});
-
-  mnu_Dummy353 = top("mnu_Dummy353", "&Preferences");
-  connect(mnu_Dummy353, &QMenu::aboutToShow, this, &FrmFileOpen::mnu_Dummy353_Click);
-  QMenu* general = sub(mnu_Dummy353, "mnu_GenPref", "General");
-  item(general, "mnu_AllDetOff", "Show Minimal Details", Checkable, [this] { mnu_AllDetOff_Click(); });
-  item(general, "mnu_Showfillist", "Show Playlist", CheckedAtStart, [this] {
-    ToggleCheck(Action("mnu_Showfillist"));
-    filList->setVisible(Checked("mnu_Showfillist") && gMovies.Count() > 0);
+void FrmFileOpen::attachMenuHandlers() {
+  using namespace menus;
+  auto toggle = [this](std::string_view name) { return [this, name] { ToggleCheck(Action(name)); }; };
+  SetMenuHandler(menus::mnu_Dummy, [this] { mnu_Dummy_Click(); });
+  SetMenuHandler(menus::mnu_Media, [this] { MenuOpening(); });
+  SetMenuHandler(menus::Mnu_Dummy46, [this] { MenuOpening(); });
+  SetMenuHandler(menus::mnu_Extractor, [this] { MenuOpening(); });
+  SetMenuHandler(menus::mnu_Dummy353, [this] { mnu_Dummy353_Click(); });
+  SetMenuHandler(menus::mnu_Help, [this] { MenuOpening(); });
+  SetMenuHandler(Mnu_AddMovie, [this] { Mnu_AddMovie_Click(); });
+  SetMenuHandler(mnu_New, [this] { mnu_New_Click(); });
+  SetMenuHandler(mnu_SaveShow, [this] { mnu_SaveShow_Click(); });
+  SetMenuHandler(mnu_LoadShow, [this] { mnu_LoadShow_Click(); });
+  SetMenuHandler(mnu_Remove, [this] { mnu_Remove_Click(); });
+  SetMenuHandler(Mnu_PlayshwithMouse, [this] { Label22_Click(); });
+  SetMenuHandler(Mnu_Exit, [this] { Mnu_Exit_Click(); });
+  SetMenuHandler(mnu_Settings, [this] { mnu_Settings_Click(); });
+  SetMenuHandler(mnu_SectionName, [this] { mnu_SectionName_Click(); });
+  SetMenuHandler(mnu_Advmovie, [this] { mnu_Advmovie_Click(); });
+  SetMenuHandler(mnu_RetMovie, [this] { mnu_RetMovie_Click(); });
+  SetMenuHandler(mnu_CDTOWAV, [this] { Label19_Click(); });
+  SetMenuHandler(mnu_AllDetOff, [this] { mnu_AllDetOff_Click(); });
+  SetMenuHandler(mnu_Showfillist, [this] {
+    ToggleCheck(Action(menus::mnu_Showfillist));
+    filList->setVisible(Checked(menus::mnu_Showfillist) && gMovies.Count() > 0);
   });
-  item(general, "mnu_Easy", "Show Remote Control Unit\tAlt+L", CheckedAtStart, [this] { mnu_Easy_Click(); });
-  item(general, "mnu_LoopCollectionsOnPlayback", "Loop Collections on playback", Checkable, [this] {
-    ToggleCheck(Action("mnu_LoopCollectionsOnPlayback"));
-    gSettings.LoopCol(Checked("mnu_LoopCollectionsOnPlayback"));
+  SetMenuHandler(mnu_Easy, [this] { mnu_Easy_Click(); });
+  SetMenuHandler(mnu_LoopCollectionsOnPlayback, [this] {
+    ToggleCheck(Action(menus::mnu_LoopCollectionsOnPlayback));
+    gSettings.LoopCol(Checked(menus::mnu_LoopCollectionsOnPlayback));
   });
-  mnu_Dummy353->addSeparator();
-  QMenu* slider = sub(mnu_Dummy353, "mnu_Dumslid", "Slider");
-  item(slider, "mnu_ShowSlider", "Show Slider Control", Checkable, toggle("mnu_ShowSlider"));
-  QMenu* sliderDisplay = sub(slider, "mnu_Sliddumdisp", "Slider Display");
-  item(sliderDisplay, "mnu_SlidNotext", "Don't show position", Checkable, toggle("mnu_SlidNotext"));
-  mnu_Dummy353->addSeparator();
-  item(mnu_Dummy353, "mnu_StayOnTop", "Stay On Top", Checkable, [this] { mnu_StayOnTop_Click(); });
-  mnu_Dummy353->addSeparator();
-  item(mnu_Dummy353, "mnu_AniRC", "Animate the Remote Control", Checkable, toggle("mnu_AniRC"));
-  mnu_Dummy353->addSeparator();
-  item(mnu_Dummy353, "mnu_AudConfigure", "Configure Audio Animation Settings", 0, {});
-  mnu_Dummy353->addSeparator();
-  item(mnu_Dummy353, "mnu_Position", "Position and Size Movies \\ Animations", 0, [this] { mnu_Position_Click(); });
-  mnu_Dummy353->addSeparator();
-  QMenu* movies = sub(mnu_Dummy353, "mnu_DummyMovs", "Movies");
-  item(movies, "mnu_Looping", "Loop Movie Previews", CheckedAtStart, [this] {
-    ToggleCheck(Action("mnu_Looping"));
-    gSettings.LoopPreviews(Checked("mnu_Looping"));
+  SetMenuHandler(mnu_ShowSlider, toggle(mnu_ShowSlider));
+  SetMenuHandler(mnu_SlidNotext, toggle(mnu_SlidNotext));
+  SetMenuHandler(mnu_StayOnTop, [this] { mnu_StayOnTop_Click(); });
+  SetMenuHandler(mnu_AniRC, toggle(mnu_AniRC));
+  SetMenuHandler(mnu_Position, [this] { mnu_Position_Click(); });
+  SetMenuHandler(mnu_Looping, [this] {
+    ToggleCheck(Action(menus::mnu_Looping));
+    gSettings.LoopPreviews(Checked(menus::mnu_Looping));
   });
-  item(movies, "mnu_Movpref", "Use Windows Media player 1st on MOVs - (Will try to get codecs)", CheckedAtStart,
-       [this] {
-         ToggleCheck(Action("mnu_Movpref"));
-         gSettings.UseWMPfirst(Checked("mnu_Movpref"));
-       });
-  QMenu* zoom = sub(movies, "mnu_dummDefZoomlevel", "Default Zoom level to apply when adding Movies");
-  for (auto [name, caption, value] : {std::tuple{"mnu_DefZoom100", "100% - No Zoom", "100"},
-                                      std::tuple{"mnu_DefZoom200", "200% Zoom", "200"},
-                                      std::tuple{"mnu_DefZoom300", "300% Zoom", "300"}}) {
-    const std::string n = name, v = value;
-    item(zoom, n, caption, n == "mnu_DefZoom100" ? CheckedAtStart : Checkable, [this, n, v] {
-      for (const char* other : {"mnu_DefZoom100", "mnu_DefZoom200", "mnu_DefZoom300"}) SetChecked(other, other == n);
+  SetMenuHandler(mnu_Movpref, [this] {
+    ToggleCheck(Action(menus::mnu_Movpref));
+    gSettings.UseWMPfirst(Checked(menus::mnu_Movpref));
+  });
+  for (auto [n, v] : {std::pair{mnu_DefZoom100, "100"}, std::pair{mnu_DefZoom200, "200"},
+                      std::pair{mnu_DefZoom300, "300"}}) {
+    SetMenuHandler(n, [this, n, v] {
+      for (std::string_view other : {menus::mnu_DefZoom100, menus::mnu_DefZoom200, menus::mnu_DefZoom300})
+        SetChecked(other, other == n);
       gSettings.DefZoom(v);
     });
   }
-  mnu_Dummy353->addSeparator();
-  QMenu* web = sub(mnu_Dummy353, "mnu_WebMainOpts", "Web Pages");
-  item(web, "mnu_WebOptions", "Display Options", 0, {});
-  item(web, "mnu_HideOnWeb", "Hide Vyro when Showing Web Pages", CheckedAtStart, [this] {
-    ToggleCheck(Action("mnu_HideOnWeb"));
-    gSettings.HideVyroOnWebshow(Checked("mnu_HideOnWeb"));
+  SetMenuHandler(mnu_HideOnWeb, [this] {
+    ToggleCheck(Action(menus::mnu_HideOnWeb));
+    gSettings.HideVyroOnWebshow(Checked(menus::mnu_HideOnWeb));
   });
-  mnu_Dummy353->addSeparator();
-  QMenu* audio = sub(mnu_Dummy353, "mnu_AudioDummy", "Audio");
-  item(audio, "mnu_Audio", "M&ute Audio\tAlt+M", CheckedAtStart, [this] { Mnu_Audio_Click(); });
-  item(audio, "mnu_Volume", "Volume Control\tAlt+V", 0, [this] { mnu_Volume_Click(); });
-  mnu_Dummy353->addSeparator();
-  QMenu* colour = sub(mnu_Dummy353, "mnu_Dummyc", "Color");
-  QMenu* dispopts = sub(colour, "mnu_dispopts", "Change Display Color");
-  item(dispopts, "mnu_Display", "Display Color Palette", 0, [this] { mnu_Display_Click(); });
-  item(dispopts, "mnu_Defaultcols", "Default Colors", 0, [this] { mnu_Defaultcols_Click(); });
-  QMenu* skinsMenu = sub(mnu_Dummy353, "mnu_SkinDummy", "Skins");
-  item(skinsMenu, "mnu_Skin", "Load Skin - (Any Jpeg \\ Bmp \\ Gif file)", 0, [this] { mnu_Skin_Click(); });
-  item(skinsMenu, "mnu_DefaultSkin", "Default Skin", 0, [this] { mnu_DefaultSkin_Click(); });
-  item(skinsMenu, "mnu_Plastique", "Plastique", 0, [this] { mnu_Plastique_Click(); });
-  item(skinsMenu, "mnu_WebSkins", QString::fromStdString("Check " + site + " for New Skins \\ Animations"), 0, {});
-
-  mnu_Help = top("mnu_Help", "&Help");
-  connect(mnu_Help, &QMenu::aboutToShow, this, &FrmFileOpen::MenuOpening);
-  item(mnu_Help, "mnu_VyroHlp", "Vyro &Help\tAlt+H", 0, [this] { mnu_VyroHlp_Click(); });
-  mnu_Help->addSeparator();
-  item(mnu_Help, "mnu_SystemInformation", "System Information", 0, {});
-  mnu_Help->addSeparator();
-  item(mnu_Help, "mnu_About", "About", 0, {});
-}
-
-void FrmFileOpen::popup(QMenu* menu) {
-  if (PopupHook) {
-    PopupHook(menu);
-    return;
-  }
-  menu->exec(QCursor::pos());
+  SetMenuHandler(mnu_Audio, [this] { Mnu_Audio_Click(); });
+  SetMenuHandler(mnu_Volume, [this] { mnu_Volume_Click(); });
+  SetMenuHandler(mnu_Display, [this] { mnu_Display_Click(); });
+  SetMenuHandler(mnu_Defaultcols, [this] { mnu_Defaultcols_Click(); });
+  SetMenuHandler(mnu_Skin, [this] { mnu_Skin_Click(); });
+  SetMenuHandler(mnu_DefaultSkin, [this] { mnu_DefaultSkin_Click(); });
+  SetMenuHandler(mnu_Plastique, [this] { mnu_Plastique_Click(); });
+  SetMenuHandler(mnu_VyroHlp, [this] { mnu_VyroHlp_Click(); });
 }
 
 // ---- Load and activation -----------------------------------------------------------------------------
@@ -703,26 +564,26 @@ void FrmFileOpen::Form_Load() {
   step([&] { SetSize(shell::NormalWidth, shell::NormalHeight); });
   step([&] { gWarnNoAnims = true; });
   step([&] { FadBorder(std::string(15, ' ') + "Vyroplex Viewer", gStripColour); });
-  step([&] { SetChecked("mnu_Movpref", gSettings.UseWMPfirst()); });
+  step([&] { SetChecked(menus::mnu_Movpref, gSettings.UseWMPfirst()); });
   step([&] { SetDefTitleCol(); });
   step([&] {
-    SetChecked("mnu_Looping", gSettings.LoopPreviews());
-    SetChecked("mnu_LoopCollectionsOnPlayback", gSettings.LoopCol());
+    SetChecked(menus::mnu_Looping, gSettings.LoopPreviews());
+    SetChecked(menus::mnu_LoopCollectionsOnPlayback, gSettings.LoopCol());
   });
   step([&] {
     if (gCaptionColour == 0) gCaptionColour = 0x808080;
   });
   step([&] {
     const std::string z = Trim(gSettings.DefZoom());
-    SetChecked("mnu_DefZoom100", z != "200" && z != "300");
-    SetChecked("mnu_DefZoom200", z == "200");
-    SetChecked("mnu_DefZoom300", z == "300");
+    SetChecked(menus::mnu_DefZoom100, z != "200" && z != "300");
+    SetChecked(menus::mnu_DefZoom200, z == "200");
+    SetChecked(menus::mnu_DefZoom300, z == "300");
   });
   step([&] {
     Med_Preview->setDisplaySize(4);
     Med_Preview->setAutoSize(false);
   });
-  step([&] { SetChecked("mnu_Audio", false); });
+  step([&] { SetChecked(menus::mnu_Audio, false); });
   step([&] {
     Label15->setText("");
     Label11->setText("");
@@ -752,7 +613,7 @@ void FrmFileOpen::Form_Load() {
       skins(0, -1, gSettings.SkinPath(), 0);
     }
   });
-  step([&] { Action("mnu_Position")->setEnabled(false); });
+  step([&] { Action(menus::mnu_Position)->setEnabled(false); });
   step([&] { shell::SetLeft(LblMarker, 3540); });
   step([&] { ReposAllLabels(0); });
   step([&] { gSettings.HideVyroOnWebshow(true); });
@@ -807,7 +668,7 @@ void FrmFileOpen::Form_Activate() {
     }
   });
   step([&] {
-    if (Checked("mnu_Easy")) RemoteControl().Show();
+    if (Checked(menus::mnu_Easy)) RemoteControl().Show();
   });
   step([&] {
     if (gMovies.Count() == 0) {
@@ -871,7 +732,7 @@ void FrmFileOpen::DisableMainMenus(int16_t OnOff) {
   for (QMenu* m : {mnu_Help, mnu_Dummy, mnu_Dummy353, mnu_Media, Mnu_Dummy46, mnu_Extractor}) m->setEnabled(!disable);
   if (disable) {
     if (RemoteControl().Visible()) RemoteControl().Hide();
-  } else if (Checked("mnu_Easy")) {
+  } else if (Checked(menus::mnu_Easy)) {
     RemoteControl().Show();
   }
 }
@@ -939,9 +800,9 @@ void FrmFileOpen::toolbarRightClick(int shift) {
     Img_Toolbar->hide();
     return;
   }
-  if (Checked("mnu_StayOnTop")) {
+  if (Checked(menus::mnu_StayOnTop)) {
     OnTop(0);
-    SetChecked("mnu_StayOnTop", false);
+    SetChecked(menus::mnu_StayOnTop, false);
   }
   if (RemoteControl().Visible())
     RemoteControl().Hide();
@@ -954,9 +815,9 @@ void FrmFileOpen::toolbarDoubleClick() {
     RemoteControl().Hide();
     return;
   }
-  if (Checked("mnu_StayOnTop")) {
+  if (Checked(menus::mnu_StayOnTop)) {
     OnTop(0);
-    SetChecked("mnu_StayOnTop", false);
+    SetChecked(menus::mnu_StayOnTop, false);
   }
   RemoteControl().Show();
 }
@@ -989,9 +850,9 @@ void FrmFileOpen::closeFinalSteps(bool hideRemote) {
 
 void FrmFileOpen::Label16_Click() {
   auto bracketed = [this](auto&& show) {
-    if (Checked("mnu_StayOnTop")) OnTop(0);
+    if (Checked(menus::mnu_StayOnTop)) OnTop(0);
     auto r = show();
-    if (Checked("mnu_StayOnTop")) OnTop(-1);
+    if (Checked(menus::mnu_StayOnTop)) OnTop(-1);
     return r;
   };
   bool hideRemote = true;
@@ -1031,7 +892,7 @@ void FrmFileOpen::Label16_Click() {
         gCollFile = ModFile::FileNameOf(path);
         if (!shell::WriteCollection(ModFile::FolderOf(path), ModFile::FileNameOf(path))) {
           gCollFile = previous;
-          if (Checked("mnu_StayOnTop")) OnTop(0);
+          if (Checked(menus::mnu_StayOnTop)) OnTop(0);
           bracketed([] { return dialogs::MsgBox("Failed to write data, Please consult the Error Log"); });
           QCoreApplication::processEvents();
           // Nothing was saved: the program runs on with its changes.
@@ -1132,9 +993,9 @@ void FrmFileOpen::PumpEvents() { QCoreApplication::processEvents(); }
 int FrmFileOpen::CurrentEntry() { return iCurMov(); }
 int FrmFileOpen::PlaylistRows() { return filList->count(); }
 int FrmFileOpen::EntryCount() { return gMovies.Count(); }
-bool FrmFileOpen::ShowSliderChecked() { return Checked("mnu_ShowSlider"); }
-bool FrmFileOpen::LoopCollectionsChecked() { return Checked("mnu_LoopCollectionsOnPlayback"); }
-bool FrmFileOpen::LoopPreviewsChecked() { return Checked("mnu_Looping"); }
+bool FrmFileOpen::ShowSliderChecked() { return Checked(menus::mnu_ShowSlider); }
+bool FrmFileOpen::LoopCollectionsChecked() { return Checked(menus::mnu_LoopCollectionsOnPlayback); }
+bool FrmFileOpen::LoopPreviewsChecked() { return Checked(menus::mnu_Looping); }
 void FrmFileOpen::SelectRow(int row) { filList->setCurrentRow(row); }
 void FrmFileOpen::PreviewMovie(int index) { PreviewMovie(int16_t(index), false); }
 void FrmFileOpen::ShowSliderStuff() { ShowSliderStuff(false); }

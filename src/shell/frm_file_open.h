@@ -4,9 +4,11 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "shell/command_poll.h"
 #include "shell/controls.h"
@@ -221,13 +223,18 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   // 8 step repeat, and the start-up clip's end.
   QTimer Timer1, Timer2, Timer4, Timer5, Timer6, Timer7, Timer8, IntroEnder;
 
-  // The six hidden menus and their entries, by name ("mnu_AllDetOff", ...).
+  // The six hidden menus and their entries, by name (menus::mnu_AllDetOff, ...).
   QMenu *mnu_Dummy = nullptr, *mnu_Media = nullptr, *Mnu_Dummy46 = nullptr, *mnu_Extractor = nullptr,
         *mnu_Dummy353 = nullptr, *mnu_Help = nullptr;
-  QAction* Action(const std::string& name) const;
-  bool Checked(const std::string& name) const;
-  void SetChecked(const std::string& name, bool on);
-  bool MenuEnabled(const std::string& name) const;
+  // The menus are built from the menu table (shell/menu_table.h); each part attaches the handlers
+  // of its own entries by name (a top-level menu's handler runs as it opens). A name that is not
+  // in the table is reported (menus::ReportUnknownName) and reads as an entry in no menu:
+  // unchecked and disabled.
+  QAction* Action(std::string_view name) const;
+  bool Checked(std::string_view name) const;
+  void SetChecked(std::string_view name, bool on);
+  bool MenuEnabled(std::string_view name) const;
+  void SetMenuHandler(std::string_view name, std::function<void()> handler);
   // Every label of the window by name (for layouts that place them by name).
   Label* LabelNamed(std::string_view name) const;
   // A popup pops up through this hook (tests replace it; the program shows the menu at the mouse).
@@ -267,6 +274,8 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   friend class FrmFileOpenTestAccess;
   void buildControls();
   void buildMenus();
+  void attachMenuHandlers();
+  void runMenuHandler(std::string_view name);
   Label* makeLabel(const char* name, const QString& caption, double l, double t, double w, double h);
   void applyGeometry();
   void resizeImage();
@@ -309,6 +318,8 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   std::unique_ptr<art::SpriteBoard> sprites_;
   std::unique_ptr<cLogo> logo_;
   std::map<std::string, QAction*, std::less<>> actions_;
+  std::map<std::string, std::function<void()>, std::less<>> menuHandlers_;
+  mutable QAction* inert_ = nullptr;
   std::map<std::string, Label*, std::less<>> labels_;
   std::function<bool()> mailboxEmpty_;
   std::function<std::string()> mailboxTake_;

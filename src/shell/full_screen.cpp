@@ -4,6 +4,7 @@
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
 #include "shell/frm_file_open.h"
+#include "shell/menu_table.h"
 #include "shell/skip.h"
 #include "shell/layout_rules.h"
 #include "shell/shell_state.h"
@@ -94,7 +95,7 @@ void FrmFileOpen::Lbl_MinMax_Click() {
     Skip([&] { Lbl_MinMax->setToolTipText("Sizable Mode"); });
     Skip([&] { SetWindowState(2); });
     Skip([&] {
-      if (Checked("mnu_AllDetOff")) Lbl_Name->hide();
+      if (Checked(menus::mnu_AllDetOff)) Lbl_Name->hide();
     });
     if (localRm) CountedWait(40);
   }
@@ -121,11 +122,11 @@ void FrmFileOpen::Lbl_MinMax_Click() {
 
 void FrmFileOpen::Lbl_MinDets_Click() {
   for (Label* l : {Img_Mark1, Img_Mark2, Img_Mark3}) l->hide();
-  if (MenuEnabled("mnu_AllDetOff")) mnu_AllDetOff_Click();
+  if (MenuEnabled(menus::mnu_AllDetOff)) mnu_AllDetOff_Click();
 }
 
 void FrmFileOpen::Lbl_MinDets_DblClick() {
-  if (MenuEnabled("mnu_AllDetOff") && Checked("mnu_AllDetOff")) mnu_Position_Click();
+  if (MenuEnabled(menus::mnu_AllDetOff) && Checked(menus::mnu_AllDetOff)) mnu_Position_Click();
 }
 
 void FrmFileOpen::Lbl_SliderMiniMode_Click() { ShowSliderMiniMode(); }

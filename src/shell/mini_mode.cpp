@@ -6,6 +6,7 @@
 #include "platform/realplayer/realplayer.h"
 #include "playback/playback_state.h"
 #include "shell/frm_file_open.h"
+#include "shell/menu_table.h"
 #include "shell/skip.h"
 #include "shell/icon_window.h"
 #include "shell/layout_rules.h"
@@ -84,12 +85,12 @@ void FrmFileOpen::miniEnter() {
   });
   Skip([&] {
     if (gSettings.NoofUses() < 30) {
-      if (Checked("mnu_StayOnTop")) OnTop(0);
+      if (Checked(menus::mnu_StayOnTop)) OnTop(0);
       dialogs::MsgBox(
           "To Move the Window, use any black space or the top of the ToolBar.\r\nDouble Click on the Toolbar to "
           "activate the Remote Control.Right Click the Movie to activate further controls.",
           dialogs::OKOnly + dialogs::Information, "Minimal Mode");
-      if (Checked("mnu_StayOnTop")) OnTop(-1);
+      if (Checked(menus::mnu_StayOnTop)) OnTop(-1);
     }
   });
   Skip([&] {
@@ -113,7 +114,7 @@ void FrmFileOpen::miniEnter() {
     shell::SetLeft(Lbl_StreamInfo, 20000);
   });
   Skip([&] {
-    SetChecked("mnu_AllDetOff", false);
+    SetChecked(menus::mnu_AllDetOff, false);
     mnu_AllDetOff_Click();
   });
   Skip([&] {
@@ -159,7 +160,7 @@ void FrmFileOpen::miniEnter() {
     show();
   });
   Skip([&] {
-    if (!Checked("mnu_Looping")) Med_Preview->setPlayCount(1);
+    if (!Checked(menus::mnu_Looping)) Med_Preview->setPlayCount(1);
   });
   Skip([&] {
     Movie* m = Current();
@@ -218,7 +219,7 @@ void FrmFileOpen::miniReturn() {
     if (RemoteAnimation().Visible()) RemoteAnimation().Stopit();
   });
   Skip([&] {
-    SetChecked("mnu_AllDetOff", true);
+    SetChecked(menus::mnu_AllDetOff, true);
     hide();
     mnu_AllDetOff_Click();
   });

@@ -2,6 +2,7 @@
 // and audio animation replace them.
 #include "platform/dialogs/dialogs.h"
 #include "shell/frm_file_open.h"
+#include "shell/menu_table.h"
 #include "shell/shell_state.h"
 #include "show/show_state.h"
 #include "store/collection.h"
@@ -24,11 +25,12 @@ void FrmFileOpen::EndAnim() {
 void FrmFileOpen::EnabledMenus() {
   for (QMenu* m : {mnu_Help, mnu_Dummy, mnu_Dummy353, mnu_Media, Mnu_Dummy46, mnu_Extractor}) m->setEnabled(true);
   const bool any = filList->count() > 0;
-  for (const char* name : {"mnu_AllDetOff", "mnu_Remove", "mnu_SaveShow", "mnu_Settings", "mnu_SectionName",
-                           "mnu_Advmovie", "mnu_RetMovie", "Mnu_PlayshwithMouse"})
-    if (QAction* a = Action(name)) a->setEnabled(any);
-  for (const char* name : {"mnu_Extract", "Mnu_BackdropHi", "Mnu_Createscr"})
-    if (QAction* a = Action(name)) a->setEnabled(false);
+  for (std::string_view name : {menus::mnu_AllDetOff, menus::mnu_Remove, menus::mnu_SaveShow, menus::mnu_Settings,
+                                menus::mnu_SectionName, menus::mnu_Advmovie, menus::mnu_RetMovie,
+                                menus::Mnu_PlayshwithMouse})
+    Action(name)->setEnabled(any);
+  for (std::string_view name : {menus::mnu_Extract, menus::Mnu_BackdropHi, menus::Mnu_Createscr})
+    Action(name)->setEnabled(false);
 }
 
 void FrmFileOpen::Updatecoldets() {

@@ -5,6 +5,7 @@
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
 #include "shell/frm_file_open.h"
+#include "shell/menu_table.h"
 #include "shell/layout_rules.h"
 #include "shell/shell_state.h"
 #include "shell/windows.h"
@@ -26,7 +27,7 @@ void FrmFileOpen::FraDetsONOFF(int16_t OnOff) {
 }
 
 void FrmFileOpen::CollDetsONOFF(int16_t OnOff) {
-  if (Checked("mnu_AllDetOff")) return;
+  if (Checked(menus::mnu_AllDetOff)) return;
   const bool on = OnOff == -1;
   for (Label* l : {Label13, Label20, Label18, Label17, Label15, Label12, Label11}) l->setVisible(on);
   FraDetsONOFF(OnOff);
@@ -86,11 +87,11 @@ void FrmFileOpen::HighlightColldets() {
 
 void FrmFileOpen::mnu_AllDetOff_Click() {
   if (gMovies.Count() == 0) return;
-  if (Checked("mnu_AllDetOff")) {
-    SetChecked("mnu_AllDetOff", false);
+  if (Checked(menus::mnu_AllDetOff)) {
+    SetChecked(menus::mnu_AllDetOff, false);
     FraDetsONOFF(-1);
     CollDetsONOFF(-1);
-    if (Checked("mnu_Showfillist")) {
+    if (Checked(menus::mnu_Showfillist)) {
       filList->show();
       Label1->show();
     }
@@ -111,7 +112,7 @@ void FrmFileOpen::mnu_AllDetOff_Click() {
   Lbl_Pos->hide();
   if (!gMiniMode && shell::Left(Med_Preview) < 20000)
     shell::SetTwipsGeometry(Med_Preview, shell::Left(Label5) + shell::Width(Label5) + 200, 700, 6660, 3879);
-  SetChecked("mnu_AllDetOff", true);
+  SetChecked(menus::mnu_AllDetOff, true);
   Lbl_MinDets->setToolTipText("Normal Details Mode");
 }
 
@@ -124,14 +125,14 @@ void FrmFileOpen::ResizeincSlider() {
   shell::SetTwipsGeometry(player, 0, top, Width(), Height() - top);
   if (RemoteControl().Visible()) {
     RemoteControl().Hide();
-    SetChecked("mnu_Easy", false);
+    SetChecked(menus::mnu_Easy, false);
   }
   update();
 }
 
 void FrmFileOpen::mnu_Easy_Click() {
-  ToggleCheck(Action("mnu_Easy"));
-  if (Checked("mnu_Easy")) {
+  ToggleCheck(Action(menus::mnu_Easy));
+  if (Checked(menus::mnu_Easy)) {
     RemoteControl().Left = 0;
     RemoteControl().Top = Top() - RemoteControl().Height / 1.5;
     RemoteControl().Show();
@@ -142,13 +143,13 @@ void FrmFileOpen::mnu_Easy_Click() {
 }
 
 void FrmFileOpen::mnu_StayOnTop_Click() {
-  ToggleCheck(Action("mnu_StayOnTop"));
-  OnTop(Checked("mnu_StayOnTop") ? -1 : 0);
+  ToggleCheck(Action(menus::mnu_StayOnTop));
+  OnTop(Checked(menus::mnu_StayOnTop) ? -1 : 0);
 }
 
 void FrmFileOpen::Mnu_Audio_Click() {
-  ToggleCheck(Action("mnu_Audio"));
-  const bool muted = Checked("mnu_Audio");
+  ToggleCheck(Action(menus::mnu_Audio));
+  const bool muted = Checked(menus::mnu_Audio);
   Med_Preview->setAudioMuted(muted);
   RealAudio1->RmSoundOff(muted);
   gSettings.MuteAtStart(muted);

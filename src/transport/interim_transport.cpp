@@ -2,6 +2,7 @@
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
 #include "shell/frm_file_open.h"
+#include "shell/menu_table.h"
 #include "shell/shell_state.h"
 #include "store/collection.h"
 
@@ -21,7 +22,7 @@ void FrmFileOpen::KeyCommand(int KeyChar) {
 }
 
 void FrmFileOpen::ShowSliderStuff(bool ReSizeMarks) {
-  if (!Checked("mnu_ShowSlider") && !ReSizeMarks)
+  if (!Checked(menus::mnu_ShowSlider) && !ReSizeMarks)
     for (Label* l : {Lbl_Line, ImageBlob, Img_MarkIn, Img_MarkOut, Picture4}) l->hide();
 }
 
@@ -31,7 +32,7 @@ void FrmFileOpen::ShowSliderMiniMode() {
   Img_MarkIn->hide();
   Img_MarkOut->hide();
   if (Lbl_Duro->text() == "N/A" || Lbl_Duro->text() == "Radio") return;
-  ToggleCheck(Action("mnu_ShowSlider"));
+  ToggleCheck(Action(menus::mnu_ShowSlider));
   gMiniMode = true;
   update();
   ShowSliderStuff(false);
@@ -40,7 +41,7 @@ void FrmFileOpen::ShowSliderMiniMode() {
 void FrmFileOpen::RealAudio1_ClipRewound() {
   // The layer has no separate closed event: the end of a start-up clip ends it here.
   if (gStartupClipPlaying) StartupClipEndStep();
-  if (Checked("mnu_Looping")) return;
+  if (Checked(menus::mnu_Looping)) return;
   RealAudio1->setRmViewFlag(false);
   if (RealAudio1->RmPosition() == 0 && iCurMov() < filList->count()) {
     filList->setCurrentRow(iCurMov());

@@ -8,6 +8,7 @@
 #include "platform/singleinstance/singleinstance.h"
 #include "shell/icon_window.h"
 #include "shell/frm_file_open.h"
+#include "shell/menu_table.h"
 #include "shell/program_state.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
@@ -28,6 +29,9 @@ class ShellFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetProgramState();
+    // A menu name that the table does not have fails the test at once.
+    menus::SetUnknownNameHandler(
+        [](std::string_view name) { ADD_FAILURE() << "no menu entry named '" << name << "'"; });
     prog_ = dir_.path() / "prog";
     std::filesystem::create_directories(prog_);
     SetProgramFolder(prog_);
@@ -51,6 +55,7 @@ class ShellFixture : public ::testing::Test {
     Messenger().close();
     SetMainWindow(nullptr);
     gMovies.Clear();
+    menus::SetUnknownNameHandler({});
     qputenv("XDG_RUNTIME_DIR", previousRuntime_);
   }
 
