@@ -1,7 +1,7 @@
 #include "art/sprites.h"
 
-#include "base/strings.h"
 #include "art/art.h"
+#include "base/strings.h"
 
 #include <map>
 

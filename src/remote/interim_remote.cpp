@@ -1,5 +1,7 @@
 // Stand-ins for the remote control's windows until that part of the program is built: they keep
 // their visibility and stay-on-top state, which is all the main window reads of them.
+#include "remote/remote_state.h"
+
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
 #include "shell/windows.h"
@@ -32,5 +34,8 @@ void ResetSubWindows() {
   RemoteAnimation() = RemoteAnimationWindow();
   Clouds() = CloudsWindow();
 }
+
+// The remote's values are its windows' state for now.
+void ResetRemoteState() { ResetSubWindows(); }
 
 }  // namespace vyro

@@ -1,13 +1,14 @@
 // The Alt-letter command table and the main window's key-up handler.
 #include "platform/dialogs/dialogs.h"
 #include "shell/frm_file_open.h"
-#include "shell/menu_table.h"
 #include "shell/keys.h"
+#include "shell/menu_table.h"
 #include "shell/shell_state.h"
 #include "shell/windows.h"
 #include "store/collection.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QListWidget>
 
 namespace vyro {
@@ -58,6 +59,11 @@ void FrmFileOpen::Form_KeyUp(int KeyCode, int Shift) {
     case shell::KeyRoute::AltTable: KeyCommandCntrl(r.code); break;
     case shell::KeyRoute::KeyTable: KeyCommand(r.code); break;
   }
+}
+
+void FrmFileOpen::keyReleaseEvent(QKeyEvent* e) {
+  if (e->isAutoRepeat()) return;
+  Form_KeyUp(shell::KeyCodeOf(e), shell::ShiftOf(e->modifiers()));
 }
 
 }  // namespace vyro

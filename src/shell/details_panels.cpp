@@ -1,5 +1,4 @@
-// The details panels' caption shortcuts, the side menu bar, the stream link and the menus'
-// opening steps.
+// The details panels' caption shortcuts, the side menu bar and the stream link.
 #include "base/strings.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
@@ -7,8 +6,8 @@
 #include "settings_windows/settings_windows_state.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
-#include "shell/skip.h"
 #include "shell/shell_state.h"
+#include "shell/skip.h"
 #include "shell/windows.h"
 #include "store/collection.h"
 #include "store/playlist.h"
@@ -92,38 +91,5 @@ void FrmFileOpen::Lbl_StreamInfo_Click() {
 }
 
 void FrmFileOpen::Lbl_Volume_DblClick() { mnu_Volume_Click(); }
-void FrmFileOpen::MenuOpening() {
-  gWindowDragging = false;
-  Skip([&] {
-    if (RemoteAnimation().Visible()) RemoteAnimation().Stopit();
-  });
-}
-
-void FrmFileOpen::mnu_Dummy_Click() {
-  Skip([&] {
-    Timer2.stop();
-    Timer7.stop();
-    Timer6.stop();
-  });
-  gWindowDragging = false;
-  Skip([&] { StopAnimations(true); });
-}
-
-void FrmFileOpen::StopAnimations(bool animationMenuChecked) {
-  if (RemoteAnimation().Visible()) {
-    RemoteAnimation().Stopit();
-    SetChecked(menus::mnu_AniRC, animationMenuChecked);
-  }
-  if (Clouds().Visible()) {
-    Clouds().EmptyPlayer();
-    Clouds().Hide();
-  }
-}
-
-void FrmFileOpen::mnu_Dummy353_Click() {
-  MenuOpening();
-  Skip([&] { EnabledMenus(); });
-  Timer2.stop();
-}
 
 }  // namespace vyro

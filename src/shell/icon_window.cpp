@@ -1,5 +1,6 @@
 #include "shell/icon_window.h"
 
+#include "art/art.h"
 #include "base/folders.h"
 #include "base/strings.h"
 #include "base/twips.h"
@@ -8,7 +9,6 @@
 #include "shell/controls.h"
 #include "shell/frm_file_open.h"
 #include "shell/shell_state.h"
-#include "art/art.h"
 #include "skin/skin_state.h"
 #include "store/collection.h"
 

@@ -1,12 +1,12 @@
 // The main window on a real X display (run under Xvfb): skinned, with its playlist and a video
 // frame on the real players, in normal and in mini mode. The screenshots go into the build tree.
+#include "art/art.h"
 #include "base/folders.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "shell/frm_file_open.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
-#include "art/art.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "support/test_support.h"

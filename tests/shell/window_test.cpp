@@ -1,4 +1,5 @@
 // The main window and the start-up, on simulated players, dialogs and programs, headless.
+#include "art/art.h"
 #include "base/error.h"
 #include "base/folders.h"
 #include "base/twips.h"
@@ -12,17 +13,16 @@
 #include "shell/icon_window.h"
 #include "shell/keys.h"
 #include "shell/layout_rules.h"
+#include "shell/shell_fixture.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "shell/store_calls.h"
 #include "shell/windows.h"
-#include "art/art.h"
 #include "show/show_state.h"
 #include "skin/skin_state.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "store/error_log.h"
-#include "shell/shell_fixture.h"
 #include "support/test_support.h"
 
 #include <QAction>
