@@ -2,7 +2,7 @@
 // unknown names reported at once.
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
-#include "shell/shell_fixture.h"
+#include "support/main_window_fixture.h"
 #include "support/test_support.h"
 
 #include <QAction>

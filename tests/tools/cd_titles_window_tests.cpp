@@ -11,7 +11,7 @@
 #include "shell/windows.h"
 #include "store/collection.h"
 #include "store/playlist.h"
-#include "shell/shell_fixture.h"
+#include "support/main_window_fixture.h"
 #include "support/test_support.h"
 #include "tools/cd_titles.h"
 #include "tools/cddb_cache.h"
