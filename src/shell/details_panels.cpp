@@ -1,18 +1,14 @@
 // The details panels' caption shortcuts, the side menu bar and the stream link.
 #include "base/strings.h"
-#include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
 #include "settings_windows/settings_windows_state.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
-#include "shell/shell_state.h"
 #include "shell/skip.h"
-#include "shell/windows.h"
 #include "store/collection.h"
 #include "store/playlist.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
 

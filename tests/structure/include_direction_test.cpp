@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 
 namespace vyro::test {
 namespace {
@@ -26,6 +27,23 @@ TEST(IncludeDirections, TheSourceTreeIncludesOnlyDownward) {
   ASSERT_TRUE(fs::is_directory(src / "shell"));
   const std::vector<IncludeViolation> found = CheckIncludes(src);
   EXPECT_TRUE(found.empty()) << Describe(found);
+}
+
+// The main window's menu entries are named in code by the menu table's constants, so a misspelt
+// name does not compile: no call names one as a text.
+TEST(MenuNames, CodeNamesMenuEntriesByTheTablesConstants) {
+  const char* source = std::getenv("VYRO_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  const std::regex byText(R"re(\b(Action|Checked|SetChecked|MenuEnabled|SetMenuHandler)\(\s*")re");
+  std::string found;
+  for (const auto& e : fs::recursive_directory_iterator(fs::path(source) / "src")) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path());
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n)
+      if (std::regex_search(line, byText)) found += e.path().string() + ":" + std::to_string(n) + ": " + line + "\n";
+  }
+  EXPECT_EQ(found, "");
 }
 
 // A small tree: each file with the includes it holds.
