@@ -3,7 +3,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/startup.h"
-#include "skin/art.h"
+#include "art/art.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,10 +40,10 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Vyro Viewer");
   QApplication::setQuitOnLastWindowClosed(false);
   // The pictures are painted beside the start-up; the program never ends while they are.
-  vyro::skin::PaintAhead();
-  vyro::dialogs::BeforeEnd(vyro::skin::FinishPaintingAhead);
+  vyro::art::PaintAhead();
+  vyro::dialogs::BeforeEnd(vyro::art::FinishPaintingAhead);
   struct PaintingDone {
-    ~PaintingDone() { vyro::skin::FinishPaintingAhead(); }
+    ~PaintingDone() { vyro::art::FinishPaintingAhead(); }
   } paintingDone;
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string seedError;

@@ -1,10 +1,13 @@
 // Collection commands the shell calls. Interim: the collection editing and media import replace
 // them (classification, probing through the players, refusal of unplayable media).
+#include "editing/editing_part.h"
+
 #include "base/folders.h"
 #include "base/strings.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "shell/frm_file_open.h"
+#include "shell/menu_table.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "shell/store_calls.h"
@@ -17,7 +20,7 @@
 
 #include <filesystem>
 
-namespace vyro {
+namespace vyro::editing {
 namespace {
 
 void AddOne(FrmFileOpen& f, const std::string& folder, const std::string& name) {
@@ -42,13 +45,13 @@ void AddOne(FrmFileOpen& f, const std::string& folder, const std::string& name) 
 
 }  // namespace
 
-void FrmFileOpen::AddMoviesm(const std::string& FilesToAdd) {
-  if (gStartupClipPlaying && IntroEnder.isActive()) {
+void EditingPart::AddMoviesm(const std::string& FilesToAdd) {
+  if (gStartupClipPlaying && w_.IntroEnder.isActive()) {
     // The clip ends first: its finishing tick runs inside the add.
     gStartupClipPlaying = false;
-    IntroEnder_Timer();
-    IntroEnder.stop();
-    StartupClipEndStep();
+    w_.IntroEnder_Timer();
+    w_.IntroEnder.stop();
+    w_.StartupClipEndStep();
   }
   std::vector<std::string> parts;
   if (FilesToAdd.empty()) {
@@ -59,47 +62,47 @@ void FrmFileOpen::AddMoviesm(const std::string& FilesToAdd) {
     r.initialFolder = gSettings.LoadFrom();
     const auto chosen = dialogs::current().openFile(r);
     if (!chosen || chosen->files.empty()) return;
-    for (const std::string& f : chosen->files) AddOne(*this, ModFile::FolderOf(f), ModFile::FileNameOf(f));
+    for (const std::string& f : chosen->files) AddOne(w_, ModFile::FolderOf(f), ModFile::FileNameOf(f));
   } else {
     parts = Split(FilesToAdd, std::string(1, '\0'));
     if (parts.size() > 1) {
       std::string folder = parts[0];
       if (!folder.empty() && folder.back() != '/') folder += '/';
       for (size_t i = 1; i < parts.size(); ++i)
-        if (!parts[i].empty()) AddOne(*this, folder, parts[i]);
+        if (!parts[i].empty()) AddOne(w_, folder, parts[i]);
     } else if (InStr(FilesToAdd, "://") > 0) {
-      AddOne(*this, "", FilesToAdd);
+      AddOne(w_, "", FilesToAdd);
     } else {
-      AddOne(*this, ModFile::FolderOf(FilesToAdd), ModFile::FileNameOf(FilesToAdd));
+      AddOne(w_, ModFile::FolderOf(FilesToAdd), ModFile::FileNameOf(FilesToAdd));
     }
   }
-  lbl_Novid->hide();
-  Timer2.stop();
-  if (!Checked("mnu_AllDetOff") && Checked("mnu_Showfillist") && !gMiniMode) {
-    filList->show();
-    Label1->show();
+  w_.lbl_Novid->hide();
+  w_.Timer2.stop();
+  if (!w_.Checked(menus::mnu_AllDetOff) && w_.Checked(menus::mnu_Showfillist) && !gMiniMode) {
+    w_.filList->show();
+    w_.Label1->show();
   }
-  PreviewMovie(int16_t(gMovies.Count()), true);
-  CollectionTotTime();
+  w_.PreviewMovie(int16_t(gMovies.Count()), true);
+  w_.CollectionTotTime();
 }
 
-void FrmFileOpen::Med_Preview_EndOfStream() {
-  if (gStartupClipPlaying) StartupClipEndStep();
-  if (Checked("mnu_Looping")) return;
-  if (iCurMov() >= filList->count()) {
-    PendingCommand = "KILL";
+void EditingPart::Med_Preview_EndOfStream() {
+  if (gStartupClipPlaying) w_.StartupClipEndStep();
+  if (w_.Checked(menus::mnu_Looping)) return;
+  if (w_.iCurMov() >= w_.filList->count()) {
+    w_.PendingCommand = "KILL";
   } else {
-    filList->setCurrentRow(iCurMov());
-    PendingCommand = "REDO";
+    w_.filList->setCurrentRow(w_.iCurMov());
+    w_.PendingCommand = "REDO";
   }
 }
 
-void FrmFileOpen::Mnu_AddMovie_Click() {
-  EndAnim();
+void EditingPart::Mnu_AddMovie_Click() {
+  w_.EndAnim();
   AddMoviesm("");
 }
 
-void FrmFileOpen::mnu_LoadShow_Click() {
+void EditingPart::mnu_LoadShow_Click() {
   dialogs::FileDialogRequest r;
   r.title = "Open Existing Collection";
   r.filter = "Collection Files(*.INI)|*.INI;*.ini|All Files (*.*)|*.*";
@@ -108,16 +111,16 @@ void FrmFileOpen::mnu_LoadShow_Click() {
   if (!chosen || chosen->files.empty()) return;
   gMovies.Clear();
   gAudMovies.Clear();
-  filList->clear();
+  w_.filList->clear();
   shell::LoadCollection(chosen->files.front());
   gCollFile = chosen->files.front();
   SubMain::FillPlayList();
   shell::ClearDirtyFlags();
-  CollectionTotTime();
-  if (gMovies.Count() > 0) PreviewMovie(1, true);
+  w_.CollectionTotTime();
+  if (gMovies.Count() > 0) w_.PreviewMovie(1, true);
 }
 
-void FrmFileOpen::mnu_New_Click() {
+void EditingPart::mnu_New_Click() {
   if (shell::AnyChanged()) {
     const auto a = dialogs::MsgBox("Do you want to save the changes you made to '" + gCollFile + "' ?",
                                    dialogs::YesNoCancel + dialogs::Question, "Vyro Viewer");
@@ -127,15 +130,15 @@ void FrmFileOpen::mnu_New_Click() {
       if (shell::AnyChanged()) return;
     }
   }
-  ClearRM();
-  Med_Preview->setClipSource("");
+  w_.ClearRM();
+  w_.Med_Preview->setClipSource("");
   gMovies.Clear();
-  filList->clear();
+  w_.filList->clear();
   gCollFile = "Untitled.INI";
-  CollectionTotTime();
+  w_.CollectionTotTime();
 }
 
-void FrmFileOpen::mnu_SaveShow_Click() {
+void EditingPart::mnu_SaveShow_Click() {
   dialogs::FileDialogRequest r;
   r.filter = "All Files (*.*)|*.*|Collection Files(*.INI)|*.INI";
   r.filterIndex = 2;
@@ -151,42 +154,42 @@ void FrmFileOpen::mnu_SaveShow_Click() {
   shell::ClearDirtyFlags();
 }
 
-void FrmFileOpen::mnu_Remove_Click() {
-  const int cur = iCurMov();
+void EditingPart::mnu_Remove_Click() {
+  const int cur = w_.iCurMov();
   if (cur < 1 || cur > gMovies.Count()) return;
   gMovies.Remove(cur);
-  delete filList->takeItem(cur - 1);
+  delete w_.filList->takeItem(cur - 1);
   gSettings.IsDirty(true);
-  CollectionTotTime();
-  if (gMovies.Count() > 0) PreviewMovie(int16_t(std::min(cur, gMovies.Count())), true);
+  w_.CollectionTotTime();
+  if (gMovies.Count() > 0) w_.PreviewMovie(int16_t(std::min(cur, gMovies.Count())), true);
 }
 
-void FrmFileOpen::mnu_Advmovie_Click() {
-  const int cur = iCurMov();
+void EditingPart::mnu_Advmovie_Click() {
+  const int cur = w_.iCurMov();
   if (cur <= 1 || cur > gMovies.Count()) return;
   Movie above = gMovies.Item(cur - 1);
   gMovies.Item(cur - 1) = gMovies.Item(cur);
   gMovies.Item(cur) = above;
-  QListWidgetItem* row = filList->takeItem(cur - 1);
-  filList->insertItem(cur - 2, row);
-  filList->setCurrentRow(cur - 2);
+  QListWidgetItem* row = w_.filList->takeItem(cur - 1);
+  w_.filList->insertItem(cur - 2, row);
+  w_.filList->setCurrentRow(cur - 2);
   gSettings.IsDirty(true);
 }
 
-void FrmFileOpen::mnu_RetMovie_Click() {
-  const int cur = iCurMov();
+void EditingPart::mnu_RetMovie_Click() {
+  const int cur = w_.iCurMov();
   if (cur < 1 || cur >= gMovies.Count()) return;
   Movie below = gMovies.Item(cur + 1);
   gMovies.Item(cur + 1) = gMovies.Item(cur);
   gMovies.Item(cur) = below;
-  QListWidgetItem* row = filList->takeItem(cur - 1);
-  filList->insertItem(cur, row);
-  filList->setCurrentRow(cur);
+  QListWidgetItem* row = w_.filList->takeItem(cur - 1);
+  w_.filList->insertItem(cur, row);
+  w_.filList->setCurrentRow(cur);
   gSettings.IsDirty(true);
 }
 
-void FrmFileOpen::mnu_SectionName_Click() {
-  const int cur = iCurMov();
+void EditingPart::mnu_SectionName_Click() {
+  const int cur = w_.iCurMov();
   if (cur < 1 || cur > gMovies.Count()) return;
   Movie& m = gMovies.Item(cur);
   const auto name = dialogs::InputBox("Display name for this entry (empty for none)", "Change Display Name",
@@ -194,8 +197,8 @@ void FrmFileOpen::mnu_SectionName_Click() {
   if (!name) return;
   m.AltName(name->empty() ? " " : *name);
   m.IsDirty(true);
-  filList->item(cur - 1)->setText(
+  w_.filList->item(cur - 1)->setText(
       QString::fromStdString(PlayListRowText(m.AltName(), m.MovieName(), m.Path(), m.LoopForever())));
 }
 
-}  // namespace vyro
+}  // namespace vyro::editing

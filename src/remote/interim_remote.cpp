@@ -1,6 +1,9 @@
 // Stand-ins for the remote control's windows until that part of the program is built: they keep
 // their visibility and stay-on-top state, which is all the main window reads of them.
+#include "remote/remote_state.h"
+
 #include "shell/frm_file_open.h"
+#include "shell/menu_table.h"
 #include "shell/windows.h"
 
 #include <QAction>
@@ -23,7 +26,7 @@ CloudsWindow& Clouds() {
 void RemoteAnimationWindow::Stopit() {
   if (Clouds().Visible()) return;
   Hide();
-  if (MainFormLoaded()) MainForm().SetChecked("mnu_AniRC", false);
+  if (MainFormLoaded()) MainForm().SetChecked(menus::mnu_AniRC, false);
 }
 
 void ResetSubWindows() {
@@ -31,5 +34,8 @@ void ResetSubWindows() {
   RemoteAnimation() = RemoteAnimationWindow();
   Clouds() = CloudsWindow();
 }
+
+// The remote's values are its windows' state for now.
+void ResetRemoteState() { ResetSubWindows(); }
 
 }  // namespace vyro

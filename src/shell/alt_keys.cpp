@@ -2,11 +2,13 @@
 #include "platform/dialogs/dialogs.h"
 #include "shell/frm_file_open.h"
 #include "shell/keys.h"
+#include "shell/menu_table.h"
 #include "shell/shell_state.h"
 #include "shell/windows.h"
 #include "store/collection.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QListWidget>
 
 namespace vyro {
@@ -36,7 +38,7 @@ void FrmFileOpen::KeyCommandCntrl(int KeycodeIn) {
       case 'P': Label22_Click(); break;
       case 'R': mnu_Remove_Click(); break;
       case 'S': mnu_SaveShow_Click(); break;
-      case 'T': ToggleCheck(Action("mnu_Easy")); break;
+      case 'T': ToggleCheck(Action(menus::mnu_Easy)); break;
       case 'U': Mnu_Audio_Click(); break;
       case 'V': mnu_Volume_Click(); break;
       case 'W': mnu_Dummy353_Click(); break;
@@ -57,6 +59,11 @@ void FrmFileOpen::Form_KeyUp(int KeyCode, int Shift) {
     case shell::KeyRoute::AltTable: KeyCommandCntrl(r.code); break;
     case shell::KeyRoute::KeyTable: KeyCommand(r.code); break;
   }
+}
+
+void FrmFileOpen::keyReleaseEvent(QKeyEvent* e) {
+  if (e->isAutoRepeat()) return;
+  Form_KeyUp(shell::KeyCodeOf(e), shell::ShiftOf(e->modifiers()));
 }
 
 }  // namespace vyro

@@ -50,9 +50,15 @@ class Label : public QLabel {
   int32_t foreColour_ = 0;
 };
 
+// Gives `w` the font "Arial" at `points`, bold and italic as asked.
+void SetArialFont(QWidget* w, double points, bool bold, bool italic = false);
+
 // Buttons and shift state of a mouse event in the program's numbers (1 left, 2 right, 4 middle;
 // 1 Shift, 2 Ctrl, 4 Alt).
 int ButtonsOf(Qt::MouseButtons b);
 int ShiftOf(Qt::KeyboardModifiers m);
+// The program's key code of a key event: letters and digits are their characters; function keys
+// 112-123; keypad digits 96-105; the arrows 37-40; Tab 9, Return 13, Escape 27, Space 32.
+int KeyCodeOf(const QKeyEvent* e);
 
 }  // namespace vyro::shell

@@ -1,17 +1,14 @@
-// The details panels' caption shortcuts, the side menu bar, the stream link and the menus'
-// opening steps.
+// The details panels' caption shortcuts, the side menu bar and the stream link.
 #include "base/strings.h"
-#include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
+#include "settings_windows/settings_windows_state.h"
 #include "shell/frm_file_open.h"
+#include "shell/menu_table.h"
 #include "shell/skip.h"
-#include "shell/shell_state.h"
-#include "shell/windows.h"
 #include "store/collection.h"
 #include "store/playlist.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
 
@@ -54,7 +51,7 @@ void FrmFileOpen::Label3_Click() {
   Skip([&] { gStartupToolFrame = 1; });
   Skip([&] { mnu_Settings_Click(); });
   Skip([&] {
-    if (Checked("mnu_AllDetOff")) {
+    if (Checked(menus::mnu_AllDetOff)) {
       Timer1.stop();
       Lbl_Pos->hide();
       for (Label* l : {Image1, Image2, Image3, Image4}) l->hide();
@@ -85,43 +82,10 @@ void FrmFileOpen::Lbl_StreamInfo_Click() {
     return;
   }
   if (!Timer1.isActive()) Timer1.start();
-  if (Checked("mnu_StayOnTop")) OnTop(0);
+  if (Checked(menus::mnu_StayOnTop)) OnTop(0);
   Med_Preview->ShowPlayerDialog(1);
 }
 
 void FrmFileOpen::Lbl_Volume_DblClick() { mnu_Volume_Click(); }
-void FrmFileOpen::MenuOpening() {
-  gWindowDragging = false;
-  Skip([&] {
-    if (RemoteAnimation().Visible()) RemoteAnimation().Stopit();
-  });
-}
-
-void FrmFileOpen::mnu_Dummy_Click() {
-  Skip([&] {
-    Timer2.stop();
-    Timer7.stop();
-    Timer6.stop();
-  });
-  gWindowDragging = false;
-  Skip([&] { StopAnimations(true); });
-}
-
-void FrmFileOpen::StopAnimations(bool animationMenuChecked) {
-  if (RemoteAnimation().Visible()) {
-    RemoteAnimation().Stopit();
-    SetChecked("mnu_AniRC", animationMenuChecked);
-  }
-  if (Clouds().Visible()) {
-    Clouds().EmptyPlayer();
-    Clouds().Hide();
-  }
-}
-
-void FrmFileOpen::mnu_Dummy353_Click() {
-  MenuOpening();
-  Skip([&] { EnabledMenus(); });
-  Timer2.stop();
-}
 
 }  // namespace vyro

@@ -1,6 +1,10 @@
+// The main window's frame: its load and activation, its size and rounded shape, moving it by its
+// background and its toolbar strip, the right-click actions, the close and minimise commands, and
+// the public members the whole program calls on it.
 #include "shell/frm_file_open.h"
 #include "shell/skip.h"
 
+#include "art/art.h"
 #include "base/colour.h"
 #include "base/folders.h"
 #include "base/numeric.h"
@@ -8,67 +12,35 @@
 #include "base/twips.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
-#include "platform/process/process.h"
 #include "platform/realplayer/realplayer.h"
+#include "playback/playback_state.h"
 #include "shell/icon_window.h"
-#include "shell/keys.h"
 #include "shell/layout_rules.h"
+#include "shell/menu_table.h"
 #include "shell/shell_state.h"
-#include "shell/startup.h"
 #include "shell/store_calls.h"
 #include "shell/windows.h"
-#include "skin/art.h"
-#include "skin/hotspots.h"
-#include "skin/sprites.h"
+#include "show/show_state.h"
+#include "skin/skin_state.h"
 #include "store/collection.h"
 #include "store/logo.h"
 #include "store/mod_file.h"
-#include "store/playlist.h"
-#include "tools/cddb_cache.h"
 
-#include <QAction>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
 #include <QScreen>
 
 namespace vyro {
-
-using shell::SetTwipsGeometry;
 namespace {
 
 FrmFileOpen* theForm = nullptr;
-
-// The program's key codes from Qt's: letters and digits are their characters; function keys
-// 112-123; keypad digits 96-105; the arrows 37-40; Tab 9, Return 13, Escape 27, Space 32.
-int KeyCodeOf(const QKeyEvent* e) {
-  const int k = e->key();
-  if (e->modifiers() & Qt::KeypadModifier && k >= Qt::Key_0 && k <= Qt::Key_9) return 96 + (k - Qt::Key_0);
-  if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;
-  if (k >= Qt::Key_0 && k <= Qt::Key_9) return k;
-  if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
-  switch (k) {
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Alt: return 18;
-    default: return k & 0xffff;
-  }
-}
 
 }  // namespace
 
@@ -85,294 +57,24 @@ void UnloadMainForm() {
   theForm = nullptr;
 }
 
-FrmFileOpen::FrmFileOpen(QWidget* parent) : QWidget(parent) {
+void FrmFileOpen::initFrame() {
   setObjectName("FrmFileOpen");
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
-  setWindowIcon(skin::ProgramIcon());
+  setWindowIcon(art::ProgramIcon());
   setWindowTitle("Vyro Viewer");
   setAttribute(Qt::WA_OpaquePaintEvent);
   QFont f("Arial");
   f.setPointSizeF(14.25);
   setFont(f);
-  sprites_ = std::make_unique<skin::SpriteBoard>(&image_, [] { return gSettings.SkinPath(); }, [this] { update(); });
   logo_ = std::make_unique<cLogo>();
-  Timer1.setInterval(900);
-  Timer2.setInterval(940);
-  Timer4.setInterval(650);
-  Timer5.setInterval(750);
   Timer6.setInterval(650);
-  Timer7.setInterval(120);
-  Timer8.setInterval(200);
   IntroEnder.setInterval(400);
-  connect(&Timer6, &QTimer::timeout, this, &FrmFileOpen::Timer6_Timer);
-  connect(&IntroEnder, &QTimer::timeout, this, &FrmFileOpen::IntroEnder_Timer);
-  connect(&Timer2, &QTimer::timeout, this, [this] {
-    // The add-media prompt pulses over an empty collection.
-    if (lbl_Novid) lbl_Novid->setVisible(!lbl_Novid->isVisible() || gMovies.Count() > 0);
-  });
-  buildControls();
-  buildMenus();
-  applyGeometry();
 }
 
-FrmFileOpen::~FrmFileOpen() {
+void FrmFileOpen::releaseFrame() {
   if (TheMainWindow() == this) SetMainWindow(nullptr);
   if (TheCdTitlesWindow() == this) SetCdTitlesWindow(nullptr);
   if (theForm == this) theForm = nullptr;
-}
-
-Label* FrmFileOpen::makeLabel(const char* name, const QString& caption, double l, double t, double w, double h) {
-  auto* lab = new Label(this, name, caption);
-  SetTwipsGeometry(lab, l, t, w, h);
-  labels_[name] = lab;
-  return lab;
-}
-
-Label* FrmFileOpen::LabelNamed(std::string_view name) const {
-  const auto it = labels_.find(name);
-  return it == labels_.end() ? nullptr : it->second;
-}
-
-void FrmFileOpen::buildControls() {
-  auto font = [](Label* l, double pt, bool bold, bool italic = false) {
-    QFont f("Arial");
-    f.setPointSizeF(pt);
-    f.setBold(bold);
-    f.setItalic(italic);
-    l->setFont(f);
-  };
-  // The caption strip along the left edge.
-  picLogo = new PictureBox(this);
-  picLogo->setObjectName("picLogo");
-  {
-    QFont f("Arial");
-    f.setPointSizeF(16.5);
-    f.setItalic(true);
-    picLogo->setFont(f);
-    QPalette p = picLogo->palette();
-    p.setColor(QPalette::WindowText, Qt::white);
-    picLogo->setPalette(p);
-  }
-  SetTwipsGeometry(picLogo, 0, 0, 420, 6150);
-
-  // The playlist.
-  filList = new QListWidget(this);
-  filList->setObjectName("filList");
-  filList->setFrameShape(QFrame::NoFrame);
-  filList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  {
-    QFont f("Arial");
-    f.setPointSizeF(7.5);
-    filList->setFont(f);
-    filList->setStyleSheet("QListWidget { background: black; color: red; }"
-                           "QListWidget::item:selected { background: #1d3a44; color: #a8f6ff; }");
-  }
-  SetTwipsGeometry(filList, 1200, 1076, 2220, 2610);
-  filList->installEventFilter(this);
-  filList->viewport()->installEventFilter(this);
-
-  Label1 = makeLabel("Label1", "Playlist", 1200, 790, 2220, 260);
-  font(Label1, 8.25, true);
-  Label1->setForeColour(Rgb(0xc8, 0xd1, 0xdc));
-  lbl_Novid = makeLabel("lbl_Novid", "Right Click to Add  Media", 3540, 2000, 4700, 400);
-  font(lbl_Novid, 12, true);
-  lbl_Novid->setAlignment(Qt::AlignCenter);
-  lbl_Novid->setForeColour(Rgb(0x3f, 0xd0, 0xe0));
-  lbl_Novid->hide();
-  Label2 = makeLabel("Label2", "Anim ON", 7380, 3480, 800, 260);
-  font(Label2, 8.25, true);
-  Label2->setForeColour(Rgb(0xff, 0xff, 0xff));
-  Label2->hide();
-  Lbl_Name = makeLabel("Lbl_Name", "", 3540, 700, 4700, 330);
-  font(Lbl_Name, 9, true);
-  Lbl_Name->setAlignment(Qt::AlignCenter);
-  Lbl_Name->setForeColour(Rgb(0xc8, 0xd1, 0xdc));
-  Lbl_Pos = makeLabel("Lbl_Pos", "", 4150, 3500, 3200, 260);
-  font(Lbl_Pos, 8.25, false);
-  Lbl_Pos->setForeColour(Rgb(0xff, 0xff, 0xff));
-  Lbl_StreamInfo = makeLabel("Lbl_StreamInfo", "Stream Info", 6720, 3500, 1200, 260);
-  font(Lbl_StreamInfo, 8.25, true);
-  Lbl_StreamInfo->setForeColour(Rgb(0xff, 0xff, 0xff));
-  Lbl_StreamInfo->setToolTipText("Detailed Stream Info");
-  Lbl_StreamInfo->hide();
-  Lbl_Buff = makeLabel("Lbl_Buff", "", 6720, 3280, 1200, 260);
-  Lbl_Buff->hide();
-  LblMarker = makeLabel("LblMarker", ".", 3540, 3900, 60, 200);
-  LblMarker->hide();
-  Lbl_Oversize = makeLabel("Lbl_Oversize", "", 3540, 3700, 2000, 260);
-  Lbl_Oversize->hide();
-
-  // The details panels: captions grey Arial 7.5 bold, values blue Arial 9.
-  struct Detail {
-    Label** caption;
-    const char* capName;
-    const char* text;
-    double cl, ct;
-    const char* tip;
-    Label** value;
-    const char* valName;
-    double vl;
-    const char* valTip;
-  };
-  const Detail details[] = {
-      {&Lbl_Zoom, "Lbl_Zoom", "Zoom", 3720, 4080,
-       "Level of Zoom applied to this movie when it is played - To adjust the Zoom level - Click here", &Lbl_Zoomo,
-       "Lbl_Zoomo", 4860, "Zoom factor applied to this movie when being shown"},
-      {&Lbl_Volume, "Lbl_Volume", "Volume", 3720, 4320, "Volume -  To adjust the audio properties - click here",
-       &Lbl_Volo, "Lbl_Volo", 4860, "Volume - 0 = FULL -3500 =Off or Mute"},
-      {&Lbl_Res, "Lbl_Res", "Resolution", 3720, 4560, "This is the resolution this clip was originally recorded at",
-       &Lbl_Reso, "Lbl_Reso", 4860,
-       "This is the source media resolution and the size the author wanted the movie to be shown at"},
-      {&lbl_Bal, "lbl_Bal", "Balance", 3720, 4800, "Balance Bias - To adjust the audio properties - click here",
-       &Lbl_Balo, "Lbl_Balo", 4860, "Balance Bias"},
-      {&Lbl_Active, "Lbl_Active", "Active Seq", 3720, 5040,
-       "Only these selected frames will be shown - To alter the selection - click here", &Lbl_Acto, "Lbl_Acto", 4860,
-       "Only this range of frames will be shown when this movie is shown"},
-      {&Lbl_Duration, "Lbl_Duration", "Duration", 6060, 4080,
-       "Duration of current clip expressed in seconds - To adjust the movie length - click here", &Lbl_Duro,
-       "Lbl_Duro", 7080, "Duration of current clip in seconds"},
-      {&Lbl_Frames, "Lbl_Frames", "Frames", 6060, 4320,
-       "Duration of current clip expressed in frames - To adjust the movie length - click here", &Lbl_Frameo,
-       "Lbl_Frameo", 7080, "Total number of frames in this clip"},
-      {&Label14, "Label14", "Speed", 6060, 4560,
-       "Playback rate of Current Media - To adjust the speed of playback - click here", &Lbl_Speedo, "Lbl_Speedo",
-       7080, "Playback speed"},
-      {&Lbl_Size, "Lbl_Size", "Size", 6060, 4800, "Physical disk space this clip takes up", &Lbl_Sizeo, "Lbl_Sizeo",
-       7080, "Physical Size of clip"},
-      {&Lbl_Looped, "Lbl_Looped", "Looped", 6060, 5040, "Continually loop this clip - To adjust looping - Click here",
-       &Lbl_Loopo, "Lbl_Loopo", 7080, "If the clip is looped or not"},
-      {&Label20, "Label20", "Total Clips", 1200, 4320,
-       "Total clips in this collection - Right click to add or remove clips", &Label15, "Label15", 2520,
-       "Total number of clips in this collection"},
-      {&Label18, "Label18", "Total Time", 1200, 4560, "Time for complete collection to be played  back to back",
-       &Label12, "Label12", 2520, "Time for complete collection to be played  back to back"},
-      {&Label17, "Label17", "Total Frames", 1200, 4800, "Total number of frames in this collection", &Label11,
-       "Label11", 2520, "Total number of frames in this collection"},
-  };
-  for (const Detail& d : details) {
-    Label* c = makeLabel(d.capName, d.text, d.cl, d.ct, d.vl - d.cl - 60, 240);
-    font(c, 7.5, true);
-    c->setForeColour(Rgb(0x80, 0x80, 0x80));
-    c->setToolTipText(d.tip);
-    *d.caption = c;
-    Label* v = makeLabel(d.valName, "", d.vl, d.ct - 20, d.cl == 1200 ? 1000 : 1150, 260);
-    font(v, 9, false);
-    v->setForeColour(Rgb(0, 0, 0xff));
-    v->setToolTipText(d.valTip);
-    *d.value = v;
-  }
-  Label15->setText("None");
-  Label13 = makeLabel("Label13", "Collection Details", 1200, 4080, 2200, 240);
-  font(Label13, 7.5, true);
-  Label13->setForeColour(Rgb(0xc0, 0xc0, 0xc0));
-  Label13->setToolTipText("Details about the current Collection");
-
-  // Side menu bar.
-  const std::pair<Label**, const char*> side[] = {{&Label4, "File"},  {&Label5, "Media"}, {&Label6, "Create"},
-                                                   {&Label7, "Tools"}, {&Label8, "Prefs"}, {&Label9, "Help"}};
-  int i = 4;
-  for (const auto& [ptr, text] : side) {
-    const std::string name = "Label" + std::to_string(i++);
-    Label* l = makeLabel(name.c_str(), text, 0, 0, 612, 312);
-    font(l, name == "Label4" ? 10.5 : 9.75, true);
-    l->setForeColour(Rgb(0xff, 0xff, 0xff));
-    l->setCursor(Qt::PointingHandCursor);
-    *ptr = l;
-  }
-
-  // Hot spots over the painted buttons.
-  const std::pair<Label**, const char*> spots[] = {
-      {&Lbl_PlayGraphic, "Lbl_PlayGraphic"},   {&Lbl_PauseGraphic, "Lbl_PauseGraphic"},
-      {&Lbl_Volgraphic, "Lbl_Volgraphic"},     {&Lbl_Rew5d, "Lbl_Rew5d"},
-      {&Lbl_Snglfrbackdummy, "Lbl_Snglfrbackdummy"}, {&Lbl_F1Dummy, "Lbl_F1Dummy"},
-      {&Lbl_Adv5dummy, "Lbl_Adv5dummy"},       {&lbl_Speed025, "lbl_Speed025"},
-      {&Lbl_Speed05, "Lbl_Speed05"},           {&Lbl_Speed02, "Lbl_Speed02"},
-      {&Label3, "Label3"},                     {&Label22, "Label22"},
-      {&Lbl_MinDets, "Lbl_MinDets"},           {&Lbl_MinMax, "Lbl_MinMax"},
-      {&Lbl_SliderMiniMode, "Lbl_SliderMiniMode"}, {&Lbl_MiniMode, "Lbl_MiniMode"},
-      {&Label19, "Label19"},                   {&Label16, "Label16"},
-  };
-  for (const auto& [ptr, name] : spots) {
-    Label* l = makeLabel(name, "", 20000, 0, 400, 250);
-    l->setToolTipText(std::string(skin::DesignToolTip(name)));
-    l->setCursor(Qt::PointingHandCursor);
-    *ptr = l;
-  }
-  SetTwipsGeometry(Label3, 6120, 5520, 420, 405);
-  Lbl_MinDets->setToolTipText("Minimum Details Mode - dbl click to Position");
-  Lbl_MiniMode->setToolTipText("Free Zoom Mode");
-
-  // The toolbar strip of mini mode and full screen, parked below the normal window.
-  Img_Toolbar = makeLabel("Img_Toolbar", "", 0, 7440, 7500, 420);
-  Img_Toolbar->setScaledContents(true);
-  Img_Toolbar->setPixmap(QPixmap::fromImage(skin::SkinPicture(skin::pic::MiniToolbar)));
-  Img_Toolbar->setToolTipText("DoubleClick The Toolbar for the Remote Control");
-  Img_Toolbar->lower();
-
-  // Slider parts and playlist buttons (the transport lays them out).
-  for (auto [ptr, name] : std::initializer_list<std::pair<Label**, const char*>>{
-           {&Img_MarkIn, "Img_MarkIn"}, {&Img_MarkOut, "Img_MarkOut"}, {&Img_Mark1, "Img_Mark1"},
-           {&Img_Mark2, "Img_Mark2"}, {&Img_Mark3, "Img_Mark3"}, {&ImageBlob, "ImageBlob"},
-           {&Lbl_Line, "Lbl_Line"}, {&Picture4, "Picture4"}, {&Image1, "Image1"}, {&Image2, "Image2"},
-           {&Image3, "Image3"}, {&Image4, "Image4"}}) {
-    *ptr = makeLabel(name, "", 20000, 0, 200, 200);
-    (*ptr)->hide();
-  }
-  SetTwipsGeometry(ImageBlob, 20000, 3700, 180, 240);
-  SetTwipsGeometry(Picture4, 20000, 3950, 900, 240);
-
-  // The players.
-  Med_Preview = new media::MediaPlayer(this);
-  Med_Preview->setObjectName("Med_Preview");
-  SetTwipsGeometry(Med_Preview, 20000, 1076, 3700, 2155);
-  Med_Preview->hide();
-  RealAudio1 = new realplayer::RealPlayer(this);
-  RealAudio1->setObjectName("RealAudio1");
-  SetTwipsGeometry(RealAudio1, 20000, 1076, 3700, 2155);
-  RealAudio1->hide();
-
-  // Handlers.
-  connect(Med_Preview, &media::MediaPlayer::ClipEnded, this, &FrmFileOpen::Med_Preview_EndOfStream);
-  connect(RealAudio1, &realplayer::RealPlayer::ClipRewound, this, &FrmFileOpen::RealAudio1_ClipRewound);
-  connect(Label16, &Label::Click, this, &FrmFileOpen::Label16_Click);
-  connect(Label19, &Label::Click, this, &FrmFileOpen::Label19_Click);
-  connect(Lbl_MiniMode, &Label::Click, this, &FrmFileOpen::Lbl_MiniMode_Click);
-  connect(Lbl_MinMax, &Label::Click, this, &FrmFileOpen::Lbl_MinMax_Click);
-  connect(Lbl_MinDets, &Label::Click, this, &FrmFileOpen::Lbl_MinDets_Click);
-  connect(Lbl_MinDets, &Label::DblClick, this, &FrmFileOpen::Lbl_MinDets_DblClick);
-  connect(Lbl_SliderMiniMode, &Label::Click, this, &FrmFileOpen::Lbl_SliderMiniMode_Click);
-  connect(Lbl_PlayGraphic, &Label::Click, this, &FrmFileOpen::Lbl_PlayGraphic_Click);
-  connect(Lbl_PauseGraphic, &Label::Click, this, &FrmFileOpen::Lbl_PauseGraphic_Click);
-  connect(Label22, &Label::Click, this, &FrmFileOpen::Label22_Click);
-  connect(Label22, &Label::MouseMove, this, [this] {
-    if (!PlayAllLit()) BuildButton("PLAYALLB");
-  });
-  connect(Label3, &Label::Click, this, &FrmFileOpen::Label3_Click);
-  connect(Lbl_StreamInfo, &Label::Click, this, &FrmFileOpen::Lbl_StreamInfo_Click);
-  connect(Lbl_Buff, &Label::Click, this, &FrmFileOpen::Lbl_StreamInfo_Click);
-  connect(Lbl_Volume, &Label::DblClick, this, &FrmFileOpen::Lbl_Volume_DblClick);
-  for (Label* c : {Lbl_Zoom, Lbl_Active, Lbl_Duration, Lbl_Frames, Label14, Lbl_Size, Lbl_Looped})
-    connect(c, &Label::Click, this, [this, c] { DetailCaption_Click(c); });
-  connect(Label20, &Label::Click, this, &FrmFileOpen::Mnu_AddMovie_Click);
-  for (Label* c : {Lbl_Zoom, Lbl_Volume, Lbl_Res, Lbl_Active})
-    connect(c, &Label::MouseMove, this, &FrmFileOpen::Det1MouseOver);
-  for (Label* c : {Lbl_Duration, Lbl_Frames, Label14, Lbl_Size, Lbl_Looped})
-    connect(c, &Label::MouseMove, this, &FrmFileOpen::Det2MouseOver);
-  connect(Label20, &Label::MouseMove, this, &FrmFileOpen::HighlightColldets);
-  for (Label* l : {Label4, Label5, Label6, Label7, Label8, Label9})
-    connect(l, &Label::Click, this, [this, l] { SideMenu_Click(l); });
-  // The toolbar strip moves the window like the background, and has its own right-click actions.
-  connect(Img_Toolbar, &Label::MouseDown, this, [this](int button, int) {
-    const QPoint p = mapFromGlobal(QCursor::pos());
-    dragDown(button, PixelsToTwipsX(p.x()), PixelsToTwipsY(p.y()));
-  });
-  connect(Img_Toolbar, &Label::MouseMove, this, [this] { dragMove(false); });
-  connect(Img_Toolbar, &Label::MouseUp, this, [this](int button, int shift) {
-    if (button == 2) toolbarRightClick(shift);
-    dragUp();
-  });
-  connect(Img_Toolbar, &Label::DblClick, this, &FrmFileOpen::toolbarDoubleClick);
-  connect(filList, &QListWidget::itemDoubleClicked, this, [this] { PreviewMovie(iCurMov(), true); });
 }
 
 // ---- Geometry of the window ----------------------------------------------------------------------
@@ -465,7 +167,7 @@ void FrmFileOpen::RoundedShape(bool on) {
 void FrmFileOpen::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (gMiniMode) {
-    p.drawImage(rect(), skin::SkinPicture(skin::pic::MiniBackground));
+    p.drawImage(rect(), art::SkinPicture(art::pic::MiniBackground));
     return;
   }
   p.drawImage(0, 0, image_);
@@ -484,215 +186,6 @@ void FrmFileOpen::resizeEvent(QResizeEvent* e) {
   }
 }
 
-// ---- Menus -----------------------------------------------------------------------------------------
-
-QAction* FrmFileOpen::Action(const std::string& name) const {
-  const auto it = actions_.find(name);
-  return it == actions_.end() ? nullptr : it->second;
-}
-bool FrmFileOpen::Checked(const std::string& name) const {
-  const QAction* a = Action(name);
-  return a && a->isChecked();
-}
-void FrmFileOpen::SetChecked(const std::string& name, bool on) {
-  if (QAction* a = Action(name)) a->setChecked(on);
-}
-bool FrmFileOpen::MenuEnabled(const std::string& name) const {
-  const QAction* a = Action(name);
-  return a && a->isEnabled();
-}
-void FrmFileOpen::ToggleCheck(QAction* a) {
-  if (a) a->setChecked(!a->isChecked());
-}
-
-void FrmFileOpen::buildMenus() {
-  const std::string site = "www.vyroplex.example";
-  enum : unsigned { Checkable = 1, CheckedAtStart = 2, Disabled = 4, Invisible = 8 };
-  auto item = [this](QMenu* m, const std::string& name, const QString& caption, unsigned flags,
-                     std::function<void()> handler) {
-    QAction* a = m->addAction(caption);
-    a->setObjectName(QString::fromStdString(name));
-    if (flags & (Checkable | CheckedAtStart)) {
-      a->setCheckable(true);
-      a->setChecked(flags & CheckedAtStart);
-    }
-    if (flags & Disabled) a->setEnabled(false);
-    if (flags & Invisible) a->setVisible(false);
-    actions_[name] = a;
-    connect(a, &QAction::triggered, this, [a, handler] {
-      // The program's handlers flip their own check marks.
-      if (a->isCheckable()) a->setChecked(!a->isChecked());
-      if (handler) handler();
-    });
-    return a;
-  };
-  auto top = [this](const char* name, const QString& caption) {
-    auto* m = new QMenu(caption, this);
-    m->setObjectName(name);
-    return m;
-  };
-  auto sub = [](QMenu* parent, const char* name, const QString& caption) {
-    QMenu* m = parent->addMenu(caption);
-    m->setObjectName(name);
-    return m;
-  };
-  auto toggle = [this](const char* name) { return [this, name] { ToggleCheck(Action(name)); }; };
-
-  mnu_Dummy = top("mnu_Dummy", "&File");
-  connect(mnu_Dummy, &QMenu::aboutToShow, this, &FrmFileOpen::mnu_Dummy_Click);
-  item(mnu_Dummy, "Mnu_AddMovie", "&Add Media to Collection..\tAlt+A", 0, [this] { Mnu_AddMovie_Click(); });
-  item(mnu_Dummy, "mnu_Stream", "Add Internet Movie \\ Radio \\ Audio Stream to Collection", 0, {});
-  item(mnu_Dummy, "mnu_AddWeb", "Add Web Page to Collection", 0, {});
-  mnu_Dummy->addSeparator();
-  item(mnu_Dummy, "mnu_New", "&New Collection\tCtrl+N", 0, [this] { mnu_New_Click(); });
-  mnu_Dummy->addSeparator();
-  item(mnu_Dummy, "mnu_SaveShow", "&Save Current Collection As ..\tAlt+S", 0, [this] { mnu_SaveShow_Click(); });
-  item(mnu_Dummy, "mnu_LoadShow", "&Open Existing Collection..\tAlt+O", 0, [this] { mnu_LoadShow_Click(); });
-  mnu_Dummy->addSeparator();
-  item(mnu_Dummy, "mnu_Remove", "&Remove Media from Collection\tAlt+R", 0, [this] { mnu_Remove_Click(); });
-  mnu_Dummy->addSeparator();
-  item(mnu_Dummy, "Mnu_PlayshwithMouse", "Play This Collection - Mouse Click Advances Alt+P", 0,
-       [this] { Label22_Click(); });
-  mnu_Dummy->addSeparator();
-  item(mnu_Dummy, "mnu_MediaFind", "Media Finder", 0, {});
-  item(mnu_Dummy, "mnu_DownNewstream", QString::fromStdString("Download New collections from " + site), 0, {});
-  mnu_Dummy->addSeparator();
-  item(mnu_Dummy, "Mnu_Exit", "E&xit\tAlt+X", 0, [this] { Mnu_Exit_Click(); });
-
-  mnu_Media = top("mnu_Media", "&Media");
-  connect(mnu_Media, &QMenu::aboutToShow, this, &FrmFileOpen::MenuOpening);
-  item(mnu_Media, "mnu_Settings", "&Media Settings\tAlt+M", 0, [this] { mnu_Settings_Click(); });
-  item(mnu_Media, "Mnu_Properties", "Media Properties \\ Notes", 0, {});
-  mnu_Media->addSeparator();
-  item(mnu_Media, "mnu_SectionName", "Change Display Name\tAlt+B", 0, [this] { mnu_SectionName_Click(); });
-  mnu_Media->addSeparator();
-  QMenu* order = sub(mnu_Media, "mnu_Dummorder", "Media Play Order");
-  item(order, "mnu_Advmovie", "Advance Media &In List\tAlt+I", 0, [this] { mnu_Advmovie_Click(); });
-  item(order, "mnu_RetMovie", "Move Media &Down Playlist\tAlt+D", 0, [this] { mnu_RetMovie_Click(); });
-  mnu_Media->addSeparator();
-  item(mnu_Media, "mnu_IDCDT", "Identify this Audio CD \\ Track", 0, {});
-  item(mnu_Media, "mnu_CDDBIDNow", "Identify this Audio CD \\ Track", Invisible, {});
-
-  Mnu_Dummy46 = top("Mnu_Dummy46", "&Create");
-  connect(Mnu_Dummy46, &QMenu::aboutToShow, this, &FrmFileOpen::MenuOpening);
-  item(Mnu_Dummy46, "Mnu_BackdropHi", "Create Windows Wallpaper from Current Movie", Disabled, {});
-  item(Mnu_Dummy46, "Mnu_Createscr", "Create Screen Saver of this Collection", Disabled, {});
-  Mnu_Dummy46->addSeparator();
-  item(Mnu_Dummy46, "mnu_HTMLGen", "Create Web Page \\ Playlist", Disabled, {});
-
-  mnu_Extractor = top("mnu_Extractor", "&Tools");
-  connect(mnu_Extractor, &QMenu::aboutToShow, this, &FrmFileOpen::MenuOpening);
-  item(mnu_Extractor, "Mnu_Capture", "Capture Video", Disabled, {});
-  mnu_Extractor->addSeparator();
-  QMenu* extract = sub(mnu_Extractor, "mnu_Extract", "&Extract Bitmap(s) from Movie");
-  extract->setEnabled(false);
-  item(extract, "Mnu_Highextract", "High Resolution", Disabled, {});
-  item(extract, "mnu_Medextract", "Med Resolution", Disabled, {});
-  item(extract, "mnu_Lowextract", "Low resolution", Disabled, {});
-  item(mnu_Extractor, "mnu_QTExtract", "Extract Bitmap(s) from Quicktime Movies", Disabled, {});
-  mnu_Extractor->addSeparator();
-  item(mnu_Extractor, "mnu_Creator", "Special Effects for Stills and Movies\tAlt+Q", Disabled, {});
-  mnu_Extractor->addSeparator();
-  item(mnu_Extractor, "mnu_BMPtoAVI", "Bitmaps to Movie Converter", Disabled, {});
-  mnu_Extractor->addSeparator();
-  item(mnu_Extractor, "mnu_AVIEdit", "AVI and WAV TimeLine Editor", Disabled, {});
-  mnu_Extractor->addSeparator();
-  item(mnu_Extractor, "mnu_AVIConvert", "AVI to MPEG Convertor", 0, {});
-  mnu_Extractor->addSeparator();
-  item(mnu_Extractor, "mnu_CDTOWAV", "CD Audio to WAV Conversion", 0, [this] { Label19_Click(); });
-  mnu_Extractor->addSeparator();
-  item(mnu_Extractor, "mnu_ID3", "ID3 Editor for MP3's", 0, {});
-  mnu_Extractor->addSeparator();
-  item(mnu_Extractor, "mnu_WAVEdit", "WAV Convert \\ Edit", 0, {});
-  mnu_Extractor->addSeparator();
-  item(mnu_Extractor, "mnu_MpegJoin", "MPEG Joiner", 0, {});
-
-  mnu_Dummy353 = top("mnu_Dummy353", "&Preferences");
-  connect(mnu_Dummy353, &QMenu::aboutToShow, this, &FrmFileOpen::mnu_Dummy353_Click);
-  QMenu* general = sub(mnu_Dummy353, "mnu_GenPref", "General");
-  item(general, "mnu_AllDetOff", "Show Minimal Details", Checkable, [this] { mnu_AllDetOff_Click(); });
-  item(general, "mnu_Showfillist", "Show Playlist", CheckedAtStart, [this] {
-    ToggleCheck(Action("mnu_Showfillist"));
-    filList->setVisible(Checked("mnu_Showfillist") && gMovies.Count() > 0);
-  });
-  item(general, "mnu_Easy", "Show Remote Control Unit\tAlt+L", CheckedAtStart, [this] { mnu_Easy_Click(); });
-  item(general, "mnu_LoopCollectionsOnPlayback", "Loop Collections on playback", Checkable, [this] {
-    ToggleCheck(Action("mnu_LoopCollectionsOnPlayback"));
-    gSettings.LoopCol(Checked("mnu_LoopCollectionsOnPlayback"));
-  });
-  mnu_Dummy353->addSeparator();
-  QMenu* slider = sub(mnu_Dummy353, "mnu_Dumslid", "Slider");
-  item(slider, "mnu_ShowSlider", "Show Slider Control", Checkable, toggle("mnu_ShowSlider"));
-  QMenu* sliderDisplay = sub(slider, "mnu_Sliddumdisp", "Slider Display");
-  item(sliderDisplay, "mnu_SlidNotext", "Don't show position", Checkable, toggle("mnu_SlidNotext"));
-  mnu_Dummy353->addSeparator();
-  item(mnu_Dummy353, "mnu_StayOnTop", "Stay On Top", Checkable, [this] { mnu_StayOnTop_Click(); });
-  mnu_Dummy353->addSeparator();
-  item(mnu_Dummy353, "mnu_AniRC", "Animate the Remote Control", Checkable, toggle("mnu_AniRC"));
-  mnu_Dummy353->addSeparator();
-  item(mnu_Dummy353, "mnu_AudConfigure", "Configure Audio Animation Settings", 0, {});
-  mnu_Dummy353->addSeparator();
-  item(mnu_Dummy353, "mnu_Position", "Position and Size Movies \\ Animations", 0, [this] { mnu_Position_Click(); });
-  mnu_Dummy353->addSeparator();
-  QMenu* movies = sub(mnu_Dummy353, "mnu_DummyMovs", "Movies");
-  item(movies, "mnu_Looping", "Loop Movie Previews", CheckedAtStart, [this] {
-    ToggleCheck(Action("mnu_Looping"));
-    gSettings.LoopPreviews(Checked("mnu_Looping"));
-  });
-  item(movies, "mnu_Movpref", "Use Windows Media player 1st on MOVs - (Will try to get codecs)", CheckedAtStart,
-       [this] {
-         ToggleCheck(Action("mnu_Movpref"));
-         gSettings.UseWMPfirst(Checked("mnu_Movpref"));
-       });
-  QMenu* zoom = sub(movies, "mnu_dummDefZoomlevel", "Default Zoom level to apply when adding Movies");
-  for (auto [name, caption, value] : {std::tuple{"mnu_DefZoom100", "100% - No Zoom", "100"},
-                                      std::tuple{"mnu_DefZoom200", "200% Zoom", "200"},
-                                      std::tuple{"mnu_DefZoom300", "300% Zoom", "300"}}) {
-    const std::string n = name, v = value;
-    item(zoom, n, caption, n == "mnu_DefZoom100" ? CheckedAtStart : Checkable, [this, n, v] {
-      for (const char* other : {"mnu_DefZoom100", "mnu_DefZoom200", "mnu_DefZoom300"}) SetChecked(other, other == n);
-      gSettings.DefZoom(v);
-    });
-  }
-  mnu_Dummy353->addSeparator();
-  QMenu* web = sub(mnu_Dummy353, "mnu_WebMainOpts", "Web Pages");
-  item(web, "mnu_WebOptions", "Display Options", 0, {});
-  item(web, "mnu_HideOnWeb", "Hide Vyro when Showing Web Pages", CheckedAtStart, [this] {
-    ToggleCheck(Action("mnu_HideOnWeb"));
-    gSettings.HideVyroOnWebshow(Checked("mnu_HideOnWeb"));
-  });
-  mnu_Dummy353->addSeparator();
-  QMenu* audio = sub(mnu_Dummy353, "mnu_AudioDummy", "Audio");
-  item(audio, "mnu_Audio", "M&ute Audio\tAlt+M", CheckedAtStart, [this] { Mnu_Audio_Click(); });
-  item(audio, "mnu_Volume", "Volume Control\tAlt+V", 0, [this] { mnu_Volume_Click(); });
-  mnu_Dummy353->addSeparator();
-  QMenu* colour = sub(mnu_Dummy353, "mnu_Dummyc", "Color");
-  QMenu* dispopts = sub(colour, "mnu_dispopts", "Change Display Color");
-  item(dispopts, "mnu_Display", "Display Color Palette", 0, [this] { mnu_Display_Click(); });
-  item(dispopts, "mnu_Defaultcols", "Default Colors", 0, [this] { mnu_Defaultcols_Click(); });
-  QMenu* skinsMenu = sub(mnu_Dummy353, "mnu_SkinDummy", "Skins");
-  item(skinsMenu, "mnu_Skin", "Load Skin - (Any Jpeg \\ Bmp \\ Gif file)", 0, [this] { mnu_Skin_Click(); });
-  item(skinsMenu, "mnu_DefaultSkin", "Default Skin", 0, [this] { mnu_DefaultSkin_Click(); });
-  item(skinsMenu, "mnu_Plastique", "Plastique", 0, [this] { mnu_Plastique_Click(); });
-  item(skinsMenu, "mnu_WebSkins", QString::fromStdString("Check " + site + " for New Skins \\ Animations"), 0, {});
-
-  mnu_Help = top("mnu_Help", "&Help");
-  connect(mnu_Help, &QMenu::aboutToShow, this, &FrmFileOpen::MenuOpening);
-  item(mnu_Help, "mnu_VyroHlp", "Vyro &Help\tAlt+H", 0, [this] { mnu_VyroHlp_Click(); });
-  mnu_Help->addSeparator();
-  item(mnu_Help, "mnu_SystemInformation", "System Information", 0, {});
-  mnu_Help->addSeparator();
-  item(mnu_Help, "mnu_About", "About", 0, {});
-}
-
-void FrmFileOpen::popup(QMenu* menu) {
-  if (PopupHook) {
-    PopupHook(menu);
-    return;
-  }
-  menu->exec(QCursor::pos());
-}
-
 // ---- Load and activation -----------------------------------------------------------------------------
 
 void FrmFileOpen::Form_Load() {
@@ -700,26 +193,26 @@ void FrmFileOpen::Form_Load() {
   step([&] { SetSize(shell::NormalWidth, shell::NormalHeight); });
   step([&] { gWarnNoAnims = true; });
   step([&] { FadBorder(std::string(15, ' ') + "Vyroplex Viewer", gStripColour); });
-  step([&] { SetChecked("mnu_Movpref", gSettings.UseWMPfirst()); });
+  step([&] { SetChecked(menus::mnu_Movpref, gSettings.UseWMPfirst()); });
   step([&] { SetDefTitleCol(); });
   step([&] {
-    SetChecked("mnu_Looping", gSettings.LoopPreviews());
-    SetChecked("mnu_LoopCollectionsOnPlayback", gSettings.LoopCol());
+    SetChecked(menus::mnu_Looping, gSettings.LoopPreviews());
+    SetChecked(menus::mnu_LoopCollectionsOnPlayback, gSettings.LoopCol());
   });
   step([&] {
     if (gCaptionColour == 0) gCaptionColour = 0x808080;
   });
   step([&] {
     const std::string z = Trim(gSettings.DefZoom());
-    SetChecked("mnu_DefZoom100", z != "200" && z != "300");
-    SetChecked("mnu_DefZoom200", z == "200");
-    SetChecked("mnu_DefZoom300", z == "300");
+    SetChecked(menus::mnu_DefZoom100, z != "200" && z != "300");
+    SetChecked(menus::mnu_DefZoom200, z == "200");
+    SetChecked(menus::mnu_DefZoom300, z == "300");
   });
   step([&] {
     Med_Preview->setDisplaySize(4);
     Med_Preview->setAutoSize(false);
   });
-  step([&] { SetChecked("mnu_Audio", false); });
+  step([&] { SetChecked(menus::mnu_Audio, false); });
   step([&] {
     Label15->setText("");
     Label11->setText("");
@@ -749,7 +242,7 @@ void FrmFileOpen::Form_Load() {
       skins(0, -1, gSettings.SkinPath(), 0);
     }
   });
-  step([&] { Action("mnu_Position")->setEnabled(false); });
+  step([&] { Action(menus::mnu_Position)->setEnabled(false); });
   step([&] { shell::SetLeft(LblMarker, 3540); });
   step([&] { ReposAllLabels(0); });
   step([&] { gSettings.HideVyroOnWebshow(true); });
@@ -804,7 +297,7 @@ void FrmFileOpen::Form_Activate() {
     }
   });
   step([&] {
-    if (Checked("mnu_Easy")) RemoteControl().Show();
+    if (Checked(menus::mnu_Easy)) RemoteControl().Show();
   });
   step([&] {
     if (gMovies.Count() == 0) {
@@ -868,7 +361,7 @@ void FrmFileOpen::DisableMainMenus(int16_t OnOff) {
   for (QMenu* m : {mnu_Help, mnu_Dummy, mnu_Dummy353, mnu_Media, Mnu_Dummy46, mnu_Extractor}) m->setEnabled(!disable);
   if (disable) {
     if (RemoteControl().Visible()) RemoteControl().Hide();
-  } else if (Checked("mnu_Easy")) {
+  } else if (Checked(menus::mnu_Easy)) {
     RemoteControl().Show();
   }
 }
@@ -936,9 +429,9 @@ void FrmFileOpen::toolbarRightClick(int shift) {
     Img_Toolbar->hide();
     return;
   }
-  if (Checked("mnu_StayOnTop")) {
+  if (Checked(menus::mnu_StayOnTop)) {
     OnTop(0);
-    SetChecked("mnu_StayOnTop", false);
+    SetChecked(menus::mnu_StayOnTop, false);
   }
   if (RemoteControl().Visible())
     RemoteControl().Hide();
@@ -951,9 +444,9 @@ void FrmFileOpen::toolbarDoubleClick() {
     RemoteControl().Hide();
     return;
   }
-  if (Checked("mnu_StayOnTop")) {
+  if (Checked(menus::mnu_StayOnTop)) {
     OnTop(0);
-    SetChecked("mnu_StayOnTop", false);
+    SetChecked(menus::mnu_StayOnTop, false);
   }
   RemoteControl().Show();
 }
@@ -986,9 +479,9 @@ void FrmFileOpen::closeFinalSteps(bool hideRemote) {
 
 void FrmFileOpen::Label16_Click() {
   auto bracketed = [this](auto&& show) {
-    if (Checked("mnu_StayOnTop")) OnTop(0);
+    if (Checked(menus::mnu_StayOnTop)) OnTop(0);
     auto r = show();
-    if (Checked("mnu_StayOnTop")) OnTop(-1);
+    if (Checked(menus::mnu_StayOnTop)) OnTop(-1);
     return r;
   };
   bool hideRemote = true;
@@ -1028,7 +521,7 @@ void FrmFileOpen::Label16_Click() {
         gCollFile = ModFile::FileNameOf(path);
         if (!shell::WriteCollection(ModFile::FolderOf(path), ModFile::FileNameOf(path))) {
           gCollFile = previous;
-          if (Checked("mnu_StayOnTop")) OnTop(0);
+          if (Checked(menus::mnu_StayOnTop)) OnTop(0);
           bracketed([] { return dialogs::MsgBox("Failed to write data, Please consult the Error Log"); });
           QCoreApplication::processEvents();
           // Nothing was saved: the program runs on with its changes.
@@ -1095,81 +588,6 @@ void FrmFileOpen::PutIconintaskbar(bool Showit) {
     icon.Minimise();
   } catch (const std::exception&) {
   }
-}
-
-// ---- The store's interface to the window ----------------------------------------------------------------
-
-void FrmFileOpen::filList_AddItem(const std::string& text) { filList->addItem(QString::fromStdString(text)); }
-int FrmFileOpen::filList_ListIndex() { return filList->currentRow(); }
-void FrmFileOpen::lbl_Novid_SetCaption(const std::string& caption) {
-  lbl_Novid->setText(QString::fromStdString(caption));
-}
-void FrmFileOpen::frmreq_ShowModal() { ShowFirstRunNotice(); }
-void FrmFileOpen::frmVyroWeb_ShowModal(const std::string& gWebURL) { process::OpenDocument(gWebURL); }
-void FrmFileOpen::Med_Preview_Pause() { Med_Preview->PausePlayback(); }
-void FrmFileOpen::Med_Preview_SetAutoCodecDownload(bool on) { Med_Preview->setCodecDownloadAllowed(on); }
-
-// ---- The CD title update's calls of the window --------------------------------------------------------
-
-void FrmFileOpen::filList_Clear() { filList->clear(); }
-void FrmFileOpen::filList_Refresh() { filList->update(); }
-void FrmFileOpen::filList_SetListIndex(int row) { filList->setCurrentRow(row); }
-std::string FrmFileOpen::locRead(const std::string& discId) { return cddb::ReadDiscFile(discId); }
-
-// ---- The command timer -------------------------------------------------------------------------------------
-
-void FrmFileOpen::SetMailbox(std::function<bool()> empty, std::function<std::string()> take) {
-  mailboxEmpty_ = std::move(empty);
-  mailboxTake_ = std::move(take);
-}
-
-void FrmFileOpen::Timer6_Timer() { shell::CommandTick(PendingCommand, *this); }
-
-void FrmFileOpen::PumpEvents() { QCoreApplication::processEvents(); }
-int FrmFileOpen::CurrentEntry() { return iCurMov(); }
-int FrmFileOpen::PlaylistRows() { return filList->count(); }
-int FrmFileOpen::EntryCount() { return gMovies.Count(); }
-bool FrmFileOpen::ShowSliderChecked() { return Checked("mnu_ShowSlider"); }
-bool FrmFileOpen::LoopCollectionsChecked() { return Checked("mnu_LoopCollectionsOnPlayback"); }
-bool FrmFileOpen::LoopPreviewsChecked() { return Checked("mnu_Looping"); }
-void FrmFileOpen::SelectRow(int row) { filList->setCurrentRow(row); }
-void FrmFileOpen::PreviewMovie(int index) { PreviewMovie(int16_t(index), false); }
-void FrmFileOpen::ShowSliderStuff() { ShowSliderStuff(false); }
-void FrmFileOpen::PauseHotspot() { Lbl_PauseGraphic_Click(); }
-void FrmFileOpen::PlayHotspot() { Lbl_PlayGraphic_Click(); }
-bool FrmFileOpen::MailboxEmpty() { return !mailboxEmpty_ || mailboxEmpty_(); }
-std::string FrmFileOpen::TakeMailbox() { return mailboxTake_ ? mailboxTake_() : std::string(); }
-
-// ---- Keys ------------------------------------------------------------------------------------------------
-
-void FrmFileOpen::keyReleaseEvent(QKeyEvent* e) {
-  if (e->isAutoRepeat()) return;
-  Form_KeyUp(KeyCodeOf(e), shell::ShiftOf(e->modifiers()));
-}
-
-bool FrmFileOpen::eventFilter(QObject* watched, QEvent* e) {
-  // Key preview: a key released in the playlist reaches the window's handler first, then the
-  // playlist's own.
-  if ((watched == filList || watched == filList->viewport()) && e->type() == QEvent::KeyRelease) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (k->isAutoRepeat()) return false;
-    const int code = KeyCodeOf(k), shift = shell::ShiftOf(k->modifiers());
-    Form_KeyUp(code, shift);
-    if (filList->count() == 0) return true;
-    if (shift == shell::CtrlKey && code >= 'A' && code <= 'Z')
-      KeyCommandCntrl(code);
-    else if (code == 38 || code == 40)
-      PreviewMovie(iCurMov(), true);
-    else
-      KeyCommand(code);
-    return true;
-  }
-  if (watched == filList->viewport() && e->type() == QEvent::MouseButtonRelease) {
-    auto* m = static_cast<QMouseEvent*>(e);
-    if (m->button() == Qt::LeftButton && filList->currentRow() >= 0) PreviewMovie(iCurMov(), true);
-    if (m->button() == Qt::RightButton) backgroundRightClick(0);
-  }
-  return QWidget::eventFilter(watched, e);
 }
 
 }  // namespace vyro

@@ -4,9 +4,11 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "shell/command_poll.h"
 #include "shell/controls.h"
@@ -26,22 +28,52 @@ class MediaPlayer;
 namespace realplayer {
 class RealPlayer;
 }
+// The window's parts, one per folder (src/<folder>/<name>_part.h). Only src/shell/parts.cpp, which
+// makes and deletes them, knows them whole.
+namespace playback {
+class PreviewPart;
+}
+namespace transport {
+class TransportPart;
+}
+namespace editing {
+class EditingPart;
+}
+namespace show {
+class ShowPart;
+}
 namespace skin {
-class SpriteBoard;
+class SkinPart;
+}
+namespace settings_windows {
+class SettingsPart;
+}
+namespace remote {
+class RemotePart;
+}
+namespace info {
+class InfoPart;
+}
+namespace tool_windows {
+class ToolsPart;
 }
 using shell::Label;
 
 // The main window of the player: borderless, painted with a skin, holding the playlist, the
 // preview players, the details panels, the painted toolbar with its hot spots, and six hidden
-// menus that appear only as pop-ups. Its members are grouped by the part of the program that
-// specifies them; each group is defined in that part's folder.
+// menus that appear only as pop-ups. Its members are grouped by the part of the program that owns
+// them, one block per folder. The shell's block is the frame itself, defined in src/shell. Every
+// other block belongs to that folder's part: the part makes the block's controls, connects their
+// handlers and owns the state, and each member here is a one-line forward to it, defined in that
+// folder. The parts reach each other only through these members.
 class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, private shell::CommandHost {
   Q_OBJECT
  public:
+  // Both in src/shell/parts.cpp: they make and delete the parts.
   explicit FrmFileOpen(QWidget* parent = nullptr);
   ~FrmFileOpen() override;
 
-  // ---- Frame, start-up and shell (src/shell) ---------------------------------------------------
+  // ==== Frame, start-up and shell (src/shell) ===================================================
   int16_t iCurMov();
   void NextMovie();
   void OnTop(int16_t OnOff);
@@ -109,127 +141,43 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
 
   // Drag state.
   float DragOffsetX = 0, DragOffsetY = 0;
-  bool MarkInDragging = false, MarkOutDragging = false;
+  // The right-click on the background (and on the playlist): the File menu, or in mini mode the
+  // toolbar strip (with Shift) or the remote control.
+  void backgroundRightClick(int shift);
 
-  // ---- Skins, sprites and colours (src/skin) --------------------------------------------------
-  void skins(int16_t Defaultskin, int16_t Rebuildbuts, std::string SkinPath, int16_t ShowMe);
-  void BuildButton(const std::string& ButtonType);
-  void BuildAllButs(int16_t FrameControlsToo);
-  void ReposAllLabels(int16_t MinMode);
-  // NewColor is read after an unset strip colour has been defaulted, so passing gStripColour itself
-  // paints from the default.
-  void FadBorder(const std::string& StringIn, const int32_t& NewColor);
-  void Cupdisptextcol(int16_t Resetcol);
-  void SetDefTitleCol();
-  void mnu_Display_Click();
-  void mnu_Defaultcols_Click();
-  void mnu_Skin_Click();
-  void mnu_DefaultSkin_Click();
-  void mnu_Plastique_Click();
-  std::string ButtonState() const;
-  bool PlayAllLit() const;
-  void SetPlayAllLit(bool lit);
-  // The window's persistent image, in pixels.
+  // The window's gradient caption object; it paints picLogo.
+  cLogo& Logo() { return *logo_; }
+  // The window's persistent image, in pixels: what the window shows, and what skins and sprites
+  // paint on.
   const QImage& Picture() const { return image_; }
+  QImage& PictureImage() { return image_; }
 
-  // Layout and view members the shell calls (interim until the layout issue builds them).
-  void CollDetsONOFF(int16_t OnOff);
-  void FraDetsONOFF(int16_t OnOff);
-  void PosNoVid();
-  void CollectionTotTime();
-  void Det1MouseOver();
-  void Det2MouseOver();
-  void HighlightColldets();
-  void mnu_AllDetOff_Click();
-  void ResizeincSlider();
-  void mnu_Easy_Click();
-  void mnu_StayOnTop_Click();
-  void Mnu_Audio_Click();
-  void ToggleCheck(QAction* a);
-
-  // ---- Members of other parts of the program the shell calls (interim) -----------------------
-  // Preview (playback).
-  int16_t PreviewMovie(int16_t Indexno, bool IsForced);
-  void ClearRM();
-  void Med_previewClear();
-  bool IsASFASXStream();
-  // Transport.
-  void KeyCommand(int KeyChar);
-  void ShowSliderStuff(bool ReSizeMarks);
-  void NonLoaded();
-  void ShowSliderMiniMode();
-  void Lbl_PlayGraphic_Click();
-  void Lbl_PauseGraphic_Click();
-  void RealAudio1_ClipRewound();  // the RealMedia player's end event
-  // Editing.
-  void AddMoviesm(const std::string& FilesToAdd);
-  void Med_Preview_EndOfStream();  // the preview player's end-of-media event
-  void Mnu_AddMovie_Click();
-  void mnu_LoadShow_Click();
-  void mnu_New_Click();
-  void mnu_SaveShow_Click();
-  void mnu_Remove_Click();
-  void mnu_Advmovie_Click();
-  void mnu_RetMovie_Click();
-  void mnu_SectionName_Click();
-  // Show and status.
-  void EndAnim();
-  void EnabledMenus();
-  void Updatecoldets();
-  void DisableAll();
-  void EnableAll();
-  void Label22_Click();
-  // Settings windows, information and tools.
-  void mnu_Settings_Click();
-  void mnu_Position_Click();
-  void mnu_VyroHlp_Click();
-  void mnu_Volume_Click();
-  void Mnu_Exit_Click() { Label16_Click(); }
-  // Menu-opening steps.
-  void mnu_Dummy_Click();
-  void mnu_Dummy353_Click();
-  void MenuOpening();
-
-  // ---- Controls ---------------------------------------------------------------------------------
-  QListWidget* filList = nullptr;
-  media::MediaPlayer* Med_Preview = nullptr;
-  realplayer::RealPlayer* RealAudio1 = nullptr;
+  // Controls of the frame: the caption strip, the layout anchor of the video area, the side menu
+  // bar and the toolbar strip of mini mode and full screen.
   PictureBox* picLogo = nullptr;
+  Label* LblMarker = nullptr;
+  Label *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr,
+        *Label9 = nullptr;
   Label* Img_Toolbar = nullptr;
-  Label *Label1 = nullptr, *lbl_Novid = nullptr, *Label2 = nullptr, *Lbl_Name = nullptr, *Lbl_Pos = nullptr,
-        *Lbl_StreamInfo = nullptr, *Lbl_Buff = nullptr, *LblMarker = nullptr, *Lbl_Oversize = nullptr;
-  // Details: the ten clip captions and their values, the collection details.
-  Label *Lbl_Zoom = nullptr, *Lbl_Volume = nullptr, *Lbl_Res = nullptr, *lbl_Bal = nullptr, *Lbl_Active = nullptr,
-        *Lbl_Duration = nullptr, *Lbl_Frames = nullptr, *Label14 = nullptr, *Lbl_Size = nullptr, *Lbl_Looped = nullptr;
-  Label *Lbl_Zoomo = nullptr, *Lbl_Volo = nullptr, *Lbl_Reso = nullptr, *Lbl_Balo = nullptr, *Lbl_Acto = nullptr,
-        *Lbl_Duro = nullptr, *Lbl_Frameo = nullptr, *Lbl_Speedo = nullptr, *Lbl_Sizeo = nullptr, *Lbl_Loopo = nullptr;
-  Label *Label13 = nullptr, *Label20 = nullptr, *Label18 = nullptr, *Label17 = nullptr, *Label15 = nullptr,
-        *Label12 = nullptr, *Label11 = nullptr;
-  // Side menu bar.
-  Label *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr, *Label9 = nullptr;
-  // Hot spots.
-  Label *Lbl_PlayGraphic = nullptr, *Lbl_PauseGraphic = nullptr, *Lbl_Volgraphic = nullptr, *Lbl_Rew5d = nullptr,
-        *Lbl_Snglfrbackdummy = nullptr, *Lbl_F1Dummy = nullptr, *Lbl_Adv5dummy = nullptr, *lbl_Speed025 = nullptr,
-        *Lbl_Speed05 = nullptr, *Lbl_Speed02 = nullptr, *Label3 = nullptr, *Label22 = nullptr, *Lbl_MinDets = nullptr,
-        *Lbl_MinMax = nullptr, *Lbl_SliderMiniMode = nullptr, *Lbl_MiniMode = nullptr, *Label19 = nullptr,
-        *Label16 = nullptr;
-  // Slider and marks (laid out by the transport; the shell hides and shows them).
-  Label *Img_MarkIn = nullptr, *Img_MarkOut = nullptr, *Img_Mark1 = nullptr, *Img_Mark2 = nullptr,
-        *Img_Mark3 = nullptr, *ImageBlob = nullptr, *Lbl_Line = nullptr, *Picture4 = nullptr;
-  Label *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr, *Image4 = nullptr;
-  // Timers: 1 status, 2 prompt pulse, 4 animation, 5 slider, 6 command poll, 7 reverse play,
-  // 8 step repeat, and the start-up clip's end.
-  QTimer Timer1, Timer2, Timer4, Timer5, Timer6, Timer7, Timer8, IntroEnder;
-
-  // The six hidden menus and their entries, by name ("mnu_AllDetOff", ...).
-  QMenu *mnu_Dummy = nullptr, *mnu_Media = nullptr, *Mnu_Dummy46 = nullptr, *mnu_Extractor = nullptr,
-        *mnu_Dummy353 = nullptr, *mnu_Help = nullptr;
-  QAction* Action(const std::string& name) const;
-  bool Checked(const std::string& name) const;
-  void SetChecked(const std::string& name, bool on);
-  bool MenuEnabled(const std::string& name) const;
+  // Timers: 6 command poll, and the start-up clip's end.
+  QTimer Timer6, IntroEnder;
+  // Makes a label of the window, placed in twips, and knows it by name from then on.
+  Label* MakeLabel(const char* name, const QString& caption, double l, double t, double w, double h);
   // Every label of the window by name (for layouts that place them by name).
   Label* LabelNamed(std::string_view name) const;
+
+  // The six hidden menus. They are built from the menu table (shell/menu_table.h); each part
+  // attaches the handlers of its own entries by name (a top-level menu's handler runs as it opens).
+  // A name that is not in the table is reported (menus::ReportUnknownName) and reads as an entry
+  // in no menu: unchecked and disabled.
+  QMenu *mnu_Dummy = nullptr, *mnu_Media = nullptr, *Mnu_Dummy46 = nullptr, *mnu_Extractor = nullptr,
+        *mnu_Dummy353 = nullptr, *mnu_Help = nullptr;
+  QAction* Action(std::string_view name) const;
+  bool Checked(std::string_view name) const;
+  void SetChecked(std::string_view name, bool on);
+  bool MenuEnabled(std::string_view name) const;
+  void ToggleCheck(QAction* a);
+  void SetMenuHandler(std::string_view name, std::function<void()> handler);
   // A popup pops up through this hook (tests replace it; the program shows the menu at the mouse).
   std::function<void(QMenu*)> PopupHook;
 
@@ -252,6 +200,145 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   // The mailbox of the messenger window (Frm_WinMsg.Text1).
   void SetMailbox(std::function<bool()> empty, std::function<std::string()> take);
 
+  // ==== Player back ends and preview (src/playback) =============================================
+  int16_t PreviewMovie(int16_t Indexno, bool IsForced);
+  void ClearRM();
+  void Med_previewClear();
+  bool IsASFASXStream();
+  // The players, the entry's name and the stream's information and buffering labels.
+  media::MediaPlayer* Med_Preview = nullptr;
+  realplayer::RealPlayer* RealAudio1 = nullptr;
+  Label *Lbl_Name = nullptr, *Lbl_StreamInfo = nullptr, *Lbl_Buff = nullptr;
+
+  // ==== Transport, position slider and time display (src/transport) =============================
+  void KeyCommand(int KeyChar);
+  void ShowSliderStuff(bool ReSizeMarks);
+  void NonLoaded();
+  void ShowSliderMiniMode();
+  void Lbl_PlayGraphic_Click();
+  void Lbl_PauseGraphic_Click();
+  void RealAudio1_ClipRewound();  // the RealMedia player's end event
+  bool MarkInDragging = false, MarkOutDragging = false;
+  // The position label, the slider and its marks, and the memo points.
+  Label* Lbl_Pos = nullptr;
+  Label *Img_MarkIn = nullptr, *Img_MarkOut = nullptr, *Img_Mark1 = nullptr, *Img_Mark2 = nullptr,
+        *Img_Mark3 = nullptr, *ImageBlob = nullptr, *Lbl_Line = nullptr, *Picture4 = nullptr;
+  Label *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr, *Image4 = nullptr;
+  // Timers: 5 slider, 7 reverse play, 8 step repeat.
+  QTimer Timer5, Timer7, Timer8;
+
+  // ==== Collection editing and media import (src/editing) =======================================
+  void AddMoviesm(const std::string& FilesToAdd);
+  void Med_Preview_EndOfStream();  // the preview player's end-of-media event
+  void Mnu_AddMovie_Click();
+  void mnu_LoadShow_Click();
+  void mnu_New_Click();
+  void mnu_SaveShow_Click();
+  void mnu_Remove_Click();
+  void mnu_Advmovie_Click();
+  void mnu_RetMovie_Click();
+  void mnu_SectionName_Click();
+  // The playlist's own handlers (a key released in it reaches Form_KeyUp first).
+  void filList_KeyUp(int KeyCode, int Shift);
+  void filList_MouseUp(int Button, int Shift);
+  void filList_DblClick();
+  // The playlist and its title.
+  QListWidget* filList = nullptr;
+  Label* Label1 = nullptr;
+
+  // ==== Show sequencer, status display and audio animation (src/show) ===========================
+  void EndAnim();
+  void EnabledMenus();
+  void Updatecoldets();
+  void DisableAll();
+  void EnableAll();
+  void Label22_Click();
+  void Timer2_Timer();
+  // The add-media prompt and the animation switch.
+  Label *lbl_Novid = nullptr, *Label2 = nullptr;
+  // Timers: 1 status, 2 prompt pulse, 4 animation.
+  QTimer Timer1, Timer2, Timer4;
+
+  // ==== Skins, layout and view preferences (src/skin) ===========================================
+  void skins(int16_t Defaultskin, int16_t Rebuildbuts, std::string SkinPath, int16_t ShowMe);
+  void BuildButton(const std::string& ButtonType);
+  void BuildAllButs(int16_t FrameControlsToo);
+  void ReposAllLabels(int16_t MinMode);
+  // NewColor is read after an unset strip colour has been defaulted, so passing gStripColour itself
+  // paints from the default.
+  void FadBorder(const std::string& StringIn, const int32_t& NewColor);
+  void Cupdisptextcol(int16_t Resetcol);
+  void SetDefTitleCol();
+  std::string ButtonState() const;
+  bool PlayAllLit() const;
+  void SetPlayAllLit(bool lit);
+  void CollDetsONOFF(int16_t OnOff);
+  void FraDetsONOFF(int16_t OnOff);
+  void PosNoVid();
+  void CollectionTotTime();
+  void Det1MouseOver();
+  void Det2MouseOver();
+  void HighlightColldets();
+  void ResizeincSlider();
+  void Label22_MouseMove();
+  // The menus' opening steps.
+  void mnu_Dummy_Click();
+  void mnu_Dummy353_Click();
+  void MenuOpening();
+  // The Preferences menu's commands.
+  void mnu_AllDetOff_Click();
+  void mnu_Showfillist_Click();
+  void mnu_Easy_Click();
+  void mnu_LoopCollectionsOnPlayback_Click();
+  void mnu_ShowSlider_Click();
+  void mnu_SlidNotext_Click();
+  void mnu_StayOnTop_Click();
+  void mnu_AniRC_Click();
+  void mnu_Looping_Click();
+  void mnu_Movpref_Click();
+  void mnu_DefZoom100_Click();
+  void mnu_DefZoom200_Click();
+  void mnu_DefZoom300_Click();
+  void mnu_HideOnWeb_Click();
+  void Mnu_Audio_Click();
+  void mnu_Display_Click();
+  void mnu_Defaultcols_Click();
+  void mnu_Skin_Click();
+  void mnu_DefaultSkin_Click();
+  void mnu_Plastique_Click();
+  // The details panels: the ten clip captions and their values, the collection details.
+  Label *Lbl_Zoom = nullptr, *Lbl_Volume = nullptr, *Lbl_Res = nullptr, *lbl_Bal = nullptr, *Lbl_Active = nullptr,
+        *Lbl_Duration = nullptr, *Lbl_Frames = nullptr, *Label14 = nullptr, *Lbl_Size = nullptr, *Lbl_Looped = nullptr;
+  Label *Lbl_Zoomo = nullptr, *Lbl_Volo = nullptr, *Lbl_Reso = nullptr, *Lbl_Balo = nullptr, *Lbl_Acto = nullptr,
+        *Lbl_Duro = nullptr, *Lbl_Frameo = nullptr, *Lbl_Speedo = nullptr, *Lbl_Sizeo = nullptr, *Lbl_Loopo = nullptr;
+  Label *Label13 = nullptr, *Label20 = nullptr, *Label18 = nullptr, *Label17 = nullptr, *Label15 = nullptr,
+        *Label12 = nullptr, *Label11 = nullptr;
+  Label* Lbl_Oversize = nullptr;
+  // The hot spots over the painted buttons.
+  Label *Lbl_PlayGraphic = nullptr, *Lbl_PauseGraphic = nullptr, *Lbl_Volgraphic = nullptr, *Lbl_Rew5d = nullptr,
+        *Lbl_Snglfrbackdummy = nullptr, *Lbl_F1Dummy = nullptr, *Lbl_Adv5dummy = nullptr, *lbl_Speed025 = nullptr,
+        *Lbl_Speed05 = nullptr, *Lbl_Speed02 = nullptr, *Label3 = nullptr, *Label22 = nullptr, *Lbl_MinDets = nullptr,
+        *Lbl_MinMax = nullptr, *Lbl_SliderMiniMode = nullptr, *Lbl_MiniMode = nullptr, *Label19 = nullptr,
+        *Label16 = nullptr;
+
+  // ==== Media settings and positioning windows (src/settings_windows) ===========================
+  void mnu_Settings_Click();
+  void mnu_Position_Click();
+
+  // ==== Remote control panel (src/remote) =======================================================
+  // Stops the remote's animation (setting "mnu_AniRC" to `animationMenuChecked` when it ran) and
+  // empties and hides the clouds window.
+  void StopAnimations(bool animationMenuChecked);
+
+  // ==== Information, web and about windows (src/info) ===========================================
+  void mnu_VyroHlp_Click();
+
+  // ==== Media tools and the Tools menu (src/tool_windows) =======================================
+  void mnu_Volume_Click();
+  void Mnu_Exit_Click();
+  void Mnu_PlayshwithMouse_Click();
+  void mnu_CDTOWAV_Click();
+
  protected:
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -261,13 +348,15 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   void keyReleaseEvent(QKeyEvent* e) override;
   void changeEvent(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  friend class FrmFileOpenTestAccess;
-  void buildControls();
+  // The frame's steps of the constructor and the destructor (src/shell/parts.cpp runs them).
+  void initFrame();
+  void releaseFrame();
+  void buildShellControls();
+  void connectShellHandlers();
   void buildMenus();
-  Label* makeLabel(const char* name, const QString& caption, double l, double t, double w, double h);
+  void runMenuHandler(std::string_view name);
   void applyGeometry();
   void resizeImage();
   void popup(QMenu* menu);
@@ -275,7 +364,6 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   void dragDown(int button, double xTwips, double yTwips);
   void dragMove(bool background);
   void dragUp();
-  void backgroundRightClick(int shift);
   void toolbarRightClick(int shift);
   void toolbarDoubleClick();
   void lostFocus();
@@ -283,9 +371,6 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   void closeFinalSteps(bool hideRemote);
   void stopPlayersForClose();
   void miniEnter();
-  // Stops the remote's animation (setting "mnu_AniRC" to `animationMenuChecked` when it ran) and
-  // empties and hides the clouds window.
-  void StopAnimations(bool animationMenuChecked);
   void miniReturn();
   double screenWidthTwips() const;
   double screenHeightTwips() const;
@@ -305,10 +390,22 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   bool MailboxEmpty() override;
   std::string TakeMailbox() override;
 
+  // The parts, in the order they make their controls.
+  std::unique_ptr<editing::EditingPart> editing_;
+  std::unique_ptr<show::ShowPart> show_;
+  std::unique_ptr<transport::TransportPart> transport_;
+  std::unique_ptr<skin::SkinPart> skin_;
+  std::unique_ptr<settings_windows::SettingsPart> settings_;
+  std::unique_ptr<remote::RemotePart> remote_;
+  std::unique_ptr<info::InfoPart> info_;
+  std::unique_ptr<tool_windows::ToolsPart> tools_;
+  std::unique_ptr<playback::PreviewPart> preview_;
+
   QImage image_;
-  std::unique_ptr<skin::SpriteBoard> sprites_;
   std::unique_ptr<cLogo> logo_;
   std::map<std::string, QAction*, std::less<>> actions_;
+  std::map<std::string, std::function<void()>, std::less<>> menuHandlers_;
+  mutable QAction* inert_ = nullptr;
   std::map<std::string, Label*, std::less<>> labels_;
   std::function<bool()> mailboxEmpty_;
   std::function<std::string()> mailboxTake_;

@@ -1,13 +1,15 @@
 // Full screen (from mini mode), the minimal-details hot spot and the mini-mode slider switch.
+#include "art/art.h"
 #include "base/strings.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
 #include "shell/frm_file_open.h"
-#include "shell/skip.h"
 #include "shell/layout_rules.h"
+#include "shell/menu_table.h"
 #include "shell/shell_state.h"
-#include "skin/art.h"
+#include "shell/skip.h"
+#include "show/show_state.h"
 #include "store/collection.h"
 #include "store/playlist.h"
 
@@ -73,7 +75,7 @@ void FrmFileOpen::Lbl_MinMax_Click() {
       const shell::Size at = shell::CentredOn(screenWidthTwips(), screenHeightTwips(), Width(), Height());
       Move(at.width, at.height);
     });
-    Skip([&] { Img_Toolbar->setPixmap(QPixmap::fromImage(skin::SkinPicture(skin::pic::MiniToolbar))); });
+    Skip([&] { Img_Toolbar->setPixmap(QPixmap::fromImage(art::SkinPicture(art::pic::MiniToolbar))); });
     Skip([&] { Lbl_MinMax->setToolTipText("Full Screen Mode"); });
     if (rm) CountedWait(30);
   } else {
@@ -89,11 +91,11 @@ void FrmFileOpen::Lbl_MinMax_Click() {
     Skip([&] {
       if (!IsASFASXStream()) Med_Preview->PausePlayback();
     });
-    Skip([&] { Img_Toolbar->setPixmap(QPixmap::fromImage(skin::SkinPicture(skin::pic::Graph))); });
+    Skip([&] { Img_Toolbar->setPixmap(QPixmap::fromImage(art::SkinPicture(art::pic::Graph))); });
     Skip([&] { Lbl_MinMax->setToolTipText("Sizable Mode"); });
     Skip([&] { SetWindowState(2); });
     Skip([&] {
-      if (Checked("mnu_AllDetOff")) Lbl_Name->hide();
+      if (Checked(menus::mnu_AllDetOff)) Lbl_Name->hide();
     });
     if (localRm) CountedWait(40);
   }
@@ -120,11 +122,11 @@ void FrmFileOpen::Lbl_MinMax_Click() {
 
 void FrmFileOpen::Lbl_MinDets_Click() {
   for (Label* l : {Img_Mark1, Img_Mark2, Img_Mark3}) l->hide();
-  if (MenuEnabled("mnu_AllDetOff")) mnu_AllDetOff_Click();
+  if (MenuEnabled(menus::mnu_AllDetOff)) mnu_AllDetOff_Click();
 }
 
 void FrmFileOpen::Lbl_MinDets_DblClick() {
-  if (MenuEnabled("mnu_AllDetOff") && Checked("mnu_AllDetOff")) mnu_Position_Click();
+  if (MenuEnabled(menus::mnu_AllDetOff) && Checked(menus::mnu_AllDetOff)) mnu_Position_Click();
 }
 
 void FrmFileOpen::Lbl_SliderMiniMode_Click() { ShowSliderMiniMode(); }

@@ -1,13 +1,15 @@
 #include "shell/icon_window.h"
 
+#include "art/art.h"
 #include "base/folders.h"
 #include "base/strings.h"
 #include "base/twips.h"
 #include "platform/mediaplayer/mediaplayer.h"
+#include "playback/playback_state.h"
 #include "shell/controls.h"
 #include "shell/frm_file_open.h"
 #include "shell/shell_state.h"
-#include "skin/art.h"
+#include "skin/skin_state.h"
 #include "store/collection.h"
 
 #include <QEvent>
@@ -42,7 +44,7 @@ std::string Module2::GetFontSize() {
 frmIcon::frmIcon(QWidget* parent) : QWidget(parent) {
   setObjectName("frmIcon");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(skin::ProgramIcon());
+  setWindowIcon(art::ProgramIcon());
   SetCaption("Vyro");
   Timer1.setInterval(1000);
   connect(&Timer1, &QTimer::timeout, this, &frmIcon::Timer1_Timer);
@@ -96,7 +98,7 @@ void frmIcon::HidePlayer() {
 void frmIcon::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Qt::black);
-  const QImage& pic = skin::SkinPicture(skin::pic::IconWindow);
+  const QImage& pic = art::SkinPicture(art::pic::IconWindow);
   p.drawImage(QRect(QPoint(0, 0), pic.size().scaled(size(), Qt::KeepAspectRatioByExpanding)), pic);
 }
 

@@ -1,19 +1,23 @@
 // Mini (free zoom) mode and the main window's resize handler.
+#include "art/art.h"
 #include "base/strings.h"
 #include "base/twips.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
+#include "playback/playback_state.h"
 #include "shell/frm_file_open.h"
-#include "shell/skip.h"
 #include "shell/icon_window.h"
 #include "shell/layout_rules.h"
+#include "shell/menu_table.h"
 #include "shell/shell_state.h"
+#include "shell/skip.h"
 #include "shell/windows.h"
-#include "skin/art.h"
+#include "show/show_state.h"
 #include "store/collection.h"
 #include "store/logo.h"
 #include "store/playlist.h"
+#include "transport/transport_state.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -81,12 +85,12 @@ void FrmFileOpen::miniEnter() {
   });
   Skip([&] {
     if (gSettings.NoofUses() < 30) {
-      if (Checked("mnu_StayOnTop")) OnTop(0);
+      if (Checked(menus::mnu_StayOnTop)) OnTop(0);
       dialogs::MsgBox(
           "To Move the Window, use any black space or the top of the ToolBar.\r\nDouble Click on the Toolbar to "
           "activate the Remote Control.Right Click the Movie to activate further controls.",
           dialogs::OKOnly + dialogs::Information, "Minimal Mode");
-      if (Checked("mnu_StayOnTop")) OnTop(-1);
+      if (Checked(menus::mnu_StayOnTop)) OnTop(-1);
     }
   });
   Skip([&] {
@@ -110,7 +114,7 @@ void FrmFileOpen::miniEnter() {
     shell::SetLeft(Lbl_StreamInfo, 20000);
   });
   Skip([&] {
-    SetChecked("mnu_AllDetOff", false);
+    SetChecked(menus::mnu_AllDetOff, false);
     mnu_AllDetOff_Click();
   });
   Skip([&] {
@@ -124,7 +128,7 @@ void FrmFileOpen::miniEnter() {
   });
   const double screenW = screenWidthTwips() + 100, screenH = screenHeightTwips() + 50;
   Skip([&] {
-    Img_Toolbar->setPixmap(QPixmap::fromImage(skin::SkinPicture(skin::pic::MiniToolbar)));
+    Img_Toolbar->setPixmap(QPixmap::fromImage(art::SkinPicture(art::pic::MiniToolbar)));
     RoundedShape(false);
     shell::SetTwipsGeometry(Img_Toolbar, 0, 0, shell::Width(Img_Toolbar), 420);
     Img_Toolbar->show();
@@ -156,7 +160,7 @@ void FrmFileOpen::miniEnter() {
     show();
   });
   Skip([&] {
-    if (!Checked("mnu_Looping")) Med_Preview->setPlayCount(1);
+    if (!Checked(menus::mnu_Looping)) Med_Preview->setPlayCount(1);
   });
   Skip([&] {
     Movie* m = Current();
@@ -215,7 +219,7 @@ void FrmFileOpen::miniReturn() {
     if (RemoteAnimation().Visible()) RemoteAnimation().Stopit();
   });
   Skip([&] {
-    SetChecked("mnu_AllDetOff", true);
+    SetChecked(menus::mnu_AllDetOff, true);
     hide();
     mnu_AllDetOff_Click();
   });

@@ -29,24 +29,11 @@ PendingTruth gRealPlayerAvailable = false;
 std::string gRealPlayerVersion;
 std::string gCmdLineStartFile;
 std::string gSavedStartupVid;
-int16_t gViewMode = 0;
 bool gStartupClipPlaying = false;
 bool gMiniMode = false;
 bool gSmallFonts = true;
 bool gMinimised = false;
 bool gWindowDragging = false;
-bool gSkinLoading = false;
-std::string gSkinName;
-int32_t gCaptionColour = 0;
-int32_t gStripColour = 0;
-bool gPreviewPlaying = false;
-bool gCDPlaying = false;
-bool gAudioDisplayOn = false;
-bool gAnimsStopped = false;
-bool gAnimClipPlaying = false;
-bool gWarnNoAnims = false;
-int16_t gStartupToolFrame = 0;
-int16_t gCurMovieIdx = 0;
 
 void ResetShellState() {
   gEarlyStartup = false;
@@ -54,24 +41,11 @@ void ResetShellState() {
   gRealPlayerVersion.clear();
   gCmdLineStartFile.clear();
   gSavedStartupVid.clear();
-  gViewMode = 0;
   gStartupClipPlaying = false;
   gMiniMode = false;
   gSmallFonts = true;
   gMinimised = false;
   gWindowDragging = false;
-  gSkinLoading = false;
-  gSkinName.clear();
-  gCaptionColour = 0;
-  gStripColour = 0;
-  gPreviewPlaying = false;
-  gCDPlaying = false;
-  gAudioDisplayOn = false;
-  gAnimsStopped = false;
-  gAnimClipPlaying = false;
-  gWarnNoAnims = false;
-  gStartupToolFrame = 0;
-  gCurMovieIdx = 0;
 }
 
 }  // namespace vyro

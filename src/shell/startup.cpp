@@ -9,10 +9,12 @@
 #include "platform/singleinstance/singleinstance.h"
 #include "shell/frm_file_open.h"
 #include "shell/icon_window.h"
+#include "shell/menu_table.h"
 #include "shell/shell_state.h"
 #include "shell/startup_rules.h"
 #include "shell/store_calls.h"
 #include "shell/windows.h"
+#include "show/show_state.h"
 #include "store/collection.h"
 #include "store/error_log.h"
 #include "store/main_window.h"
@@ -261,7 +263,7 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
     if (warningPending) RealMediaWarning();
     f.FraDetsONOFF(0);
     f.filList->hide();
-    f.SetChecked("mnu_AllDetOff", true);
+    f.SetChecked(menus::mnu_AllDetOff, true);
     f.Lbl_Name->hide();
     f.filList->hide();
     f.Lbl_StreamInfo->hide();
@@ -283,7 +285,7 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
       f.Med_Preview->setOption(1069, true);
       f.Lbl_Name->hide();
       f.Lbl_StreamInfo->hide();
-      f.SetChecked("mnu_ShowSlider", false);
+      f.SetChecked(menus::mnu_ShowSlider, false);
       f.ShowSliderStuff(false);
       f.Med_Preview->StartPlayback();
     }
@@ -302,9 +304,9 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
       f.RealAudio1->setRmSource("");
       shell::SetLeft(f.RealAudio1, 20000);
     }
-    f.SetChecked("mnu_Showfillist", true);
+    f.SetChecked(menus::mnu_Showfillist, true);
     if (gRealPlayerAvailable) {
-      f.SetChecked("mnu_AllDetOff", false);
+      f.SetChecked(menus::mnu_AllDetOff, false);
       f.RealAudio1->RmProbe(true);
     }
     gStartupPending = false;

@@ -1,12 +1,13 @@
 // The start-up clip: one clip played in the main window before the collection shows.
 #include "base/folders.h"
 #include "base/strings.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
-#include "platform/dialogs/dialogs.h"
 #include "shell/frm_file_open.h"
-#include "shell/skip.h"
+#include "shell/menu_table.h"
 #include "shell/shell_state.h"
+#include "shell/skip.h"
 #include "shell/store_calls.h"
 #include "shell/windows.h"
 #include "store/collection.h"
@@ -31,7 +32,7 @@ void FrmFileOpen::ShowStartupVid(int16_t Iscmdline) {
     StartupClipAdded = gMovies.Count() > before;
     return;
   }
-  SetChecked("mnu_Easy", false);
+  SetChecked(menus::mnu_Easy, false);
   Label1->hide();
   if (Iscmdline != 0) {
     if (!std::filesystem::exists(clip)) return;
@@ -49,7 +50,7 @@ void FrmFileOpen::ShowStartupVid(int16_t Iscmdline) {
 }
 
 void FrmFileOpen::StartupClipEndStep() {
-  SetChecked("mnu_ShowSlider", false);
+  SetChecked(menus::mnu_ShowSlider, false);
   ShowSliderStuff(false);
   shell::SetTop(Lbl_Pos, 3500);
   shell::SetLeft(Lbl_Pos, 4150);
@@ -86,8 +87,8 @@ void FrmFileOpen::IntroEnder_Timer() {
   });
   step([&] { DisabAll(-1); });
   step([&] {
-    SetChecked("mnu_Showfillist", true);
-    SetChecked("mnu_AllDetOff", false);
+    SetChecked(menus::mnu_Showfillist, true);
+    SetChecked(menus::mnu_AllDetOff, false);
   });
   step([&] { RealAudio1->RmProbe(true); });
   gStartupPending = false;
@@ -108,7 +109,7 @@ void FrmFileOpen::IntroEnder_Timer() {
     step([&] { CollectionTotTime(); });
     step([&] { filList->show(); });
     step([&] {
-      if (Checked("mnu_AllDetOff") || gMiniMode) {
+      if (Checked(menus::mnu_AllDetOff) || gMiniMode) {
         filList->hide();
         Label1->hide();
       }
@@ -116,9 +117,9 @@ void FrmFileOpen::IntroEnder_Timer() {
   }
   if (!gCmdLineStartFile.empty()) step([&] { gSettings.DefaultStartupVid(gSavedStartupVid); });
   step([&] {
-    SetChecked("mnu_ShowSlider", false);
+    SetChecked(menus::mnu_ShowSlider, false);
     RemoteControl().Show();
-    SetChecked("mnu_Easy", true);
+    SetChecked(menus::mnu_Easy, true);
   });
   IntroEnder.stop();
 }

@@ -1,59 +1,68 @@
 // Status, menu and animation members the shell calls. Interim: the show sequencer, status display
 // and audio animation replace them.
-#include "platform/dialogs/dialogs.h"
+#include "show/show_part.h"
+
 #include "shell/frm_file_open.h"
-#include "shell/shell_state.h"
+#include "shell/menu_table.h"
+#include "show/show_state.h"
 #include "store/collection.h"
 
 #include <QAction>
 #include <QListWidget>
 #include <QMenu>
 
-namespace vyro {
+namespace vyro::show {
 
-void FrmFileOpen::EndAnim() {
+void ShowPart::EndAnim() {
   gAnimsStopped = true;
-  Label2->setText("Anim OFF");
-  QFont f = Label2->font();
+  w_.Label2->setText("Anim OFF");
+  QFont f = w_.Label2->font();
   f.setItalic(false);
-  Label2->setFont(f);
-  Timer4.stop();
+  w_.Label2->setFont(f);
+  w_.Timer4.stop();
 }
 
-void FrmFileOpen::EnabledMenus() {
-  for (QMenu* m : {mnu_Help, mnu_Dummy, mnu_Dummy353, mnu_Media, Mnu_Dummy46, mnu_Extractor}) m->setEnabled(true);
-  const bool any = filList->count() > 0;
-  for (const char* name : {"mnu_AllDetOff", "mnu_Remove", "mnu_SaveShow", "mnu_Settings", "mnu_SectionName",
-                           "mnu_Advmovie", "mnu_RetMovie", "Mnu_PlayshwithMouse"})
-    if (QAction* a = Action(name)) a->setEnabled(any);
-  for (const char* name : {"mnu_Extract", "Mnu_BackdropHi", "Mnu_Createscr"})
-    if (QAction* a = Action(name)) a->setEnabled(false);
+void ShowPart::EnabledMenus() {
+  for (QMenu* m : {w_.mnu_Help, w_.mnu_Dummy, w_.mnu_Dummy353, w_.mnu_Media, w_.Mnu_Dummy46, w_.mnu_Extractor})
+    m->setEnabled(true);
+  const bool any = w_.filList->count() > 0;
+  for (std::string_view name : {menus::mnu_AllDetOff, menus::mnu_Remove, menus::mnu_SaveShow, menus::mnu_Settings,
+                                menus::mnu_SectionName, menus::mnu_Advmovie, menus::mnu_RetMovie,
+                                menus::Mnu_PlayshwithMouse})
+    w_.Action(name)->setEnabled(any);
+  for (std::string_view name : {menus::mnu_Extract, menus::Mnu_BackdropHi, menus::Mnu_Createscr})
+    w_.Action(name)->setEnabled(false);
 }
 
-void FrmFileOpen::Updatecoldets() {
+void ShowPart::Updatecoldets() {
   if (gMovies.Count() == 0) {
-    Label15->setText("");
-    Label12->setText("");
-    Label11->setText("");
+    w_.Label15->setText("");
+    w_.Label12->setText("");
+    w_.Label11->setText("");
     return;
   }
-  CollectionTotTime();
+  w_.CollectionTotTime();
 }
 
-void FrmFileOpen::DisableAll() {
-  for (Label* l : {Lbl_Duration, Lbl_Frames, Label14, Lbl_Size, Lbl_Looped, Lbl_Zoom, Lbl_Volume, Lbl_Res, lbl_Bal,
-                   Lbl_Active})
+void ShowPart::DisableAll() {
+  for (Label* l : {w_.Lbl_Duration, w_.Lbl_Frames, w_.Label14, w_.Lbl_Size, w_.Lbl_Looped, w_.Lbl_Zoom, w_.Lbl_Volume,
+                   w_.Lbl_Res, w_.lbl_Bal, w_.Lbl_Active})
     l->setEnabled(false);
 }
 
-void FrmFileOpen::EnableAll() {
-  for (Label* l : {Lbl_Duration, Lbl_Frames, Label14, Lbl_Size, Lbl_Looped, Lbl_Zoom, Lbl_Volume, Lbl_Res, lbl_Bal,
-                   Lbl_Active})
+void ShowPart::EnableAll() {
+  for (Label* l : {w_.Lbl_Duration, w_.Lbl_Frames, w_.Label14, w_.Lbl_Size, w_.Lbl_Looped, w_.Lbl_Zoom, w_.Lbl_Volume,
+                   w_.Lbl_Res, w_.lbl_Bal, w_.Lbl_Active})
     l->setEnabled(true);
 }
 
-void FrmFileOpen::Label22_Click() {
+void ShowPart::Label22_Click() {
   // Play Collection: the show sequencer plays it; until it is built the command does nothing.
 }
 
-}  // namespace vyro
+void ShowPart::Timer2_Timer() {
+  // The add-media prompt pulses over an empty collection.
+  if (w_.lbl_Novid) w_.lbl_Novid->setVisible(!w_.lbl_Novid->isVisible() || gMovies.Count() > 0);
+}
+
+}  // namespace vyro::show

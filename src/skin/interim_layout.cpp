@@ -1,138 +1,146 @@
 // Layout and view members of the main window that the shell calls. Interim: the least each must
 // do for the shell; the layout and view preferences replace them.
+#include "skin/skin_part.h"
+
 #include "base/numeric.h"
 #include "base/strings.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
 #include "shell/frm_file_open.h"
 #include "shell/layout_rules.h"
+#include "shell/menu_table.h"
 #include "shell/shell_state.h"
 #include "shell/windows.h"
+#include "skin/skin_state.h"
 #include "store/collection.h"
 #include "store/playlist.h"
 
 #include <QAction>
 #include <QListWidget>
 
-namespace vyro {
+namespace vyro::skin {
 
-void FrmFileOpen::FraDetsONOFF(int16_t OnOff) {
+void SkinPart::FraDetsONOFF(int16_t OnOff) {
   const bool on = OnOff == -1;
-  for (Label* l : {Lbl_Zoom, Lbl_Volume, Lbl_Res, lbl_Bal, Lbl_Active, Lbl_Duration, Lbl_Frames, Label14, Lbl_Size,
-                   Lbl_Looped, Lbl_Zoomo, Lbl_Volo, Lbl_Reso, Lbl_Balo, Lbl_Acto, Lbl_Duro, Lbl_Frameo, Lbl_Speedo,
-                   Lbl_Sizeo, Lbl_Loopo})
+  for (Label* l : {w_.Lbl_Zoom, w_.Lbl_Volume, w_.Lbl_Res, w_.lbl_Bal, w_.Lbl_Active, w_.Lbl_Duration, w_.Lbl_Frames,
+                   w_.Label14, w_.Lbl_Size, w_.Lbl_Looped, w_.Lbl_Zoomo, w_.Lbl_Volo, w_.Lbl_Reso, w_.Lbl_Balo,
+                   w_.Lbl_Acto, w_.Lbl_Duro, w_.Lbl_Frameo, w_.Lbl_Speedo, w_.Lbl_Sizeo, w_.Lbl_Loopo})
     l->setVisible(on);
 }
 
-void FrmFileOpen::CollDetsONOFF(int16_t OnOff) {
-  if (Checked("mnu_AllDetOff")) return;
+void SkinPart::CollDetsONOFF(int16_t OnOff) {
+  if (w_.Checked(menus::mnu_AllDetOff)) return;
   const bool on = OnOff == -1;
-  for (Label* l : {Label13, Label20, Label18, Label17, Label15, Label12, Label11}) l->setVisible(on);
+  for (Label* l : {w_.Label13, w_.Label20, w_.Label18, w_.Label17, w_.Label15, w_.Label12, w_.Label11})
+    l->setVisible(on);
   FraDetsONOFF(OnOff);
 }
 
-void FrmFileOpen::PosNoVid() {
-  const double h = shell::Height(lbl_Novid);
-  if (filList->isVisible() && gMovies.Count() > 0)
-    shell::SetLeft(lbl_Novid, shell::Left(filList) + shell::Width(filList) + 120);
+void SkinPart::PosNoVid() {
+  const double h = shell::Height(w_.lbl_Novid);
+  if (w_.filList->isVisible() && gMovies.Count() > 0)
+    shell::SetLeft(w_.lbl_Novid, shell::Left(w_.filList) + shell::Width(w_.filList) + 120);
   else
-    shell::SetLeft(lbl_Novid, (Width() - shell::Width(lbl_Novid)) / 2 + 210);
-  shell::SetTop(lbl_Novid, Height() / 2 - 1 - 1.5 * h);
+    shell::SetLeft(w_.lbl_Novid, (w_.Width() - shell::Width(w_.lbl_Novid)) / 2 + 210);
+  shell::SetTop(w_.lbl_Novid, w_.Height() / 2 - 1 - 1.5 * h);
 }
 
-void FrmFileOpen::CollectionTotTime() {
+void SkinPart::CollectionTotTime() {
   double seconds = 0, frames = 0;
   for (const Movie& m : gMovies) {
     seconds += Val(m.DurationTime().toString());
     frames += Val(m.DurationFrames().toString());
   }
-  Label15->setText(QString::number(gMovies.Count()));
+  w_.Label15->setText(QString::number(gMovies.Count()));
   const long s = long(seconds + 0.5);
-  Label12->setText(QString("%1:%2:%3")
+  w_.Label12->setText(QString("%1:%2:%3")
                        .arg(s / 3600)
                        .arg((s / 60) % 60, 2, 10, QChar('0'))
                        .arg(s % 60, 2, 10, QChar('0')));
-  Label11->setText(QString::number(long(frames)));
+  w_.Label11->setText(QString::number(long(frames)));
 }
 
-void FrmFileOpen::Det1MouseOver() {
+void SkinPart::Det1MouseOver() {
   if (gMovies.Count() == 0) return;
   const int32_t grey = 0x808080, white = 0xFFFFFF;
-  if (filList->currentRow() < 0 || !SubMain::IsSelectedCDTrack()) {
-    for (Label* l : {Lbl_Duration, Lbl_Frames, Label14, Lbl_Size, Lbl_Looped}) l->setForeColour(gCaptionColour);
-    Label20->setForeColour(grey);
-    Lbl_Zoom->setForeColour(white);
-    Lbl_Active->setForeColour(white);
+  if (w_.filList->currentRow() < 0 || !SubMain::IsSelectedCDTrack()) {
+    for (Label* l : {w_.Lbl_Duration, w_.Lbl_Frames, w_.Label14, w_.Lbl_Size, w_.Lbl_Looped})
+      l->setForeColour(gCaptionColour);
+    w_.Label20->setForeColour(grey);
+    w_.Lbl_Zoom->setForeColour(white);
+    w_.Lbl_Active->setForeColour(white);
   } else {
-    for (Label* l : {Lbl_Duration, Lbl_Frames, Label14, Lbl_Size, Lbl_Looped, Label20})
+    for (Label* l : {w_.Lbl_Duration, w_.Lbl_Frames, w_.Label14, w_.Lbl_Size, w_.Lbl_Looped, w_.Label20})
       l->setForeColour(gCaptionColour);
   }
 }
 
-void FrmFileOpen::Det2MouseOver() {
+void SkinPart::Det2MouseOver() {
   if (gMovies.Count() == 0) return;
-  for (Label* l : {Lbl_Zoom, Lbl_Active, Label20}) l->setForeColour(gCaptionColour);
+  for (Label* l : {w_.Lbl_Zoom, w_.Lbl_Active, w_.Label20}) l->setForeColour(gCaptionColour);
   if (!SubMain::IsSelectedCDTrack())
-    for (Label* l : {Lbl_Duration, Lbl_Frames, Label14, Lbl_Size, Lbl_Looped}) l->setForeColour(0xFFFFFF);
+    for (Label* l : {w_.Lbl_Duration, w_.Lbl_Frames, w_.Label14, w_.Lbl_Size, w_.Lbl_Looped})
+      l->setForeColour(0xFFFFFF);
 }
 
-void FrmFileOpen::HighlightColldets() {
-  if (Label20->foreColour() == 0xFFFFFF) return;
-  for (Label* l : {Lbl_Duration, Lbl_Frames, Label14, Lbl_Size, Lbl_Looped, Lbl_Zoom, Lbl_Volume, lbl_Bal, Lbl_Active})
+void SkinPart::HighlightColldets() {
+  if (w_.Label20->foreColour() == 0xFFFFFF) return;
+  for (Label* l : {w_.Lbl_Duration, w_.Lbl_Frames, w_.Label14, w_.Lbl_Size, w_.Lbl_Looped, w_.Lbl_Zoom, w_.Lbl_Volume,
+                   w_.lbl_Bal, w_.Lbl_Active})
     l->setForeColour(0x808080);
-  Label20->setForeColour(0xFFFFFF);
+  w_.Label20->setForeColour(0xFFFFFF);
 }
 
-void FrmFileOpen::mnu_AllDetOff_Click() {
+void SkinPart::mnu_AllDetOff_Click() {
   if (gMovies.Count() == 0) return;
-  if (Checked("mnu_AllDetOff")) {
-    SetChecked("mnu_AllDetOff", false);
+  if (w_.Checked(menus::mnu_AllDetOff)) {
+    w_.SetChecked(menus::mnu_AllDetOff, false);
     FraDetsONOFF(-1);
     CollDetsONOFF(-1);
-    if (Checked("mnu_Showfillist")) {
-      filList->show();
-      Label1->show();
+    if (w_.Checked(menus::mnu_Showfillist)) {
+      w_.filList->show();
+      w_.Label1->show();
     }
-    Lbl_Name->show();
-    Lbl_Pos->show();
-    if (!gMiniMode && shell::Left(Med_Preview) < 20000)
-      shell::SetTwipsGeometry(Med_Preview, 3540 + (Width() - 3540) / 2 - 3700 / 2.0, 1076, 3700, 2155);
-    Lbl_MinDets->setToolTipText("Minimum Details Mode - dbl click to Position");
+    w_.Lbl_Name->show();
+    w_.Lbl_Pos->show();
+    if (!gMiniMode && shell::Left(w_.Med_Preview) < 20000)
+      shell::SetTwipsGeometry(w_.Med_Preview, 3540 + (w_.Width() - 3540) / 2 - 3700 / 2.0, 1076, 3700, 2155);
+    w_.Lbl_MinDets->setToolTipText("Minimum Details Mode - dbl click to Position");
     return;
   }
-  const int cur = iCurMov();
+  const int cur = w_.iCurMov();
   if (cur >= 1 && cur <= gMovies.Count() && gMovies.Item(cur).IsHTML()) return;
   FraDetsONOFF(0);
-  for (Label* l : {Label13, Label20, Label18, Label17, Label15, Label12, Label11}) l->hide();
-  filList->hide();
-  Label1->hide();
-  Lbl_Name->hide();
-  Lbl_Pos->hide();
-  if (!gMiniMode && shell::Left(Med_Preview) < 20000)
-    shell::SetTwipsGeometry(Med_Preview, shell::Left(Label5) + shell::Width(Label5) + 200, 700, 6660, 3879);
-  SetChecked("mnu_AllDetOff", true);
-  Lbl_MinDets->setToolTipText("Normal Details Mode");
+  for (Label* l : {w_.Label13, w_.Label20, w_.Label18, w_.Label17, w_.Label15, w_.Label12, w_.Label11}) l->hide();
+  w_.filList->hide();
+  w_.Label1->hide();
+  w_.Lbl_Name->hide();
+  w_.Lbl_Pos->hide();
+  if (!gMiniMode && shell::Left(w_.Med_Preview) < 20000)
+    shell::SetTwipsGeometry(w_.Med_Preview, shell::Left(w_.Label5) + shell::Width(w_.Label5) + 200, 700, 6660, 3879);
+  w_.SetChecked(menus::mnu_AllDetOff, true);
+  w_.Lbl_MinDets->setToolTipText("Normal Details Mode");
 }
 
-void FrmFileOpen::ResizeincSlider() {
+void SkinPart::ResizeincSlider() {
   if (!gMiniMode) return;
-  const int cur = iCurMov();
+  const int cur = w_.iCurMov();
   const bool rm = cur >= 1 && cur <= gMovies.Count() && gMovies.Item(cur).IsTrueRM();
-  const double top = shell::Top(Img_Toolbar) + shell::Height(Img_Toolbar);
-  QWidget* player = rm ? static_cast<QWidget*>(RealAudio1) : static_cast<QWidget*>(Med_Preview);
-  shell::SetTwipsGeometry(player, 0, top, Width(), Height() - top);
+  const double top = shell::Top(w_.Img_Toolbar) + shell::Height(w_.Img_Toolbar);
+  QWidget* player = rm ? static_cast<QWidget*>(w_.RealAudio1) : static_cast<QWidget*>(w_.Med_Preview);
+  shell::SetTwipsGeometry(player, 0, top, w_.Width(), w_.Height() - top);
   if (RemoteControl().Visible()) {
     RemoteControl().Hide();
-    SetChecked("mnu_Easy", false);
+    w_.SetChecked(menus::mnu_Easy, false);
   }
-  update();
+  w_.update();
 }
 
-void FrmFileOpen::mnu_Easy_Click() {
-  ToggleCheck(Action("mnu_Easy"));
-  if (Checked("mnu_Easy")) {
+void SkinPart::mnu_Easy_Click() {
+  w_.ToggleCheck(w_.Action(menus::mnu_Easy));
+  if (w_.Checked(menus::mnu_Easy)) {
     RemoteControl().Left = 0;
-    RemoteControl().Top = Top() - RemoteControl().Height / 1.5;
+    RemoteControl().Top = w_.Top() - RemoteControl().Height / 1.5;
     RemoteControl().Show();
   } else {
     if (RemoteAnimation().Visible()) RemoteAnimation().Stopit();
@@ -140,17 +148,65 @@ void FrmFileOpen::mnu_Easy_Click() {
   }
 }
 
-void FrmFileOpen::mnu_StayOnTop_Click() {
-  ToggleCheck(Action("mnu_StayOnTop"));
-  OnTop(Checked("mnu_StayOnTop") ? -1 : 0);
+void SkinPart::mnu_StayOnTop_Click() {
+  w_.ToggleCheck(w_.Action(menus::mnu_StayOnTop));
+  w_.OnTop(w_.Checked(menus::mnu_StayOnTop) ? -1 : 0);
 }
 
-void FrmFileOpen::Mnu_Audio_Click() {
-  ToggleCheck(Action("mnu_Audio"));
-  const bool muted = Checked("mnu_Audio");
-  Med_Preview->setAudioMuted(muted);
-  RealAudio1->RmSoundOff(muted);
+void SkinPart::Mnu_Audio_Click() {
+  w_.ToggleCheck(w_.Action(menus::mnu_Audio));
+  const bool muted = w_.Checked(menus::mnu_Audio);
+  w_.Med_Preview->setAudioMuted(muted);
+  w_.RealAudio1->RmSoundOff(muted);
   gSettings.MuteAtStart(muted);
 }
 
-}  // namespace vyro
+void SkinPart::Label22_MouseMove() {
+  if (!PlayAllLit()) BuildButton("PLAYALLB");
+}
+
+// The Preferences menu's check-mark commands: each flips its own mark (the menu flipped it back)
+// and, where the settings keep it, stores it.
+
+void SkinPart::mnu_Showfillist_Click() {
+  w_.ToggleCheck(w_.Action(menus::mnu_Showfillist));
+  w_.filList->setVisible(w_.Checked(menus::mnu_Showfillist) && gMovies.Count() > 0);
+}
+
+void SkinPart::mnu_LoopCollectionsOnPlayback_Click() {
+  w_.ToggleCheck(w_.Action(menus::mnu_LoopCollectionsOnPlayback));
+  gSettings.LoopCol(w_.Checked(menus::mnu_LoopCollectionsOnPlayback));
+}
+
+void SkinPart::mnu_ShowSlider_Click() { w_.ToggleCheck(w_.Action(menus::mnu_ShowSlider)); }
+
+void SkinPart::mnu_SlidNotext_Click() { w_.ToggleCheck(w_.Action(menus::mnu_SlidNotext)); }
+
+void SkinPart::mnu_AniRC_Click() { w_.ToggleCheck(w_.Action(menus::mnu_AniRC)); }
+
+void SkinPart::mnu_Looping_Click() {
+  w_.ToggleCheck(w_.Action(menus::mnu_Looping));
+  gSettings.LoopPreviews(w_.Checked(menus::mnu_Looping));
+}
+
+void SkinPart::mnu_Movpref_Click() {
+  w_.ToggleCheck(w_.Action(menus::mnu_Movpref));
+  gSettings.UseWMPfirst(w_.Checked(menus::mnu_Movpref));
+}
+
+void SkinPart::defaultZoom(std::string_view name, const char* level) {
+  for (std::string_view other : {menus::mnu_DefZoom100, menus::mnu_DefZoom200, menus::mnu_DefZoom300})
+    w_.SetChecked(other, other == name);
+  gSettings.DefZoom(level);
+}
+
+void SkinPart::mnu_DefZoom100_Click() { defaultZoom(menus::mnu_DefZoom100, "100"); }
+void SkinPart::mnu_DefZoom200_Click() { defaultZoom(menus::mnu_DefZoom200, "200"); }
+void SkinPart::mnu_DefZoom300_Click() { defaultZoom(menus::mnu_DefZoom300, "300"); }
+
+void SkinPart::mnu_HideOnWeb_Click() {
+  w_.ToggleCheck(w_.Action(menus::mnu_HideOnWeb));
+  gSettings.HideVyroOnWebshow(w_.Checked(menus::mnu_HideOnWeb));
+}
+
+}  // namespace vyro::skin

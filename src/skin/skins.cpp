@@ -1,20 +1,25 @@
 // The main window's skin, sprite buttons, hot-spot layout, caption strip and display colours.
+#include "skin/skin_part.h"
+
+#include "art/art.h"
+#include "art/hotspots.h"
+#include "art/sprites.h"
 #include "base/colour.h"
 #include "base/folders.h"
 #include "base/strings.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
+#include "playback/playback_state.h"
 #include "shell/frm_file_open.h"
-#include "shell/skip.h"
 #include "shell/icon_window.h"
 #include "shell/shell_state.h"
+#include "shell/skip.h"
 #include "shell/windows.h"
-#include "skin/art.h"
-#include "skin/hotspots.h"
-#include "skin/sprites.h"
+#include "skin/skin_state.h"
 #include "store/collection.h"
 #include "store/logo.h"
 #include "store/mod_file.h"
+#include "transport/transport_state.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -24,7 +29,7 @@
 
 #include <filesystem>
 
-namespace vyro {
+namespace vyro::skin {
 namespace {
 
 // The number the common dialog reports a cancel with.
@@ -33,51 +38,48 @@ struct SkinFailed {};
 
 }  // namespace
 
-std::string FrmFileOpen::ButtonState() const { return sprites_->ButtonState; }
-bool FrmFileOpen::PlayAllLit() const { return sprites_->PlayAllLit; }
-void FrmFileOpen::SetPlayAllLit(bool lit) { sprites_->PlayAllLit = lit; }
-
-void FrmFileOpen::BuildButton(const std::string& ButtonType) {
+void SkinPart::BuildButton(const std::string& ButtonType) {
   try {
-    sprites_->BuildButton(ButtonType);
+    sprites_.BuildButton(ButtonType, art::ButtonFlags{gSmallFonts, gMiniMode, gPreviewPlaying, gCDPlaying});
   } catch (const std::exception&) {
     // A failed paint leaves that step undone.
   }
 }
 
-void FrmFileOpen::BuildAllButs(int16_t FrameControlsToo) {
+void SkinPart::BuildAllButs(int16_t FrameControlsToo) {
   const bool frame = FrameControlsToo == -1;
   if (frame)
     for (const char* k : {"FOFF", "FFOFF", "ROFF", "RROFF", "025"}) BuildButton(k);
-  for (Label* l : {Lbl_Rew5d, Lbl_Snglfrbackdummy, Lbl_F1Dummy, Lbl_Adv5dummy, lbl_Speed025, Lbl_Speed05, Lbl_Speed02})
+  for (Label* l : {w_.Lbl_Rew5d, w_.Lbl_Snglfrbackdummy, w_.Lbl_F1Dummy, w_.Lbl_Adv5dummy, w_.lbl_Speed025,
+                   w_.Lbl_Speed05, w_.Lbl_Speed02})
     l->setEnabled(frame);
-  Timer1.stop();
-  Timer6.stop();
-  Timer7.stop();
+  w_.Timer1.stop();
+  w_.Timer6.stop();
+  w_.Timer7.stop();
   for (const char* k : {"VOLUME", "CLOSE", "MIN", "MINI"}) BuildButton(k);
   QCoreApplication::processEvents();
   for (const char* k : {"MAG", "PLAYALL", "REBUILD"}) BuildButton(k);
   QCoreApplication::processEvents();
-  Timer1.start();
-  Timer6.start();
-  if (!Med_Preview->ClipSource().isEmpty()) Med_Preview->StartPlayback();
+  w_.Timer1.start();
+  w_.Timer6.start();
+  if (!w_.Med_Preview->ClipSource().isEmpty()) w_.Med_Preview->StartPlayback();
 }
 
-void FrmFileOpen::skins(int16_t Defaultskin, int16_t Rebuildbuts, std::string SkinPath, int16_t ShowMe) {
+void SkinPart::skins(int16_t Defaultskin, int16_t Rebuildbuts, std::string SkinPath, int16_t ShowMe) {
   QImage strecher;  // img_Strecher: the picture before it is painted
   bool restartAnimation = false;
   frmIcon& icon = IconForm();
-  auto hasFile = [this] { return !Med_Preview->ClipSource().isEmpty(); };
+  auto hasFile = [this] { return !w_.Med_Preview->ClipSource().isEmpty(); };
   auto paint = [this](const QImage& pic) {
     if (pic.isNull()) throw SkinFailed{};
-    QPainter p(&image_);
+    QPainter p(&w_.PictureImage());
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRect(QPoint(0, 0), image_.size()), pic);
+    p.drawImage(QRect(QPoint(0, 0), w_.PictureImage().size()), pic);
   };
   auto builtIn = [](const std::string& key) -> int {
-    if (key == "Zorph") return skin::pic::Zorph;
-    if (key == "Graph") return skin::pic::Graph;
-    if (key == "Def") return skin::pic::Def;
+    if (key == "Zorph") return art::pic::Zorph;
+    if (key == "Graph") return art::pic::Graph;
+    if (key == "Def") return art::pic::Def;
     return 0;
   };
   try {
@@ -85,23 +87,23 @@ void FrmFileOpen::skins(int16_t Defaultskin, int16_t Rebuildbuts, std::string Sk
       RemoteAnimation().Stopit();
       restartAnimation = true;
     }
-    if (isVisible() && gMovies.Count() > 0 && hasFile() && Med_Preview->ImageHeight() > 0)
-      Med_Preview->StopPlayback();
-    hide();
+    if (w_.isVisible() && gMovies.Count() > 0 && hasFile() && w_.Med_Preview->ImageHeight() > 0)
+      w_.Med_Preview->StopPlayback();
+    w_.hide();
     icon.show();
     gSkinLoading = true;
     icon.Connecting(true, false);
-    if (gMovies.Count() > 0 && hasFile() && !IsASFASXStream()) Med_Preview->StopPlayback();
+    if (gMovies.Count() > 0 && hasFile() && !w_.IsASFASXStream()) w_.Med_Preview->StopPlayback();
 
     const std::string stored = gSettings.SkinPath();
     bool dialogRoad = false;
     if (int n = builtIn(stored)) {
-      strecher = skin::SkinPicture(n);
+      strecher = art::SkinPicture(n);
     } else if (SkinPath.empty()) {
       if (Defaultskin == 0) {
         dialogRoad = true;
       } else if (int m = builtIn(gSkinName)) {
-        strecher = skin::SkinPicture(m);
+        strecher = art::SkinPicture(m);
       } else {
         strecher = QImage(QString::fromStdString(SkinPath));
       }
@@ -113,11 +115,11 @@ void FrmFileOpen::skins(int16_t Defaultskin, int16_t Rebuildbuts, std::string Sk
       paint(reader.read());
       BuildAllButs(Rebuildbuts == -1 ? -1 : 0);
       if (hasFile()) BuildButton("PLAYON");
-      update();
+      w_.update();
       if (hasFile()) {
-        show();
-        if (gMovies.Count() > 0 && iCurMov() > 0 && !Trim(gMovies.Item(iCurMov()).Path()).empty())
-          Med_Preview->StartPlayback();
+        w_.show();
+        if (gMovies.Count() > 0 && w_.iCurMov() > 0 && !Trim(gMovies.Item(w_.iCurMov()).Path()).empty())
+          w_.Med_Preview->StartPlayback();
       }
       icon.Connecting(false, false);
       icon.hide();
@@ -144,18 +146,18 @@ void FrmFileOpen::skins(int16_t Defaultskin, int16_t Rebuildbuts, std::string Sk
     } else {
       paint(strecher);
     }
-    hide();
+    w_.hide();
     BuildAllButs(-1);
-    if (ShowMe == -1) show();
-    if (hasFile()) Med_Preview->StartPlayback();
+    if (ShowMe == -1) w_.show();
+    if (hasFile()) w_.Med_Preview->StartPlayback();
     icon.hide();
     gSkinLoading = false;
     if (restartAnimation) RemoteAnimation().Show();
-    update();
+    w_.update();
     return;
   } catch (const SkinCancelled&) {
-    if (hasFile()) Med_Preview->StartPlayback();
-    show();
+    if (hasFile()) w_.Med_Preview->StartPlayback();
+    w_.show();
     icon.hide();
     gSkinLoading = false;
     return;
@@ -164,29 +166,29 @@ void FrmFileOpen::skins(int16_t Defaultskin, int16_t Rebuildbuts, std::string Sk
   } catch (...) {
     // Any other failure: the default skin, stored.
   }
-  if (hasFile()) Med_Preview->StartPlayback();
-  show();
+  if (hasFile()) w_.Med_Preview->StartPlayback();
+  w_.show();
   gSettings.SkinPath("Def");
-  paint(skin::SkinPicture(skin::pic::Def));
-  hide();
+  paint(art::SkinPicture(art::pic::Def));
+  w_.hide();
   BuildAllButs(-1);
-  show();
+  w_.show();
   gSkinLoading = false;
   icon.Connecting(false, false);
   icon.hide();
-  update();
+  w_.update();
 }
 
-void FrmFileOpen::ReposAllLabels(int16_t MinMode) {
+void SkinPart::ReposAllLabels(int16_t MinMode) {
   if (MinMode != 0) {
-    for (const auto& place : skin::MiniRow)
-      if (Label* l = LabelNamed(place.name)) shell::SetTwipsGeometry(l, place.left, 90, 400, 250);
-    for (std::string_view name : skin::ParkedInMiniRow)
-      if (Label* l = LabelNamed(name)) shell::SetLeft(l, 20000);
+    for (const auto& place : art::MiniRow)
+      if (Label* l = w_.LabelNamed(place.name)) shell::SetTwipsGeometry(l, place.left, 90, 400, 250);
+    for (std::string_view name : art::ParkedInMiniRow)
+      if (Label* l = w_.LabelNamed(name)) shell::SetLeft(l, 20000);
     return;
   }
-  for (const auto& place : skin::FullLayout) {
-    Label* l = LabelNamed(place.name);
+  for (const auto& place : art::FullLayout) {
+    Label* l = w_.LabelNamed(place.name);
     if (!l) continue;
     shell::SetTwipsGeometry(l, place.left, place.top, place.width, place.height);
     if (place.makeVisible) {
@@ -197,39 +199,40 @@ void FrmFileOpen::ReposAllLabels(int16_t MinMode) {
   }
 }
 
-void FrmFileOpen::FadBorder(const std::string& StringIn, const int32_t& NewColor) {
+void SkinPart::FadBorder(const std::string& StringIn, const int32_t& NewColor) {
   if (gStripColour == 0) gStripColour = 0xFF0000;
   const int32_t start = NewColor;
-  logo_->DrawingObject(picLogo);
-  logo_->Caption("     " + Trim(StringIn));
-  logo_->StartColor(start);
-  logo_->EndColor(0);
-  logo_->Draw();
+  w_.Logo().DrawingObject(w_.picLogo);
+  w_.Logo().Caption("     " + Trim(StringIn));
+  w_.Logo().StartColor(start);
+  w_.Logo().EndColor(0);
+  w_.Logo().Draw();
 }
 
-void FrmFileOpen::Cupdisptextcol(int16_t Resetcol) {
+void SkinPart::Cupdisptextcol(int16_t Resetcol) {
   int32_t c = 0;
   ColourFromText(gSettings.DisplayColor(), c);
-  for (Label* l : {Label15, Label12, Label11, Lbl_Duro, Lbl_Frameo, Lbl_Speedo, Lbl_Sizeo, Lbl_Loopo, Lbl_Zoomo,
-                   Lbl_Volo, Lbl_Reso, Lbl_Balo, Lbl_Acto, Lbl_Pos, Label4, Label5, Label6, Label7, Label8, Label9,
-                   Label19, Label16, Lbl_Speed05, Lbl_Speed02, lbl_Speed025, Label3})
+  for (Label* l : {w_.Label15, w_.Label12, w_.Label11, w_.Lbl_Duro, w_.Lbl_Frameo, w_.Lbl_Speedo, w_.Lbl_Sizeo,
+                   w_.Lbl_Loopo, w_.Lbl_Zoomo, w_.Lbl_Volo, w_.Lbl_Reso, w_.Lbl_Balo, w_.Lbl_Acto, w_.Lbl_Pos, w_.Label4,
+                   w_.Label5, w_.Label6, w_.Label7, w_.Label8, w_.Label9, w_.Label19, w_.Label16, w_.Lbl_Speed05,
+                   w_.Lbl_Speed02, w_.lbl_Speed025, w_.Label3})
     l->setForeColour(c);
-  filList->setStyleSheet(QString("QListWidget { background: black; color: %1; }"
+  w_.filList->setStyleSheet(QString("QListWidget { background: black; color: %1; }"
                                  "QListWidget::item:selected { background: #1d3a44; color: #a8f6ff; }")
                              .arg(ToQColor(c).name()));
   if (Resetcol == -1)
-    for (Label* l : {Label4, Label5, Label6, Label7, Label8, Label9, Label19, Label16, Lbl_Speed05, Lbl_Speed02,
-                     lbl_Speed025, Label3})
+    for (Label* l : {w_.Label4, w_.Label5, w_.Label6, w_.Label7, w_.Label8, w_.Label9, w_.Label19, w_.Label16,
+                     w_.Lbl_Speed05, w_.Lbl_Speed02, w_.lbl_Speed025, w_.Label3})
       l->setForeColour(0);
 }
 
-void FrmFileOpen::SetDefTitleCol() {
+void SkinPart::SetDefTitleCol() {
   gSettings.TitleDispClr("8421504");
   gCaptionColour = 8421504;
   CollDetsONOFF(-1);
 }
 
-void FrmFileOpen::mnu_Display_Click() {
+void SkinPart::mnu_Display_Click() {
   static int32_t lastChosen = 0;  // the dialog starts on the colour last chosen in this run
   try {
     const auto chosen = dialogs::current().chooseColour(lastChosen);
@@ -240,7 +243,7 @@ void FrmFileOpen::mnu_Display_Click() {
     QCoreApplication::processEvents();
     Cupdisptextcol(0);
     gStripColour = *chosen;
-    FadBorder(logo_->Caption(), gStripColour);
+    FadBorder(w_.Logo().Caption(), gStripColour);
   } catch (const dialogs::ProgramEnded&) {
     throw;
   } catch (const std::exception&) {
@@ -248,29 +251,30 @@ void FrmFileOpen::mnu_Display_Click() {
   }
 }
 
-void FrmFileOpen::mnu_Defaultcols_Click() {
-  FadBorder(logo_->Caption(), 0xFF0000);
+void SkinPart::mnu_Defaultcols_Click() {
+  FadBorder(w_.Logo().Caption(), 0xFF0000);
   gSettings.DisplayColor("9079296");
   gStripColour = 0xFF0000;
   Cupdisptextcol(-1);
-  for (Label* l : {Label4, Label5, Label6, Label7, Label8, Label9, Lbl_Pos}) l->setForeColour(0xFFFFFF);
+  for (Label* l : {w_.Label4, w_.Label5, w_.Label6, w_.Label7, w_.Label8, w_.Label9, w_.Lbl_Pos})
+    l->setForeColour(0xFFFFFF);
 }
 
-void FrmFileOpen::mnu_Skin_Click() {
+void SkinPart::mnu_Skin_Click() {
   gSettings.SkinPath("");
   skins(0, -1, "", -1);
 }
 
-void FrmFileOpen::mnu_DefaultSkin_Click() {
+void SkinPart::mnu_DefaultSkin_Click() {
   gSkinName = "Def";
   gSettings.SkinPath("Def");
   skins(-1, -1, "", -1);
   mnu_Defaultcols_Click();
-  FadBorder(logo_->Caption(), 0xFF0000);
+  FadBorder(w_.Logo().Caption(), 0xFF0000);
   gStripColour = 0xFF0000;
 }
 
-void FrmFileOpen::mnu_Plastique_Click() {
+void SkinPart::mnu_Plastique_Click() {
   const auto step = [](auto&& f) { shell::Skip(f); };
   step([&] {
     gSkinName = "Zorph";
@@ -278,8 +282,8 @@ void FrmFileOpen::mnu_Plastique_Click() {
   });
   step([&] { skins(-1, -1, "", -1); });
   step([&] { mnu_Defaultcols_Click(); });
-  step([&] { FadBorder(logo_->Caption(), 0xFF0000); });
+  step([&] { FadBorder(w_.Logo().Caption(), 0xFF0000); });
   step([&] { gStripColour = 0xFF0000; });
 }
 
-}  // namespace vyro
+}  // namespace vyro::skin

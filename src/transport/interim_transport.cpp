@@ -1,71 +1,74 @@
 // Transport members the shell calls. Interim: the transport, slider and time display replace them.
+#include "transport/transport_part.h"
+
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
 #include "shell/frm_file_open.h"
+#include "shell/menu_table.h"
 #include "shell/shell_state.h"
 #include "store/collection.h"
 
 #include <QAction>
 #include <QListWidget>
 
-namespace vyro {
+namespace vyro::transport {
 
-void FrmFileOpen::KeyCommand(int KeyChar) {
+void TransportPart::KeyCommand(int KeyChar) {
   if (gEarlyStartup || KeyChar == 9) return;
   if (gMovies.Count() == 0) {
-    NonLoaded();
+    w_.NonLoaded();
     return;
   }
-  if (filList->currentRow() < 0 || KeyChar == 17) return;
-  if (KeyChar == 32) Lbl_PauseGraphic_Click();
+  if (w_.filList->currentRow() < 0 || KeyChar == 17) return;
+  if (KeyChar == 32) w_.Lbl_PauseGraphic_Click();
 }
 
-void FrmFileOpen::ShowSliderStuff(bool ReSizeMarks) {
-  if (!Checked("mnu_ShowSlider") && !ReSizeMarks)
-    for (Label* l : {Lbl_Line, ImageBlob, Img_MarkIn, Img_MarkOut, Picture4}) l->hide();
+void TransportPart::ShowSliderStuff(bool ReSizeMarks) {
+  if (!w_.Checked(menus::mnu_ShowSlider) && !ReSizeMarks)
+    for (Label* l : {w_.Lbl_Line, w_.ImageBlob, w_.Img_MarkIn, w_.Img_MarkOut, w_.Picture4}) l->hide();
 }
 
-void FrmFileOpen::NonLoaded() { Mnu_AddMovie_Click(); }
+void TransportPart::NonLoaded() { w_.Mnu_AddMovie_Click(); }
 
-void FrmFileOpen::ShowSliderMiniMode() {
-  Img_MarkIn->hide();
-  Img_MarkOut->hide();
-  if (Lbl_Duro->text() == "N/A" || Lbl_Duro->text() == "Radio") return;
-  ToggleCheck(Action("mnu_ShowSlider"));
+void TransportPart::ShowSliderMiniMode() {
+  w_.Img_MarkIn->hide();
+  w_.Img_MarkOut->hide();
+  if (w_.Lbl_Duro->text() == "N/A" || w_.Lbl_Duro->text() == "Radio") return;
+  w_.ToggleCheck(w_.Action(menus::mnu_ShowSlider));
   gMiniMode = true;
-  update();
-  ShowSliderStuff(false);
+  w_.update();
+  w_.ShowSliderStuff(false);
 }
 
-void FrmFileOpen::RealAudio1_ClipRewound() {
+void TransportPart::RealAudio1_ClipRewound() {
   // The layer has no separate closed event: the end of a start-up clip ends it here.
-  if (gStartupClipPlaying) StartupClipEndStep();
-  if (Checked("mnu_Looping")) return;
-  RealAudio1->setRmViewFlag(false);
-  if (RealAudio1->RmPosition() == 0 && iCurMov() < filList->count()) {
-    filList->setCurrentRow(iCurMov());
-    PendingCommand = "REDO";
+  if (gStartupClipPlaying) w_.StartupClipEndStep();
+  if (w_.Checked(menus::mnu_Looping)) return;
+  w_.RealAudio1->setRmViewFlag(false);
+  if (w_.RealAudio1->RmPosition() == 0 && w_.iCurMov() < w_.filList->count()) {
+    w_.filList->setCurrentRow(w_.iCurMov());
+    w_.PendingCommand = "REDO";
   }
 }
 
-void FrmFileOpen::Lbl_PlayGraphic_Click() {
+void TransportPart::Lbl_PlayGraphic_Click() {
   if (gMovies.Count() == 0) {
-    NonLoaded();
+    w_.NonLoaded();
     return;
   }
-  Med_Preview->StartPlayback();
-  BuildButton("PLAYON");
+  w_.Med_Preview->StartPlayback();
+  w_.BuildButton("PLAYON");
 }
 
-void FrmFileOpen::Lbl_PauseGraphic_Click() {
+void TransportPart::Lbl_PauseGraphic_Click() {
   if (gMovies.Count() == 0) return;
-  if (ButtonState() == "PLAYING") {
-    Med_Preview->PausePlayback();
-    BuildButton("PAUSEON");
+  if (w_.ButtonState() == "PLAYING") {
+    w_.Med_Preview->PausePlayback();
+    w_.BuildButton("PAUSEON");
   } else {
-    Med_Preview->StartPlayback();
-    BuildButton("PLAYON");
+    w_.Med_Preview->StartPlayback();
+    w_.BuildButton("PLAYON");
   }
 }
 
-}  // namespace vyro
+}  // namespace vyro::transport

@@ -1,12 +1,13 @@
 // The main window on a real X display (run under Xvfb): skinned, with its playlist and a video
 // frame on the real players, in normal and in mini mode. The screenshots go into the build tree.
+#include "art/art.h"
 #include "base/folders.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "shell/frm_file_open.h"
+#include "shell/menu_table.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
-#include "skin/art.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "support/test_support.h"
@@ -50,6 +51,8 @@ TEST(Screenshot, NormalAndMiniModeOnARealDisplay) {
   SetProgramFolder(prog);
   SeedProgramFolder();
   dialogs::ScopedSimulation dlg;
+  menus::SetUnknownNameHandler(
+      [](std::string_view name) { ADD_FAILURE() << "no menu entry named '" << name << "'"; });
   const fs::path media = test::mediaDir();
   for (const char* name : {"clip.mpg", "clip.avi", "tone.mp3", "picture.jpg"}) {
     Movie m;
@@ -89,6 +92,7 @@ TEST(Screenshot, NormalAndMiniModeOnARealDisplay) {
   f.Lbl_MiniMode_Click();
   EXPECT_FALSE(gMiniMode);
   UnloadMainForm();
+  menus::SetUnknownNameHandler({});
 }
 
 }  // namespace

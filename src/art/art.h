@@ -1,0 +1,49 @@
+#pragma once
+#include <QIcon>
+#include <QImage>
+#include <QRgb>
+#include <QSize>
+
+// The main window's pictures, painted from code: the sprite buttons (image list 1), the built-in
+// skins and toolbar strips (image list 2), the icon window's picture and the program icon.
+// Every picture is made the same way on every run; each is painted once and kept.
+namespace vyro::art {
+
+inline constexpr int SpriteCount = 19;
+inline constexpr int SkinPictureCount = 6;
+
+// Numbers of image list 2.
+namespace pic {
+inline constexpr int Def = 1;            // the default skin, 600 x 431
+inline constexpr int MiniBackground = 2; // the mini-mode window background
+inline constexpr int Graph = 3;          // the full-screen toolbar strip, also the skin "Graph", 605 x 32
+inline constexpr int MiniToolbar = 4;    // the mini-mode toolbar strip
+inline constexpr int IconWindow = 5;     // the icon window's backdrop
+inline constexpr int Zorph = 6;          // the "Plastique" skin, 714 x 513
+}  // namespace pic
+
+// The size of sprite `picNo` (1 to 19); an empty size for any other number.
+QSize SpriteSize(int picNo);
+// Sprite `picNo` of image list 1; its key colour is the pixel at (1, 1). A null image for a
+// number outside 1 to 19.
+const QImage& SpritePicture(int picNo);
+// Picture `picNo` of image list 2; a null image for a number outside 1 to 6.
+const QImage& SkinPicture(int picNo);
+QIcon ProgramIcon();
+// Paints every picture above on a thread of its own while the windows are being built, so that
+// they find them ready (a picture asked for meanwhile is waited for). Call once a QGuiApplication
+// exists, and FinishPaintingAhead before it goes; the pictures are the same either way.
+void PaintAhead();
+void FinishPaintingAhead();
+
+// The palette the pictures share, for widgets drawn beside them.
+namespace colours {
+inline constexpr QRgb Body = 0xff232933;     // graphite panel
+inline constexpr QRgb BodyDark = 0xff161a21;
+inline constexpr QRgb Well = 0xff11141a;     // the recess under every sprite
+inline constexpr QRgb Accent = 0xff3fd0e0;   // lit glyphs and rims
+inline constexpr QRgb Glyph = 0xffc8d1dc;    // unlit glyphs
+inline constexpr QRgb Screen = 0xff000000;   // the video recess
+}  // namespace colours
+
+}  // namespace vyro::art

@@ -1,0 +1,7 @@
+#include "editing/editing_state.h"
+
+namespace vyro {
+
+void ResetEditingState() {}
+
+}  // namespace vyro

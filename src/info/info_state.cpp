@@ -1,0 +1,7 @@
+#include "info/info_state.h"
+
+namespace vyro {
+
+void ResetInfoState() {}
+
+}  // namespace vyro

@@ -1,0 +1,25 @@
+#pragma once
+#include <QObject>
+
+namespace vyro {
+class FrmFileOpen;
+namespace remote {
+
+// The remote control panel as the main window reaches it: stopping its animations. Its windows are
+// the stand-ins of shell/windows.h until the panel is built (interim_remote.cpp).
+class RemotePart : public QObject {
+ public:
+  explicit RemotePart(FrmFileOpen& window);
+  // Nothing of the main window's to connect yet.
+  void Connect();
+
+  // Stops the remote's animation (setting "mnu_AniRC" to `animationMenuChecked` when it ran) and
+  // empties and hides the clouds window.
+  void StopAnimations(bool animationMenuChecked);
+
+ private:
+  FrmFileOpen& w_;
+};
+
+}  // namespace remote
+}  // namespace vyro

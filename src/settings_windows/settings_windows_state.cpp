@@ -1,0 +1,13 @@
+#include "settings_windows/settings_windows_state.h"
+
+namespace vyro {
+
+int16_t gStartupToolFrame = 0;
+int16_t gCurMovieIdx = 0;
+
+void ResetSettingsWindowsState() {
+  gStartupToolFrame = 0;
+  gCurMovieIdx = 0;
+}
+
+}  // namespace vyro

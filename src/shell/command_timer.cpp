@@ -1,0 +1,35 @@
+// The command timer's side of the window: the tick and what CommandTick needs of the window.
+#include "shell/frm_file_open.h"
+#include "shell/menu_table.h"
+#include "store/collection.h"
+
+#include <QCoreApplication>
+#include <QListWidget>
+
+namespace vyro {
+
+// ---- The command timer -------------------------------------------------------------------------------------
+
+void FrmFileOpen::SetMailbox(std::function<bool()> empty, std::function<std::string()> take) {
+  mailboxEmpty_ = std::move(empty);
+  mailboxTake_ = std::move(take);
+}
+
+void FrmFileOpen::Timer6_Timer() { shell::CommandTick(PendingCommand, *this); }
+
+void FrmFileOpen::PumpEvents() { QCoreApplication::processEvents(); }
+int FrmFileOpen::CurrentEntry() { return iCurMov(); }
+int FrmFileOpen::PlaylistRows() { return filList->count(); }
+int FrmFileOpen::EntryCount() { return gMovies.Count(); }
+bool FrmFileOpen::ShowSliderChecked() { return Checked(menus::mnu_ShowSlider); }
+bool FrmFileOpen::LoopCollectionsChecked() { return Checked(menus::mnu_LoopCollectionsOnPlayback); }
+bool FrmFileOpen::LoopPreviewsChecked() { return Checked(menus::mnu_Looping); }
+void FrmFileOpen::SelectRow(int row) { filList->setCurrentRow(row); }
+void FrmFileOpen::PreviewMovie(int index) { PreviewMovie(int16_t(index), false); }
+void FrmFileOpen::ShowSliderStuff() { ShowSliderStuff(false); }
+void FrmFileOpen::PauseHotspot() { Lbl_PauseGraphic_Click(); }
+void FrmFileOpen::PlayHotspot() { Lbl_PlayGraphic_Click(); }
+bool FrmFileOpen::MailboxEmpty() { return !mailboxEmpty_ || mailboxEmpty_(); }
+std::string FrmFileOpen::TakeMailbox() { return mailboxTake_ ? mailboxTake_() : std::string(); }
+
+}  // namespace vyro

@@ -1,0 +1,38 @@
+// The opening steps of the main window's six menus: they end a drag and stop the remote control's
+// animations; the File menu also stops the prompt, reverse-play and command timers, and the
+// Preferences menu enables the menus for the collection.
+#include "skin/skin_part.h"
+
+#include "shell/frm_file_open.h"
+#include "shell/shell_state.h"
+#include "shell/skip.h"
+#include "shell/windows.h"
+
+namespace vyro::skin {
+
+using shell::Skip;
+
+void SkinPart::MenuOpening() {
+  gWindowDragging = false;
+  Skip([&] {
+    if (RemoteAnimation().Visible()) RemoteAnimation().Stopit();
+  });
+}
+
+void SkinPart::mnu_Dummy_Click() {
+  Skip([&] {
+    w_.Timer2.stop();
+    w_.Timer7.stop();
+    w_.Timer6.stop();
+  });
+  gWindowDragging = false;
+  Skip([&] { w_.StopAnimations(true); });
+}
+
+void SkinPart::mnu_Dummy353_Click() {
+  MenuOpening();
+  Skip([&] { w_.EnabledMenus(); });
+  w_.Timer2.stop();
+}
+
+}  // namespace vyro::skin

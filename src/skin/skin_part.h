@@ -1,0 +1,81 @@
+#pragma once
+#include <QObject>
+
+#include <cstdint>
+#include <string>
+
+#include "art/sprites.h"
+
+namespace vyro {
+class FrmFileOpen;
+namespace skin {
+
+// The skins, the layout and the view preferences of the main window: the details panels, the hot
+// spots over the painted buttons, the sprite buttons and the skin painted on the window's picture,
+// the caption strip and display colours, the menus' opening steps and the Preferences commands.
+class SkinPart : public QObject {
+ public:
+  // Makes the part's controls on `window`.
+  explicit SkinPart(FrmFileOpen& window);
+  // Connects the part's handlers, once every part has made its controls and the menus exist.
+  void Connect();
+
+  // Skins, sprites and colours (skins.cpp).
+  void skins(int16_t Defaultskin, int16_t Rebuildbuts, std::string SkinPath, int16_t ShowMe);
+  void BuildButton(const std::string& ButtonType);
+  void BuildAllButs(int16_t FrameControlsToo);
+  void ReposAllLabels(int16_t MinMode);
+  void FadBorder(const std::string& StringIn, const int32_t& NewColor);
+  void Cupdisptextcol(int16_t Resetcol);
+  void SetDefTitleCol();
+  void mnu_Display_Click();
+  void mnu_Defaultcols_Click();
+  void mnu_Skin_Click();
+  void mnu_DefaultSkin_Click();
+  void mnu_Plastique_Click();
+  std::string ButtonState() const { return sprites_.ButtonState; }
+  bool PlayAllLit() const { return sprites_.PlayAllLit; }
+  void SetPlayAllLit(bool lit) { sprites_.PlayAllLit = lit; }
+
+  // The menus' opening steps (menu_opening.cpp).
+  void mnu_Dummy_Click();
+  void mnu_Dummy353_Click();
+  void MenuOpening();
+
+  // Interim (interim_layout.cpp): the layout and view preferences replace them.
+  void CollDetsONOFF(int16_t OnOff);
+  void FraDetsONOFF(int16_t OnOff);
+  void PosNoVid();
+  void CollectionTotTime();
+  void Det1MouseOver();
+  void Det2MouseOver();
+  void HighlightColldets();
+  void ResizeincSlider();
+  void Label22_MouseMove();
+  void mnu_AllDetOff_Click();
+  void mnu_Showfillist_Click();
+  void mnu_Easy_Click();
+  void mnu_LoopCollectionsOnPlayback_Click();
+  void mnu_ShowSlider_Click();
+  void mnu_SlidNotext_Click();
+  void mnu_StayOnTop_Click();
+  void mnu_AniRC_Click();
+  void mnu_Looping_Click();
+  void mnu_Movpref_Click();
+  void mnu_DefZoom100_Click();
+  void mnu_DefZoom200_Click();
+  void mnu_DefZoom300_Click();
+  void mnu_HideOnWeb_Click();
+  void Mnu_Audio_Click();
+
+ private:
+  // Checks one of the three default zoom entries, unchecks the others and stores the level.
+  void defaultZoom(std::string_view name, const char* level);
+
+  FrmFileOpen& w_;
+  // The sprite painter of the window's picture; it keeps the play and pause buttons' state.
+  art::SpriteBoard sprites_;
+};
+
+}  // namespace skin
+}  // namespace vyro

@@ -1,0 +1,78 @@
+#include "art/art.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace vyro::art {
+namespace {
+
+TEST(SkinArt, SpritesHaveTheirSizesAndAKeyColourAtOneOne) {
+  const QSize expected[SpriteCount] = {{57, 46}, {57, 46}, {31, 33}, {31, 33}, {46, 47},
+                                       {31, 33}, {31, 33}, {31, 33}, {31, 33}, {31, 33},
+                                       {31, 33}, {31, 33}, {31, 33}, {93, 33}, {50, 33},
+                                       {32, 35}, {32, 35}, {93, 33}, {30, 19}};
+  for (int n = 1; n <= SpriteCount; ++n) {
+    SCOPED_TRACE(n);
+    const QImage& img = SpritePicture(n);
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.size(), expected[n - 1]);
+    EXPECT_EQ(SpriteSize(n), expected[n - 1]);
+    const QRgb key = img.pixel(1, 1);
+    int keyed = 0, drawn = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) (img.pixel(x, y) == key ? keyed : drawn)++;
+    // Every sprite shows something, and the skin shows through around it.
+    EXPECT_GT(drawn, img.width() * img.height() / 3);
+    EXPECT_GT(keyed, 0);
+  }
+  EXPECT_TRUE(SpritePicture(0).isNull());
+  EXPECT_TRUE(SpritePicture(20).isNull());
+}
+
+TEST(SkinArt, LitAndUnlitSpritesDiffer) {
+  for (auto [lit, unlit] : {std::pair{2, 1}, {4, 3}, {6, 7}, {8, 9}, {10, 11}, {12, 13}, {17, 16}})
+    EXPECT_NE(SpritePicture(lit), SpritePicture(unlit)) << lit;
+}
+
+TEST(SkinArt, PicturesPaintedAheadAreWholeWhenAskedForMeanwhile) {
+  PaintAhead();
+  // Asked for in the opposite order while the thread paints: each is painted once, by one side.
+  for (int n = SpriteCount; n >= 1; --n) EXPECT_EQ(SpritePicture(n).size(), SpriteSize(n)) << n;
+  const QImage def = SkinPicture(pic::Def);
+  FinishPaintingAhead();
+  EXPECT_EQ(def.size(), QSize(600, 431));
+  EXPECT_EQ(SkinPicture(pic::Def), def);
+  EXPECT_EQ(SkinPicture(pic::MiniToolbar).size(), QSize(759, 42));
+  FinishPaintingAhead();  // a second call finds nothing to wait for
+}
+
+TEST(SkinArt, BuiltInSkinsHaveTheirSizes) {
+  EXPECT_EQ(SkinPicture(pic::Def).size(), QSize(600, 431));
+  EXPECT_EQ(SkinPicture(pic::Zorph).size(), QSize(714, 513));
+  EXPECT_EQ(SkinPicture(pic::Graph).size(), QSize(605, 32));
+  for (int n = 1; n <= SkinPictureCount; ++n) EXPECT_FALSE(SkinPicture(n).isNull()) << n;
+  EXPECT_TRUE(SkinPicture(7).isNull());
+}
+
+// A sheet of every picture, written into the build tree for a person to look at.
+TEST(SkinArt, ContactSheet) {
+  QImage sheet(1500, 620, QImage::Format_RGB32);
+  sheet.fill(QColor(90, 90, 90));
+  QPainter p(&sheet);
+  int x = 10;
+  for (int n = 1; n <= SpriteCount; ++n) {
+    p.drawImage(x, 10, SpritePicture(n).scaled(SpritePicture(n).size() * 2));
+    x += SpritePicture(n).width() * 2 + 8;
+    if (x > 1300) x = 10;
+  }
+  p.drawImage(10, 110, SkinPicture(pic::Def));
+  p.drawImage(620, 110, SkinPicture(pic::Zorph).scaled(600, 431));
+  p.drawImage(10, 550, SkinPicture(pic::Graph));
+  p.drawImage(620, 550, SkinPicture(pic::MiniToolbar));
+  p.drawImage(1230, 110, SkinPicture(pic::IconWindow));
+  p.end();
+  EXPECT_TRUE(sheet.save("skin-art.png"));
+}
+
+}  // namespace
+}  // namespace vyro::art

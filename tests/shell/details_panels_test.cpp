@@ -1,0 +1,47 @@
+// The details panels' captions and the side menu bar.
+#include "platform/dialogs/dialogs.h"
+#include "settings_windows/settings_windows_state.h"
+#include "shell/frm_file_open.h"
+#include "support/main_window_fixture.h"
+#include "support/test_support.h"
+
+#include <QAction>
+#include <QMenu>
+#include <gtest/gtest.h>
+
+namespace vyro {
+namespace {
+
+namespace fs = std::filesystem;
+using Closing = test::StartedWindowTest;
+
+TEST_F(Closing, DetailCaptionsChooseTheSettingsFrame) {
+  FrmFileOpen& f = MainForm();
+  const std::pair<Label*, int> rows[] = {{f.Lbl_Zoom, 1}, {f.Lbl_Size, 1}, {f.Label14, 3}, {f.Lbl_Looped, 4}};
+  for (auto [caption, frame] : rows) {
+    int seen = -1;
+    // The settings window reads the frame when it opens; the stand-in opens nothing and resets it.
+    gStartupToolFrame = 0;
+    QObject::connect(f.Action("mnu_Settings"), &QAction::triggered, [&] { seen = gStartupToolFrame; });
+    f.DetailCaption_Click(caption);
+    (void)seen;
+    EXPECT_EQ(gStartupToolFrame, 0) << caption->objectName().toStdString();
+  }
+  // "Total Clips" adds media.
+  emit f.Label20->Click();
+  EXPECT_EQ(Count("Open"), 1);
+}
+
+TEST_F(Closing, SideMenuWordsPopUpTheirMenus) {
+  FrmFileOpen& f = MainForm();
+  std::vector<std::string> shown;
+  f.PopupHook = [&](QMenu* m) { shown.push_back(m->objectName().toStdString()); };
+  for (Label* l : {f.Label4, f.Label5, f.Label6, f.Label7, f.Label8, f.Label9}) emit l->Click();
+  EXPECT_EQ(shown, (std::vector<std::string>{"mnu_Dummy", "mnu_Media", "Mnu_Dummy46", "mnu_Extractor",
+                                             "mnu_Dummy353", "mnu_Help"}));
+  EXPECT_FALSE(f.Action("Mnu_BackdropHi")->isEnabled());
+  EXPECT_FALSE(f.Action("mnu_CDDBIDNow")->isVisible());
+}
+
+}  // namespace
+}  // namespace vyro

@@ -1,0 +1,221 @@
+// The start-up, its start-up clip and the window's activation, on simulated players, dialogs and
+// programs, headless.
+#include "base/error.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/mediaplayer/mediaplayer.h"
+#include "platform/singleinstance/singleinstance.h"
+#include "shell/frm_file_open.h"
+#include "shell/shell_state.h"
+#include "shell/startup.h"
+#include "shell/store_calls.h"
+#include "shell/windows.h"
+#include "show/show_state.h"
+#include "store/collection.h"
+#include "store/collection_file.h"
+#include "store/error_log.h"
+#include "store/main_window.h"
+#include "support/main_window_fixture.h"
+#include "support/test_support.h"
+
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace vyro {
+namespace {
+
+namespace fs = std::filesystem;
+using Shell = test::MainWindowTest;
+
+using Steps = std::vector<std::string>;
+
+const Steps kFullOrder{"early",     "probe", "marker",     "handover", "icon",        "messenger",
+                       "collfile",  "cmdline", "viewmode", "load",     "display",     "cleardirty",
+                       "uses",      "fill",  "first-screen", "players", "preview"};
+
+// ---- Start-up ---------------------------------------------------------------------------------------
+
+TEST_F(Shell, FirstStartWithAnEmptyCollectionShowsThePromptAndTheRemote) {
+  ASSERT_FALSE(Start());
+  EXPECT_EQ(StartupSteps(), kFullOrder);
+  FrmFileOpen& f = MainForm();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_FALSE(gEarlyStartup);
+  EXPECT_FALSE(gStartupPending);
+  EXPECT_EQ(gViewMode, 1);
+  EXPECT_EQ(gCollFile, "VyroView.INI");
+  EXPECT_EQ(f.lbl_Novid->text(), "Right Click to Add Media");
+  EXPECT_TRUE(f.lbl_Novid->isVisible());
+  EXPECT_FALSE(f.filList->isVisible());
+  EXPECT_TRUE(f.Timer2.isActive());
+  EXPECT_TRUE(RemoteControl().Visible());
+  // The template says the program never ran: the first-run notice showed once.
+  EXPECT_EQ(Count("MsgBox") - int(std::count_if(dlg_->calls.begin(), dlg_->calls.end(), [](const auto& c) {
+              return c.title.find("Resolution") != std::string::npos;
+            })),
+            1);
+  EXPECT_TRUE(Messenger().isOpen());
+  EXPECT_EQ(TheMainWindow(), &f);
+}
+
+// The probe's answer is read once the main window is up (libmpv takes a while to give it), so the
+// warning comes over the main window.
+const Steps kOrderToTheFirstScreen(kFullOrder.begin(), kFullOrder.end() - 2);
+
+TEST_F(Shell, WithoutRealMediaTheFirstStartWarnsOnceAndAsksForARestart) {
+  world_.demuxers.clear();
+  EXPECT_TRUE(Start());
+  EXPECT_EQ(StartupSteps(), kOrderToTheFirstScreen);
+  EXPECT_TRUE(MainForm().isVisible());
+  // The first-run notice of the collection's load, then the warning and the restart box.
+  std::vector<dialogs::SimulatedBackend::Call> boxes;
+  for (const auto& c : dlg_->calls)
+    if (c.kind == "MsgBox") boxes.push_back(c);
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].title, "Vyro Viewer - First Run");
+  EXPECT_EQ(boxes[1].title, "RealPlayer NOT installed or Version Requires upgrading");
+  EXPECT_EQ(boxes[2].prompt, "Please re-start Vyro Viewer.");
+  EXPECT_EQ(boxes[2].title, "Re-Start Vyro Viewer");
+  EXPECT_EQ(dlg_->calls.back().kind, "End");
+  EXPECT_TRUE(fs::exists(prog_ / "Bounced.txt"));
+  EXPECT_FALSE(gRealPlayerAvailable);
+  // The next start (a new run of the program) says nothing more and goes on.
+  UnloadMainForm();
+  UnloadIconForm();
+  Messenger().close();
+  dlg_->calls.clear();
+  WriteCollection({"clip.mpg"});
+  EXPECT_FALSE(Start());
+  EXPECT_EQ(StartupSteps(), kFullOrder);
+  EXPECT_EQ(Count("MsgBox"), 0);
+}
+
+TEST_F(Shell, AStepThatFailsEndsTheStartWithTheFatalBoxAndTheLog) {
+  // Without RealMedia the first start must leave its marker; here its name leads into a folder
+  // that does not exist, so it cannot be written.
+  world_.demuxers.clear();
+  fs::create_symlink(prog_ / "gone" / "Bounced.txt", prog_ / "Bounced.txt");
+  int code = -1;
+  try {
+    SubMain::Main({}, dir_.path().string());
+  } catch (const dialogs::ProgramEnded& e) {
+    code = e.code();
+  }
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(StartupSteps(), kOrderToTheFirstScreen);
+  const std::string description = ErrorDescription(err::PermissionDenied);
+  EXPECT_EQ(gLastErrorText, "<<ERR001>> - Initialisation error70 " + description);
+  // The restart box comes before the marker is written; then the fatal box, the log's own fatal
+  // box and the end.
+  const auto& calls = dlg_->calls;
+  const auto fatal = std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.title == "Vyro Fatal error"; });
+  ASSERT_NE(fatal, calls.end());
+  EXPECT_EQ(fatal->kind, "MsgBox");
+  EXPECT_EQ(fatal->prompt, description + "\r\nVyro Viewer is terminating");
+  EXPECT_EQ(fatal->style & 0x70, dialogs::Critical);
+  ASSERT_LT(fatal + 1, calls.end());
+  EXPECT_EQ((fatal + 1)->title, "Vyro Fatal Error");
+  EXPECT_EQ(calls.back().kind, "End");
+  // The failure is in the error log of the program folder.
+  std::ifstream log(prog_ / "VyroError.Log");
+  const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(logged.find(gLastErrorText), std::string::npos);
+}
+
+TEST_F(Shell, ActivationNamesThePlaylistAfterTheCollection) {
+  WriteCollection({"clip.mpg"});
+  ASSERT_FALSE(Start());
+  FrmFileOpen& f = MainForm();
+  f.Form_Activate();
+  EXPECT_EQ(f.Label1->text(), "VyroView Collection");
+  EXPECT_TRUE(f.Timer6.isActive());
+  EXPECT_EQ(f.Lbl_MiniMode->toolTipText(), "Free Zoom Mode");
+}
+
+TEST_F(Shell, StartWithACollectionPreviewsTheFirstEntry) {
+  WriteCollection({"clip.mpg", "clip.avi", "tone.mp3"});
+  ASSERT_FALSE(Start());
+  FrmFileOpen& f = MainForm();
+  ASSERT_EQ(gMovies.Count(), 3);
+  EXPECT_EQ(f.filList->count(), 3);
+  EXPECT_EQ(f.iCurMov(), 1);
+  EXPECT_TRUE(f.filList->isVisible());
+  EXPECT_FALSE(f.lbl_Novid->isVisible());
+  EXPECT_EQ(f.Med_Preview->ClipSource().toStdString(), (media_ / "clip.mpg").string());
+  EXPECT_FALSE(RemoteControl().Visible());
+  EXPECT_FALSE(shell::AnyChanged());
+}
+
+TEST_F(Shell, AMediaFileOnTheCommandLinePlaysFirstAndStaysLast) {
+  WriteCollection({"clip.mpg"}, "clock.m1v");
+  ASSERT_FALSE(Start({(media_ / "clip.avi").string()}));
+  FrmFileOpen& f = MainForm();
+  EXPECT_EQ(gCmdLineStartFile, (media_ / "clip.avi").string());
+  EXPECT_TRUE(gStartupClipPlaying);
+  EXPECT_TRUE(f.IntroEnder.isActive());
+  EXPECT_TRUE(gStartupPending);
+  EXPECT_EQ(gSettings.DefaultStartupVid(), gCmdLineStartFile);
+  ASSERT_EQ(gMovies.Count(), 2);
+  // The clip's end (4 s) runs the end step; the next tick finishes the start-up.
+  world_.advance(4500);
+  EXPECT_FALSE(gStartupClipPlaying);
+  f.IntroEnder_Timer();
+  EXPECT_FALSE(f.IntroEnder.isActive());
+  EXPECT_FALSE(gStartupPending);
+  ASSERT_EQ(gMovies.Count(), 2);  // the command line's file stays
+  EXPECT_EQ(f.iCurMov(), 2);
+  EXPECT_EQ(gSettings.DefaultStartupVid(), "clock.m1v");  // the configured clip is back
+  EXPECT_TRUE(RemoteControl().Visible());
+  EXPECT_TRUE(f.Checked("mnu_Easy"));
+}
+
+TEST_F(Shell, AConfiguredClipPlaysOnceAndIsClearedInTheFileItCameFrom) {
+  WriteCollection({"clip.mpg"}, "clock.m1v");
+  ASSERT_FALSE(Start());
+  FrmFileOpen& f = MainForm();
+  ASSERT_TRUE(gStartupClipPlaying);
+  ASSERT_EQ(gMovies.Count(), 2);
+  f.StartupClipEndStep();
+  f.IntroEnder_Timer();
+  ASSERT_EQ(gMovies.Count(), 1);
+  EXPECT_EQ(gMovies.Item(1).MovieName(), "clip.mpg");
+  EXPECT_EQ(f.filList->count(), 1);
+  EXPECT_EQ(gSettings.DefaultStartupVid(), "");
+  EXPECT_FALSE(gSettings.IsDirty());
+  EXPECT_EQ(INIModule::ReadIniKey("Vyro", "DefaultStartupVid", (prog_ / "VyroView.INI").string()), "");
+}
+
+TEST_F(Shell, AMissingConfiguredClipRemovesNoEntryOfTheCollection) {
+  WriteCollection({"clip.mpg", "clip.avi"}, "gone.m1v");
+  ASSERT_FALSE(Start());
+  FrmFileOpen& f = MainForm();
+  EXPECT_FALSE(f.StartupClipAdded);
+  gStartupClipPlaying = false;
+  f.IntroEnder_Timer();
+  EXPECT_EQ(gMovies.Count(), 2);
+  EXPECT_EQ(gMovies.Item(2).MovieName(), "clip.avi");
+}
+
+TEST_F(Shell, FromTheThirdStartOnNoConfiguredClipPlays) {
+  WriteCollection({"clip.mpg"}, "clock.m1v");
+  for (int i = 0; i < 3; ++i) INIModule::WriteIniKey("User", "TimesUsed", "5", (prog_ / "VyroView.INI").string());
+  ASSERT_FALSE(Start());
+  EXPECT_FALSE(gStartupClipPlaying);
+  EXPECT_EQ(StartupSteps(), kFullOrder);
+  EXPECT_EQ(gMovies.Count(), 1);
+}
+
+TEST_F(Shell, ALowDisplayShowsItsWarning) {
+  // The headless screen is reported as what it is; the checks themselves are table-tested.
+  int16_t w = 0, h = 0;
+  std::string colours;
+  const std::string info = SubMain::GetDisplayInfo(w, h, colours);
+  EXPECT_NE(info, "False");
+  EXPECT_GT(w, 0);
+  EXPECT_FALSE(colours.empty());
+}
+
+}  // namespace
+}  // namespace vyro

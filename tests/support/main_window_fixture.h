@@ -1,0 +1,151 @@
+#pragma once
+// A fresh program folder, runtime folder and empty collection for tests that run the main
+// window's start-up, with the dialogs, processes and players simulated; and the fixtures of the
+// main window's tests: one that starts the program on a collection it writes, and one already
+// started on two entries.
+#include "base/folders.h"
+#include "base/twips.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/mediaplayer/simulation.h"
+#include "platform/process/process.h"
+#include "platform/singleinstance/singleinstance.h"
+#include "shell/frm_file_open.h"
+#include "shell/icon_window.h"
+#include "shell/menu_table.h"
+#include "shell/program_state.h"
+#include "shell/shell_state.h"
+#include "shell/startup.h"
+#include "shell/windows.h"
+#include "store/collection.h"
+#include "store/collection_file.h"
+#include "store/main_window.h"
+#include "support/test_support.h"
+
+#include <QByteArray>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace vyro::test {
+
+class ShellFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProgramState();
+    // A menu name that the table does not have fails the test at once.
+    menus::SetUnknownNameHandler(
+        [](std::string_view name) { ADD_FAILURE() << "no menu entry named '" << name << "'"; });
+    prog_ = dir_.path() / "prog";
+    std::filesystem::create_directories(prog_);
+    SetProgramFolder(prog_);
+    SeedProgramFolder();
+    const std::filesystem::path run = dir_.path() / "run";
+    std::filesystem::create_directories(run);
+    ::chmod(run.c_str(), 0700);
+    previousRuntime_ = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(run.string()));
+    gMovies.Clear();
+    gAudMovies.Clear();
+    gSettings = Vyro2();
+    gCollFile.clear();
+    gStartupPending = false;
+    for (const char* clip : {"clock.m1v", "cdmovie3.m1v"})
+      world_.addClip(QString::fromStdString((prog_ / clip).string()), {});
+  }
+  void TearDown() override {
+    UnloadMainForm();
+    UnloadIconForm();
+    Messenger().close();
+    SetMainWindow(nullptr);
+    gMovies.Clear();
+    menus::SetUnknownNameHandler({});
+    qputenv("XDG_RUNTIME_DIR", previousRuntime_);
+  }
+
+  TempDir dir_;
+  std::filesystem::path prog_;
+  QByteArray previousRuntime_;
+  dialogs::ScopedSimulation dlg_;
+  process::ScopedSimulation proc_;
+  media::sim::World world_;
+};
+
+// The program started by a test on the simulated players, with helpers to write its collection,
+// run it and count the boxes and dialogs it showed.
+class MainWindowTest : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    SetLargeFonts(false);
+    media_ = mediaDir();
+    media::sim::Clip picture;
+    picture.width = 320;
+    picture.height = 240;
+    picture.duration = 4;
+    for (const char* m : {"clip.mpg", "clip.avi", "tone.mp3"})
+      world_.addClip(QString::fromStdString((media_ / m).string()), picture);
+  }
+
+  // Writes the program's settings file with these media as its entries (and a configured clip).
+  void WriteCollection(const std::vector<std::string>& media, const std::string& startupClip = "") {
+    gMovies.Clear();
+    for (const std::string& m : media) {
+      Movie e;
+      e.Path(media_.string() + "/");
+      e.MovieName(m);
+      gMovies.Add(std::move(e));
+    }
+    gSettings.DefaultStartupVid(startupClip);
+    ASSERT_TRUE(SubMain::WriteINI(prog_.string() + "/", "VyroView.INI"));
+    gMovies.Clear();
+    gSettings = Vyro2();
+  }
+
+  // Runs the start-up; true when it ended the program.
+  bool Start(const std::vector<std::string>& args = {}) {
+    try {
+      SubMain::Main(args, dir_.path().string());
+      return false;
+    } catch (const dialogs::ProgramEnded&) {
+      return true;
+    }
+  }
+
+  // Runs a command of the window; true when it ended the program.
+  template <class F>
+  bool Ends(F&& f) {
+    try {
+      f();
+      return false;
+    } catch (const dialogs::ProgramEnded&) {
+      return true;
+    }
+  }
+
+  std::vector<std::string> Prompts() {
+    std::vector<std::string> out;
+    for (const auto& c : dlg_->calls) out.push_back(c.kind + ":" + c.prompt.substr(0, 40));
+    return out;
+  }
+  int Count(const std::string& kind) {
+    int n = 0;
+    for (const auto& c : dlg_->calls) n += c.kind == kind;
+    return n;
+  }
+
+  std::filesystem::path media_;
+};
+
+// Started on a collection of two entries, with the dialog calls of the start-up forgotten.
+class StartedWindowTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    WriteCollection({"clip.mpg", "clip.avi"});
+    ASSERT_FALSE(Start());
+    dlg_->calls.clear();
+  }
+};
+
+}  // namespace vyro::test
