@@ -70,6 +70,22 @@ std::optional<double> MarkLeftAt(double x, double markWidth, std::optional<int> 
   return x - markWidth / 2;
 }
 
+Setpos SetposAsPct(int32_t pctIn, std::string_view marker, const Track& t, double width, double height,
+                   std::optional<int> positionUnit) {
+  Setpos r;
+  r.target = NormaliseMarker(marker);
+  r.marker = MarkerText(r.target);
+  r.pctIn = ClampPct(pctIn);
+  r.x = PlaceX(t, r.pctIn);
+  if (r.target == Marker::Thumb) {
+    r.left = r.x;
+    r.top = ThumbTop(t, height);
+  } else {
+    r.left = MarkLeftAt(r.x, width, positionUnit);
+  }
+  return r;
+}
+
 Glide GlideSteps(double thumbLeft, double x) {
   Glide g;
   g.rightward = !(x < thumbLeft);

@@ -50,6 +50,20 @@ double ThumbTop(const Track& t, double thumbHeight);
 // player counts frames (positionUnit 1). An unreadable unit (nullopt) places the mark.
 std::optional<double> MarkLeftAt(double x, double markWidth, std::optional<int> positionUnit);
 
+// SetposAsPct as one step: the caller's PctIn and Marker come back clamped and normalised, with
+// where the thumb or the mark goes. For the thumb the window first glides (GlideSteps) while
+// GlideDone is false, then sets Top and Left; for a mark it sets Left or hides the mark.
+struct Setpos {
+  int16_t pctIn = 0;        // written back into the caller's PctIn
+  std::string marker;       // written back into the caller's Marker
+  Marker target = Marker::Thumb;
+  double x = 0;             // the target place on the track
+  std::optional<double> left;   // thumb: x; mark: x - Width / 2; nullopt: hide the mark
+  std::optional<double> top;    // thumb only: Y1 - Height / 2
+};
+Setpos SetposAsPct(int32_t pctIn, std::string_view marker, const Track& t, double width, double height,
+                   std::optional<int> positionUnit);
+
 // The glide of the thumb before it is placed at x while GlideDone is false: the Lefts it passes
 // through, 60 twips apart, at most 30 of them. A rightward glide (x not left of the thumb) waits
 // just over 20 ms after each step and sets GlideDone afterwards; a leftward one does neither.

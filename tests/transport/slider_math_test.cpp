@@ -69,6 +69,25 @@ TEST(SetposAsPct, MarksAreCentredAndHiddenWhileThePlayerCountsFrames) {
   EXPECT_DOUBLE_EQ(ThumbTop(kTrack3480, 165), 3757.5);
 }
 
+TEST(SetposAsPct, OneStepGivesBackTheCallersValuesAndThePlace) {
+  Setpos thumb = SetposAsPct(150, "in", kTrack3480, 150, 165, 0);
+  EXPECT_EQ(thumb.pctIn, 100);
+  EXPECT_EQ(thumb.marker, "");
+  EXPECT_EQ(thumb.left, 7560);
+  EXPECT_EQ(thumb.top, 3757.5);
+
+  Setpos in = SetposAsPct(50, " IN ", kTrack3480, 285, 60, 0);
+  EXPECT_EQ(in.marker, "IN");
+  EXPECT_EQ(in.target, Marker::In);
+  EXPECT_EQ(in.left, 4080 + 1597.5);
+  EXPECT_EQ(in.top, std::nullopt);
+  EXPECT_EQ(PctOfLeft(kTrack3480, *in.left), 46);
+
+  Setpos framesOut = SetposAsPct(-5, "OUT", kTrack3480, 225, 60, 1);
+  EXPECT_EQ(framesOut.pctIn, 0);
+  EXPECT_EQ(framesOut.left, std::nullopt);  // hidden while the player counts frames
+}
+
 TEST(Glide, RightwardStepsWaitAndSetTheFlagLeftwardOnesAreCappedAt30) {
   Glide right = GlideSteps(5000, 5300);
   EXPECT_TRUE(right.rightward);
