@@ -17,7 +17,7 @@ enum Level { Base = 0, Platform = 1, Store = 2, ToolsAndArt = 3, Values = 4, She
 
 const std::set<std::string> kPartFolders{"skin",     "playback", "transport", "editing",     "show",
                                          "settings_windows", "remote",   "info",      "tool_windows"};
-const std::set<std::string> kPrograms{"ripper", "converter"};
+const std::set<std::string> kPrograms{"ripper", "converter", "movie_viewer"};
 
 struct Place {
   Level level;
