@@ -221,6 +221,19 @@ std::string FileUrl(const std::string& path) {
   return "file:" + absolute.string();
 }
 
+std::string TemporaryNameTemplate(const std::string& outputName, size_t nameMax) {
+  const std::string suffix = ".XXXXXX";
+  std::string name = outputName;
+  const size_t room = nameMax > suffix.size() + 1 ? nameMax - suffix.size() - 1 : 0;
+  if (name.size() > room) {
+    size_t cut = room;
+    // Back off over UTF-8 continuation bytes so no character is split.
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+  }
+  return "." + name + suffix;
+}
+
 std::string DefaultOutputName(const std::string& input) {
   const size_t slash = input.rfind('/');
   const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;

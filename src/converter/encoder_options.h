@@ -72,6 +72,11 @@ std::vector<std::string> ProbeArgs(const std::string& input);
 // like one of their protocols ("pipe:0", "data:x.avi", "subfile:x.avi") is still the file.
 std::string FileUrl(const std::string& path);
 
+// The hidden temporary file name the encoding is written to before it is renamed to
+// `outputName` (a file name without folder): "." + the name + ".XXXXXX" (mkstemp's template),
+// with the name shortened, at a character boundary, so that the whole is never longer than
+// `nameMax` bytes when the output name itself is not.
+std::string TemporaryNameTemplate(const std::string& outputName, size_t nameMax);
 
 // The output name used when none is given: the input's, with the extension of its file-name part
 // (not a leading ".") replaced by ".mpg"; a name without one gets ".mpg" added.

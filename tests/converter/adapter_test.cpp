@@ -184,3 +184,16 @@ TEST(EncoderAdapter, InputNamesThatLookLikeProtocolsAreFiles) {
   }
 }
 
+// The longest output names a folder allows are written, and nothing else is left beside them.
+TEST(EncoderAdapter, LongestOutputNamesAreWritten) {
+  const std::string e = "\xC3\xA9";  // é: two bytes
+  for (const std::string& name : {std::string(250, 'a') + ".mpg", std::string(251, 'a') + ".mpg",
+                                 std::string(243, 'a') + e + e + e + e + ".mpg"}) {
+    SCOPED_TRACE(name.size());
+    TempDir dir;
+    ProgramRun r = RunProgram(adapterPath().string(), DefaultArgs(mediaFile("clip.avi"), dir / name));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    if (r.exitCode == 0) ExpectDefaultMpegOfClip(dir / name);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+  }
+}

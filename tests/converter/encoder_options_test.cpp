@@ -296,3 +296,26 @@ TEST(EncoderPlan, NamesReachTheToolsAsFiles) {
   }
 }
 
+// The temporary name fits wherever the output's name fits (255 bytes on the usual file systems).
+TEST(EncoderPlan, TemporaryNameIsNeverLongerThanTheFolderAllows) {
+  const std::string e = "\xC3\xA9";  // é: two bytes
+  struct Case {
+    std::string output;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"out.mpg", ".out.mpg.XXXXXX"},
+      {std::string(247, 'a'), "." + std::string(247, 'a') + ".XXXXXX"},
+      {std::string(248, 'a'), "." + std::string(247, 'a') + ".XXXXXX"},
+      {std::string(255, 'a'), "." + std::string(247, 'a') + ".XXXXXX"},
+      // A two-byte letter across the cut is left out whole.
+      {std::string(246, 'a') + e + "bbb", "." + std::string(246, 'a') + ".XXXXXX"},
+      {std::string(245, 'a') + e + "bbb", "." + std::string(245, 'a') + e + ".XXXXXX"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.output.size());
+    const std::string t = TemporaryNameTemplate(k.output, 255);
+    EXPECT_EQ(t, k.expected);
+    EXPECT_LE(t.size(), 255u);
+  }
+}
