@@ -113,7 +113,7 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
 
   // ---- Skins, sprites and colours (src/skin) --------------------------------------------------
   void skins(int16_t Defaultskin, int16_t Rebuildbuts, std::string SkinPath, int16_t ShowMe);
-  void BuildButton(const std::string& ButtonType);
+  void BuildButton(const std::string& ButtonType) override;
   void BuildAllButs(int16_t FrameControlsToo);
   void ReposAllLabels(int16_t MinMode);
   // NewColor is read after an unset strip colour has been defaulted, so passing gStripColour itself
@@ -136,7 +136,7 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   void CollDetsONOFF(int16_t OnOff);
   void FraDetsONOFF(int16_t OnOff);
   void PosNoVid();
-  void CollectionTotTime();
+  void CollectionTotTime() override;
   void Det1MouseOver();
   void Det2MouseOver();
   void HighlightColldets();
@@ -150,8 +150,8 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   // ---- Members of other parts of the program the shell calls (interim) -----------------------
   // Preview (playback).
   int16_t PreviewMovie(int16_t Indexno, bool IsForced);
-  void ClearRM();
-  void Med_previewClear();
+  void ClearRM() override;
+  void Med_previewClear() override;
   bool IsASFASXStream();
   // Transport.
   void KeyCommand(int KeyChar);
@@ -162,7 +162,7 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   void Lbl_PauseGraphic_Click();
   void RealAudio1_ClipRewound();  // the RealMedia player's end event
   // Editing.
-  void AddMoviesm(const std::string& FilesToAdd);
+  void AddMoviesm(const std::string& FilesToAdd) override;
   void Med_Preview_EndOfStream();  // the preview player's end-of-media event
   void Mnu_AddMovie_Click();
   void mnu_LoadShow_Click();
