@@ -215,10 +215,14 @@ std::vector<std::string> ProbeArgs(const std::string& input) {
 }
 
 std::string FileUrl(const std::string& path) {
+  // "file:" alone already keeps the name a file; the absolute path is for ffmpeg's messages.
+  std::filesystem::path p = path;
   std::error_code ec;
-  std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-  if (ec) absolute = path;
-  return "file:" + absolute.string();
+  if (!p.is_absolute()) {
+    const std::filesystem::path cwd = std::filesystem::current_path(ec);
+    if (!ec) p = cwd / p;
+  }
+  return "file:" + p.string();
 }
 
 std::string TemporaryNameTemplate(const std::string& outputName, size_t nameMax) {
