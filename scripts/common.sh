@@ -11,9 +11,10 @@ VYRO_BUILD_PACKAGES=(
   ffmpeg
 )
 # What running the tests needs besides: tools the tests call, and clang with its sanitizer and
-# libFuzzer runtime for the fuzz targets.
+# libFuzzer runtime for the sanitizer tree, with llvm-symbolizer (package llvm), which puts
+# function names and source lines into the sanitizers' reports.
 VYRO_TEST_PACKAGES=(
-  xvfb xauth sox python3 clang libclang-rt-14-dev
+  xvfb xauth sox python3 clang libclang-rt-14-dev llvm
 )
 
 # vyro_missing_packages PKG...: prints those of the named packages that are not installed.
