@@ -1,5 +1,13 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+# The sanitizer tree's programs run a few times slower: the time bound of each test there is this
+# many times its own.
+if(VYRO_FUZZ)
+  set(VYRO_TIMEOUT_FACTOR 2)
+else()
+  set(VYRO_TIMEOUT_FACTOR 1)
+endif()
+
 # vyro_library(name SOURCES ... [LIBS ...] [QT])
 #   A static library whose headers are included as "folder/file.h" from src/.
 function(vyro_library name)
@@ -17,6 +25,7 @@ function(vyro_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)
   endif()
+  math(EXPR A_TIMEOUT "${A_TIMEOUT} * ${VYRO_TIMEOUT_FACTOR}")
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
@@ -38,6 +47,22 @@ function(vyro_test name)
     "  set_tests_properties(\"\${t}\" PROPERTIES ENVIRONMENT \"${env}\")\n"
     "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
+endfunction()
+
+# vyro_display_test(test TIMEOUT seconds): settings of a test that runs on an X server of its own
+# (xvfb-run) and draws through Mesa's OpenGL: its time bound, scaled as every test's. In the
+# sanitizer tree its leak check is off: Mesa's software driver leaves two small blocks behind even
+# for a bare QOpenGLWidget, and the driver is unloaded when the display closes, before the check
+# runs, so the report names no library a suppression could match. The address and
+# undefined-behaviour checks stay on.
+function(vyro_display_test test)
+  cmake_parse_arguments(A "" "TIMEOUT" "" ${ARGN})
+  math(EXPR timeout "${A_TIMEOUT} * ${VYRO_TIMEOUT_FACTOR}")
+  set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout})
+  if(VYRO_FUZZ)
+    set_property(TEST ${test} APPEND PROPERTY
+      ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
+  endif()
 endfunction()
 
 # vyro_bench(name SOURCES ... LIBS ...): a Google Benchmark (or timed) program in build/bench.

@@ -12,9 +12,10 @@ VYRO_BUILD_PACKAGES=(
   ffmpeg
 )
 # What running the tests needs besides: tools the tests call, and clang with its sanitizer and
-# libFuzzer runtime for the fuzz targets.
+# libFuzzer runtime for the sanitizer tree, with llvm-symbolizer (package llvm), which puts
+# function names and source lines into the sanitizers' reports.
 VYRO_TEST_PACKAGES=(
-  xvfb xauth sox python3 clang libclang-rt-14-dev
+  xvfb xauth sox python3 clang libclang-rt-14-dev llvm
 )
 
 # vyro_missing_packages PKG...: prints those of the named packages that are not installed.
@@ -71,8 +72,25 @@ vyro_install() {
   echo "Installed in $((SECONDS - started)) s."
 }
 
+# vyro_sanitizer_env: exports the settings of the sanitizer runtimes for the programs of the
+# sanitizer tree (build-fuzz). Its build runs some of them (test discovery, the clip painter), and
+# its tests run all of them, with the programs they start: run this before either.
+vyro_sanitizer_env() {
+  local here
+  here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+  # Every finding ends the program with a failure status and its stack, so it fails its test:
+  # AddressSanitizer and LeakSanitizer always do; undefined behaviour is built not to recover, and
+  # halt_on_error covers any check that might be. Static objects that read another file's statics
+  # before those are made are reported too.
+  export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1
+  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  # The leak check stays on for everything; the few leaks of outside libraries are listed by library.
+  export LSAN_OPTIONS=suppressions=$here/lsan-suppressions.txt:print_suppressions=0
+}
+
 # vyro_build DIR [TARGET]: configure (cheap when nothing changed) and build one tree. The
-# configure output is kept in DIR/configure.log and shown when configuring fails.
+# configure output is kept in DIR/configure.log and shown when configuring fails. build-fuzz is the
+# sanitizer tree: clang, with the address and undefined-behaviour sanitizers and libFuzzer.
 vyro_build() {
   local dir=$1 target=${2:-all}
   local extra=()
@@ -84,5 +102,9 @@ vyro_build() {
     echo "Configuring $dir failed." >&2
     return 1
   fi
-  cmake --build "$dir" --target "$target" -j"$(nproc)"
+  if [ "$dir" = build-fuzz ]; then
+    (vyro_sanitizer_env && cmake --build "$dir" --target "$target" -j"$(nproc)")
+  else
+    cmake --build "$dir" --target "$target" -j"$(nproc)"
+  fi
 }

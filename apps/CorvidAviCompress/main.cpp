@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -209,7 +210,10 @@ int main(int argc, char** argv) {
   }
 
   // The encoding goes to a hidden file in the output folder, renamed when it is complete.
-  std::string tmpl = (folder / ("." + outPath.filename().string() + ".XXXXXX")).string();
+  long nameMax = pathconf(folder.c_str(), _PC_NAME_MAX);
+  if (nameMax <= 0) nameMax = NAME_MAX;
+  std::string tmpl =
+      (folder / TemporaryNameTemplate(outPath.filename().string(), static_cast<size_t>(nameMax))).string();
   std::vector<char> tmplBuf(tmpl.begin(), tmpl.end());
   tmplBuf.push_back('\0');
   const int tmpFd = mkstemp(tmplBuf.data());

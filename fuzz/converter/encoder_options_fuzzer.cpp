@@ -1,5 +1,5 @@
 // Hostile encoder arguments, parameter files and probe output: parsing must end, and every plan
-// the adapter would run keeps the input behind "-i" and writes only to its own target.
+// the adapter would run keeps the input, as a file, behind "-i" and writes only to its own target.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -31,10 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Plan plan = PlanEncoding(o, src, "/target.mpg", size % 2 == 0);
   if (plan.ok()) {
     const auto& a = plan.ffmpegArgs;
-    if (a.empty() || a.back() != "/target.mpg") std::abort();
+    if (a.empty() || a.back() != "file:/target.mpg") std::abort();
+    // The input goes to ffmpeg as a file, never as one of its protocols.
     bool inputAfterI = false;
     for (size_t i = 0; i + 1 < a.size(); ++i)
-      if (a[i] == "-i" && a[i + 1] == o.input) inputAfterI = true;
+      if (a[i] == "-i" && a[i + 1] == FileUrl(o.input) && a[i + 1].rfind("file:", 0) == 0)
+        inputAfterI = true;
     if (!inputAfterI) std::abort();
   }
 

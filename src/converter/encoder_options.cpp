@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 namespace vyro::encoder {
@@ -210,7 +211,31 @@ SourceInfo ParseProbe(const std::string& text) {
 std::vector<std::string> ProbeArgs(const std::string& input) {
   return {"-v", "error", "-show_entries",
           "stream=codec_type,width,height,r_frame_rate,avg_frame_rate,sample_rate,channels",
-          "-of", "compact=p=0", "--", input};
+          "-of", "compact=p=0", "--", FileUrl(input)};
+}
+
+std::string FileUrl(const std::string& path) {
+  // "file:" alone already keeps the name a file; the absolute path is for ffmpeg's messages.
+  std::filesystem::path p = path;
+  std::error_code ec;
+  if (!p.is_absolute()) {
+    const std::filesystem::path cwd = std::filesystem::current_path(ec);
+    if (!ec) p = cwd / p;
+  }
+  return "file:" + p.string();
+}
+
+std::string TemporaryNameTemplate(const std::string& outputName, size_t nameMax) {
+  const std::string suffix = ".XXXXXX";
+  std::string name = outputName;
+  const size_t room = nameMax > suffix.size() + 1 ? nameMax - suffix.size() - 1 : 0;
+  if (name.size() > room) {
+    size_t cut = room;
+    // Back off over UTF-8 continuation bytes so no character is split.
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+  }
+  return "." + name + suffix;
 }
 
 std::string DefaultOutputName(const std::string& input) {
@@ -245,7 +270,7 @@ Plan PlanEncoding(const EncoderOptions& o, const SourceInfo& src, const std::str
     a.insert(a.end(), {"-err_detect", "ignore_err", "-fflags", "+discardcorrupt"});
   else
     a.push_back("-xerror");
-  a.insert(a.end(), {"-i", o.input});
+  a.insert(a.end(), {"-i", FileUrl(o.input)});
   if (video) a.insert(a.end(), {"-map", "0:v:0"});
   if (audio) a.insert(a.end(), {"-map", "0:a:0"});
 
@@ -285,7 +310,7 @@ Plan PlanEncoding(const EncoderOptions& o, const SourceInfo& src, const std::str
     } else {
       a.push_back("-an");
     }
-    a.insert(a.end(), {"-f", "vcd", target});
+    a.insert(a.end(), {"-f", "vcd", FileUrl(target)});
     return p;
   }
 
@@ -409,7 +434,7 @@ Plan PlanEncoding(const EncoderOptions& o, const SourceInfo& src, const std::str
     }
     if (!motionRange.empty()) a.insert(a.end(), {"-me_range", motionRange});
   }
-  a.insert(a.end(), {"-f", "mpeg", target});
+  a.insert(a.end(), {"-f", "mpeg", FileUrl(target)});
   return p;
 }
 

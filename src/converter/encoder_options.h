@@ -68,6 +68,16 @@ SourceInfo ParseProbe(const std::string& text);
 // ffprobe's arguments (without the program name) for an input.
 std::vector<std::string> ProbeArgs(const std::string& input);
 
+// How a file is named to ffmpeg and ffprobe: "file:" and the absolute path, so a name that looks
+// like one of their protocols ("pipe:0", "data:x.avi", "subfile:x.avi") is still the file.
+std::string FileUrl(const std::string& path);
+
+// The hidden temporary file name the encoding is written to before it is renamed to
+// `outputName` (a file name without folder): "." + the name + ".XXXXXX" (mkstemp's template),
+// with the name shortened, at a character boundary, so that the whole is never longer than
+// `nameMax` bytes when the output name itself is not.
+std::string TemporaryNameTemplate(const std::string& outputName, size_t nameMax);
+
 // The output name used when none is given: the input's, with the extension of its file-name part
 // (not a leading ".") replaced by ".mpg"; a name without one gets ".mpg" added.
 std::string DefaultOutputName(const std::string& input);
@@ -78,7 +88,8 @@ struct Plan {
   std::string error;                    // empty when the plan can run
   bool ok() const { return error.empty(); }
 };
-// The ffmpeg run that writes `target` (a temporary name; the caller renames it when done).
+// The ffmpeg run that writes `target` (a temporary name; the caller renames it when done). The
+// input and the target are passed through FileUrl.
 Plan PlanEncoding(const EncoderOptions& o, const SourceInfo& src, const std::string& target,
                   bool haveTwolame);
 

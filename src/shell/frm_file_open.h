@@ -202,8 +202,8 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
 
   // ==== Player back ends and preview (src/playback) =============================================
   int16_t PreviewMovie(int16_t Indexno, bool IsForced);
-  void ClearRM();
-  void Med_previewClear();
+  void ClearRM() override;
+  void Med_previewClear() override;
   bool IsASFASXStream();
   // The players, the entry's name and the stream's information and buffering labels.
   media::MediaPlayer* Med_Preview = nullptr;
@@ -228,7 +228,7 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   QTimer Timer5, Timer7, Timer8;
 
   // ==== Collection editing and media import (src/editing) =======================================
-  void AddMoviesm(const std::string& FilesToAdd);
+  void AddMoviesm(const std::string& FilesToAdd) override;
   void Med_Preview_EndOfStream();  // the preview player's end-of-media event
   void Mnu_AddMovie_Click();
   void mnu_LoadShow_Click();
@@ -261,7 +261,7 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
 
   // ==== Skins, layout and view preferences (src/skin) ===========================================
   void skins(int16_t Defaultskin, int16_t Rebuildbuts, std::string SkinPath, int16_t ShowMe);
-  void BuildButton(const std::string& ButtonType);
+  void BuildButton(const std::string& ButtonType) override;
   void BuildAllButs(int16_t FrameControlsToo);
   void ReposAllLabels(int16_t MinMode);
   // NewColor is read after an unset strip colour has been defaulted, so passing gStripColour itself
@@ -275,7 +275,7 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   void CollDetsONOFF(int16_t OnOff);
   void FraDetsONOFF(int16_t OnOff);
   void PosNoVid();
-  void CollectionTotTime();
+  void CollectionTotTime() override;
   void Det1MouseOver();
   void Det2MouseOver();
   void HighlightColldets();

@@ -29,8 +29,10 @@ struct ProgramRun {
 };
 
 inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                             int timeoutMs = 60000, const std::string& pathVariable = "") {
+                             int timeoutMs = 60000, const std::string& pathVariable = "",
+                             const std::filesystem::path& workingFolder = {}) {
   QProcess p;
+  if (!workingFolder.empty()) p.setWorkingDirectory(QString::fromStdString(workingFolder.string()));
   if (!pathVariable.empty()) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("PATH", QString::fromStdString(pathVariable));

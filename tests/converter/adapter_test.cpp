@@ -170,3 +170,30 @@ TEST(EncoderAdapter, MissingFfmpegIsReported) {
   EXPECT_NE(r.err.find("ffprobe was not found on PATH; install the ffmpeg package"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(dir / "a.mpg"));
 }
+
+// A file whose name looks like one of ffmpeg's protocols is read as the file it is.
+TEST(EncoderAdapter, InputNamesThatLookLikeProtocolsAreFiles) {
+  for (const std::string name : {"pipe:0", "data:x.avi", "subfile:x.avi"}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    fs::copy_file(mediaFile("clip.avi"), dir / name);
+    ProgramRun r = RunProgram(adapterPath().string(), DefaultArgs(name, "out.mpg"), 60000, "",
+                              dir.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    if (r.exitCode == 0) ExpectDefaultMpegOfClip(dir / "out.mpg");
+  }
+}
+
+// The longest output names a folder allows are written, and nothing else is left beside them.
+TEST(EncoderAdapter, LongestOutputNamesAreWritten) {
+  const std::string e = "\xC3\xA9";  // é: two bytes
+  for (const std::string& name : {std::string(250, 'a') + ".mpg", std::string(251, 'a') + ".mpg",
+                                 std::string(243, 'a') + e + e + e + e + ".mpg"}) {
+    SCOPED_TRACE(name.size());
+    TempDir dir;
+    ProgramRun r = RunProgram(adapterPath().string(), DefaultArgs(mediaFile("clip.avi"), dir / name));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    if (r.exitCode == 0) ExpectDefaultMpegOfClip(dir / name);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+  }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "converter/converter_settings.h"
 #include "converter/encoder_options.h"
@@ -153,15 +154,15 @@ TEST(EncoderPlan, DefaultsMakeAnMpeg1StreamAtTheChosenRates) {
   ASSERT_TRUE(p.ok()) << p.error;
   EXPECT_TRUE(p.notes.empty());
   const auto& a = p.ffmpegArgs;
-  EXPECT_TRUE(Has(a, {"-i", "/in.avi"}));
+  EXPECT_TRUE(Has(a, {"-i", "file:/in.avi"}));
   EXPECT_TRUE(Has(a, {"-err_detect", "ignore_err"}));
   EXPECT_TRUE(Has(a, {"-map", "0:v:0", "-map", "0:a:0"}));
   EXPECT_TRUE(Has(a, {"-c:a", "mp2", "-b:a", "128k", "-ac", "1"}));
   // 1200 kbit/s less 3% for packing less 128 kbit/s of audio.
   EXPECT_TRUE(Has(a, {"-c:v", "mpeg1video", "-pix_fmt", "yuv420p", "-r", "25/1", "-b:v", "1036k"}));
   EXPECT_TRUE(Has(a, {"-maxrate", "1036k", "-bufsize", "327680"}));
-  EXPECT_TRUE(Has(a, {"-f", "mpeg", "/.out.tmp"}));
-  EXPECT_EQ(a.back(), "/.out.tmp");
+  EXPECT_TRUE(Has(a, {"-f", "mpeg", "file:/.out.tmp"}));
+  EXPECT_EQ(a.back(), "file:/.out.tmp");
   EXPECT_FALSE(Has(a, {"-me_range"}));
   EXPECT_FALSE(Has(a, {"-vf"}));
   EXPECT_FALSE(Has(a, {"-ar"}));
@@ -264,4 +265,57 @@ TEST(EncoderPlan, InputsThatCannotMakeTheAskedFile) {
 TEST(EncoderPlan, DefaultOutputName) {
   EXPECT_EQ(DefaultOutputName("/v/clip.avi"), "/v/clip.mpg");
   EXPECT_EQ(DefaultOutputName("/v.d/clip"), "/v.d/clip.mpg");
+}
+
+// Names that ffmpeg would take for one of its protocols reach it as files of the working folder.
+TEST(EncoderPlan, NamesReachTheToolsAsFiles) {
+  const std::string cwd = std::filesystem::current_path().string();
+  struct Case {
+    std::string name;
+    std::string url;
+  };
+  const std::vector<Case> cases = {
+      {"/v/clip.avi", "file:/v/clip.avi"},
+      {"pipe:0", "file:" + cwd + "/pipe:0"},
+      {"data:x.avi", "file:" + cwd + "/data:x.avi"},
+      {"subfile:x.avi", "file:" + cwd + "/subfile:x.avi"},
+      {"file:x.avi", "file:" + cwd + "/file:x.avi"},
+      {"-dash.avi", "file:" + cwd + "/-dash.avi"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(FileUrl(k.name), k.url);
+    EXPECT_EQ(ProbeArgs(k.name).back(), k.url);
+    for (const auto& args : {std::vector<std::string>{"--", k.name, "/o/out.mpg"},
+                             std::vector<std::string>{"-v", "--", k.name, "/o/out.mpg"}}) {
+      const Plan p = PlanEncoding(Parse(args), Clip(), k.name, false);
+      ASSERT_TRUE(p.ok()) << p.error;
+      EXPECT_TRUE(Has(p.ffmpegArgs, {"-i", k.url}));
+      EXPECT_EQ(p.ffmpegArgs.back(), k.url);
+    }
+  }
+}
+
+// The temporary name fits wherever the output's name fits (255 bytes on the usual file systems).
+TEST(EncoderPlan, TemporaryNameIsNeverLongerThanTheFolderAllows) {
+  const std::string e = "\xC3\xA9";  // é: two bytes
+  struct Case {
+    std::string output;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"out.mpg", ".out.mpg.XXXXXX"},
+      {std::string(247, 'a'), "." + std::string(247, 'a') + ".XXXXXX"},
+      {std::string(248, 'a'), "." + std::string(247, 'a') + ".XXXXXX"},
+      {std::string(255, 'a'), "." + std::string(247, 'a') + ".XXXXXX"},
+      // A two-byte letter across the cut is left out whole.
+      {std::string(246, 'a') + e + "bbb", "." + std::string(246, 'a') + ".XXXXXX"},
+      {std::string(245, 'a') + e + "bbb", "." + std::string(245, 'a') + e + ".XXXXXX"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.output.size());
+    const std::string t = TemporaryNameTemplate(k.output, 255);
+    EXPECT_EQ(t, k.expected);
+    EXPECT_LE(t.size(), 255u);
+  }
 }

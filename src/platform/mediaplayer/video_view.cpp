@@ -56,7 +56,12 @@ class OpenGLView : public QOpenGLWidget, public VideoView {
     setMouseTracking(true);
     QObject::connect(engine, &Engine::frameReady, this, [this] { update(); });
   }
-  ~OpenGLView() override { release(); }
+  ~OpenGLView() override {
+    // QOpenGLWidget's own destructor destroys the context after this part of the object is gone:
+    // the context's last signal must not reach it.
+    QObject::disconnect(contextGone_);
+    release();
+  }
   QWidget* widget() override { return this; }
   bool usesOpenGL() const override { return true; }
   void showPicture(bool on) override {
@@ -83,8 +88,9 @@ class OpenGLView : public QOpenGLWidget, public VideoView {
         nullptr);
     // The context goes away when the widget moves to another window: free the renderer first
     // (the software renderer stands in until the new context is made).
-    QObject::connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { detach(true); },
-                     Qt::DirectConnection);
+    QObject::disconnect(contextGone_);
+    contextGone_ = QObject::connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
+                                    [this] { detach(true); }, Qt::DirectConnection);
     engine_->setOpenGLRedraw([this] {
       makeCurrent();
       paintGL();
@@ -115,6 +121,7 @@ class OpenGLView : public QOpenGLWidget, public VideoView {
   }
   MpvEngine* engine_;
   bool pictureShown_ = false;
+  QMetaObject::Connection contextGone_;
 };
 
 // Puts off the choice between the OpenGL surface and the software view until the picture area is

@@ -201,7 +201,7 @@ TEST(QtDialogs, FontDialogReturnsTheChosenFontAndItsColour) {
     f.setStrikeOut(true);
     d->setCurrentFont(f);
     // The colour comes from the extra button, through the colour dialog.
-    whenShown<QColorDialog>([d](QColorDialog* c) {
+    whenShown<QColorDialog>([](QColorDialog* c) {
       c->setCurrentColor(QColor(0, 255, 0));
       c->accept();
       whenShown<QFontDialog>([](QFontDialog* again) { again->accept(); });
