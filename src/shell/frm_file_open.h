@@ -274,6 +274,11 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   void SetPlayAllLit(bool lit);
   void CollDetsONOFF(int16_t OnOff);
   void FraDetsONOFF(int16_t OnOff);
+  // Places the players and the details for the entry Indexno (1-based) as it is shown.
+  void PositionAndSize(int Indexno, bool IsStream);
+  // Give RealAudio1 / Med_Preview the natural box of their loaded clip.
+  void SizeRM();
+  void SizeWMStream();
   void PosNoVid();
   void CollectionTotTime();
   void Det1MouseOver();

@@ -36,15 +36,6 @@ void SkinPart::CollDetsONOFF(int16_t OnOff) {
   FraDetsONOFF(OnOff);
 }
 
-void SkinPart::PosNoVid() {
-  const double h = shell::Height(w_.lbl_Novid);
-  if (w_.filList->isVisible() && gMovies.Count() > 0)
-    shell::SetLeft(w_.lbl_Novid, shell::Left(w_.filList) + shell::Width(w_.filList) + 120);
-  else
-    shell::SetLeft(w_.lbl_Novid, (w_.Width() - shell::Width(w_.lbl_Novid)) / 2 + 210);
-  shell::SetTop(w_.lbl_Novid, w_.Height() / 2 - 1 - 1.5 * h);
-}
-
 void SkinPart::CollectionTotTime() {
   double seconds = 0, frames = 0;
   for (const Movie& m : gMovies) {
