@@ -284,7 +284,12 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   void Det1MouseOver();
   void Det2MouseOver();
   void HighlightColldets();
+  // Mini mode: the current entry's player fills the window below the toolbar and the slider.
   void ResizeincSlider();
+  void ReposHeightWidth();
+  // True while the full-screen toggle is part-way through its switch: the RealMedia player is
+  // then neither paused nor resumed by ResizeincSlider.
+  bool InFullScreenSwitch = false;
   void Label22_MouseMove();
   // The menus' opening steps.
   void mnu_Dummy_Click();

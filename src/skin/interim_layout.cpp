@@ -113,20 +113,6 @@ void SkinPart::mnu_AllDetOff_Click() {
   w_.Lbl_MinDets->setToolTipText("Normal Details Mode");
 }
 
-void SkinPart::ResizeincSlider() {
-  if (!gMiniMode) return;
-  const int cur = w_.iCurMov();
-  const bool rm = cur >= 1 && cur <= gMovies.Count() && gMovies.Item(cur).IsTrueRM();
-  const double top = shell::Top(w_.Img_Toolbar) + shell::Height(w_.Img_Toolbar);
-  QWidget* player = rm ? static_cast<QWidget*>(w_.RealAudio1) : static_cast<QWidget*>(w_.Med_Preview);
-  shell::SetTwipsGeometry(player, 0, top, w_.Width(), w_.Height() - top);
-  if (RemoteControl().Visible()) {
-    RemoteControl().Hide();
-    w_.SetChecked(menus::mnu_Easy, false);
-  }
-  w_.update();
-}
-
 void SkinPart::mnu_Easy_Click() {
   w_.ToggleCheck(w_.Action(menus::mnu_Easy));
   if (w_.Checked(menus::mnu_Easy)) {

@@ -165,7 +165,6 @@ void FrmFileOpen::CollectionTotTime() { skin_->CollectionTotTime(); }
 void FrmFileOpen::Det1MouseOver() { skin_->Det1MouseOver(); }
 void FrmFileOpen::Det2MouseOver() { skin_->Det2MouseOver(); }
 void FrmFileOpen::HighlightColldets() { skin_->HighlightColldets(); }
-void FrmFileOpen::ResizeincSlider() { skin_->ResizeincSlider(); }
 void FrmFileOpen::Label22_MouseMove() { skin_->Label22_MouseMove(); }
 void FrmFileOpen::mnu_Dummy_Click() { skin_->mnu_Dummy_Click(); }
 void FrmFileOpen::mnu_Dummy353_Click() { skin_->mnu_Dummy353_Click(); }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "art/sprites.h"
+#include "skin/mini_fit.h"
 #include "skin/video_layout.h"
 
 namespace vyro {
@@ -48,6 +49,9 @@ class SkinPart : public QObject {
   void SizeRM();
   void SizeWMStream();
   void PosNoVid();
+  // Mini mode (mini_area.cpp).
+  void ResizeincSlider();
+  void ReposHeightWidth();
 
   // Interim (interim_layout.cpp): the layout and view preferences replace them.
   void CollDetsONOFF(int16_t OnOff);
@@ -56,7 +60,6 @@ class SkinPart : public QObject {
   void Det1MouseOver();
   void Det2MouseOver();
   void HighlightColldets();
-  void ResizeincSlider();
   void Label22_MouseMove();
   void mnu_AllDetOff_Click();
   void mnu_Showfillist_Click();
@@ -81,6 +84,7 @@ class SkinPart : public QObject {
   TwipsSize NaturalRM() const;
   TwipsSize NaturalWM() const;
   VideoLayoutInput LayoutInput(int Indexno, bool IsStream);
+  MiniFitInput MiniFitOf() const;
 
   FrmFileOpen& w_;
   // The sprite painter of the window's picture; it keeps the play and pause buttons' state.

@@ -6,6 +6,7 @@
 #include "shell/controls.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
+#include "shell/shell_state.h"
 #include "store/collection.h"
 #include "support/main_window_fixture.h"
 
@@ -146,6 +147,52 @@ TEST_F(VideoArea, ThePromptSitsBesideThePlaylistOrCentred) {
   f.filList->hide();
   f.PosNoVid();
   EXPECT_EQ(shell::Left(f.lbl_Novid), std::nearbyint(f.Width() / 2 - shell::Width(f.lbl_Novid) / 2));
+}
+
+// ---- Mini mode ----------------------------------------------------------------------------------
+
+TEST_F(VideoArea, InMiniModeThePlayerFillsTheWindowBelowTheToolbar) {
+  FrmFileOpen& f = MainForm();
+  gMiniMode = true;
+  f.ImageBlob->hide();
+  f.SetChecked(menus::mnu_ShowSlider, false);
+  shell::SetTop(f.Img_Toolbar, 0);  // mini mode keeps the toolbar along the top edge
+  const double th = shell::Height(f.Img_Toolbar), tt = shell::Top(f.Img_Toolbar);
+
+  // A local clip in the media player: refitted under the toolbar, across the whole width, played.
+  f.filList->setCurrentRow(0);
+  f.Med_Preview->dispatchSet(1026, QString::fromStdString((media_ / "clip.mpg").string()));
+  ASSERT_GT(f.Med_Preview->Duration(), 0);
+  world_.clearCalls();
+  f.ResizeincSlider();
+  Box b = BoxOf(f.Med_Preview);
+  EXPECT_EQ(b.left, 0);
+  EXPECT_EQ(b.width, std::nearbyint(f.Width()));
+  EXPECT_EQ(b.top, std::nearbyint(th));
+  EXPECT_EQ(b.top + b.height, std::nearbyint(f.Height()));  // never below the window
+  EXPECT_TRUE(world_.called("play"));
+
+  // A RealMedia entry: the media player lets go and is parked, RealAudio1 fills the space.
+  gMovies.Item(1).IsTrueRM(true);
+  f.ResizeincSlider();
+  EXPECT_EQ(shell::Left(f.Med_Preview), 20000);
+  EXPECT_TRUE(f.Med_Preview->ClipSource().isEmpty());
+  b = BoxOf(f.RealAudio1);
+  EXPECT_EQ(b.left, 0);
+  EXPECT_EQ(b.width, std::nearbyint(f.Width()));
+  EXPECT_EQ(b.top, std::nearbyint(tt + th));
+  EXPECT_EQ(b.top + b.height, std::nearbyint(f.Height()));
+}
+
+TEST_F(VideoArea, AWindowShorterThanTheToolbarGivesThePlayerNoHeight) {
+  FrmFileOpen& f = MainForm();
+  gMiniMode = true;
+  f.ImageBlob->hide();
+  f.filList->setCurrentRow(0);
+  gMovies.Item(1).IsTrueRM(true);
+  f.SetHeight(shell::Height(f.Img_Toolbar) / 2);
+  f.ResizeincSlider();
+  EXPECT_EQ(shell::Height(f.RealAudio1), 0);
 }
 
 }  // namespace
