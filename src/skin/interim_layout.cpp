@@ -36,21 +36,6 @@ void SkinPart::CollDetsONOFF(int16_t OnOff) {
   FraDetsONOFF(OnOff);
 }
 
-void SkinPart::CollectionTotTime() {
-  double seconds = 0, frames = 0;
-  for (const Movie& m : gMovies) {
-    seconds += Val(m.DurationTime().toString());
-    frames += Val(m.DurationFrames().toString());
-  }
-  w_.Label15->setText(QString::number(gMovies.Count()));
-  const long s = long(seconds + 0.5);
-  w_.Label12->setText(QString("%1:%2:%3")
-                       .arg(s / 3600)
-                       .arg((s / 60) % 60, 2, 10, QChar('0'))
-                       .arg(s % 60, 2, 10, QChar('0')));
-  w_.Label11->setText(QString::number(long(frames)));
-}
-
 void SkinPart::Det1MouseOver() {
   if (gMovies.Count() == 0) return;
   const int32_t grey = 0x808080, white = 0xFFFFFF;

@@ -161,7 +161,6 @@ bool FrmFileOpen::PlayAllLit() const { return skin_->PlayAllLit(); }
 void FrmFileOpen::SetPlayAllLit(bool lit) { skin_->SetPlayAllLit(lit); }
 void FrmFileOpen::CollDetsONOFF(int16_t OnOff) { skin_->CollDetsONOFF(OnOff); }
 void FrmFileOpen::FraDetsONOFF(int16_t OnOff) { skin_->FraDetsONOFF(OnOff); }
-void FrmFileOpen::CollectionTotTime() { skin_->CollectionTotTime(); }
 void FrmFileOpen::Det1MouseOver() { skin_->Det1MouseOver(); }
 void FrmFileOpen::Det2MouseOver() { skin_->Det2MouseOver(); }
 void FrmFileOpen::HighlightColldets() { skin_->HighlightColldets(); }

@@ -49,6 +49,8 @@ class SkinPart : public QObject {
   void SizeRM();
   void SizeWMStream();
   void PosNoVid();
+  // The collection details' totals (collection_details.cpp).
+  void CollectionTotTime();
   // Mini mode (mini_area.cpp).
   void ResizeincSlider();
   void ReposHeightWidth();
@@ -56,7 +58,6 @@ class SkinPart : public QObject {
   // Interim (interim_layout.cpp): the layout and view preferences replace them.
   void CollDetsONOFF(int16_t OnOff);
   void FraDetsONOFF(int16_t OnOff);
-  void CollectionTotTime();
   void Det1MouseOver();
   void Det2MouseOver();
   void HighlightColldets();
