@@ -274,12 +274,22 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   void SetPlayAllLit(bool lit);
   void CollDetsONOFF(int16_t OnOff);
   void FraDetsONOFF(int16_t OnOff);
+  // Places the players and the details for the entry Indexno (1-based) as it is shown.
+  void PositionAndSize(int Indexno, bool IsStream);
+  // Give RealAudio1 / Med_Preview the natural box of their loaded clip.
+  void SizeRM();
+  void SizeWMStream();
   void PosNoVid();
   void CollectionTotTime() override;
   void Det1MouseOver();
   void Det2MouseOver();
   void HighlightColldets();
+  // Mini mode: the current entry's player fills the window below the toolbar and the slider.
   void ResizeincSlider();
+  void ReposHeightWidth();
+  // True while the full-screen toggle is part-way through its switch: the RealMedia player is
+  // then neither paused nor resumed by ResizeincSlider.
+  bool InFullScreenSwitch = false;
   void Label22_MouseMove();
   // The menus' opening steps.
   void mnu_Dummy_Click();

@@ -36,30 +36,6 @@ void SkinPart::CollDetsONOFF(int16_t OnOff) {
   FraDetsONOFF(OnOff);
 }
 
-void SkinPart::PosNoVid() {
-  const double h = shell::Height(w_.lbl_Novid);
-  if (w_.filList->isVisible() && gMovies.Count() > 0)
-    shell::SetLeft(w_.lbl_Novid, shell::Left(w_.filList) + shell::Width(w_.filList) + 120);
-  else
-    shell::SetLeft(w_.lbl_Novid, (w_.Width() - shell::Width(w_.lbl_Novid)) / 2 + 210);
-  shell::SetTop(w_.lbl_Novid, w_.Height() / 2 - 1 - 1.5 * h);
-}
-
-void SkinPart::CollectionTotTime() {
-  double seconds = 0, frames = 0;
-  for (const Movie& m : gMovies) {
-    seconds += Val(m.DurationTime().toString());
-    frames += Val(m.DurationFrames().toString());
-  }
-  w_.Label15->setText(QString::number(gMovies.Count()));
-  const long s = long(seconds + 0.5);
-  w_.Label12->setText(QString("%1:%2:%3")
-                       .arg(s / 3600)
-                       .arg((s / 60) % 60, 2, 10, QChar('0'))
-                       .arg(s % 60, 2, 10, QChar('0')));
-  w_.Label11->setText(QString::number(long(frames)));
-}
-
 void SkinPart::Det1MouseOver() {
   if (gMovies.Count() == 0) return;
   const int32_t grey = 0x808080, white = 0xFFFFFF;
@@ -120,20 +96,6 @@ void SkinPart::mnu_AllDetOff_Click() {
     shell::SetTwipsGeometry(w_.Med_Preview, shell::Left(w_.Label5) + shell::Width(w_.Label5) + 200, 700, 6660, 3879);
   w_.SetChecked(menus::mnu_AllDetOff, true);
   w_.Lbl_MinDets->setToolTipText("Normal Details Mode");
-}
-
-void SkinPart::ResizeincSlider() {
-  if (!gMiniMode) return;
-  const int cur = w_.iCurMov();
-  const bool rm = cur >= 1 && cur <= gMovies.Count() && gMovies.Item(cur).IsTrueRM();
-  const double top = shell::Top(w_.Img_Toolbar) + shell::Height(w_.Img_Toolbar);
-  QWidget* player = rm ? static_cast<QWidget*>(w_.RealAudio1) : static_cast<QWidget*>(w_.Med_Preview);
-  shell::SetTwipsGeometry(player, 0, top, w_.Width(), w_.Height() - top);
-  if (RemoteControl().Visible()) {
-    RemoteControl().Hide();
-    w_.SetChecked(menus::mnu_Easy, false);
-  }
-  w_.update();
 }
 
 void SkinPart::mnu_Easy_Click() {

@@ -161,12 +161,9 @@ bool FrmFileOpen::PlayAllLit() const { return skin_->PlayAllLit(); }
 void FrmFileOpen::SetPlayAllLit(bool lit) { skin_->SetPlayAllLit(lit); }
 void FrmFileOpen::CollDetsONOFF(int16_t OnOff) { skin_->CollDetsONOFF(OnOff); }
 void FrmFileOpen::FraDetsONOFF(int16_t OnOff) { skin_->FraDetsONOFF(OnOff); }
-void FrmFileOpen::PosNoVid() { skin_->PosNoVid(); }
-void FrmFileOpen::CollectionTotTime() { skin_->CollectionTotTime(); }
 void FrmFileOpen::Det1MouseOver() { skin_->Det1MouseOver(); }
 void FrmFileOpen::Det2MouseOver() { skin_->Det2MouseOver(); }
 void FrmFileOpen::HighlightColldets() { skin_->HighlightColldets(); }
-void FrmFileOpen::ResizeincSlider() { skin_->ResizeincSlider(); }
 void FrmFileOpen::Label22_MouseMove() { skin_->Label22_MouseMove(); }
 void FrmFileOpen::mnu_Dummy_Click() { skin_->mnu_Dummy_Click(); }
 void FrmFileOpen::mnu_Dummy353_Click() { skin_->mnu_Dummy353_Click(); }

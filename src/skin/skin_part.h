@@ -5,6 +5,8 @@
 #include <string>
 
 #include "art/sprites.h"
+#include "skin/mini_fit.h"
+#include "skin/video_layout.h"
 
 namespace vyro {
 class FrmFileOpen;
@@ -42,15 +44,23 @@ class SkinPart : public QObject {
   void mnu_Dummy353_Click();
   void MenuOpening();
 
+  // The video area (video_area.cpp).
+  void PositionAndSize(int Indexno, bool IsStream);
+  void SizeRM();
+  void SizeWMStream();
+  void PosNoVid();
+  // The collection details' totals (collection_details.cpp).
+  void CollectionTotTime();
+  // Mini mode (mini_area.cpp).
+  void ResizeincSlider();
+  void ReposHeightWidth();
+
   // Interim (interim_layout.cpp): the layout and view preferences replace them.
   void CollDetsONOFF(int16_t OnOff);
   void FraDetsONOFF(int16_t OnOff);
-  void PosNoVid();
-  void CollectionTotTime();
   void Det1MouseOver();
   void Det2MouseOver();
   void HighlightColldets();
-  void ResizeincSlider();
   void Label22_MouseMove();
   void mnu_AllDetOff_Click();
   void mnu_Showfillist_Click();
@@ -71,6 +81,11 @@ class SkinPart : public QObject {
  private:
   // Checks one of the three default zoom entries, unchecks the others and stores the level.
   void defaultZoom(std::string_view name, const char* level);
+  // The natural boxes of the clips loaded in RealAudio1 and Med_Preview.
+  TwipsSize NaturalRM() const;
+  TwipsSize NaturalWM() const;
+  VideoLayoutInput LayoutInput(int Indexno, bool IsStream);
+  MiniFitInput MiniFitOf() const;
 
   FrmFileOpen& w_;
   // The sprite painter of the window's picture; it keeps the play and pause buttons' state.

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/system/system.h"
 
@@ -22,6 +23,9 @@ struct FileFacts {
 // Analyses the file `path` (an entry's Path followed by its MovieName). Addresses and the tracks
 // of a CD drive are not files to analyse: nothing is found and nothing fails.
 FileFacts AnalyseFilePath(const std::string& path);
+// AnalyseFilePath of every path, the files queried on a few threads; the facts in the paths'
+// order. Addresses and CD tracks are sorted out on the calling thread.
+std::vector<FileFacts> AnalyseFilePaths(const std::vector<std::string>& paths);
 // The facts of a file already queried (`info` nullopt: the file was not found).
 FileFacts FileFactsOf(const std::optional<system::FileInfo>& info, system::BinaryKind kind);
 
