@@ -81,18 +81,39 @@ bool ForEachRawLine(std::string_view all, F&& line) {
   return true;
 }
 
-// The same with each line's text for look-ups.
-template <class F>
-bool ForEachLine(std::string_view all, F&& line) {
-  size_t pos = 0;
-  while (pos < all.size())
-    if (!line(UpToNul(NextLine(all, pos)))) return false;
-  return true;
+// True when no byte of `s` is 0x80 or above.
+bool IsAscii(const char* s, size_t n) {
+  uint64_t any = 0;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s + i, 8);
+    any |= word;
+  }
+  for (; i < n; ++i) any |= uint8_t(s[i]);
+  return (any & 0x8080808080808080ull) == 0;
 }
 
 // Storage blocks start small and double up to this size, so a small file costs little.
 constexpr size_t kFirstBlockSize = 1024;
 constexpr size_t kBlockSize = 64 * 1024;
+
+// The piece of a file read at once: below the size for which the C library maps memory of its
+// own, so that the pages it touches serve the program's later allocations.
+constexpr size_t kPiece = 96 * 1024;
+
+// Reads up to `size` bytes at `at`; the number read (fewer only at the end of the file), or -1.
+ssize_t ReadAt(int fd, char* into, size_t size, uint64_t at) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, into + done, size - done, off_t(at + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += size_t(n);
+  }
+  return ssize_t(done);
+}
 
 }  // namespace
 
@@ -128,7 +149,20 @@ bool SameTrimmedName(std::string_view a, std::string_view b) {
 // ---------------------------------------------------------------------------------------------
 // Document
 
-Document::Document() { sections_.push_back(Section{}); }
+// The open file a document was read from, and what it looked like then.
+struct Document::FileSource {
+  int fd = -1;
+  uint64_t size = 0;
+  struct timespec modified {};
+  ~FileSource() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+Document::Document() {
+  sections_.push_back(Section{});
+  sections_[0].flags = kRaw | kClean;
+}
 Document::~Document() = default;
 Document::Document(Document&&) noexcept = default;
 Document& Document::operator=(Document&&) noexcept = default;
@@ -212,8 +246,11 @@ void Document::Rehash(size_t slots) {
       }
       i = (i + 1) & mask;
     }
-    sections_[s].first = !known;
-    if (known) continue;  // the first section of a name is the one found
+    if (known) {
+      sections_[s].flags &= uint8_t(~kFirst);
+      continue;  // the first section of a name is the one found
+    }
+    sections_[s].flags |= kFirst;
     slots_[i] = Slot{h, uint32_t(s + 1)};
     ++indexed_;
   }
@@ -231,12 +268,12 @@ void Document::Index(size_t sectionIndex) {
   while (slots_[i].section != 0) {
     const Slot& slot = slots_[i];
     if (slot.hash == h && SameTrimmedName(sections_[slot.section - 1].name, name)) {
-      sections_[sectionIndex].first = false;
+      sections_[sectionIndex].flags &= uint8_t(~kFirst);
       return;
     }
     i = (i + 1) & mask;
   }
-  sections_[sectionIndex].first = true;
+  sections_[sectionIndex].flags |= kFirst;
   slots_[i] = Slot{h, uint32_t(sectionIndex + 1)};
   ++indexed_;
 }
@@ -251,6 +288,92 @@ size_t Document::FindIndex(std::string_view section) const {
     if (slot.hash == h && SameTrimmedName(sections_[slot.section - 1].name, name)) return slot.section - 1;
   }
   return npos;
+}
+
+// Finds the sections of a text that arrives in pieces, in order: only the section headers are
+// looked for, a line whose first character other than a blank is "[" (a NUL or CR before it
+// makes it no header). Each section learns where its lines are, whether they end in CR LF, and
+// whether a byte of them may need decoding.
+class Document::Scanner {
+ public:
+  // `keepHeaders`: the headers are copied into the document (the text is not kept in memory).
+  Scanner(Document& doc, bool keepHeaders) : doc_(doc), keep_(keepHeaders) {}
+
+  // The complete lines of `piece` (which starts at `at` in the text) are taken; the answer is
+  // where the first line not yet ended starts (the caller hands it over again with more text).
+  // `last`: the text ends with this piece.
+  size_t Take(const char* piece, size_t size, uint64_t at, bool last) {
+    const bool ascii = IsAscii(piece, size);
+    size_t pos = 0;
+    while (pos < size) {
+      const void* hit = std::memchr(piece + pos, '\n', size - pos);
+      if (!hit && !last) break;
+      const size_t end = hit ? size_t(static_cast<const char*>(hit) - piece) : size;
+      Line(std::string_view(piece + pos, end - pos), at + pos, hit != nullptr, ascii);
+      pos = hit ? end + 1 : size;
+    }
+    if (last) Finish(at + size);
+    return pos;
+  }
+  // Whether an unfinished line that starts so may still be a section header (it is kept whole).
+  bool MayBecomeHeader(std::string_view start) const {
+    if (continued_) return false;
+    for (char c : start)
+      if (!IsBlank(c)) return c == '[';
+    return true;
+  }
+  // The first bytes of a long unfinished line of the lines of a section, which are not needed
+  // any more: the rest of the line follows in the next piece.
+  void Drop(const char* bytes, size_t size) {
+    if (!IsAscii(bytes, size)) doc_.sections_.back().flags |= kHigh;
+    continued_ = true;
+  }
+
+ private:
+  void Line(std::string_view line, uint64_t at, bool ended, bool ascii) {
+    size_t first = 0;
+    const bool continued = continued_;
+    continued_ = false;
+    while (first < line.size() && IsBlank(line[first])) ++first;
+    if (!continued && first < line.size() && line[first] == '[') {
+      Close(at);
+      std::string_view header = line;
+      const bool crlf = ended && !header.empty() && header.back() == '\r';
+      if (!header.empty() && header.back() == '\r') header.remove_suffix(1);
+      if (keep_) header = doc_.Store(header);
+      doc_.NewSection(header, at + line.size() + (ended ? 1 : 0));
+      Section& s = doc_.sections_.back();
+      if (!crlf) s.flags &= uint8_t(~kClean);
+      if ((ascii || IsAscii(header.data(), header.size())) || IsValidUtf8(header)) return;
+      doc_.adopted_.push_back(std::make_unique<std::string>(DecodeLines(UpToNul(header))));
+      ParseHeader(*doc_.adopted_.back(), s.name);
+      return;
+    }
+    Section& s = doc_.sections_.back();
+    // A line that ends in LF alone, or no line end, is written out with CR LF.
+    if (!ended || line.empty() || line.back() != '\r') s.flags &= uint8_t(~kClean);
+    if (!ascii && !IsAscii(line.data(), line.size())) s.flags |= kHigh;
+  }
+  void Close(uint64_t end) {
+    Section& s = doc_.sections_.back();
+    s.size = end - s.at;
+  }
+  void Finish(uint64_t end) { Close(end); }
+
+  Document& doc_;
+  bool keep_;
+  bool continued_ = false;  // the next line is the rest of one partly dropped
+};
+
+void Document::NewSection(std::string_view header, uint64_t at) {
+  std::string_view name;
+  ParseHeader(UpToNul(header), name);  // true: the line starts with blanks and "["
+  Section s;
+  s.header = header;
+  s.name = name;
+  s.at = at;
+  s.flags = kRaw | kClean;
+  sections_.push_back(s);
 }
 
 Document Document::Parse(std::unique_ptr<char[]> data, size_t size, bool ascii) {
@@ -269,91 +392,149 @@ Document Document::Parse(std::string text) {
 }
 
 void Document::ParseInto(std::string_view all, bool ascii) {
-  // Only the section headers are looked for: a line whose first character other than a blank is
-  // "[" (a NUL or CR before it makes it no header). The lines between stay in the text, as read.
   if (all.substr(0, 3) == "\xEF\xBB\xBF") all.remove_prefix(3);
   source_ = all;
   sections_.reserve(all.size() / 160 + 8);  // a guess: sections of a few keys
-  const char* const text = all.data();
-  const size_t size = all.size();
-  size_t bodyStart = 0;
-  size_t pos = 0;
-  std::string_view name;
-  while (pos < size) {
-    const void* hit = std::memchr(text + pos, '[', size - pos);
-    if (!hit) break;
-    const size_t at = size_t(static_cast<const char*>(hit) - text);
-    size_t lineStart = at;
-    while (lineStart > 0 && IsBlank(text[lineStart - 1])) --lineStart;
-    if (lineStart > 0 && text[lineStart - 1] != '\n') {
-      pos = at + 1;
-      continue;
+  Scanner scan(*this, false);
+  scan.Take(all.data(), all.size(), 0, true);
+  // The lines that are not valid UTF-8 get their decoded text for look-ups now: the text stays
+  // in memory anyway.
+  if (!ascii) {
+    for (Section& s : sections_) {
+      if (!(s.flags & kHigh)) continue;
+      const std::string_view lines = all.substr(s.at, s.size);
+      if (IsValidUtf8(lines)) continue;
+      adopted_.push_back(std::make_unique<std::string>(DecodeLines(lines)));
+      texts_.push_back(*adopted_.back());
+      s.aux = uint32_t(texts_.size());
     }
-    const void* nl = std::memchr(text + at, '\n', size - at);
-    const size_t lineEnd = nl ? size_t(static_cast<const char*>(nl) - text) : size;
-    std::string_view line = all.substr(lineStart, lineEnd - lineStart);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    ParseHeader(UpToNul(line), name);  // true: the line starts with blanks and "["
-    sections_.back().body = all.substr(bodyStart, lineStart - bodyStart);
-    sections_.back().raw = true;
-    sections_.push_back(Section{line, name, {}, {}, false, false});
-    bodyStart = pos = nl ? lineEnd + 1 : size;
   }
-  sections_.back().body = all.substr(bodyStart);
-  sections_.back().raw = true;
-  if (!ascii && !IsValidUtf8(all)) DecodeSections();
   Rehash(sections_.size() * 2);
 }
 
-void Document::DecodeSections() {
-  // Only the sections that hold a line that is not valid UTF-8 are looked at line by line; their
-  // text as read stays for writing out.
-  for (size_t i = 0; i < sections_.size(); ++i) {
-    Section& s = sections_[i];
-    if (i > 0 && !IsValidUtf8(s.header)) {
-      adopted_.push_back(std::make_unique<std::string>(DecodeLines(UpToNul(s.header))));
-      ParseHeader(*adopted_.back(), s.name);
+std::optional<Document> Document::Open(int fd) {
+  auto file = std::make_unique<FileSource>();
+  file->fd = fd;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  file->size = uint64_t(st.st_size);
+  file->modified = st.st_mtim;
+  Document d;
+  d.sections_.reserve(size_t(file->size / 160) + 8);
+  Scanner scan(d, true);
+  // The text goes through one buffer: the lines not yet ended move to its start, and a line that
+  // fills it alone makes it larger.
+  size_t capacity = kPiece;
+  auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+  size_t held = 0;      // bytes in the buffer, from `heldAt` in the file
+  uint64_t heldAt = 0;
+  uint64_t readAt = 0;
+  bool first = true;
+  for (;;) {
+    if (held == capacity) {
+      if (scan.MayBecomeHeader(std::string_view(buffer.get(), held))) {
+        auto bigger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+        std::memcpy(bigger.get(), buffer.get(), held);
+        buffer = std::move(bigger);
+        capacity *= 2;
+      } else {
+        // A long line of a section's lines: only whether it ends in CR matters, which its last
+        // byte tells; the rest can go.
+        const size_t drop = held - 1;
+        scan.Drop(buffer.get(), drop);
+        std::memmove(buffer.get(), buffer.get() + drop, 1);
+        held = 1;
+        heldAt += drop;
+      }
     }
-    if (!IsValidUtf8(s.body)) {
-      rawBodies_.push_back(s.body);
-      adopted_.push_back(std::make_unique<std::string>(DecodeLines(s.body)));
-      s.body = *adopted_.back();
-      s.decoded = uint32_t(rawBodies_.size());
+    const ssize_t n = ReadAt(fd, buffer.get() + held, capacity - held, readAt);
+    if (n < 0) return std::nullopt;
+    const bool last = n == 0 || readAt + uint64_t(n) >= file->size;
+    size_t from = 0;
+    if (first) {
+      first = false;
+      if (held + size_t(n) >= 3 && std::memcmp(buffer.get(), "\xEF\xBB\xBF", 3) == 0) {
+        from = 3;
+        d.sections_[0].at = 3;
+      }
     }
+    held += size_t(n);
+    readAt += uint64_t(n);
+    const size_t taken = from + scan.Take(buffer.get() + from, held - from, heldAt + from, last);
+    if (last) break;
+    std::memmove(buffer.get(), buffer.get() + taken, held - taken);
+    held -= taken;
+    heldAt += taken;
   }
+  // The file grew or shrank while it was read: the document holds what was read.
+  file->size = readAt;
+  d.file_ = std::move(file);
+  d.Rehash(d.sections_.size() * 2);
+  return d;
+}
+
+std::string_view Document::RawLines(const Section& section, std::string& buffer) const {
+  if (!file_) return source_.substr(size_t(section.at), size_t(section.size));
+  buffer.resize(size_t(section.size));
+  const ssize_t n = ReadAt(file_->fd, buffer.data(), buffer.size(), section.at);
+  buffer.resize(n < 0 ? 0 : size_t(n));
+  return buffer;
+}
+
+std::string_view Document::LookupLines(const Section& section) const {
+  if (section.aux) return texts_[section.aux - 1];
+  if (!file_) return source_.substr(size_t(section.at), size_t(section.size));
+  // Read from the file once and kept, decoded where the lines need it.
+  std::string buffer;
+  std::string_view lines = RawLines(section, buffer);
+  if ((section.flags & kHigh) && !IsValidUtf8(lines)) {
+    adopted_.push_back(std::make_unique<std::string>(DecodeLines(lines)));
+    lines = *adopted_.back();
+  } else {
+    lines = const_cast<Document*>(this)->Store(lines);
+  }
+  texts_.push_back(lines);
+  const_cast<Section&>(section).aux = uint32_t(texts_.size());
+  return lines;
 }
 
 template <class F>
-bool Document::EachLine(const Section& section, F&& f) {
-  if (section.raw) return ForEachLine(section.body, [&](std::string_view text) { return f(MakeLine(text)); });
-  for (const Line& l : section.lines)
+bool Document::EachLineOf(std::string_view lines, F&& f) {
+  size_t pos = 0;
+  while (pos < lines.size())
+    if (!f(MakeLine(UpToNul(NextLine(lines, pos))))) return false;
+  return true;
+}
+
+template <class F>
+bool Document::EachLine(const Section& section, F&& f) const {
+  if (section.flags & kRaw) return EachLineOf(LookupLines(section), f);
+  for (const Line& l : LinesOf(section))
     if (!f(l)) return false;
   return true;
 }
 
-template <class F>
-bool Document::EachOutput(const Section& section, F&& f) const {
-  if (section.raw) return ForEachRawLine(section.decoded ? rawBodies_[section.decoded - 1] : section.body, f);
-  for (const Line& l : section.lines)
-    if (!f(l.raw ? rawLines_[l.raw - 1] : l.text)) return false;
-  return true;
-}
-
 void Document::List(Section& section) {
-  if (!section.raw) return;
+  if (!(section.flags & kRaw)) return;
+  // The lines as read, and their text for look-ups (the same lines, decoded where they need it);
+  // a line whose text for look-ups is not the line as read keeps the latter for writing out.
+  std::string buffer;
+  std::string_view asRead = RawLines(section, buffer);
+  if (file_) asRead = Store(asRead);
+  const std::string_view text = section.aux ? texts_[section.aux - 1]
+                                : (section.flags & kHigh) && !IsValidUtf8(asRead)
+                                    ? std::string_view(*adopted_.emplace_back(std::make_unique<std::string>(DecodeLines(asRead))))
+                                    : asRead;
   size_t count = 0;
-  ForEachRawLine(section.body, [&](std::string_view) {
+  ForEachRawLine(text, [&](std::string_view) {
     ++count;
     return true;
   });
   LineList lines{AllocLines(std::max<size_t>(count, 1)), 0, uint32_t(std::max<size_t>(count, 1))};
-  // The body as read has the same lines as the decoded one; a line whose text for look-ups is not
-  // the line as read keeps the latter for writing out.
-  const std::string_view asRead = section.decoded ? rawBodies_[section.decoded - 1] : section.body;
   size_t readPos = 0;
-  ForEachRawLine(section.body, [&](std::string_view text) {
+  ForEachRawLine(text, [&](std::string_view t) {
     const std::string_view read = readPos < asRead.size() ? NextLine(asRead, readPos) : std::string_view();
-    Line l = MakeLine(UpToNul(text));
+    Line l = MakeLine(UpToNul(t));
     if (read.size() != l.text.size() || (read.data() != l.text.data() && read != l.text)) {
       rawLines_.push_back(read);
       l.raw = uint32_t(rawLines_.size());
@@ -362,53 +543,130 @@ void Document::List(Section& section) {
     ++lines.size;
     return true;
   });
-  section.lines = lines;
-  section.body = {};
-  section.raw = false;
-  section.decoded = 0;
+  lists_.push_back(lines);
+  section.aux = uint32_t(lists_.size());
+  section.flags = uint8_t(section.flags & kFirst);
 }
 
-size_t Document::TextSize() const {
-  size_t size = 0;
-  for (const Section& s : sections_) {
-    if (&s != &sections_[0]) size += s.header.size() + 2;
-    EachOutput(s, [&](std::string_view text) {
-      size += text.size() + 2;
-      return true;
-    });
+bool Document::SourceChanged() const {
+  if (!file_) return false;
+  struct stat st {};
+  return ::fstat(file_->fd, &st) != 0 || uint64_t(st.st_size) != file_->size ||
+         st.st_mtim.tv_sec != file_->modified.tv_sec || st.st_mtim.tv_nsec != file_->modified.tv_nsec;
+}
+
+// Each piece of the text in order: `out.Range(at, size)` for bytes that stand in the source as
+// they are to be written, `out.Line(text)` for a line to be followed by CR LF.
+template <class Out>
+bool Document::Emit(Out& out) const {
+  std::string buffer;
+  for (size_t i = 0; i < sections_.size(); ++i) {
+    const Section& s = sections_[i];
+    if ((s.flags & kRaw) && (s.flags & kClean)) {
+      const uint64_t start = i == 0 ? s.at : s.at - s.header.size() - 2;
+      if (!out.Range(start, s.at + s.size - start)) return false;
+      continue;
+    }
+    if (i > 0 && !out.Line(s.header)) return false;
+    if (s.flags & kRaw) {
+      if (!ForEachRawLine(RawLines(s, buffer), [&](std::string_view line) { return out.Line(line); })) return false;
+      continue;
+    }
+    for (const Line& l : LinesOf(s))
+      if (!out.Line(l.raw ? rawLines_[l.raw - 1] : l.text)) return false;
   }
-  return size;
+  return true;
+}
+
+namespace {
+
+// Pieces of a document's text gathered into as few writes as the text allows: neighbouring
+// ranges of the source (the text in memory, or the file) go out together, with the lines that
+// stand in the text in memory followed by CR LF.
+class Gather {
+ public:
+  Gather(Document::Sink& sink, std::string_view memory, int fd) : sink_(sink), memory_(memory), fd_(fd) {}
+  bool Range(uint64_t at, uint64_t size) {
+    if (size == 0) return true;
+    if (runSize_ && runAt_ + runSize_ == at) {
+      runSize_ += size;
+      return true;
+    }
+    if (!Flush()) return false;
+    runAt_ = at;
+    runSize_ = size;
+    return true;
+  }
+  bool Line(std::string_view text) {
+    const char* const begin = memory_.data();
+    if (fd_ < 0 && text.data() && text.data() >= begin && size_t(text.data() - begin) + text.size() + 2 <= memory_.size() &&
+        text.data()[text.size()] == '\r' && text.data()[text.size() + 1] == '\n')
+      return Range(uint64_t(text.data() - begin), text.size() + 2);
+    return Flush() && sink_.Write(text) && sink_.Write("\r\n");
+  }
+  bool Flush() {
+    if (runSize_ == 0) return true;
+    const uint64_t at = runAt_, size = runSize_;
+    runSize_ = 0;
+    return fd_ < 0 ? sink_.Write(memory_.substr(size_t(at), size_t(size))) : sink_.Copy(fd_, at, size);
+  }
+
+ private:
+  Document::Sink& sink_;
+  std::string_view memory_;
+  int fd_;
+  uint64_t runAt_ = 0, runSize_ = 0;
+};
+
+// A sink that hands every piece to a function, reading ranges of a file in pieces.
+class FunctionSink : public Document::Sink {
+ public:
+  explicit FunctionSink(const std::function<bool(std::string_view)>& out) : out_(out) {}
+  bool Write(std::string_view bytes) override { return out_(bytes); }
+  bool Copy(int fd, uint64_t at, uint64_t size) override {
+    if (buffer_.empty()) buffer_.resize(kPiece);
+    while (size > 0) {
+      const ssize_t n = ReadAt(fd, buffer_.data(), size_t(std::min<uint64_t>(size, buffer_.size())), at);
+      if (n <= 0) return false;
+      if (!out_(std::string_view(buffer_.data(), size_t(n)))) return false;
+      at += uint64_t(n);
+      size -= uint64_t(n);
+    }
+    return true;
+  }
+
+ private:
+  const std::function<bool(std::string_view)>& out_;
+  std::string buffer_;
+};
+
+}  // namespace
+
+bool Document::WriteTo(Sink& sink) const {
+  if (SourceChanged()) return false;
+  Gather gather(sink, source_, file_ ? file_->fd : -1);
+  return Emit(gather) && gather.Flush();
 }
 
 bool Document::WriteText(const std::function<bool(std::string_view)>& out) const {
-  // A piece that stands in the parsed text followed by CR LF goes out with its line end, joined
-  // to the pieces before it that end where it starts.
-  const uintptr_t sourceBegin = uintptr_t(source_.data());
-  const uintptr_t sourceEnd = sourceBegin + source_.size();
-  const char* runBegin = nullptr;
-  const char* runEnd = nullptr;
-  auto flush = [&] {
-    if (runBegin == runEnd) return true;
-    const bool ok = out(std::string_view(runBegin, size_t(runEnd - runBegin)));
-    runBegin = runEnd = nullptr;
-    return ok;
-  };
-  auto put = [&](std::string_view text) {
-    const uintptr_t at = uintptr_t(text.data());
-    if (text.data() && at >= sourceBegin && at <= sourceEnd && sourceEnd - at >= text.size() + 2 &&
-        text.data()[text.size()] == '\r' && text.data()[text.size() + 1] == '\n') {
-      if (runEnd != text.data() && !flush()) return false;
-      if (!runBegin) runBegin = text.data();
-      runEnd = text.data() + text.size() + 2;
+  FunctionSink sink(out);
+  return WriteTo(sink);
+}
+
+size_t Document::TextSize() const {
+  struct Count {
+    size_t size = 0;
+    bool Range(uint64_t, uint64_t n) {
+      size += size_t(n);
       return true;
     }
-    return flush() && out(text) && out("\r\n");
-  };
-  for (const Section& s : sections_) {
-    if (&s != &sections_[0] && !put(s.header)) return false;
-    if (!EachOutput(s, put)) return false;
-  }
-  return flush();
+    bool Line(std::string_view text) {
+      size += text.size() + 2;
+      return true;
+    }
+  } count;
+  Emit(count);
+  return count.size;
 }
 
 std::string Document::Text() const {
@@ -438,14 +696,23 @@ void Document::Keys(std::string_view section, std::vector<KeyView>& keys) const 
   KeysAt(FindIndex(section), keys);
 }
 
+namespace {
+
+// The key of a line with "=" at `eq`: none for an empty name.
+template <class LineT>
+void AddKey(const LineT& l, std::vector<KeyView>& keys) {
+  if (l.eq == LineT::kNoEq) return;
+  std::string_view name = TrimView(l.text.substr(0, l.eq));
+  if (!name.empty()) keys.push_back({name, TrimView(l.text.substr(l.eq + 1))});
+}
+
+}  // namespace
+
 void Document::KeysAt(size_t sectionIndex, std::vector<KeyView>& keys) const {
   keys.clear();
   if (sectionIndex >= sections_.size()) return;
-  const Section* s = &sections_[sectionIndex];
-  EachLine(*s, [&](const Line& l) {
-    if (l.eq == Line::kNoEq) return true;
-    std::string_view name = TrimView(l.text.substr(0, l.eq));
-    if (!name.empty()) keys.push_back({name, TrimView(l.text.substr(l.eq + 1))});
+  EachLine(sections_[sectionIndex], [&](const Line& l) {
+    AddKey(l, keys);
     return true;
   });
 }
@@ -461,6 +728,54 @@ std::optional<std::string_view> Document::Value(std::string_view section,
   });
   return value;
 }
+
+// ---- readers
+
+Document::Reader::Reader(const Document& doc) : doc_(doc) {}
+Document::Reader::~Reader() = default;
+
+size_t Document::Reader::SectionIndex(std::string_view section) {
+  const size_t index = doc_.SectionIndex(section, next_);
+  if (index != npos) next_ = index + 1;
+  return index;
+}
+
+std::string_view Document::Reader::LinesOf(size_t sectionIndex) {
+  const Section& s = doc_.sections_[sectionIndex];
+  if (s.aux || !doc_.file_) return doc_.LookupLines(s);  // in memory already: nothing is kept
+  // From the window, which is read again from the section on when it does not hold it.
+  if (s.at < from_ || s.at + s.size > from_ + filled_) {
+    if (capacity_ < s.size || !window_) {
+      capacity_ = std::max<size_t>(kPiece, size_t(s.size));
+      window_ = std::make_unique_for_overwrite<char[]>(capacity_);
+    }
+    const ssize_t n = ReadAt(doc_.file_->fd, window_.get(), capacity_, s.at);
+    from_ = s.at;
+    filled_ = n < 0 ? 0 : size_t(n);
+  }
+  std::string_view lines(window_.get() + (s.at - from_), size_t(std::min<uint64_t>(s.size, from_ + filled_ - s.at)));
+  if ((s.flags & kHigh) && !IsValidUtf8(lines)) {
+    decoded_ = DecodeLines(lines);
+    lines = decoded_;
+  }
+  return lines;
+}
+
+void Document::Reader::KeysAt(size_t sectionIndex, std::vector<KeyView>& keys) {
+  keys.clear();
+  if (sectionIndex >= doc_.sections_.size()) return;
+  const Section& s = doc_.sections_[sectionIndex];
+  auto add = [&](const Line& l) {
+    AddKey(l, keys);
+    return true;
+  };
+  if (s.flags & kRaw)
+    EachLineOf(LinesOf(sectionIndex), add);
+  else
+    for (const Line& l : doc_.LinesOf(s)) add(l);
+}
+
+// ---- changes
 
 std::string_view Document::StoreKeyLine(std::string_view prefix, std::string_view value) {
   // prefix, "= ", value, with CR and LF in the value turned into blanks.
@@ -483,72 +798,100 @@ std::string_view Document::StoreKeyLine(std::string_view prefix, std::string_vie
 size_t Document::SectionIndex(std::string_view section) const { return FindIndex(section); }
 
 size_t Document::SectionIndex(std::string_view section, size_t hint) const {
-  if (hint > 0 && hint < sections_.size() && sections_[hint].first &&
+  if (hint > 0 && hint < sections_.size() && (sections_[hint].flags & kFirst) &&
       SameTrimmedName(sections_[hint].name, TrimView(section)))
     return hint;
   return FindIndex(section);
 }
 
-void Document::Set(std::string_view section, std::string_view key, std::string_view value) {
+bool Document::Set(std::string_view section, std::string_view key, std::string_view value) {
   size_t index = SectionIndex(section);
   if (index == npos) {
-    std::string header = "[" + std::string(TrimView(section)) + "]";
-    std::string_view stored = Store(header);
-    sections_.push_back(Section{stored, stored.substr(1, stored.size() - 2), {}, {}, false, false});
-    Index(sections_.size() - 1);
+    AppendSection(TrimView(section));
     index = sections_.size() - 1;
   }
-  SetIn(index, key, value);
+  return SetIn(index, key, value);
 }
 
-void Document::SetIn(size_t sectionIndex, std::string_view key, std::string_view value) {
+namespace {
+
+// The value a key line written with `value` reads back: CR and LF as blanks, up to a NUL, trimmed.
+bool ReadsBack(std::string_view current, std::string_view value) {
+  value = TrimView(UpToNul(value));
+  if (value.size() != current.size()) return false;
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i] == '\r' || value[i] == '\n' ? ' ' : value[i];
+    if (c != current[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Document::SetIn(size_t sectionIndex, std::string_view key, std::string_view value) {
   Section& s = sections_.at(sectionIndex);
-  List(s);
   std::string_view keyName = TrimView(key);
-  for (Line& l : s.lines) {
+  // A key that already reads the value stays as it was read.
+  bool same = false;
+  EachLine(s, [&](const Line& l) {
+    if (l.eq == Line::kNoEq || !SameName(l.text.substr(0, l.eq), keyName)) return true;
+    same = ReadsBack(TrimView(l.text.substr(l.eq + 1)), value);
+    return false;
+  });
+  if (same) return false;
+  List(s);
+  LineList& lines = LinesOf(s);
+  for (Line& l : lines) {
     if (l.eq != Line::kNoEq && SameName(l.text.substr(0, l.eq), keyName)) {
       // The text before "=" (the key name and its padding) stays; "= " and the value follow.
       l = MakeLine(StoreKeyLine(l.text.substr(0, l.eq), value));
-      return;
+      return true;
     }
   }
   // A new key: after the section's last non-blank line, its name padded to the column of "=" in
   // the section's last key line.
-  size_t insertAt = s.lines.size;
-  while (insertAt > 0 && TrimView(s.lines.data[insertAt - 1].text).empty()) --insertAt;
+  size_t insertAt = lines.size;
+  while (insertAt > 0 && TrimView(lines.data[insertAt - 1].text).empty()) --insertAt;
   size_t column = 0;
   for (size_t i = insertAt; i > 0; --i)
-    if (s.lines.data[i - 1].eq != Line::kNoEq) {
-      column = s.lines.data[i - 1].eq;
+    if (lines.data[i - 1].eq != Line::kNoEq) {
+      column = lines.data[i - 1].eq;
       break;
     }
   std::string prefix(keyName);
   if (prefix.size() < column) prefix.append(column - prefix.size(), ' ');
   const Line line = MakeLine(StoreKeyLine(prefix, value));
-  InsertLine(s.lines, insertAt, line);
+  InsertLine(lines, insertAt, line);
+  return true;
 }
 
 void Document::AppendSection(std::string_view name) {
   std::string header = "[" + std::string(name) + "]";
   std::string_view stored = Store(header);
-  sections_.push_back(Section{stored, stored.substr(1, stored.size() - 2), {}, {}, false, false});
+  Section s;
+  s.header = stored;
+  s.name = stored.substr(1, stored.size() - 2);
+  sections_.push_back(s);
+  lists_.push_back(LineList{});
+  sections_.back().aux = uint32_t(lists_.size());
   Index(sections_.size() - 1);
 }
 
 void Document::ReserveSections(size_t sections) {
   sections_.reserve(sections_.size() + sections);
+  lists_.reserve(lists_.size() + sections);
   if ((indexed_ + sections) * 2 > slots_.size()) Rehash((indexed_ + sections) * 2);
 }
 
 void Document::ReserveLines(size_t lines) {
   List(sections_.back());
-  Grow(sections_.back().lines, size_t(sections_.back().lines.size) + lines);
+  Grow(LinesOf(sections_.back()), size_t(LinesOf(sections_.back()).size) + lines);
 }
 
 void Document::AppendLine(std::string_view line) {
   List(sections_.back());
   const Line l = MakeLine(Store(line));
-  PushLine(sections_.back().lines, l);
+  PushLine(LinesOf(sections_.back()), l);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -735,14 +1078,21 @@ bool ModeLetsWrite(const struct stat& st) {
 
 namespace {
 
-// Writes through a buffer to a descriptor; after `limit` bytes it refuses more, as a full disk
-// would (the injected write fault).
-class FdWriter {
+// Writes through a buffer to a descriptor, and copies ranges of other files into it; after
+// `limit` bytes it refuses more, as a full disk would (the injected write fault).
+class FdWriter : public Document::Sink {
  public:
-  FdWriter(int fd, size_t limit) : fd_(fd), limit_(limit) { buffer_.reserve(kSize); }
-  bool Append(std::string_view s) {
+  FdWriter(int fd, size_t limit) : fd_(fd), limit_(limit) {}
+  bool Write(std::string_view s) override {
     while (!s.empty()) {
       if (written_ + buffer_.size() >= limit_) return Fail(ENOSPC);
+      if (buffer_.empty() && s.size() >= kSize && limit_ - written_ >= s.size()) {
+        // A large piece goes out as it is.
+        if (!WriteAll(s.data(), s.size())) return false;
+        written_ += s.size();
+        return true;
+      }
+      if (buffer_.capacity() < kSize) buffer_.reserve(kSize);
       size_t take = std::min({s.size(), kSize - buffer_.size(), limit_ - written_ - buffer_.size()});
       buffer_.append(s.substr(0, take));
       s.remove_prefix(take);
@@ -750,25 +1100,63 @@ class FdWriter {
     }
     return true;
   }
+  bool Copy(int from, uint64_t at, uint64_t size) override {
+    if (!Drain()) return false;
+    const bool cut = size > limit_ - written_;
+    if (cut) size = limit_ - written_;
+    // In the kernel where the file systems allow, else through the buffer.
+    while (size > 0 && !slowCopy_) {
+      loff_t offset = loff_t(at);
+      const ssize_t n = ::copy_file_range(from, &offset, fd_, nullptr, size_t(std::min<uint64_t>(size, 1u << 30)), 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF)) {
+        slowCopy_ = true;
+        break;
+      }
+      if (n < 0) return Fail(errno);
+      if (n == 0) return Fail(EIO);  // the file is shorter than it was
+      at += uint64_t(n);
+      size -= uint64_t(n);
+      written_ += size_t(n);
+    }
+    if (size > 0) {
+      if (buffer_.size() < kSize) buffer_.resize(kSize);
+      while (size > 0) {
+        const ssize_t n = ReadAt(from, buffer_.data(), size_t(std::min<uint64_t>(size, kSize)), at);
+        if (n < 0) return Fail(errno);
+        if (n == 0) return Fail(EIO);
+        if (!WriteAll(buffer_.data(), size_t(n))) return false;
+        at += uint64_t(n);
+        size -= uint64_t(n);
+        written_ += size_t(n);
+      }
+      buffer_.clear();
+    }
+    return cut ? Fail(ENOSPC) : true;
+  }
   bool Finish() { return Drain(); }
   int error() const { return error_; }
 
  private:
-  static constexpr size_t kSize = 256 * 1024;
+  static constexpr size_t kSize = kPiece;
   bool Fail(int err) {
     error_ = err;
     return false;
   }
-  bool Drain() {
+  bool WriteAll(const char* data, size_t size) {
     size_t done = 0;
-    while (done < buffer_.size()) {
-      ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    while (done < size) {
+      ssize_t n = ::write(fd_, data + done, size - done);
       if (n < 0) {
         if (errno == EINTR) continue;
         return Fail(errno);
       }
       done += size_t(n);
     }
+    return true;
+  }
+  bool Drain() {
+    if (!WriteAll(buffer_.data(), buffer_.size())) return false;
     written_ += buffer_.size();
     buffer_.clear();
     return true;
@@ -777,22 +1165,45 @@ class FdWriter {
   size_t limit_;
   size_t written_ = 0;
   int error_ = 0;
+  bool slowCopy_ = false;
   std::string buffer_;
 };
+
+// The replace of path with what `produce` writes (see ReplaceWith).
+bool ReplaceUsing(const std::string& path, size_t size, const std::function<bool(FdWriter&)>& produce,
+                  std::string* error, bool (*verify)(const std::string&, void*), void* context);
 
 }  // namespace
 
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error,
                  bool (*verify)(const std::string&, void*), void* context) {
-  return ReplaceWith(path, bytes.size(), [&](const std::function<bool(std::string_view)>& out) { return out(bytes); },
-                     error, verify, context);
+  return ReplaceUsing(path, bytes.size(), [&](FdWriter& out) { return out.Write(bytes); }, error, verify, context);
 }
 
 bool ReplaceFile(const std::string& path, const Document& doc, std::string* error,
                  bool (*verify)(const std::string&, void*), void* context) {
-  return ReplaceWith(path, doc.TextSize(),
-                     [&](const std::function<bool(std::string_view)>& out) { return doc.WriteText(out); }, error,
-                     verify, context);
+  // The size only matters to an injected write fault.
+  const size_t size = faults::Planned() ? doc.TextSize() : 0;
+  bool changed = false;  // the document's file changed since it was read
+  const bool ok = ReplaceUsing(
+      path, size,
+      [&](FdWriter& out) {
+        if (doc.WriteTo(out)) return true;
+        changed = out.error() == 0;
+        return false;
+      },
+      error, verify, context);
+  if (!ok && changed && error) *error = "the file " + path + " was changed by another program since it was read";
+  return ok;
+}
+
+bool ReplaceWith(const std::string& path, size_t size,
+                 const std::function<bool(const std::function<bool(std::string_view)>&)>& produce,
+                 std::string* error, bool (*verify)(const std::string&, void*), void* context) {
+  return ReplaceUsing(
+      path, size,
+      [&](FdWriter& out) { return produce([&](std::string_view bytes) { return out.Write(bytes); }); }, error,
+      verify, context);
 }
 
 bool MayReplace(const std::string& path, std::string* error) {
@@ -807,9 +1218,10 @@ bool MayReplace(const std::string& path, std::string* error) {
   return may;
 }
 
-bool ReplaceWith(const std::string& path, size_t size,
-                 const std::function<bool(const std::function<bool(std::string_view)>&)>& produce,
-                 std::string* error, bool (*verify)(const std::string&, void*), void* context) {
+namespace {
+
+bool ReplaceUsing(const std::string& path, size_t size, const std::function<bool(FdWriter&)>& produce,
+                  std::string* error, bool (*verify)(const std::string&, void*), void* context) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;
@@ -844,7 +1256,7 @@ bool ReplaceWith(const std::string& path, size_t size,
 
     // An injected write fault stops half-way, as a full disk does.
     FdWriter writer(temp.fd(), planned == faults::Step::Write ? size / 2 : size_t(-1));
-    if (!produce([&](std::string_view bytes) { return writer.Append(bytes); }) || !writer.Finish())
+    if (!produce(writer) || !writer.Finish())
       return fail(ErrnoText("write failed", writer.error() ? writer.error() : EIO));
     if (planned == faults::Step::Flush) return fail(ErrnoText("flush failed", EIO));
     if (faults::gSync && ::fsync(temp.fd()) != 0) return fail(ErrnoText("flush failed", errno));
@@ -866,6 +1278,8 @@ bool ReplaceWith(const std::string& path, size_t size,
   }
   return fail(ErrnoText("cannot create a temporary file", EIO));  // not reached
 }
+
+}  // namespace
 
 bool CanWrite(const std::string& path) {
   if (faults::Planned()) return false;
@@ -914,19 +1328,6 @@ struct Bytes {
   static bool HasByteOrderMark(std::string_view s) { return s.size() >= 3 && s.substr(0, 3) == "\xEF\xBB\xBF"; }
 };
 
-// True when no byte of `s` is 0x80 or above.
-bool IsAscii(const char* s, size_t n) {
-  uint64_t any = 0;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, s + i, 8);
-    any |= word;
-  }
-  for (; i < n; ++i) any |= uint8_t(s[i]);
-  return (any & 0x8080808080808080ull) == 0;
-}
-
 // A file's bytes, read without filling the buffer first.
 std::optional<Bytes> ReadBytes(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -974,6 +1375,17 @@ std::optional<std::string> ReadText(const std::string& path) {
 }
 
 File::File(std::string path) : path_(std::move(path)) {
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (std::optional<Document> d = Document::Open(fd)) {
+      existed_ = true;
+      doc_ = std::move(*d);
+    }
+    return;
+  }
+  ::close(fd);
   if (std::optional<Bytes> b = ReadBytes(path_)) {
     existed_ = true;
     doc_ = Document::Parse(std::move(b->data), b->size, b->ascii);
@@ -985,9 +1397,10 @@ std::string File::ReadKey(std::string_view section, std::string_view key) const 
   return v ? std::string(*v) : std::string();
 }
 
-void File::WriteKey(std::string_view section, std::string_view key, std::string_view value) {
-  doc_.Set(section, key, value);
+bool File::WriteKey(std::string_view section, std::string_view key, std::string_view value) {
+  if (!doc_.Set(section, key, value)) return false;
   pending_ = true;
+  return true;
 }
 
 bool File::Flush(std::string* error) {
@@ -1004,7 +1417,7 @@ std::string ReadKey(const std::string& path, std::string_view section, std::stri
 bool WriteKey(const std::string& path, std::string_view section, std::string_view key,
               std::string_view value, std::string* error) {
   File f(path);
-  f.WriteKey(section, key, value);
+  if (!f.WriteKey(section, key, value)) return MayReplace(path, error);
   return f.Flush(error);
 }
 
