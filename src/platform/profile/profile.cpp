@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -78,6 +79,34 @@ bool ForEachRawLine(std::string_view all, F&& line) {
   size_t pos = 0;
   while (pos < all.size())
     if (!line(NextLine(all, pos))) return false;
+  return true;
+}
+
+// True when every line of `lines` ends in CR LF (none ends in LF alone, and the last has an end).
+// Eight bytes at a time: a LF whose byte before is no CR.
+bool CrLfThroughout(std::string_view lines) {
+  if (lines.empty()) return true;
+  if (lines.back() != '\n' || lines.front() == '\n') return false;
+  if constexpr (std::endian::native != std::endian::little) return lines.find('\n') == lines.size() - 1 &&
+                                                                    lines[lines.size() - 2] == '\r';
+  constexpr uint64_t kLow = 0x0101010101010101ull, kHigh = 0x8080808080808080ull, kSeven = 0x7F7F7F7F7F7F7F7Full;
+  // The high bit of each byte of `word` that equals `c`.
+  auto equal = [](uint64_t word, char c) {
+    const uint64_t x = word ^ (kLow * uint8_t(c));
+    return ~(((x & kSeven) + kSeven) | x) & kHigh;
+  };
+  const char* p = lines.data();
+  const size_t n = lines.size();
+  uint64_t before = 0;  // the byte before the word, in the low byte
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    if (equal(word, '\n') & ~equal((word << 8) | before, '\r')) return false;
+    before = word >> 56;
+  }
+  for (; i < n; ++i)
+    if (p[i] == '\n' && (i == 0 || p[i - 1] != '\r')) return false;
   return true;
 }
 
@@ -161,7 +190,7 @@ struct Document::FileSource {
 
 Document::Document() {
   sections_.push_back(Section{});
-  sections_[0].flags = kRaw | kClean;
+  sections_[0].flags = kRaw;
 }
 Document::~Document() = default;
 Document::Document(Document&&) noexcept = default;
@@ -228,19 +257,20 @@ Document::Line Document::MakeLine(std::string_view text) {
   return l;
 }
 
-void Document::Rehash(size_t slots) {
+void Document::Rehash(size_t sections) {
+  // At most two thirds full.
   size_t size = 16;
-  while (size < slots) size *= 2;
+  while (size * 2 < sections * 3) size *= 2;
   slots_.assign(size, Slot{});
   indexed_ = 0;
   const size_t mask = size - 1;
   for (size_t s = 1; s < sections_.size(); ++s) {
-    const uint32_t h = NameHash(sections_[s].name);
+    const uint32_t h = NameHash(sections_[s].Name());
     size_t i = h & mask;
     bool known = false;
     while (slots_[i].section != 0) {
       const Slot& slot = slots_[i];
-      if (slot.hash == h && SameTrimmedName(sections_[slot.section - 1].name, sections_[s].name)) {
+      if (slot.hash == h && SameTrimmedName(sections_[slot.section - 1].Name(), sections_[s].Name())) {
         known = true;
         break;
       }
@@ -257,17 +287,17 @@ void Document::Rehash(size_t slots) {
 }
 
 void Document::Index(size_t sectionIndex) {
-  if ((indexed_ + 1) * 2 > slots_.size()) {
-    Rehash(std::max<size_t>(16, slots_.size() * 2));  // takes in every section, this one too
+  if ((indexed_ + 1) * 3 > slots_.size() * 2) {
+    Rehash(std::max<size_t>(16, slots_.size()));  // takes in every section, this one too
     return;
   }
-  const std::string_view name = sections_[sectionIndex].name;
+  const std::string_view name = sections_[sectionIndex].Name();
   const uint32_t h = NameHash(name);
   const size_t mask = slots_.size() - 1;
   size_t i = h & mask;
   while (slots_[i].section != 0) {
     const Slot& slot = slots_[i];
-    if (slot.hash == h && SameTrimmedName(sections_[slot.section - 1].name, name)) {
+    if (slot.hash == h && SameTrimmedName(sections_[slot.section - 1].Name(), name)) {
       sections_[sectionIndex].flags &= uint8_t(~kFirst);
       return;
     }
@@ -285,35 +315,59 @@ size_t Document::FindIndex(std::string_view section) const {
   const size_t mask = slots_.size() - 1;
   for (size_t i = h & mask; slots_[i].section != 0; i = (i + 1) & mask) {
     const Slot& slot = slots_[i];
-    if (slot.hash == h && SameTrimmedName(sections_[slot.section - 1].name, name)) return slot.section - 1;
+    if (slot.hash == h && SameTrimmedName(sections_[slot.section - 1].Name(), name)) return slot.section - 1;
   }
   return npos;
 }
 
 // Finds the sections of a text that arrives in pieces, in order: only the section headers are
 // looked for, a line whose first character other than a blank is "[" (a NUL or CR before it
-// makes it no header). Each section learns where its lines are, whether they end in CR LF, and
-// whether a byte of them may need decoding.
+// makes it no header). The lines between are not looked at: each section learns where they are.
 class Document::Scanner {
  public:
-  // `keepHeaders`: the headers are copied into the document (the text is not kept in memory).
-  Scanner(Document& doc, bool keepHeaders) : doc_(doc), keep_(keepHeaders) {}
+  explicit Scanner(Document& doc) : doc_(doc) {}
 
-  // The complete lines of `piece` (which starts at `at` in the text) are taken; the answer is
-  // where the first line not yet ended starts (the caller hands it over again with more text).
-  // `last`: the text ends with this piece.
+  // Takes the lines of `piece` (which starts at `at` in the text, at the start of a line unless
+  // Drop said otherwise) up to its last line end, or all of them with `last` (the text ends with
+  // this piece); the answer is how many bytes it took (the caller hands over the rest again with
+  // more text).
   size_t Take(const char* piece, size_t size, uint64_t at, bool last) {
-    const bool ascii = IsAscii(piece, size);
-    size_t pos = 0;
-    while (pos < size) {
-      const void* hit = std::memchr(piece + pos, '\n', size - pos);
-      if (!hit && !last) break;
-      const size_t end = hit ? size_t(static_cast<const char*>(hit) - piece) : size;
-      Line(std::string_view(piece + pos, end - pos), at + pos, hit != nullptr, ascii);
-      pos = hit ? end + 1 : size;
+    size_t limit = size;
+    if (!last) {
+      const void* end = ::memrchr(piece, '\n', size);
+      limit = end ? size_t(static_cast<const char*>(end) - piece) + 1 : 0;
     }
-    if (last) Finish(at + size);
-    return pos;
+    size_t pos = 0;
+    if (continued_) {
+      // The rest of a line whose start was dropped: no header.
+      const void* end = std::memchr(piece, '\n', limit);
+      pos = end ? size_t(static_cast<const char*>(end) - piece) + 1 : limit;
+      if (end) continued_ = false;
+    }
+    while (pos < limit) {
+      const void* hit = std::memchr(piece + pos, '[', limit - pos);
+      if (!hit) break;
+      const size_t bracket = size_t(static_cast<const char*>(hit) - piece);
+      size_t lineStart = bracket;
+      while (lineStart > pos && IsBlank(piece[lineStart - 1])) --lineStart;
+      if (lineStart > 0 && piece[lineStart - 1] != '\n') {
+        pos = bracket + 1;
+        continue;
+      }
+      const void* nl = std::memchr(piece + bracket, '\n', limit - bracket);
+      const size_t lineEnd = nl ? size_t(static_cast<const char*>(nl) - piece) : limit;
+      std::string_view header(piece + lineStart, lineEnd - lineStart);
+      uint8_t end = nl ? 1 : 0;
+      if (!header.empty() && header.back() == '\r') {
+        header.remove_suffix(1);
+        end = uint8_t(end + 1);
+      }
+      doc_.sections_.back().size = at + lineStart - doc_.sections_.back().at;
+      doc_.NewSection(header, at + (nl ? lineEnd + 1 : lineEnd), end);
+      pos = nl ? lineEnd + 1 : limit;
+    }
+    if (last) doc_.sections_.back().size = at + size - doc_.sections_.back().at;
+    return limit;
   }
   // Whether an unfinished line that starts so may still be a section header (it is kept whole).
   bool MayBecomeHeader(std::string_view start) const {
@@ -322,57 +376,31 @@ class Document::Scanner {
       if (!IsBlank(c)) return c == '[';
     return true;
   }
-  // The first bytes of a long unfinished line of the lines of a section, which are not needed
-  // any more: the rest of the line follows in the next piece.
-  void Drop(const char* bytes, size_t size) {
-    if (!IsAscii(bytes, size)) doc_.sections_.back().flags |= kHigh;
-    continued_ = true;
-  }
+  // The start of a long unfinished line that is no header is not needed: the rest of the line
+  // follows in the next piece.
+  void Drop() { continued_ = true; }
 
  private:
-  void Line(std::string_view line, uint64_t at, bool ended, bool ascii) {
-    size_t first = 0;
-    const bool continued = continued_;
-    continued_ = false;
-    while (first < line.size() && IsBlank(line[first])) ++first;
-    if (!continued && first < line.size() && line[first] == '[') {
-      Close(at);
-      std::string_view header = line;
-      const bool crlf = ended && !header.empty() && header.back() == '\r';
-      if (!header.empty() && header.back() == '\r') header.remove_suffix(1);
-      if (keep_) header = doc_.Store(header);
-      doc_.NewSection(header, at + line.size() + (ended ? 1 : 0));
-      Section& s = doc_.sections_.back();
-      if (!crlf) s.flags &= uint8_t(~kClean);
-      if ((ascii || IsAscii(header.data(), header.size())) || IsValidUtf8(header)) return;
-      doc_.adopted_.push_back(std::make_unique<std::string>(DecodeLines(UpToNul(header))));
-      ParseHeader(*doc_.adopted_.back(), s.name);
-      return;
-    }
-    Section& s = doc_.sections_.back();
-    // A line that ends in LF alone, or no line end, is written out with CR LF.
-    if (!ended || line.empty() || line.back() != '\r') s.flags &= uint8_t(~kClean);
-    if (!ascii && !IsAscii(line.data(), line.size())) s.flags |= kHigh;
-  }
-  void Close(uint64_t end) {
-    Section& s = doc_.sections_.back();
-    s.size = end - s.at;
-  }
-  void Finish(uint64_t end) { Close(end); }
-
   Document& doc_;
-  bool keep_;
-  bool continued_ = false;  // the next line is the rest of one partly dropped
+  bool continued_ = false;  // the next piece starts inside a line
 };
 
-void Document::NewSection(std::string_view header, uint64_t at) {
+void Document::NewSection(std::string_view header, uint64_t at, uint8_t headerEnd) {
   std::string_view name;
   ParseHeader(UpToNul(header), name);  // true: the line starts with blanks and "["
+  if (!IsValidUtf8(header)) {
+    adopted_.push_back(std::make_unique<std::string>(DecodeLines(UpToNul(header))));
+    ParseHeader(*adopted_.back(), name);
+  } else if (file_) {
+    name = Store(name);  // the text read is not kept
+  }
   Section s;
-  s.header = header;
-  s.name = name;
+  s.name = name.data();
+  s.nameSize = uint32_t(name.size());
   s.at = at;
-  s.flags = kRaw | kClean;
+  s.headerSize = uint32_t(header.size());
+  s.headerEnd = headerEnd;
+  s.flags = kRaw;
   sections_.push_back(s);
 }
 
@@ -395,13 +423,12 @@ void Document::ParseInto(std::string_view all, bool ascii) {
   if (all.substr(0, 3) == "\xEF\xBB\xBF") all.remove_prefix(3);
   source_ = all;
   sections_.reserve(all.size() / 160 + 8);  // a guess: sections of a few keys
-  Scanner scan(*this, false);
+  Scanner scan(*this);
   scan.Take(all.data(), all.size(), 0, true);
   // The lines that are not valid UTF-8 get their decoded text for look-ups now: the text stays
   // in memory anyway.
-  if (!ascii) {
+  if (!ascii && !IsValidUtf8(all)) {
     for (Section& s : sections_) {
-      if (!(s.flags & kHigh)) continue;
       const std::string_view lines = all.substr(s.at, s.size);
       if (IsValidUtf8(lines)) continue;
       adopted_.push_back(std::make_unique<std::string>(DecodeLines(lines)));
@@ -409,7 +436,7 @@ void Document::ParseInto(std::string_view all, bool ascii) {
       s.aux = uint32_t(texts_.size());
     }
   }
-  Rehash(sections_.size() * 2);
+  Rehash(sections_.size());
 }
 
 std::optional<Document> Document::Open(int fd) {
@@ -420,8 +447,10 @@ std::optional<Document> Document::Open(int fd) {
   file->size = uint64_t(st.st_size);
   file->modified = st.st_mtim;
   Document d;
-  d.sections_.reserve(size_t(file->size / 160) + 8);
-  Scanner scan(d, true);
+  d.file_ = std::move(file);
+  FileSource& source = *d.file_;
+  d.sections_.reserve(size_t(source.size / 160) + 8);
+  Scanner scan(d);
   // The text goes through one buffer: the lines not yet ended move to its start, and a line that
   // fills it alone makes it larger.
   size_t capacity = kPiece;
@@ -438,18 +467,15 @@ std::optional<Document> Document::Open(int fd) {
         buffer = std::move(bigger);
         capacity *= 2;
       } else {
-        // A long line of a section's lines: only whether it ends in CR matters, which its last
-        // byte tells; the rest can go.
-        const size_t drop = held - 1;
-        scan.Drop(buffer.get(), drop);
-        std::memmove(buffer.get(), buffer.get() + drop, 1);
-        held = 1;
-        heldAt += drop;
+        // A long line of a section's lines: it can go.
+        scan.Drop();
+        heldAt += held;
+        held = 0;
       }
     }
     const ssize_t n = ReadAt(fd, buffer.get() + held, capacity - held, readAt);
     if (n < 0) return std::nullopt;
-    const bool last = n == 0 || readAt + uint64_t(n) >= file->size;
+    const bool last = n == 0 || readAt + uint64_t(n) >= source.size;
     size_t from = 0;
     if (first) {
       first = false;
@@ -467,16 +493,16 @@ std::optional<Document> Document::Open(int fd) {
     heldAt += taken;
   }
   // The file grew or shrank while it was read: the document holds what was read.
-  file->size = readAt;
-  d.file_ = std::move(file);
-  d.Rehash(d.sections_.size() * 2);
+  source.size = readAt;
+  d.Rehash(d.sections_.size());
   return d;
 }
 
-std::string_view Document::RawLines(const Section& section, std::string& buffer) const {
-  if (!file_) return source_.substr(size_t(section.at), size_t(section.size));
-  buffer.resize(size_t(section.size));
-  const ssize_t n = ReadAt(file_->fd, buffer.data(), buffer.size(), section.at);
+std::string_view Document::RawText(const Section& section, uint64_t from, std::string& buffer) const {
+  const uint64_t size = section.at + section.size - from;
+  if (!file_) return source_.substr(size_t(from), size_t(size));
+  buffer.resize(size_t(size));
+  const ssize_t n = ReadAt(file_->fd, buffer.data(), buffer.size(), from);
   buffer.resize(n < 0 ? 0 : size_t(n));
   return buffer;
 }
@@ -486,8 +512,8 @@ std::string_view Document::LookupLines(const Section& section) const {
   if (!file_) return source_.substr(size_t(section.at), size_t(section.size));
   // Read from the file once and kept, decoded where the lines need it.
   std::string buffer;
-  std::string_view lines = RawLines(section, buffer);
-  if ((section.flags & kHigh) && !IsValidUtf8(lines)) {
+  std::string_view lines = RawText(section, section.at, buffer);
+  if (!IsValidUtf8(lines)) {
     adopted_.push_back(std::make_unique<std::string>(DecodeLines(lines)));
     lines = *adopted_.back();
   } else {
@@ -519,10 +545,12 @@ void Document::List(Section& section) {
   // The lines as read, and their text for look-ups (the same lines, decoded where they need it);
   // a line whose text for look-ups is not the line as read keeps the latter for writing out.
   std::string buffer;
-  std::string_view asRead = RawLines(section, buffer);
-  if (file_) asRead = Store(asRead);
+  std::string_view read = RawText(section, HeaderAt(section), buffer);
+  if (file_) read = Store(read);
+  const std::string_view header = read.substr(0, std::min<size_t>(section.headerSize, read.size()));
+  const std::string_view asRead = read.substr(std::min<size_t>(section.at - HeaderAt(section), read.size()));
   const std::string_view text = section.aux ? texts_[section.aux - 1]
-                                : (section.flags & kHigh) && !IsValidUtf8(asRead)
+                                : !IsValidUtf8(asRead)
                                     ? std::string_view(*adopted_.emplace_back(std::make_unique<std::string>(DecodeLines(asRead))))
                                     : asRead;
   size_t count = 0;
@@ -543,7 +571,7 @@ void Document::List(Section& section) {
     ++lines.size;
     return true;
   });
-  lists_.push_back(lines);
+  lists_.push_back(Listed{lines, header});
   section.aux = uint32_t(lists_.size());
   section.flags = uint8_t(section.flags & kFirst);
 }
@@ -559,19 +587,26 @@ bool Document::SourceChanged() const {
 // they are to be written, `out.Line(text)` for a line to be followed by CR LF.
 template <class Out>
 bool Document::Emit(Out& out) const {
-  std::string buffer;
+  Window window;  // the file, read in order
   for (size_t i = 0; i < sections_.size(); ++i) {
     const Section& s = sections_[i];
-    if ((s.flags & kRaw) && (s.flags & kClean)) {
-      const uint64_t start = i == 0 ? s.at : s.at - s.header.size() - 2;
-      if (!out.Range(start, s.at + s.size - start)) return false;
-      continue;
-    }
-    if (i > 0 && !out.Line(s.header)) return false;
     if (s.flags & kRaw) {
-      if (!ForEachRawLine(RawLines(s, buffer), [&](std::string_view line) { return out.Line(line); })) return false;
+      // The header line and the lines, as read.
+      const uint64_t start = HeaderAt(s), size = s.at + s.size - start;
+      const std::string_view text =
+          file_ ? window.Get(file_->fd, start, size) : source_.substr(size_t(start), size_t(size));
+      if (text.size() < size) return false;  // the file is shorter than it was
+      const std::string_view lines = text.substr(size_t(s.at - start));
+      // A section whose header line and lines all end in CR LF goes out as it stands.
+      if ((i == 0 || s.headerEnd == 2) && CrLfThroughout(lines)) {
+        if (!out.Range(start, size)) return false;
+        continue;
+      }
+      if (i > 0 && !out.Line(text.substr(0, s.headerSize))) return false;
+      if (!ForEachRawLine(lines, [&](std::string_view line) { return out.Line(line); })) return false;
       continue;
     }
+    if (i > 0 && !out.Line(lists_[s.aux - 1].header)) return false;
     for (const Line& l : LinesOf(s))
       if (!out.Line(l.raw ? rawLines_[l.raw - 1] : l.text)) return false;
   }
@@ -731,6 +766,19 @@ std::optional<std::string_view> Document::Value(std::string_view section,
 
 // ---- readers
 
+std::string_view Document::Window::Get(int fd, uint64_t at, uint64_t size) {
+  if (at < from || at + size > from + filled) {
+    if (capacity < size || !data) {
+      capacity = std::max<size_t>(kPiece, size_t(size));
+      data = std::make_unique_for_overwrite<char[]>(capacity);
+    }
+    const ssize_t n = ReadAt(fd, data.get(), capacity, at);
+    from = at;
+    filled = n < 0 ? 0 : size_t(n);
+  }
+  return {data.get() + (at - from), size_t(std::min<uint64_t>(size, from + filled - at))};
+}
+
 Document::Reader::Reader(const Document& doc) : doc_(doc) {}
 Document::Reader::~Reader() = default;
 
@@ -744,17 +792,8 @@ std::string_view Document::Reader::LinesOf(size_t sectionIndex) {
   const Section& s = doc_.sections_[sectionIndex];
   if (s.aux || !doc_.file_) return doc_.LookupLines(s);  // in memory already: nothing is kept
   // From the window, which is read again from the section on when it does not hold it.
-  if (s.at < from_ || s.at + s.size > from_ + filled_) {
-    if (capacity_ < s.size || !window_) {
-      capacity_ = std::max<size_t>(kPiece, size_t(s.size));
-      window_ = std::make_unique_for_overwrite<char[]>(capacity_);
-    }
-    const ssize_t n = ReadAt(doc_.file_->fd, window_.get(), capacity_, s.at);
-    from_ = s.at;
-    filled_ = n < 0 ? 0 : size_t(n);
-  }
-  std::string_view lines(window_.get() + (s.at - from_), size_t(std::min<uint64_t>(s.size, from_ + filled_ - s.at)));
-  if ((s.flags & kHigh) && !IsValidUtf8(lines)) {
+  std::string_view lines = window_.Get(doc_.file_->fd, s.at, s.size);
+  if (!IsValidUtf8(lines)) {
     decoded_ = DecodeLines(lines);
     lines = decoded_;
   }
@@ -799,7 +838,7 @@ size_t Document::SectionIndex(std::string_view section) const { return FindIndex
 
 size_t Document::SectionIndex(std::string_view section, size_t hint) const {
   if (hint > 0 && hint < sections_.size() && (sections_[hint].flags & kFirst) &&
-      SameTrimmedName(sections_[hint].name, TrimView(section)))
+      SameTrimmedName(sections_[hint].Name(), TrimView(section)))
     return hint;
   return FindIndex(section);
 }
@@ -869,10 +908,10 @@ void Document::AppendSection(std::string_view name) {
   std::string header = "[" + std::string(name) + "]";
   std::string_view stored = Store(header);
   Section s;
-  s.header = stored;
-  s.name = stored.substr(1, stored.size() - 2);
+  s.name = stored.data() + 1;
+  s.nameSize = uint32_t(stored.size() - 2);
   sections_.push_back(s);
-  lists_.push_back(LineList{});
+  lists_.push_back(Listed{LineList{}, stored});
   sections_.back().aux = uint32_t(lists_.size());
   Index(sections_.size() - 1);
 }
@@ -880,7 +919,7 @@ void Document::AppendSection(std::string_view name) {
 void Document::ReserveSections(size_t sections) {
   sections_.reserve(sections_.size() + sections);
   lists_.reserve(lists_.size() + sections);
-  if ((indexed_ + sections) * 2 > slots_.size()) Rehash((indexed_ + sections) * 2);
+  if ((indexed_ + sections) * 3 > slots_.size() * 2) Rehash(indexed_ + sections);
 }
 
 void Document::ReserveLines(size_t lines) {

@@ -97,6 +97,19 @@ class Document {
   void KeysAt(size_t sectionIndex, std::vector<KeyView>& keys) const;
   bool SetIn(size_t sectionIndex, std::string_view key, std::string_view value);
 
+ private:
+  // A piece of a file held in memory, read again where a range asked for lies outside it.
+  struct Window {
+    std::unique_ptr<char[]> data;
+    size_t capacity = 0, filled = 0;
+    uint64_t from = 0;  // where the piece starts in the file
+    // The bytes [at, at + size) of the file open on `fd`, fewer where the file ends before; the
+    // view stays valid until the next call.
+    std::string_view Get(int fd, uint64_t at, uint64_t size);
+  };
+
+ public:
+
   // The look-ups above may keep in the document what they read from its file, so they are for one
   // thread at a time. A reader gives the same look-ups to one thread without keeping anything in
   // the document: several readers, on several threads, may read one document at once, also while
@@ -117,9 +130,7 @@ class Document {
     std::string_view LinesOf(size_t sectionIndex);
     const Document& doc_;
     size_t next_ = 0;
-    std::unique_ptr<char[]> window_;  // a piece of the file, from `from_`
-    size_t capacity_ = 0, filled_ = 0;
-    uint64_t from_ = 0;
+    Window window_;
     std::string decoded_;
   };
 
@@ -150,22 +161,29 @@ class Document {
   };
   // A section of a parsed text stays raw, its lines read from the source (the text in memory, or
   // the file) when asked for, until a line is changed or added; then its lines are listed.
+  // A section's header line as read (without its line end) is written out as it stands; a raw
+  // section's stands in the source before its lines, a listed one's is kept with its lines.
   struct Section {
-    std::string_view header;     // the header line as read, without its line end (written out as
-                                 // it stands); empty for the lines before the first section
-    std::string_view name;       // trimmed name between the brackets, decoded
+    const char* name = nullptr;  // trimmed name between the brackets, decoded
     uint64_t at = 0;             // raw: where its lines start in the source
     uint64_t size = 0;           // raw: the size of its lines as read, line ends included
+    uint32_t nameSize = 0;
     uint32_t aux = 0;            // raw: 0, or 1 + the number in texts_ of its lines' text for
-                                 // look-ups; listed: 1 + the number of its lines in lists_
+                                 // look-ups; listed: 1 + the number in lists_
+    uint32_t headerSize = 0;     // raw: the size of its header line without its line end (0 for
+                                 // the lines before the first section)
+    uint8_t headerEnd = 0;       // raw: the size of the header line's end (0 at the end of the
+                                 // text, 1 for LF, 2 for CR LF)
     uint8_t flags = 0;
+    std::string_view Name() const { return {name, nameSize}; }
   };
   enum : uint8_t {
     kRaw = 1,
-    kFirst = 2,   // the first section of its name (the one look-ups find)
-    kClean = 4,   // raw, and its header line and every line end in CR LF: the bytes as read from
-                  // the start of its header line to the end of its lines are its text
-    kHigh = 8,    // raw, and a byte of its lines is 0x80 or above (they may need decoding)
+    kFirst = 2,  // the first section of its name (the one look-ups find)
+  };
+  struct Listed {
+    LineList lines;
+    std::string_view header;
   };
   // The index of section names: open addressing over the hash of the normalised name.
   struct Slot {
@@ -182,12 +200,14 @@ class Document {
   void Grow(LineList& lines, size_t atLeast);
   void PushLine(LineList& lines, const Line& line);
   void InsertLine(LineList& lines, size_t at, const Line& line);
-  LineList& LinesOf(Section& section) { return lists_[section.aux - 1]; }
-  const LineList& LinesOf(const Section& section) const { return lists_[section.aux - 1]; }
+  LineList& LinesOf(Section& section) { return lists_[section.aux - 1].lines; }
+  const LineList& LinesOf(const Section& section) const { return lists_[section.aux - 1].lines; }
+  // The start of a raw section's header line in the source.
+  static uint64_t HeaderAt(const Section& s) { return s.at - s.headerEnd - s.headerSize; }
   void List(Section& section);
-  // The bytes of a raw section's lines as read: a view of the text in memory, or read from the
-  // file into `buffer`.
-  std::string_view RawLines(const Section& section, std::string& buffer) const;
+  // The bytes of a raw section as read from `from` (its header line's start, or its lines') to
+  // the end of its lines: a view of the text in memory, or read from the file into `buffer`.
+  std::string_view RawText(const Section& section, uint64_t from, std::string& buffer) const;
   // A raw section's lines for look-ups (decoded where they need it), kept in the document.
   std::string_view LookupLines(const Section& section) const;
   // Calls f(line) for each line of a section in order while f answers true; false when stopped.
@@ -201,10 +221,10 @@ class Document {
   const Section* Find(std::string_view section) const;
   size_t FindIndex(std::string_view section) const;
   void Index(size_t sectionIndex);
-  void Rehash(size_t slots);
+  void Rehash(size_t sections);
   static Line MakeLine(std::string_view text);
   void ParseInto(std::string_view all, bool ascii);
-  void NewSection(std::string_view header, uint64_t at);
+  void NewSection(std::string_view header, uint64_t at, uint8_t headerEnd);
 
   // Storage the views point into. Look-ups of a document read from a file keep what they read
   // here too, hence mutable.
@@ -216,7 +236,7 @@ class Document {
   std::string_view source_;                      // the parsed text, when it is in memory
   std::unique_ptr<FileSource> file_;             // the file, when the text is read from there
   mutable std::vector<std::string_view> texts_;  // raw sections' lines for look-ups in memory
-  std::vector<LineList> lists_;                  // listed sections' lines
+  std::vector<Listed> lists_;                    // listed sections' lines and headers
   std::vector<std::string_view> rawLines_;       // lines as read, where they differ from
                                                  // their text for look-ups
   std::vector<Slot> slots_;                      // a power of two in size, at most half full

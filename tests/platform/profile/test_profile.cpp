@@ -565,7 +565,16 @@ TEST(ProfileFile, AFileIsReadAndWrittenAsTheSameTextInMemoryWouldBe) {
       {"a long header", "[A]\r\nk=1\r\n[" + longValue + "]\r\nb=2\r\n"},
       {"nothing", ""},
   };
-  for (const auto& [what, text] : texts) {
+  // A LF alone at every place of the eight bytes taken at once, among lines that end in CR LF.
+  std::vector<std::pair<std::string, std::string>> shifted;
+  for (int shift = 0; shift < 9; ++shift) {
+    std::string t = "[A]\r\n" + std::string(size_t(shift), 'p') + "=1\r\n";
+    for (int i = 0; i < 40; ++i) t += "key" + std::to_string(i) + "=value\r\n";
+    shifted.emplace_back("a LF alone after " + std::to_string(shift), t + "lf=1\nend=1\r\n[B]\r\nb=1\r\n");
+  }
+  std::vector<std::pair<std::string, std::string>> all(texts.begin(), texts.end());
+  all.insert(all.end(), shifted.begin(), shifted.end());
+  for (const auto& [what, text] : all) {
     SCOPED_TRACE(what);
     TempDir dir;
     const std::string path = (dir / "c.INI").string();
@@ -576,6 +585,9 @@ TEST(ProfileFile, AFileIsReadAndWrittenAsTheSameTextInMemoryWouldBe) {
     ASSERT_EQ(f.document().SectionCount(), memory.SectionCount());
     EXPECT_EQ(f.document().TextSize(), memory.TextSize());
     EXPECT_TRUE(f.document().Text() == memory.Text());
+    if (text.find("lf=1\n") != std::string::npos) {
+      EXPECT_NE(memory.Text().find("lf=1\r\nend=1\r\n"), std::string::npos);
+    }
     const AllKeys keys = KeysOf(memory);
     EXPECT_TRUE(ReaderKeysOf(f.document()) == keys);
     EXPECT_TRUE(ReaderKeysOf(f.document(), true) == keys);
