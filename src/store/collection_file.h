@@ -58,8 +58,21 @@ bool ReadIniSection(const std::string& section, std::vector<IniKey>& table, cons
 // defaults and writes them back into the file, counts the start in the file, shows the first-run
 // window for a file that was never run, reports missing media and ends the program through the
 // dialogs layer on a damaged file. All write-backs of one load reach the file in one atomic
-// replace, at the end of the load or before a fatal end.
-void LoadCollectionIni(const std::string& file);
+// replace, which starts once the settings are read; a write-back that changes nothing is not
+// written. The error log default's failure is reported (error 17) before anything the load
+// reports after it, and before a fatal end.
+//
+// `writeBacks`: Finished, the replace has ended when the load returns; MayGoOn (for the start of
+// the program, so that the window's thread does not wait for the disk), the replace of the
+// write-backs that report nothing may still be under way (see FinishWriteBacks).
+enum class WriteBacks { Finished, MayGoOn };
+void LoadCollectionIni(const std::string& file, WriteBacks writeBacks = WriteBacks::Finished);
+
+// Waits for the write-backs that loads left being put down. This module's reads and writes of a
+// collection file (a load, a save, the single-key and section calls) wait for them first, and so
+// does the end of the program through dialogs::EndProgram (and the end of the process); code that
+// reads a collection file by other means calls this first.
+void FinishWriteBacks();
 
 // True when `file` is a collection file (see IsCollectionSection).
 bool IsValidCollection(const std::string& file);

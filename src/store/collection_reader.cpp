@@ -1,9 +1,14 @@
 #include "store/collection_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <climits>
+#include <exception>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -31,16 +36,63 @@ namespace vyro {
 using namespace collection_template;
 
 // ---------------------------------------------------------------------------------------------
+// Write-backs that outlast their load
+
+namespace {
+
+// The write-backs of loads that were still being put down when their load ended (the load's
+// reports never wait for them). Whatever reads or writes a collection file waits for them first,
+// and so does the end of the program.
+class UnfinishedWriteBacks {
+ public:
+  ~UnfinishedWriteBacks() { Finish(); }
+  void Add(std::thread writer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!endHooked_) {
+      endHooked_ = true;
+      dialogs::BeforeEnd([] { SubMain::FinishWriteBacks(); });
+    }
+    writers_.push_back(std::move(writer));
+  }
+  void Finish() {
+    std::vector<std::thread> writers;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      writers.swap(writers_);
+    }
+    for (std::thread& w : writers) w.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::thread> writers_;
+  bool endHooked_ = false;
+};
+
+UnfinishedWriteBacks& PendingWriteBacks() {
+  static UnfinishedWriteBacks writeBacks;
+  return writeBacks;
+}
+
+}  // namespace
+
+namespace SubMain {
+void FinishWriteBacks() { PendingWriteBacks().Finish(); }
+}  // namespace SubMain
+
+// ---------------------------------------------------------------------------------------------
 // Single keys and sections
 
 namespace INIModule {
 
 std::string ReadIniKey(const std::string& section, const std::string& key, const std::string& file) {
+  SubMain::FinishWriteBacks();
   return profile::ReadKey(file, section, key);
 }
 
 bool WriteIniKey(const std::string& section, const std::string& key, const std::string& value,
                  const std::string& file) {
+  SubMain::FinishWriteBacks();
   return profile::WriteKey(file, section, key, value);
 }
 
@@ -49,6 +101,7 @@ bool WriteIniKey(const std::string& section, const std::string& key, const std::
 namespace SubMain {
 
 bool ReadIniSection(const std::string& section, std::vector<IniKey>& table, const std::string& file) {
+  FinishWriteBacks();
   profile::File f(file);
   std::vector<profile::KeyView> keys = f.document().Keys(section);
   if (keys.empty()) return false;
@@ -58,11 +111,13 @@ bool ReadIniSection(const std::string& section, std::vector<IniKey>& table, cons
 }
 
 bool IsValidCollection(const std::string& file) {
+  FinishWriteBacks();
   profile::File f(file);
   return IsCollectionSection(f.document().Keys("Vyro"));
 }
 
 std::string GetCollectionVersion(const std::string& file, bool& flag) {
+  FinishWriteBacks();
   profile::File f(file);
   std::vector<profile::KeyView> keys = f.document().Keys("Vyro");
   switch (CheckHead(keys)) {
@@ -114,9 +169,198 @@ bool IsPlainWhole(std::string_view t) {
   return true;
 }
 
+// ---- positions and conversions: a step that fails is skipped, and the failure is the current
+// ---- error (of the thread) until another one replaces it.
+
+std::optional<std::string_view> At(const KeyTable& t, size_t pos) {
+  if (pos < 1 || pos > t.size()) {
+    SetLastError(Error(err::SubscriptOutOfRange, ErrorDescription(err::SubscriptOutOfRange)));
+    return std::nullopt;
+  }
+  return t[pos - 1].value;
+}
+template <class Convert>
+bool Try(Convert&& convert) {
+  try {
+    convert();
+    return true;
+  } catch (const Error& e) {
+    SetLastError(e);
+    return false;
+  }
+}
+// Whole numbers of the given range: plain digits directly, anything else as the program's
+// conversions read it (fractions to the nearest, halves to even).
+template <class T>
+bool ToWhole(std::optional<std::string_view> v, T& out) {
+  if (!v) return false;
+  if (IsPlainWhole(*v)) {
+    long n = 0;
+    std::from_chars(v->data(), v->data() + v->size(), n);
+    if (n >= std::numeric_limits<T>::min() && n <= std::numeric_limits<T>::max()) {
+      out = T(n);
+      return true;
+    }
+  }
+  return Try([&] {
+    Variant text{std::string(*v)};
+    out = sizeof(T) == 2 ? T(text.toInteger()) : T(text.toLong());
+  });
+}
+bool ToTruth(std::optional<std::string_view> v, bool& out) {
+  if (!v) return false;
+  if (EqualsNoCase(*v, "True") || EqualsNoCase(*v, "False")) {
+    out = v->size() == 4;
+    return true;
+  }
+  return Try([&] { out = Variant(std::string(*v)).toBool(); });
+}
+// The TRUE/FALSE test: 1 for "TRUE", 0 for "FALSE", -1 for anything else.
+int TrueFalse(std::optional<std::string_view> v) {
+  if (!v) return -1;
+  std::string t = UCase(Trim(*v));
+  return t == "TRUE" ? 1 : t == "FALSE" ? 0 : -1;
+}
+// A general value: the text as read; an empty value is unset and leaves the property alone.
+std::optional<Variant> General(std::optional<std::string_view> v) {
+  if (!v || v->empty()) return std::nullopt;
+  return Variant(std::string(*v));
+}
+bool Unset(std::optional<std::string_view> v) { return !v || v->empty(); }
+
+// ---- entries
+
+// The four sections of an entry, in the order they are read and checked.
+enum class EntryPart : uint8_t { Main = 1, Audio, Looping, Display };
+
+// What the reading of one entry came to.
+struct ReadEntry {
+  std::unique_ptr<Movie> movie;
+  EntryPart missing{};        // the first of its sections that is missing (the entry is damaged)
+  bool address = false;       // its name is an address: kept without a file test
+  bool probed = false;        // its file was tested (and analysed) beside the reading
+  bool playable = false;      // what the test found
+  std::exception_ptr failure;  // what the reading raised besides conversion errors
+};
+
+// Reads entry `i` with `reader` into `out`, as the load takes an entry: every section in turn,
+// each value converted into its property. The conversions' errors are the thread's current
+// error, as they would be on the load's own thread. Safe on several threads at once.
+void ReadOneEntry(int i, profile::Document::Reader& reader, KeyTable& keys, const std::string& programFolder,
+                  ReadEntry& out) {
+  // The keys of one of the entry's sections; none when it is missing, which ends the entry.
+  auto section = [&](std::string_view part, EntryPart which) -> const KeyTable* {
+    reader.KeysAt(reader.SectionIndex(NumberedName("Movie", i, part).view()), keys);
+    if (!keys.empty()) return &keys;
+    out.missing = which;
+    return nullptr;
+  };
+  auto entry = std::make_unique<Movie>();
+  Movie& m = *entry;
+  int16_t i16 = 0;
+  int32_t i32 = 0;
+  bool b = false;
+
+  const KeyTable* mainKeys = section("Main", EntryPart::Main);
+  if (!mainKeys) return;
+  const KeyTable& main = *mainKeys;
+  if (auto v = At(main, 1)) m.MovieName(ModFile::FileNameOf(*v));
+  if (auto v = At(main, 2)) {
+    std::string path = Trim(*v);
+    m.Path(path == "CURRDIR" ? programFolder : path);
+  }
+  if (ToWhole(At(main, 3), i16)) m.Orderinplaylist(i16);
+  if (auto v = General(At(main, 4))) m.Notes(*v);
+  if (ToTruth(At(main, 5), b)) m.IsTrueQT4(b);
+  if (ToWhole(At(main, 6), i32)) m.Playspeed(i32);
+  if (auto v = At(main, 7); v && !v->empty()) {
+    m.AltName(std::string(*v));
+  } else {
+    m.AltName(" ");
+  }
+  if (ToTruth(At(main, 8), b)) m.DispChange(b);
+  if (ToWhole(At(main, 9), i32)) m.Dsize(i32);
+  if (ToWhole(At(main, 10), i32)) m.XPos(i32);
+  if (ToWhole(At(main, 11), i32)) m.Ypos(i32);
+  if (ToTruth(At(main, 12), b)) m.IsTrueRM(b);
+  if (ToWhole(At(main, 13), i32)) m.Vsize(i32);
+  if (ToTruth(At(main, 14), b)) m.IsHTML(b);
+  if (ToWhole(At(main, 15), i32)) m.PanUp(i32);
+  if (ToWhole(At(main, 16), i32)) m.PanLeft(i32);
+
+  const KeyTable* audioKeys = section("Audio", EntryPart::Audio);
+  if (!audioKeys) return;
+  const KeyTable& audio = *audioKeys;
+  if (ToWhole(At(audio, 1), i16)) m.volume(i16);
+  if (auto v = General(At(audio, 2))) m.Balance(*v);
+
+  const KeyTable* loopingKeys = section("Looping", EntryPart::Looping);
+  if (!loopingKeys) return;
+  const KeyTable& looping = *loopingKeys;
+  if (auto v = General(At(looping, 1))) m.LoopEnd(*v);
+  if (ToTruth(At(looping, 2), b)) m.LoopForever(b);
+  if (ToTruth(At(looping, 3), b)) m.LoopOnce(b);
+  if (auto v = General(At(looping, 4))) m.LoopStart(*v);
+  if (auto v = General(At(looping, 5))) m.DurationFrames(*v);
+  if (auto v = General(At(looping, 6))) m.DurationTime(*v);
+
+  const KeyTable* displayKeys = section("Display", EntryPart::Display);
+  if (!displayKeys) return;
+  const KeyTable& display = *displayKeys;
+  if (auto v = General(At(display, 1))) m.ZoomLevel(*v);
+  if (auto v = General(At(display, 2))) m.Resolution(*v);
+  if (ToTruth(At(display, 3), b)) m.PlayFullScreen(b);
+  if (ToWhole(At(display, 4), i32)) m.Playsize(i32);
+  if (auto v = At(display, 5)) m.Size(std::string(*v));
+  if (ToTruth(At(display, 6), b)) m.Displaytext(b);
+  if (auto v = General(At(display, 7))) m.TexttoDisplay(*v);
+
+  out.address = m.MovieName().find("://") != std::string::npos;
+  out.movie = std::move(entry);
+}
+
+// The file test of an entry read, with the analysis of a file found, written into the entry.
+void ProbeEntry(ReadEntry& e) {
+  const std::string file = e.movie->Path() + e.movie->MovieName();
+  FileFacts facts;
+  e.playable = IsPlayableLocalFile(file, &facts);
+  if (e.playable) ApplyFileFacts(*e.movie, facts);
+  e.probed = true;
+}
+
+// Runs work(k) for k in [0, count) in batches on up to eight threads (this one among them) while
+// go(k) allows: a batch whose first k it refuses, and every later one, is not started. Each
+// thread's `work` is made by makeWork() on that thread.
+template <class MakeWork, class Go>
+void ForEachInBatches(int count, MakeWork&& makeWork, Go&& go) {
+  constexpr int kBatch = 64;
+  std::atomic<int> next{0};
+  auto run = [&] {
+    auto work = makeWork();
+    for (;;) {
+      const int from = next.fetch_add(kBatch);
+      if (from >= count || !go(from)) return;
+      const int to = std::min(count, from + kBatch);
+      for (int k = from; k < to && go(k); ++k) work(k);
+    }
+  };
+  std::vector<std::thread> helpers;
+  // A small collection is read on this thread alone.
+  const int wanted = int(std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 8));
+  const int helpersWanted = std::min(wanted, count / (4 * kBatch) + 1) - 1;
+  try {
+    for (int t = 0; t < helpersWanted; ++t) helpers.emplace_back(run);
+  } catch (const std::system_error&) {
+    // Fewer helpers: this thread does the rest.
+  }
+  run();
+  for (std::thread& h : helpers) h.join();
+}
+
 class Loader {
  public:
-  explicit Loader(std::string path) : file_(std::move(path)) {}
+  Loader(std::string path, SubMain::WriteBacks writeBacks)
+      : file_(std::make_shared<profile::File>(std::move(path))), writeBacks_(writeBacks) {}
   ~Loader() {
     if (writer_.joinable()) writer_.join();
   }
@@ -126,63 +370,6 @@ class Loader {
   void Run();
 
  private:
-  // ---- positions and conversions: a step that fails is skipped, and the failure is the
-  // ---- current error until another one replaces it.
-  std::optional<std::string_view> At(const KeyTable& t, size_t pos) {
-    if (pos < 1 || pos > t.size()) {
-      SetLastError(Error(err::SubscriptOutOfRange, ErrorDescription(err::SubscriptOutOfRange)));
-      return std::nullopt;
-    }
-    return t[pos - 1].value;
-  }
-  template <class Convert>
-  bool Try(Convert&& convert) {
-    try {
-      convert();
-      return true;
-    } catch (const Error& e) {
-      SetLastError(e);
-      return false;
-    }
-  }
-  // Whole numbers of the given range: plain digits directly, anything else as the program's
-  // conversions read it (fractions to the nearest, halves to even).
-  template <class T>
-  bool ToWhole(std::optional<std::string_view> v, T& out) {
-    if (!v) return false;
-    if (IsPlainWhole(*v)) {
-      long n = 0;
-      std::from_chars(v->data(), v->data() + v->size(), n);
-      if (n >= std::numeric_limits<T>::min() && n <= std::numeric_limits<T>::max()) {
-        out = T(n);
-        return true;
-      }
-    }
-    return Try([&] {
-      Variant text{std::string(*v)};
-      out = sizeof(T) == 2 ? T(text.toInteger()) : T(text.toLong());
-    });
-  }
-  bool ToTruth(std::optional<std::string_view> v, bool& out) {
-    if (!v) return false;
-    if (EqualsNoCase(*v, "True") || EqualsNoCase(*v, "False")) {
-      out = v->size() == 4;
-      return true;
-    }
-    return Try([&] { out = Variant(std::string(*v)).toBool(); });
-  }
-  // The TRUE/FALSE test: 1 for "TRUE", 0 for "FALSE", -1 for anything else.
-  int TrueFalse(std::optional<std::string_view> v) {
-    if (!v) return -1;
-    std::string t = UCase(Trim(*v));
-    return t == "TRUE" ? 1 : t == "FALSE" ? 0 : -1;
-  }
-  // A general value: the text as read; an empty value is unset and leaves the property alone.
-  std::optional<Variant> General(std::optional<std::string_view> v) {
-    if (!v || v->empty()) return std::nullopt;
-    return Variant(std::string(*v));
-  }
-  static bool Unset(std::optional<std::string_view> v) { return !v || v->empty(); }
   // A text setting: the value as read, or `fallback` (written back) when it is unset.
   void TextOr(std::optional<std::string_view> v, void (Vyro2::*set)(const std::string&), const char* section,
               const char* key, const std::string& fallback) {
@@ -205,40 +392,59 @@ class Loader {
     }
   }
 
-  // The keys of a section into `into`. The sections are mostly asked for in file order, so the
-  // one after the last found is tried first.
+  // The keys of a settings section into `into`. The sections are mostly asked for in file order,
+  // so the one after the last found is tried first.
   const KeyTable& Section(std::string_view name, KeyTable& into);
   KeyTable Section(std::string_view name) {
     KeyTable t;
     Section(name, t);
     return t;
   }
+  // A key set back into the file, when it does not read that value already.
   void WriteBack(const std::string& section, const std::string& key, const std::string& value) {
-    file_.WriteKey(section, key, value);
+    file_->WriteKey(section, key, value);
   }
   // Puts the write-backs down, or waits for the writing started earlier to end: true when they
   // reached the file (or there were none). Only the error log default reports a failure; the
   // other write-backs fail silently and the load goes on.
   bool Flush() {
+    flushed_ = true;
     if (writer_.joinable()) {
       writer_.join();
-      return written_;
+    } else {
+      *written_ = file_->Flush();
     }
-    return file_.Flush();
+    return *written_;
   }
   // Starts putting the write-backs down beside the reading of clips and entries, which only read
-  // the document: every write-back is made before them.
+  // the document: every write-back is made before them. The writing may outlast the load (see
+  // HandOverWriteBacks): it holds the file and its outcome itself.
   void StartFlush() {
-    if (!file_.pending()) return;
+    if (!file_->pending()) return;
+    flushed_ = true;
     try {
-      writer_ = std::thread([this] { written_ = file_.Flush(); });
+      writer_ = std::thread([file = file_, written = written_] { *written = file->Flush(); });
     } catch (const std::system_error&) {
-      written_ = file_.Flush();
+      *written_ = file_->Flush();
     }
+  }
+  // The error log default's write-back whose outcome is still to be reported: waits for it, and
+  // reports error 17 when it failed, with the error that stood when it was made. Called before
+  // anything else is reported, so the reports keep their order.
+  void Settle();
+  // The end of the load: the write-backs still being put down, which report nothing, are waited
+  // for, or go on beside the program.
+  void EndWriteBacks() {
+    if (!writer_.joinable()) return;
+    if (writeBacks_ == SubMain::WriteBacks::MayGoOn)
+      PendingWriteBacks().Add(std::move(writer_));
+    else
+      writer_.join();
   }
 
   [[noreturn]] void Fatal(const std::string& windowText, const std::string& heading, const std::string& logText);
   [[noreturn]] void NotCollection(std::string text, int number, const std::string& logText);
+  [[noreturn]] void OutOfMemory();
 
   void ReadVyro(const KeyTable& t);
   void ReadUser();
@@ -250,33 +456,44 @@ class Loader {
   void ReadEntries();
   bool IsPlayableFile(const std::string& path, FileFacts* facts = nullptr);
 
-  profile::File file_;
-  // The facts of the files of the entries this load added, by position in gMovies, found by the
-  // same query that checked the file is there.
-  std::vector<std::optional<FileFacts>> facts_;
+  std::shared_ptr<profile::File> file_;  // shared with the write-back being put down
+  SubMain::WriteBacks writeBacks_;
   std::thread writer_;  // the write-backs being put down
-  bool written_ = true;  // what the writer's put-down came to
-  size_t nextSection_ = 0;  // the section after the last one found
+  std::shared_ptr<bool> written_ = std::make_shared<bool>(true);  // what the last put-down came to
+  bool flushed_ = false;  // a put-down was made or started since the error log default was set
+  size_t nextSection_ = 0;  // the settings section after the last one found
+  // The error log default waits to be put down with the other settings' write-backs, and its
+  // outcome to be reported; the error that stood when it was made.
+  bool errorLogPending_ = false;
+  LastErrorInfo errorLogError_;
+  // The new entries of this load that were analysed beside the reading, by position in gMovies.
+  std::vector<bool> analysed_;
 };
 
 const KeyTable& Loader::Section(std::string_view name, KeyTable& into) {
   try {
-    const profile::Document& doc = file_.document();
+    const profile::Document& doc = file_->document();
     const size_t index = doc.SectionIndex(name, nextSection_);
     if (index != profile::Document::npos) nextSection_ = index + 1;
     doc.KeysAt(index, into);
     return into;
   } catch (const std::bad_alloc&) {
-    Error e(err::OutOfMemory, ErrorDescription(err::OutOfMemory));
-    SetLastError(e);
-    Flush();
-    SubMain::LogError(LoadResString(177) + ErrnoText() + " " + ErrdescText(), true, false);
-    dialogs::EndProgram(1);  // not reached: a fatal log ends the program
+    OutOfMemory();
   }
+}
+
+void Loader::OutOfMemory() {
+  Error e(err::OutOfMemory, ErrorDescription(err::OutOfMemory));
+  SetLastError(e);
+  Flush();
+  Settle();
+  SubMain::LogError(LoadResString(177) + ErrnoText() + " " + ErrdescText(), true, false);
+  dialogs::EndProgram(1);  // not reached: a fatal log ends the program
 }
 
 void Loader::Fatal(const std::string& windowText, const std::string& heading, const std::string& logText) {
   Flush();
+  Settle();
   SubMain::ShowMessageWindow(windowText, "Vyroplex Viewer", heading, 0);
   SubMain::LogError(logText, true, false);
   dialogs::EndProgram(1);  // not reached: a fatal log ends the program
@@ -288,10 +505,22 @@ void Loader::NotCollection(std::string text, int number, const std::string& logT
   dialogs::EndProgram(1);
 }
 
+void Loader::Settle() {
+  if (!errorLogPending_) return;
+  errorLogPending_ = false;
+  const bool written = writer_.joinable() || !flushed_ ? Flush() : *written_;
+  if (written) return;
+  const LastErrorInfo now = LastError();
+  LastError() = errorLogError_;
+  std::string text = "Unable to write to disk or sharing violation (Non Fatal) - Please check the access rights. ";
+  SubMain::ReportInitError(text, 17, LoadResString(170), false);
+  LastError() = now;
+}
+
 void Loader::Run() {
   ClearLastError();
   // A save or write-back of this file that was killed half-way left its temporary file.
-  profile::RemoveStaleTemporaries(file_.path());
+  profile::RemoveStaleTemporaries(file_->path());
   const KeyTable vyro = Section("Vyro");
   // A file that is no collection ends the program before anything of it is taken.
   switch (CheckHead(vyro)) {
@@ -311,14 +540,11 @@ void Loader::Run() {
   StartFlush();
   ReadClips();
   ReadEntries();
-  Flush();
+  Settle();
   const int n = gMovies.Count();
-  for (int i = 1; i <= n; ++i) {
-    if (size_t(i) < facts_.size() && facts_[size_t(i)])
-      SubMain::ApplyFileFacts(int16_t(i), *facts_[size_t(i)]);
-    else
-      SubMain::AnalyseFile(int16_t(i));
-  }
+  for (int i = 1; i <= n; ++i)
+    if (!(size_t(i) < analysed_.size() && analysed_[size_t(i)])) SubMain::AnalyseFile(int16_t(i));
+  EndWriteBacks();
 }
 
 void Loader::ReadVyro(const KeyTable& t) {
@@ -338,12 +564,18 @@ void Loader::ReadVyro(const KeyTable& t) {
     logText = ProgramFolderText() + "VyroError.Log";
     gSettings.ErrorLog(logText);
     WriteBack("Vyro", "ErrorLog", logText);
-    // This write-back is put down at once: its own outcome decides the report (a full disk or a
-    // read-only file fails it; the file then stays as it was).
-    if (!Flush()) {
-      std::string text = "Unable to write to disk or sharing violation (Non Fatal) - Please check the access rights. ";
-      SubMain::ReportInitError(text, 17, LoadResString(170), false);
-    }
+    // This write-back's own outcome decides the report (a full disk or a read-only file fails
+    // it; the file then stays as it was). When no other report can come before the end of the
+    // settings, it goes down with the other settings' write-backs and is reported before anything
+    // that follows; else it is put down at once.
+    errorLogError_ = LastError();
+    flushed_ = false;
+    const profile::Document& doc = file_->document();
+    bool quiet = true;
+    for (const char* name : {"Fonts", "Directories", "AudioAnimation", "Prefs"})
+      quiet = quiet && !doc.Keys(name).empty();
+    errorLogPending_ = true;
+    if (!quiet) Settle();
   } else {
     // Kept as read; the error log itself only appends to a ".log" file in a folder that exists.
     gSettings.ErrorLog(logText);
@@ -478,10 +710,17 @@ bool Loader::IsPlayableFile(const std::string& path, FileFacts* facts) {
 }
 
 void Loader::ReadClips() {
+  // Read beside the write-back: through a reader, which keeps nothing in the document.
+  profile::Document::Reader reader(file_->document());
   const std::string programFolder = ProgramFolderText();
+  KeyTable t;
   for (int n = 1; n <= 250; ++n) {
     AudMovies clip;
-    const KeyTable t = Section(NumberedName("AudMovie", n, "").view());
+    try {
+      reader.KeysAt(reader.SectionIndex(NumberedName("AudMovie", n, "").view()), t);
+    } catch (const std::bad_alloc&) {
+      OutOfMemory();
+    }
     if (t.empty()) break;
     if (auto v = At(t, 1)) clip.MovieName(Trim(*v));
     if (auto v = At(t, 2)) {
@@ -506,6 +745,7 @@ void Loader::ReadClips() {
     if (IsPlayableFile(clip.Path() + clip.MovieName())) {
       if (!Trim(clip.MovieName()).empty()) gAudMovies.Add(std::move(clip));
     } else {
+      Settle();
       SubMain::LogError("<<ERR037>> - The File " + clip.Path() + clip.MovieName() +
                             " for use during Audio Playback has been moved and Vyro now no longer knows where "
                             "this file is. Vyro has therefore skipped this file from the load sequence.",
@@ -514,235 +754,141 @@ void Loader::ReadClips() {
   }
 }
 
-// The file test and analysis of one entry's file on the local file system, as IsPlayableFile
-// does it for a path that is neither an address nor inside a CD drive. Safe to run on several
-// threads at once: it asks the file system only.
-struct LocalProbe {
-  bool done = false;      // false: not probed (the entry is tested the ordinary way)
-  bool playable = false;
-  FileFacts facts;
-};
-
-void ProbeLocalFile(const std::string& path, LocalProbe& probe) {
-  probe.playable = IsPlayableLocalFile(path, &probe.facts);
-  probe.done = true;
-}
-
-// Probes files on a few threads while the entries that name them are still being read: the
-// reader hands over each entry's path (empty: nothing to probe) in order, the threads take them
-// in batches as they come, and Finish waits for every probe.
-class ProbeQueue {
- public:
-  explicit ProbeQueue(size_t capacity) : paths_(capacity), probes_(capacity) {}
-  ~ProbeQueue() { Finish(); }
-  ProbeQueue(const ProbeQueue&) = delete;
-  ProbeQueue& operator=(const ProbeQueue&) = delete;
-
-  // The path of the next entry (capacity entries at most).
-  void Add(std::string path) {
-    const size_t n = added_;
-    paths_[n] = std::move(path);
-    added_ = n + 1;
-    // The threads start once a first batch is read (a damaged file may end the reading before).
-    if (added_ == kBatch) StartThreads();
-    if (added_ % kBatch == 0 && !threads_.empty()) {
-      published_.store(added_, std::memory_order_release);
-      // Waiting threads are woken a few batches at a time.
-      if (added_ % (4 * kBatch) == 0) published_.notify_all();
-    }
-  }
-  // No more entries: probes the rest and waits for every probe.
-  void Finish() {
-    if (finished_) return;
-    finished_ = true;
-    published_.store(added_ | kDone, std::memory_order_release);
-    published_.notify_all();
-    Work();
-    for (std::thread& t : threads_) t.join();
-    threads_.clear();
-  }
-  // The probe of entry k (after Finish).
-  LocalProbe& operator[](size_t k) { return probes_[k]; }
-
- private:
-  static constexpr size_t kBatch = 64;
-  static constexpr size_t kMinForThreads = 4 * kBatch;
-  static constexpr size_t kDone = size_t(1) << (sizeof(size_t) * 8 - 1);
-
-  void StartThreads() {
-    const size_t capacity = paths_.size();
-    if (capacity < kMinForThreads) return;
-    const size_t wanted = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
-    const size_t helpers = std::min(wanted, capacity / kMinForThreads + 1) - 1;
-    threads_.reserve(helpers);
-    try {
-      for (size_t t = 0; t < helpers; ++t) threads_.emplace_back([this] { Work(); });
-    } catch (const std::system_error&) {
-      // Fewer helpers: Finish does the rest on the calling thread.
-    }
-  }
-
-  void Work() {
-    for (;;) {
-      const size_t from = next_.fetch_add(kBatch);
-      size_t ready = published_.load(std::memory_order_acquire);
-      while (!(ready & kDone) && ready < from + kBatch) {
-        published_.wait(ready, std::memory_order_acquire);
-        ready = published_.load(std::memory_order_acquire);
-      }
-      const size_t end = std::min(from + kBatch, ready & ~kDone);
-      if (from >= end) return;  // past the last entry
-      for (size_t i = from; i < end; ++i) {
-        if (paths_[i].empty()) continue;
-        try {
-          ProbeLocalFile(paths_[i], probes_[i]);
-        } catch (...) {
-          probes_[i] = LocalProbe{};  // tested again the ordinary way
-        }
-      }
-    }
-  }
-
-  std::vector<std::string> paths_;
-  std::vector<LocalProbe> probes_;
-  size_t added_ = 0;                 // written by the reader only
-  bool finished_ = false;
-  std::atomic<size_t> published_{0};  // entries handed over; kDone once all are
-  std::atomic<size_t> next_{0};       // the first entry not yet taken by a thread
-  std::vector<std::thread> threads_;
-};
-
 void Loader::ReadEntries() {
   const std::string programFolder = ProgramFolderText();
-  const int count = gSettings.MoviesInGroup();
-  // First every entry's sections are read, up to the first damaged one, while the files of the
-  // entries read so far are tested and analysed on other threads; then, in order, each entry is
-  // kept or reported missing; last, a damaged entry ends the program, as it would have had the
-  // entries been taken one by one.
-  std::vector<std::unique_ptr<Movie>> read;
-  read.reserve(size_t(std::max(count, 0)));
-  // The file of each entry read, and whether it is an address (kept without a file test).
-  std::vector<std::string> files;
-  files.reserve(size_t(std::max(count, 0)));
-  std::vector<char> isAddress;
-  isAddress.reserve(size_t(std::max(count, 0)));
-  ProbeQueue probes(size_t(std::max(count, 0)));
+  const int count = std::max<int>(gSettings.MoviesInGroup(), 0);
+  // Without any CD drive no file lies in one: the entries' files are tested beside the reading.
+  const bool anyCdDrive = count > 0 && !cd::current().drives().empty();
+
+  // First the entries are read on a few threads, up to the first damaged one, each file tested
+  // and analysed by the thread that read its entry; then, in order, each entry's errors become
+  // this thread's, and it is kept or reported missing; last, a damaged entry ends the program, as
+  // it would have had the entries been taken one by one on this thread.
+  std::vector<ReadEntry> read(static_cast<size_t>(count));
+  std::atomic<int> firstDamaged{INT_MAX};
+  // The last error the reading of each entry raised, by entry (few entries raise one).
+  std::mutex errorsMutex;
+  std::vector<std::pair<int, LastErrorInfo>> errors;
+  const profile::Document& doc = file_->document();
+  const LastErrorInfo before = LastError();  // this thread reads entries too
+  ForEachInBatches(
+      count,
+      [&] {
+        return [&, reader = std::make_shared<profile::Document::Reader>(doc), keys = std::make_shared<KeyTable>()](int k) {
+          ReadEntry& e = read[size_t(k)];
+          ClearLastError();
+          try {
+            ReadOneEntry(k + 1, *reader, *keys, programFolder, e);
+          } catch (...) {
+            e.movie.reset();
+            e.failure = std::current_exception();
+          }
+          if (LastError().number != 0) {
+            std::lock_guard<std::mutex> lock(errorsMutex);
+            errors.emplace_back(k, LastError());
+          }
+          if (!e.movie) {
+            int seen = firstDamaged.load();
+            while (k < seen && !firstDamaged.compare_exchange_weak(seen, k)) {
+            }
+            return;
+          }
+          if (anyCdDrive || e.address || system::IsAddress(e.movie->Path() + e.movie->MovieName())) return;
+          try {
+            ProbeEntry(e);
+          } catch (...) {
+            e.probed = false;  // tested again the ordinary way
+          }
+        };
+      },
+      [&](int k) { return k < firstDamaged.load(std::memory_order_relaxed); });
+  LastError() = before;
+  std::sort(errors.begin(), errors.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+  // In order: each entry's errors, then the damaged entry.
+  const int readCount = std::min(count, firstDamaged.load());
+  size_t nextError = 0;
   std::function<void()> damaged;
-  KeyTable main, audio, looping, display;
-  // Without any CD drive no file lies in one.
-  const bool anyCdDrive = !cd::current().drives().empty();
-  for (int i = 1; i <= count && !damaged; ++i) {
-    auto entry = std::make_unique<Movie>();
-    Movie& m = *entry;
-    Section(NumberedName("Movie", i, "Main").view(), main);
-    if (main.empty()) {
-      const std::string w = Body(LoadResString(172), "033 ");
-      damaged = [this, w, log = w + "<<ERR033>> - " + LoadResString(173) + ErrnoText() + " " + ErrdescText()] {
-        Fatal(w, "<<ERR033>> - " + LoadResString(173), log);
-      };
-      break;
+  for (int k = 0; k <= std::min(count - 1, readCount); ++k) {
+    while (nextError < errors.size() && errors[nextError].first == k) LastError() = errors[nextError++].second;
+    if (k < readCount) {
+      gStartupPending = true;
+      continue;
     }
-    if (auto v = At(main, 1)) m.MovieName(ModFile::FileNameOf(*v));
-    if (auto v = At(main, 2)) {
-      std::string path = Trim(*v);
-      m.Path(path == "CURRDIR" ? programFolder : path);
+    ReadEntry& e = read[size_t(k)];
+    if (e.failure) {
+      try {
+        std::rethrow_exception(e.failure);
+      } catch (const std::bad_alloc&) {
+        OutOfMemory();
+      }
     }
-    int16_t i16 = 0;
-    int32_t i32 = 0;
-    bool b = false;
-    if (ToWhole(At(main, 3), i16)) m.Orderinplaylist(i16);
-    if (auto v = General(At(main, 4))) m.Notes(*v);
-    if (ToTruth(At(main, 5), b)) m.IsTrueQT4(b);
-    if (ToWhole(At(main, 6), i32)) m.Playspeed(i32);
-    if (auto v = At(main, 7); v && !v->empty()) {
-      m.AltName(std::string(*v));
-    } else {
-      m.AltName(" ");
+    switch (e.missing) {
+      case EntryPart::Main: {
+        const std::string w = Body(LoadResString(172), "033 ");
+        damaged = [this, w, log = w + "<<ERR033>> - " + LoadResString(173) + ErrnoText() + " " + ErrdescText()] {
+          Fatal(w, "<<ERR033>> - " + LoadResString(173), log);
+        };
+        break;
+      }
+      case EntryPart::Audio: {
+        const std::string w = Body("Corrupt Audio Descriptions. ", "034 ");
+        damaged = [this, w, log = w + "<<ERR034>> - Corrupt Audio Failure " + ErrnoText() + " " + ErrdescText()] {
+          Fatal(w, "<<ERR034>> - Corrupt Audio Failure ", log);
+        };
+        break;
+      }
+      case EntryPart::Looping: {
+        const std::string w = Body("Corrupt Looping Descriptions. ", "035 ");
+        damaged = [this, w, log = w + LoadResString(174) + ErrnoText() + " " + ErrdescText()] {
+          Fatal(w, "<<ERR035>> - Corrupt Looping Failure ", log);
+        };
+        break;
+      }
+      case EntryPart::Display: {
+        const std::string w = Body(LoadResString(175), "036 ");
+        damaged = [this, w, log = "<<ERR036>> - Corrupt Display Failure " + ErrnoText() + " " + ErrdescText() + w] {
+          Fatal(w, "<<ERR036>> - Corrupt Display Failure ", log);
+        };
+        break;
+      }
     }
-    if (ToTruth(At(main, 8), b)) m.DispChange(b);
-    if (ToWhole(At(main, 9), i32)) m.Dsize(i32);
-    if (ToWhole(At(main, 10), i32)) m.XPos(i32);
-    if (ToWhole(At(main, 11), i32)) m.Ypos(i32);
-    if (ToTruth(At(main, 12), b)) m.IsTrueRM(b);
-    if (ToWhole(At(main, 13), i32)) m.Vsize(i32);
-    if (ToTruth(At(main, 14), b)) m.IsHTML(b);
-    if (ToWhole(At(main, 15), i32)) m.PanUp(i32);
-    if (ToWhole(At(main, 16), i32)) m.PanLeft(i32);
-
-    Section(NumberedName("Movie", i, "Audio").view(), audio);
-    if (audio.empty()) {
-      const std::string w = Body("Corrupt Audio Descriptions. ", "034 ");
-      damaged = [this, w, log = w + "<<ERR034>> - Corrupt Audio Failure " + ErrnoText() + " " + ErrdescText()] {
-        Fatal(w, "<<ERR034>> - Corrupt Audio Failure ", log);
-      };
-      break;
-    }
-    if (ToWhole(At(audio, 1), i16)) m.volume(i16);
-    if (auto v = General(At(audio, 2))) m.Balance(*v);
-
-    Section(NumberedName("Movie", i, "Looping").view(), looping);
-    if (looping.empty()) {
-      const std::string w = Body("Corrupt Looping Descriptions. ", "035 ");
-      damaged = [this, w, log = w + LoadResString(174) + ErrnoText() + " " + ErrdescText()] {
-        Fatal(w, "<<ERR035>> - Corrupt Looping Failure ", log);
-      };
-      break;
-    }
-    if (auto v = General(At(looping, 1))) m.LoopEnd(*v);
-    if (ToTruth(At(looping, 2), b)) m.LoopForever(b);
-    if (ToTruth(At(looping, 3), b)) m.LoopOnce(b);
-    if (auto v = General(At(looping, 4))) m.LoopStart(*v);
-    if (auto v = General(At(looping, 5))) m.DurationFrames(*v);
-    if (auto v = General(At(looping, 6))) m.DurationTime(*v);
-
-    Section(NumberedName("Movie", i, "Display").view(), display);
-    if (display.empty()) {
-      const std::string w = Body(LoadResString(175), "036 ");
-      damaged = [this, w, log = "<<ERR036>> - Corrupt Display Failure " + ErrnoText() + " " + ErrdescText() + w] {
-        Fatal(w, "<<ERR036>> - Corrupt Display Failure ", log);
-      };
-      break;
-    }
-    if (auto v = General(At(display, 1))) m.ZoomLevel(*v);
-    if (auto v = General(At(display, 2))) m.Resolution(*v);
-    if (ToTruth(At(display, 3), b)) m.PlayFullScreen(b);
-    if (ToWhole(At(display, 4), i32)) m.Playsize(i32);
-    if (auto v = At(display, 5)) m.Size(std::string(*v));
-    if (ToTruth(At(display, 6), b)) m.Displaytext(b);
-    if (auto v = General(At(display, 7))) m.TexttoDisplay(*v);
-
-    gStartupPending = true;
-    // Addresses are kept without a file test; files on a CD drive are asked of the drive, here
-    // on this thread; every other file is probed beside the reading.
-    std::string file = m.Path() + m.MovieName();
-    const bool address = m.MovieName().find("://") != std::string::npos;
-    probes.Add(address || system::IsAddress(file) || (anyCdDrive && cd::IsInCdDrive(file)) ? std::string() : file);
-    files.push_back(std::move(file));
-    isAddress.push_back(address);
-    read.push_back(std::move(entry));
   }
-  probes.Finish();
 
-  facts_.reserve(size_t(gMovies.Count()) + read.size() + 1);
-  for (size_t k = 0; k < read.size(); ++k) {
-    const std::string& file = files[k];
-    FileFacts facts;  // stays empty for addresses and CD tracks, which are not analysed
-    bool keep = true;
-    if (!isAddress[k]) {
-      if (probes[k].done) {
-        keep = probes[k].playable;
-        facts = std::move(probes[k].facts);
-      } else {
-        keep = IsPlayableFile(file, &facts);
-      }
+  // With a CD drive, the files on it are asked of the drive, here on this thread (below); every
+  // other file is tested on a few threads.
+  if (anyCdDrive) {
+    std::vector<int> toProbe;
+    for (int k = 0; k < readCount; ++k) {
+      const ReadEntry& e = read[size_t(k)];
+      const std::string file = e.movie->Path() + e.movie->MovieName();
+      if (!e.address && !system::IsAddress(file) && !cd::IsInCdDrive(file)) toProbe.push_back(k);
     }
+    ForEachInBatches(
+        int(toProbe.size()),
+        [&] {
+          return [&](int j) {
+            try {
+              ProbeEntry(read[size_t(toProbe[size_t(j)])]);
+            } catch (...) {
+              read[size_t(toProbe[size_t(j)])].probed = false;
+            }
+          };
+        },
+        [](int) { return true; });
+  }
+
+  Settle();
+  analysed_.assign(size_t(gMovies.Count() + readCount) + 1, false);
+  for (int k = 0; k < readCount; ++k) {
+    ReadEntry& e = read[size_t(k)];
+    bool keep = true;
+    if (!e.address) keep = e.probed ? e.playable : IsPlayableFile(e.movie->Path() + e.movie->MovieName());
     if (keep) {
-      gMovies.Add(std::move(read[k]));
-      if (facts.FType) {
-        facts_.resize(size_t(gMovies.Count()) + 1);
-        facts_[size_t(gMovies.Count())] = std::move(facts);
-      }
+      gMovies.Add(std::move(e.movie));
+      analysed_[size_t(gMovies.Count())] = e.probed;  // its facts are in it already
     } else {
+      const std::string file = e.movie->Path() + e.movie->MovieName();
       dialogs::MsgBox("The File " + file +
                           " has been moved or no longer exists. Vyro has skipped this file from the load "
                           "sequence. This movie will no longer form part of this collection if saved.",
@@ -760,7 +906,8 @@ void Loader::ReadEntries() {
 
 namespace SubMain {
 
-void LoadCollectionIni(const std::string& file) {
+void LoadCollectionIni(const std::string& file, WriteBacks writeBacks) {
+  FinishWriteBacks();
   std::string path = file;
   if (path.empty()) {
     if (!gCollFile.empty() && gCollFile.front() == '/')
@@ -768,7 +915,7 @@ void LoadCollectionIni(const std::string& file) {
     else
       path = ProgramFolderText() + gCollFile;
   }
-  Loader(path).Run();
+  Loader(path, writeBacks).Run();
 }
 
 }  // namespace SubMain

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <functional>
 
 #include "base/error.h"
 #include "store/collection.h"
@@ -87,13 +88,21 @@ void LogReadBackWarning(int warning) {
                     false, false);
 }
 
-// The collection's text: the template with every value filled in, written straight into one
-// buffer. A value is cut at its first NUL and never breaks its line (CR and LF become blanks).
-// Keys the template lacks (PanUp and PanLeft) follow the last key of their section, padded to the
-// column of that key's "=".
+// The collection's text: the template with every value filled in, written straight into a
+// buffer that goes to `sink` whenever a section ends with a piece's worth in it. A value is cut at
+// its first NUL and never breaks its line (CR and LF become blanks). Keys the template lacks
+// (PanUp and PanLeft) follow the last key of their section, padded to the column of that key's
+// "=".
 class CollectionText {
  public:
-  explicit CollectionText(std::string& out) : out_(out) {}
+  explicit CollectionText(const std::function<bool(std::string_view)>& sink) : sink_(sink) {
+    out_.reserve(kPiece + 16 * 1024);
+  }
+  // Hands the rest of the text to the sink: false when the sink refused a piece.
+  bool Finish() {
+    Spill();
+    return ok_;
+  }
 
   // Starts a section of the given template key lines.
   CollectionText& Section(std::string_view name, const std::vector<std::string>& keyLines) {
@@ -144,9 +153,17 @@ class CollectionText {
   void End() {
     while (next_ < keys_->size()) Empty();
     out_ += "\r\n\r\n";
+    if (out_.size() >= kPiece) Spill();
   }
+  // Text added after the last section.
+  void Append(std::string_view text) { out_ += text; }
+  bool ok() const { return ok_; }
 
  private:
+  void Spill() {
+    if (ok_ && !out_.empty()) ok_ = sink_(out_);
+    out_.clear();
+  }
   void Header(std::string_view name) {
     out_ += '[';
     out_ += name;
@@ -164,21 +181,24 @@ class CollectionText {
     out_ += "\r\n";
   }
 
-  std::string& out_;
+  // What is handed to the sink at once: large enough that it is written as it is.
+  static constexpr size_t kPiece = 96 * 1024;
+  const std::function<bool(std::string_view)>& sink_;
+  std::string out_;
+  bool ok_ = true;
   const std::vector<std::string>* keys_ = nullptr;
   size_t next_ = 0;
   size_t column_ = 0;
 };
 
-// The whole text of the collection in memory, in the template's order of sections and keys.
-std::string CollectionFileText(Progress& progress) {
+// The whole text of the collection, in the template's order of sections and keys, handed to
+// `sink` in pieces; false when the sink refused one.
+bool WriteCollectionText(Progress& progress, const std::function<bool(std::string_view)>& sink) {
   const TemplateLines& lines = Lines();
   const Vyro2& s = gSettings;
   const int n = gMovies.Count();
   const int clips = gAudMovies.Count();
-  std::string out;
-  out.reserve(4096 + size_t(n) * 1024 + size_t(clips) * 512);
-  CollectionText text(out);
+  CollectionText text(sink);
 
   text.Section("Vyro", lines.settings[0])
       .Text(s.ProgramVersion())
@@ -228,7 +248,7 @@ std::string CollectionFileText(Progress& progress) {
       .End();
 
   const std::string of = " of " + std::to_string(n);
-  for (int i = 1; i <= n; ++i) {
+  for (int i = 1; i <= n && text.ok(); ++i) {
     if (progress.Active()) progress.Show("Writing data for Movie - " + std::to_string(i) + of);
     Movie& m = gMovies(i);
     text.Section("Movie", i, "Main", lines.main)
@@ -285,8 +305,8 @@ std::string CollectionFileText(Progress& progress) {
         .Whole(c.Ypos())
         .End();
   }
-  out += "\r\n";
-  return out;
+  text.Append("\r\n");
+  return text.Finish();
 }
 
 }  // namespace
@@ -323,11 +343,15 @@ bool WriteINI(const std::string& folderIn, const std::string& file) {
     const std::string of = " of " + std::to_string(n);
     for (int i = 1; i <= n; ++i) progress.Show("Analysing Movie " + std::to_string(i) + of);
   }
-  const std::string text = CollectionFileText(progress);
+  // A write-back that a load left being put down reaches the file first.
+  FinishWriteBacks();
 
+  // The text goes to the file as it is made.
   CheckResult check;
   std::string error;
-  if (!profile::ReplaceFile(path, text, &error, &VerifyWritten, &check)) {
+  if (!profile::ReplaceWith(
+          path, 0, [&](const std::function<bool(std::string_view)>& out) { return WriteCollectionText(progress, out); },
+          &error, &VerifyWritten, &check)) {
     if (check.warning != 0) {
       LogReadBackWarning(check.warning);
     } else {

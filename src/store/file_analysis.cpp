@@ -101,6 +101,19 @@ std::vector<FileFacts> AnalyseFilePaths(const std::vector<std::string>& paths) {
   return out;
 }
 
+void ApplyFileFacts(Movie& m, const FileFacts& f) {
+  if (f.FType) m.FType(*f.FType);
+  if (f.AttribA) m.AttribA(*f.AttribA);
+  if (f.AttribC) m.AttribC(*f.AttribC);
+  if (f.AttribH) m.AttribH(*f.AttribH);
+  if (f.AttribRO) m.AttribRO(*f.AttribRO);
+  if (f.AttribS) m.AttribS(*f.AttribS);
+  if (f.Created) m.Created(*f.Created);
+  if (f.Accessed) m.Accessed(*f.Accessed);
+  if (f.Modified) m.Modified(*f.Modified);
+  if (f.Size) m.Size(*f.Size);
+}
+
 }  // namespace vyro
 
 namespace vyro::SubMain {
@@ -124,17 +137,7 @@ void AnalyseFile(int16_t index) {
 
 void ApplyFileFacts(int16_t index, const FileFacts& f) {
   try {
-    Movie& m = gMovies(index);
-    if (f.FType) m.FType(*f.FType);
-    if (f.AttribA) m.AttribA(*f.AttribA);
-    if (f.AttribC) m.AttribC(*f.AttribC);
-    if (f.AttribH) m.AttribH(*f.AttribH);
-    if (f.AttribRO) m.AttribRO(*f.AttribRO);
-    if (f.AttribS) m.AttribS(*f.AttribS);
-    if (f.Created) m.Created(*f.Created);
-    if (f.Accessed) m.Accessed(*f.Accessed);
-    if (f.Modified) m.Modified(*f.Modified);
-    if (f.Size) m.Size(*f.Size);
+    vyro::ApplyFileFacts(gMovies(index), f);
     if (f.failed) {
       gLastErrorText = LoadResString(178) + std::to_string(f.errorNumber) + " " + f.errorDescription;
       LogError(gLastErrorText, false, false);

@@ -9,6 +9,8 @@
 // The analysis of an entry's file: its kind, attributes, dates and size.
 namespace vyro {
 
+class Movie;
+
 // What one analysis found. A fact that could not be found stays unset, so the entry keeps its
 // old value; `failed` says that the analysis ended early and is to be logged.
 struct FileFacts {
@@ -28,6 +30,9 @@ FileFacts AnalyseFilePath(const std::string& path);
 std::vector<FileFacts> AnalyseFilePaths(const std::vector<std::string>& paths);
 // The facts of a file already queried (`info` nullopt: the file was not found).
 FileFacts FileFactsOf(const std::optional<system::FileInfo>& info, system::BinaryKind kind);
+// Writes the facts found into the entry's FType, attribute flags, Created, Accessed, Modified and
+// Size (a failure is not reported here).
+void ApplyFileFacts(Movie& movie, const FileFacts& facts);
 
 namespace SubMain {
 // Analyses the file of entry `index` (1-based in gMovies) and writes the facts into its FType,

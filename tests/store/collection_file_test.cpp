@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "cd_drive.h"
@@ -394,8 +395,9 @@ TEST_F(CollectionFileTest, ErrorLogDefaultIsWrittenBackAndAFailureIsReported) {
   EXPECT_EQ(profile::ReadKey(Path("c.INI"), "Vyro", "ErrorLog"), folder_ + "VyroError.Log");
   EXPECT_TRUE(windows_.shown.empty());
 
-  // A file that cannot be written: error 17, and the load goes on. (The default is put down at
-  // once, the other write-backs at the end: both writes fail.)
+  // A file that cannot be written: error 17, and the load goes on. (The default goes down with
+  // the other settings' write-backs, in one write that fails; the second planned failure is not
+  // needed.)
   const std::string text = Settings(0);
   writeFile(dir_ / "c.INI", text);
   profile::faults::FailNextReplaces(profile::faults::Step::Rename, 2);
@@ -499,9 +501,9 @@ TEST_F(CollectionFileTest, NulsAndStrayBytesRoundTripThroughAStart) {
   EXPECT_EQ(gSettings.DisplayColor(), "9079296");
   EXPECT_EQ(gAudMovies.Count(), 1);
 
-  // The lines the start wrote: the error log default, the agreement and the use count.
+  // The lines the start wrote: the error log default and the use count (the agreement, given
+  // already, stays as it was read).
   std::string expected = Replace(text, "ErrorLog=\r\n", "ErrorLog= " + folder_ + "VyroError.Log\r\n");
-  expected = Replace(expected, "AcceptedAgreement=True", "AcceptedAgreement= True");
   expected = Replace(expected, "TimesUsed=5", "TimesUsed= 6");
   EXPECT_EQ(readFile(dir_ / "c.INI"), expected);
 }
@@ -618,6 +620,118 @@ TEST_F(CollectionFileTest, ManyEntriesKeepTheirOrderFactsAndReportsBeforeADamage
   EXPECT_EQ(dialogs_->calls[dialogs_->calls.size() - 2].title, "Vyro Fatal Error");
   EXPECT_EQ(dialogs_->calls.back().kind, "End");
   for (size_t k = 0; k < missing.size(); ++k) EXPECT_EQ(dialogs_->calls[k].title, "Vyro Warning ! - Missing Movie File");
+}
+
+TEST_F(CollectionFileTest, TheErrorsOfEntriesReadSideBySideStandInCollectionOrder) {
+  // Entries read on several threads at once: the error that stands after them, and that the
+  // report of a damaged entry quotes, is the last one they raised in collection order.
+  const int kCount = 700;
+  auto entries = [&](int typeMismatchAt, int missingKeyAt) {
+    std::string text;
+    for (int i = 1; i <= kCount; ++i) {
+      std::string e = Entry(i, "a.mpg", folder_);
+      if (i == typeMismatchAt) e = Replace(e, "DSize=0", "DSize=abc");  // error 13
+      if (i == missingKeyAt) e = Replace(e, "\nPanLeft=0", "");          // error 9
+      text += e;
+    }
+    return text;
+  };
+  ASSERT_FALSE(Load(Settings(kCount) + entries(100, 650)));
+  EXPECT_EQ(gMovies.Count(), kCount);
+  EXPECT_EQ(LastError().number, 9);
+  EXPECT_EQ(gMovies(100).Dsize(), 0);
+
+  gMovies.Clear();
+  ClearLastError();
+  ASSERT_FALSE(Load(Settings(kCount) + entries(650, 100)));
+  EXPECT_EQ(LastError().number, 13);
+
+  gMovies.Clear();
+  ClearLastError();
+  const std::string damaged = Replace(Entry(kCount + 1, "a.mpg", folder_), "Audio]", "Sound]");
+  ASSERT_TRUE(Load(Settings(kCount + 1) + entries(650, 100) + damaged));
+  EXPECT_NE(Log().find("<<ERR034>> - Corrupt Audio Failure 13 Type mismatch"), std::string::npos) << Log();
+  ASSERT_TRUE(Load(Settings(kCount + 1) + entries(100, 650) + damaged));
+  EXPECT_NE(Log().find("<<ERR034>> - Corrupt Audio Failure 9 Subscript out of range"), std::string::npos) << Log();
+}
+
+TEST_F(CollectionFileTest, TheErrorLogDefaultsFailureIsReportedBeforeWhatFollowsIt) {
+  // The default goes down with the other settings' write-backs when nothing else can be reported
+  // before the end of the settings: its failure comes before the next report all the same (a
+  // missing clip's here), and the one write that failed leaves the file as it was. With a
+  // settings section missing, it is put down at once, before that section's report (and the
+  // write-backs are tried again once the settings are read).
+  struct Case {
+    std::string what, text, first, second;
+    bool kept;
+  };
+  const std::string fonts = "[Fonts]\nFont=Courier\nSize=12\nColor=255\nStyle=Bold\n";
+  const std::vector<Case> cases = {
+      {"put down with the others", Settings(0) + Clip(1, "gone.mpg", folder_), "<<ERR17>>", "<<ERR037>>", true},
+      {"put down at once", Replace(Settings(0), fonts, ""), "<<ERR17>>", "<<ERR031>> - Fonts Read Failure", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(dir_ / "VyroError.Log");
+    windows_.shown.clear();
+    profile::faults::FailNextReplaces(profile::faults::Step::Rename, 1);
+    ASSERT_FALSE(Load(c.text));
+    const std::string log = Log();
+    ASSERT_NE(log.find(c.first), std::string::npos) << log;
+    ASSERT_NE(log.find(c.second), std::string::npos) << log;
+    EXPECT_LT(log.find(c.first), log.find(c.second)) << log;
+    if (c.kept) {
+      EXPECT_EQ(readFile(dir_ / "c.INI"), c.text);
+    }
+    ASSERT_FALSE(windows_.shown.empty());
+    EXPECT_EQ(windows_.shown[0].heading, "<<ERR0017>> - ErrorLog  Failure ");
+    profile::faults::Reset();
+  }
+}
+
+TEST_F(CollectionFileTest, AStartsWriteBackMayGoOnButWhatReadsOrWritesTheFileWaitsForIt) {
+  // The load of a start returns while its write-back may still be under way; the module's own
+  // reads and writes of the file, and the end of the program, wait for it.
+  const std::string text = Replace(Settings(1), "ErrorLog=", "ErrorLog=" + folder_ + "mine.log") +
+                           Entry(1, "a.mpg", folder_);
+  struct Case {
+    std::string what;
+    std::function<std::string()> read;  // the use count in the file, read after the load
+  };
+  const std::vector<Case> cases = {
+      {"a single-key read", [&] { return INIModule::ReadIniKey("User", "TimesUsed", Path("c.INI")); }},
+      {"a section read",
+       [&] {
+         std::vector<IniKey> table;
+         SubMain::ReadIniSection("User", table, Path("c.INI"));
+         return table.size() == 9 ? table[8].value : std::string();
+       }},
+      {"a save",
+       [&] {
+         EXPECT_TRUE(SubMain::WriteINI(folder_, "saved.INI"));
+         return profile::ReadKey(Path("c.INI"), "User", "TimesUsed");
+       }},
+      {"the end of the program",
+       [&] {
+         EXPECT_THROW(dialogs::EndProgram(0), dialogs::ProgramEnded);
+         return profile::ReadKey(Path("c.INI"), "User", "TimesUsed");
+       }},
+      {"the next load",
+       [&] {
+         gMovies.Clear();
+         SubMain::LoadCollectionIni(Path("c.INI"));
+         return std::to_string(gSettings.NoofUses());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile(dir_ / "c.INI", text);
+    gMovies.Clear();
+    SubMain::LoadCollectionIni(Path("c.INI"), SubMain::WriteBacks::MayGoOn);
+    EXPECT_EQ(gMovies.Count(), 1);
+    EXPECT_EQ(gSettings.NoofUses(), 5);
+    EXPECT_EQ(c.read(), "6");
+  }
 }
 
 TEST_F(CollectionFileTest, EntryValuesAndReadDefaults) {

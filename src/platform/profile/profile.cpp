@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -81,18 +82,67 @@ bool ForEachRawLine(std::string_view all, F&& line) {
   return true;
 }
 
-// The same with each line's text for look-ups.
-template <class F>
-bool ForEachLine(std::string_view all, F&& line) {
-  size_t pos = 0;
-  while (pos < all.size())
-    if (!line(UpToNul(NextLine(all, pos)))) return false;
+// True when every line of `lines` ends in CR LF (none ends in LF alone, and the last has an end).
+// Eight bytes at a time: a LF whose byte before is no CR.
+bool CrLfThroughout(std::string_view lines) {
+  if (lines.empty()) return true;
+  if (lines.back() != '\n' || lines.front() == '\n') return false;
+  if constexpr (std::endian::native != std::endian::little) return lines.find('\n') == lines.size() - 1 &&
+                                                                    lines[lines.size() - 2] == '\r';
+  constexpr uint64_t kLow = 0x0101010101010101ull, kHigh = 0x8080808080808080ull, kSeven = 0x7F7F7F7F7F7F7F7Full;
+  // The high bit of each byte of `word` that equals `c`.
+  auto equal = [](uint64_t word, char c) {
+    const uint64_t x = word ^ (kLow * uint8_t(c));
+    return ~(((x & kSeven) + kSeven) | x) & kHigh;
+  };
+  const char* p = lines.data();
+  const size_t n = lines.size();
+  uint64_t before = 0;  // the byte before the word, in the low byte
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    if (equal(word, '\n') & ~equal((word << 8) | before, '\r')) return false;
+    before = word >> 56;
+  }
+  for (; i < n; ++i)
+    if (p[i] == '\n' && (i == 0 || p[i - 1] != '\r')) return false;
   return true;
+}
+
+// True when no byte of `s` is 0x80 or above.
+bool IsAscii(const char* s, size_t n) {
+  uint64_t any = 0;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s + i, 8);
+    any |= word;
+  }
+  for (; i < n; ++i) any |= uint8_t(s[i]);
+  return (any & 0x8080808080808080ull) == 0;
 }
 
 // Storage blocks start small and double up to this size, so a small file costs little.
 constexpr size_t kFirstBlockSize = 1024;
 constexpr size_t kBlockSize = 64 * 1024;
+
+// The piece of a file read at once: below the size for which the C library maps memory of its
+// own, so that the pages it touches serve the program's later allocations.
+constexpr size_t kPiece = 96 * 1024;
+
+// Reads up to `size` bytes at `at`; the number read (fewer only at the end of the file), or -1.
+ssize_t ReadAt(int fd, char* into, size_t size, uint64_t at) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, into + done, size - done, off_t(at + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += size_t(n);
+  }
+  return ssize_t(done);
+}
 
 }  // namespace
 
@@ -128,7 +178,20 @@ bool SameTrimmedName(std::string_view a, std::string_view b) {
 // ---------------------------------------------------------------------------------------------
 // Document
 
-Document::Document() { sections_.push_back(Section{}); }
+// The open file a document was read from, and what it looked like then.
+struct Document::FileSource {
+  int fd = -1;
+  uint64_t size = 0;
+  struct timespec modified {};
+  ~FileSource() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+Document::Document() {
+  sections_.push_back(Section{});
+  sections_[0].flags = kRaw;
+}
 Document::~Document() = default;
 Document::Document(Document&&) noexcept = default;
 Document& Document::operator=(Document&&) noexcept = default;
@@ -194,49 +257,53 @@ Document::Line Document::MakeLine(std::string_view text) {
   return l;
 }
 
-void Document::Rehash(size_t slots) {
+void Document::Rehash(size_t sections) {
+  // At most two thirds full.
   size_t size = 16;
-  while (size < slots) size *= 2;
+  while (size * 2 < sections * 3) size *= 2;
   slots_.assign(size, Slot{});
   indexed_ = 0;
   const size_t mask = size - 1;
   for (size_t s = 1; s < sections_.size(); ++s) {
-    const uint32_t h = NameHash(sections_[s].name);
+    const uint32_t h = NameHash(sections_[s].Name());
     size_t i = h & mask;
     bool known = false;
     while (slots_[i].section != 0) {
       const Slot& slot = slots_[i];
-      if (slot.hash == h && SameTrimmedName(sections_[slot.section - 1].name, sections_[s].name)) {
+      if (slot.hash == h && SameTrimmedName(sections_[slot.section - 1].Name(), sections_[s].Name())) {
         known = true;
         break;
       }
       i = (i + 1) & mask;
     }
-    sections_[s].first = !known;
-    if (known) continue;  // the first section of a name is the one found
+    if (known) {
+      sections_[s].flags &= uint8_t(~kFirst);
+      continue;  // the first section of a name is the one found
+    }
+    sections_[s].flags |= kFirst;
     slots_[i] = Slot{h, uint32_t(s + 1)};
     ++indexed_;
   }
 }
 
 void Document::Index(size_t sectionIndex) {
-  if ((indexed_ + 1) * 2 > slots_.size()) {
-    Rehash(std::max<size_t>(16, slots_.size() * 2));  // takes in every section, this one too
+  if ((indexed_ + 1) * 3 > slots_.size() * 2) {
+    Rehash(std::max<size_t>(16, slots_.size()));  // takes in every section, this one too
     return;
   }
-  const std::string_view name = sections_[sectionIndex].name;
+  const std::string_view name = sections_[sectionIndex].Name();
   const uint32_t h = NameHash(name);
   const size_t mask = slots_.size() - 1;
   size_t i = h & mask;
   while (slots_[i].section != 0) {
     const Slot& slot = slots_[i];
-    if (slot.hash == h && SameTrimmedName(sections_[slot.section - 1].name, name)) {
-      sections_[sectionIndex].first = false;
+    if (slot.hash == h && SameTrimmedName(sections_[slot.section - 1].Name(), name)) {
+      sections_[sectionIndex].flags &= uint8_t(~kFirst);
       return;
     }
     i = (i + 1) & mask;
   }
-  sections_[sectionIndex].first = true;
+  sections_[sectionIndex].flags |= kFirst;
   slots_[i] = Slot{h, uint32_t(sectionIndex + 1)};
   ++indexed_;
 }
@@ -248,9 +315,93 @@ size_t Document::FindIndex(std::string_view section) const {
   const size_t mask = slots_.size() - 1;
   for (size_t i = h & mask; slots_[i].section != 0; i = (i + 1) & mask) {
     const Slot& slot = slots_[i];
-    if (slot.hash == h && SameTrimmedName(sections_[slot.section - 1].name, name)) return slot.section - 1;
+    if (slot.hash == h && SameTrimmedName(sections_[slot.section - 1].Name(), name)) return slot.section - 1;
   }
   return npos;
+}
+
+// Finds the sections of a text that arrives in pieces, in order: only the section headers are
+// looked for, a line whose first character other than a blank is "[" (a NUL or CR before it
+// makes it no header). The lines between are not looked at: each section learns where they are.
+class Document::Scanner {
+ public:
+  explicit Scanner(Document& doc) : doc_(doc) {}
+
+  // Takes the lines of `piece` (which starts at `at` in the text, at the start of a line unless
+  // Drop said otherwise) up to its last line end, or all of them with `last` (the text ends with
+  // this piece); the answer is how many bytes it took (the caller hands over the rest again with
+  // more text).
+  size_t Take(const char* piece, size_t size, uint64_t at, bool last) {
+    size_t limit = size;
+    if (!last) {
+      const void* end = ::memrchr(piece, '\n', size);
+      limit = end ? size_t(static_cast<const char*>(end) - piece) + 1 : 0;
+    }
+    size_t pos = 0;
+    if (continued_) {
+      // The rest of a line whose start was dropped: no header.
+      const void* end = std::memchr(piece, '\n', limit);
+      pos = end ? size_t(static_cast<const char*>(end) - piece) + 1 : limit;
+      if (end) continued_ = false;
+    }
+    while (pos < limit) {
+      const void* hit = std::memchr(piece + pos, '[', limit - pos);
+      if (!hit) break;
+      const size_t bracket = size_t(static_cast<const char*>(hit) - piece);
+      size_t lineStart = bracket;
+      while (lineStart > pos && IsBlank(piece[lineStart - 1])) --lineStart;
+      if (lineStart > 0 && piece[lineStart - 1] != '\n') {
+        pos = bracket + 1;
+        continue;
+      }
+      const void* nl = std::memchr(piece + bracket, '\n', limit - bracket);
+      const size_t lineEnd = nl ? size_t(static_cast<const char*>(nl) - piece) : limit;
+      std::string_view header(piece + lineStart, lineEnd - lineStart);
+      uint8_t end = nl ? 1 : 0;
+      if (!header.empty() && header.back() == '\r') {
+        header.remove_suffix(1);
+        end = uint8_t(end + 1);
+      }
+      doc_.sections_.back().size = at + lineStart - doc_.sections_.back().at;
+      doc_.NewSection(header, at + (nl ? lineEnd + 1 : lineEnd), end);
+      pos = nl ? lineEnd + 1 : limit;
+    }
+    if (last) doc_.sections_.back().size = at + size - doc_.sections_.back().at;
+    return limit;
+  }
+  // Whether an unfinished line that starts so may still be a section header (it is kept whole).
+  bool MayBecomeHeader(std::string_view start) const {
+    if (continued_) return false;
+    for (char c : start)
+      if (!IsBlank(c)) return c == '[';
+    return true;
+  }
+  // The start of a long unfinished line that is no header is not needed: the rest of the line
+  // follows in the next piece.
+  void Drop() { continued_ = true; }
+
+ private:
+  Document& doc_;
+  bool continued_ = false;  // the next piece starts inside a line
+};
+
+void Document::NewSection(std::string_view header, uint64_t at, uint8_t headerEnd) {
+  std::string_view name;
+  ParseHeader(UpToNul(header), name);  // true: the line starts with blanks and "["
+  if (!IsValidUtf8(header)) {
+    adopted_.push_back(std::make_unique<std::string>(DecodeLines(UpToNul(header))));
+    ParseHeader(*adopted_.back(), name);
+  } else if (file_) {
+    name = Store(name);  // the text read is not kept
+  }
+  Section s;
+  s.name = name.data();
+  s.nameSize = uint32_t(name.size());
+  s.at = at;
+  s.headerSize = uint32_t(header.size());
+  s.headerEnd = headerEnd;
+  s.flags = kRaw;
+  sections_.push_back(s);
 }
 
 Document Document::Parse(std::unique_ptr<char[]> data, size_t size, bool ascii) {
@@ -269,91 +420,149 @@ Document Document::Parse(std::string text) {
 }
 
 void Document::ParseInto(std::string_view all, bool ascii) {
-  // Only the section headers are looked for: a line whose first character other than a blank is
-  // "[" (a NUL or CR before it makes it no header). The lines between stay in the text, as read.
   if (all.substr(0, 3) == "\xEF\xBB\xBF") all.remove_prefix(3);
   source_ = all;
   sections_.reserve(all.size() / 160 + 8);  // a guess: sections of a few keys
-  const char* const text = all.data();
-  const size_t size = all.size();
-  size_t bodyStart = 0;
-  size_t pos = 0;
-  std::string_view name;
-  while (pos < size) {
-    const void* hit = std::memchr(text + pos, '[', size - pos);
-    if (!hit) break;
-    const size_t at = size_t(static_cast<const char*>(hit) - text);
-    size_t lineStart = at;
-    while (lineStart > 0 && IsBlank(text[lineStart - 1])) --lineStart;
-    if (lineStart > 0 && text[lineStart - 1] != '\n') {
-      pos = at + 1;
-      continue;
+  Scanner scan(*this);
+  scan.Take(all.data(), all.size(), 0, true);
+  // The lines that are not valid UTF-8 get their decoded text for look-ups now: the text stays
+  // in memory anyway.
+  if (!ascii && !IsValidUtf8(all)) {
+    for (Section& s : sections_) {
+      const std::string_view lines = all.substr(s.at, s.size);
+      if (IsValidUtf8(lines)) continue;
+      adopted_.push_back(std::make_unique<std::string>(DecodeLines(lines)));
+      texts_.push_back(*adopted_.back());
+      s.aux = uint32_t(texts_.size());
     }
-    const void* nl = std::memchr(text + at, '\n', size - at);
-    const size_t lineEnd = nl ? size_t(static_cast<const char*>(nl) - text) : size;
-    std::string_view line = all.substr(lineStart, lineEnd - lineStart);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    ParseHeader(UpToNul(line), name);  // true: the line starts with blanks and "["
-    sections_.back().body = all.substr(bodyStart, lineStart - bodyStart);
-    sections_.back().raw = true;
-    sections_.push_back(Section{line, name, {}, {}, false, false});
-    bodyStart = pos = nl ? lineEnd + 1 : size;
   }
-  sections_.back().body = all.substr(bodyStart);
-  sections_.back().raw = true;
-  if (!ascii && !IsValidUtf8(all)) DecodeSections();
-  Rehash(sections_.size() * 2);
+  Rehash(sections_.size());
 }
 
-void Document::DecodeSections() {
-  // Only the sections that hold a line that is not valid UTF-8 are looked at line by line; their
-  // text as read stays for writing out.
-  for (size_t i = 0; i < sections_.size(); ++i) {
-    Section& s = sections_[i];
-    if (i > 0 && !IsValidUtf8(s.header)) {
-      adopted_.push_back(std::make_unique<std::string>(DecodeLines(UpToNul(s.header))));
-      ParseHeader(*adopted_.back(), s.name);
+std::optional<Document> Document::Open(int fd) {
+  auto file = std::make_unique<FileSource>();
+  file->fd = fd;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  file->size = uint64_t(st.st_size);
+  file->modified = st.st_mtim;
+  Document d;
+  d.file_ = std::move(file);
+  FileSource& source = *d.file_;
+  d.sections_.reserve(size_t(source.size / 160) + 8);
+  Scanner scan(d);
+  // The text goes through one buffer: the lines not yet ended move to its start, and a line that
+  // fills it alone makes it larger.
+  size_t capacity = kPiece;
+  auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+  size_t held = 0;      // bytes in the buffer, from `heldAt` in the file
+  uint64_t heldAt = 0;
+  uint64_t readAt = 0;
+  bool first = true;
+  for (;;) {
+    if (held == capacity) {
+      if (scan.MayBecomeHeader(std::string_view(buffer.get(), held))) {
+        auto bigger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+        std::memcpy(bigger.get(), buffer.get(), held);
+        buffer = std::move(bigger);
+        capacity *= 2;
+      } else {
+        // A long line of a section's lines: it can go.
+        scan.Drop();
+        heldAt += held;
+        held = 0;
+      }
     }
-    if (!IsValidUtf8(s.body)) {
-      rawBodies_.push_back(s.body);
-      adopted_.push_back(std::make_unique<std::string>(DecodeLines(s.body)));
-      s.body = *adopted_.back();
-      s.decoded = uint32_t(rawBodies_.size());
+    const ssize_t n = ReadAt(fd, buffer.get() + held, capacity - held, readAt);
+    if (n < 0) return std::nullopt;
+    const bool last = n == 0 || readAt + uint64_t(n) >= source.size;
+    size_t from = 0;
+    if (first) {
+      first = false;
+      if (held + size_t(n) >= 3 && std::memcmp(buffer.get(), "\xEF\xBB\xBF", 3) == 0) {
+        from = 3;
+        d.sections_[0].at = 3;
+      }
     }
+    held += size_t(n);
+    readAt += uint64_t(n);
+    const size_t taken = from + scan.Take(buffer.get() + from, held - from, heldAt + from, last);
+    if (last) break;
+    std::memmove(buffer.get(), buffer.get() + taken, held - taken);
+    held -= taken;
+    heldAt += taken;
   }
+  // The file grew or shrank while it was read: the document holds what was read.
+  source.size = readAt;
+  d.Rehash(d.sections_.size());
+  return d;
+}
+
+std::string_view Document::RawText(const Section& section, uint64_t from, std::string& buffer) const {
+  const uint64_t size = section.at + section.size - from;
+  if (!file_) return source_.substr(size_t(from), size_t(size));
+  buffer.resize(size_t(size));
+  const ssize_t n = ReadAt(file_->fd, buffer.data(), buffer.size(), from);
+  buffer.resize(n < 0 ? 0 : size_t(n));
+  return buffer;
+}
+
+std::string_view Document::LookupLines(const Section& section) const {
+  if (section.aux) return texts_[section.aux - 1];
+  if (!file_) return source_.substr(size_t(section.at), size_t(section.size));
+  // Read from the file once and kept, decoded where the lines need it.
+  std::string buffer;
+  std::string_view lines = RawText(section, section.at, buffer);
+  if (!IsValidUtf8(lines)) {
+    adopted_.push_back(std::make_unique<std::string>(DecodeLines(lines)));
+    lines = *adopted_.back();
+  } else {
+    lines = const_cast<Document*>(this)->Store(lines);
+  }
+  texts_.push_back(lines);
+  const_cast<Section&>(section).aux = uint32_t(texts_.size());
+  return lines;
 }
 
 template <class F>
-bool Document::EachLine(const Section& section, F&& f) {
-  if (section.raw) return ForEachLine(section.body, [&](std::string_view text) { return f(MakeLine(text)); });
-  for (const Line& l : section.lines)
+bool Document::EachLineOf(std::string_view lines, F&& f) {
+  size_t pos = 0;
+  while (pos < lines.size())
+    if (!f(MakeLine(UpToNul(NextLine(lines, pos))))) return false;
+  return true;
+}
+
+template <class F>
+bool Document::EachLine(const Section& section, F&& f) const {
+  if (section.flags & kRaw) return EachLineOf(LookupLines(section), f);
+  for (const Line& l : LinesOf(section))
     if (!f(l)) return false;
   return true;
 }
 
-template <class F>
-bool Document::EachOutput(const Section& section, F&& f) const {
-  if (section.raw) return ForEachRawLine(section.decoded ? rawBodies_[section.decoded - 1] : section.body, f);
-  for (const Line& l : section.lines)
-    if (!f(l.raw ? rawLines_[l.raw - 1] : l.text)) return false;
-  return true;
-}
-
 void Document::List(Section& section) {
-  if (!section.raw) return;
+  if (!(section.flags & kRaw)) return;
+  // The lines as read, and their text for look-ups (the same lines, decoded where they need it);
+  // a line whose text for look-ups is not the line as read keeps the latter for writing out.
+  std::string buffer;
+  std::string_view read = RawText(section, HeaderAt(section), buffer);
+  if (file_) read = Store(read);
+  const std::string_view header = read.substr(0, std::min<size_t>(section.headerSize, read.size()));
+  const std::string_view asRead = read.substr(std::min<size_t>(section.at - HeaderAt(section), read.size()));
+  const std::string_view text = section.aux ? texts_[section.aux - 1]
+                                : !IsValidUtf8(asRead)
+                                    ? std::string_view(*adopted_.emplace_back(std::make_unique<std::string>(DecodeLines(asRead))))
+                                    : asRead;
   size_t count = 0;
-  ForEachRawLine(section.body, [&](std::string_view) {
+  ForEachRawLine(text, [&](std::string_view) {
     ++count;
     return true;
   });
   LineList lines{AllocLines(std::max<size_t>(count, 1)), 0, uint32_t(std::max<size_t>(count, 1))};
-  // The body as read has the same lines as the decoded one; a line whose text for look-ups is not
-  // the line as read keeps the latter for writing out.
-  const std::string_view asRead = section.decoded ? rawBodies_[section.decoded - 1] : section.body;
   size_t readPos = 0;
-  ForEachRawLine(section.body, [&](std::string_view text) {
+  ForEachRawLine(text, [&](std::string_view t) {
     const std::string_view read = readPos < asRead.size() ? NextLine(asRead, readPos) : std::string_view();
-    Line l = MakeLine(UpToNul(text));
+    Line l = MakeLine(UpToNul(t));
     if (read.size() != l.text.size() || (read.data() != l.text.data() && read != l.text)) {
       rawLines_.push_back(read);
       l.raw = uint32_t(rawLines_.size());
@@ -362,53 +571,137 @@ void Document::List(Section& section) {
     ++lines.size;
     return true;
   });
-  section.lines = lines;
-  section.body = {};
-  section.raw = false;
-  section.decoded = 0;
+  lists_.push_back(Listed{lines, header});
+  section.aux = uint32_t(lists_.size());
+  section.flags = uint8_t(section.flags & kFirst);
 }
 
-size_t Document::TextSize() const {
-  size_t size = 0;
-  for (const Section& s : sections_) {
-    if (&s != &sections_[0]) size += s.header.size() + 2;
-    EachOutput(s, [&](std::string_view text) {
-      size += text.size() + 2;
-      return true;
-    });
+bool Document::SourceChanged() const {
+  if (!file_) return false;
+  struct stat st {};
+  return ::fstat(file_->fd, &st) != 0 || uint64_t(st.st_size) != file_->size ||
+         st.st_mtim.tv_sec != file_->modified.tv_sec || st.st_mtim.tv_nsec != file_->modified.tv_nsec;
+}
+
+// Each piece of the text in order: `out.Range(at, size)` for bytes that stand in the source as
+// they are to be written, `out.Line(text)` for a line to be followed by CR LF.
+template <class Out>
+bool Document::Emit(Out& out) const {
+  Window window;  // the file, read in order
+  for (size_t i = 0; i < sections_.size(); ++i) {
+    const Section& s = sections_[i];
+    if (s.flags & kRaw) {
+      // The header line and the lines, as read.
+      const uint64_t start = HeaderAt(s), size = s.at + s.size - start;
+      const std::string_view text =
+          file_ ? window.Get(file_->fd, start, size) : source_.substr(size_t(start), size_t(size));
+      if (text.size() < size) return false;  // the file is shorter than it was
+      const std::string_view lines = text.substr(size_t(s.at - start));
+      // A section whose header line and lines all end in CR LF goes out as it stands.
+      if ((i == 0 || s.headerEnd == 2) && CrLfThroughout(lines)) {
+        if (!out.Range(start, size)) return false;
+        continue;
+      }
+      if (i > 0 && !out.Line(text.substr(0, s.headerSize))) return false;
+      if (!ForEachRawLine(lines, [&](std::string_view line) { return out.Line(line); })) return false;
+      continue;
+    }
+    if (i > 0 && !out.Line(lists_[s.aux - 1].header)) return false;
+    for (const Line& l : LinesOf(s))
+      if (!out.Line(l.raw ? rawLines_[l.raw - 1] : l.text)) return false;
   }
-  return size;
+  return true;
+}
+
+namespace {
+
+// Pieces of a document's text gathered into as few writes as the text allows: neighbouring
+// ranges of the source (the text in memory, or the file) go out together, with the lines that
+// stand in the text in memory followed by CR LF.
+class Gather {
+ public:
+  Gather(Document::Sink& sink, std::string_view memory, int fd) : sink_(sink), memory_(memory), fd_(fd) {}
+  bool Range(uint64_t at, uint64_t size) {
+    if (size == 0) return true;
+    if (runSize_ && runAt_ + runSize_ == at) {
+      runSize_ += size;
+      return true;
+    }
+    if (!Flush()) return false;
+    runAt_ = at;
+    runSize_ = size;
+    return true;
+  }
+  bool Line(std::string_view text) {
+    const char* const begin = memory_.data();
+    if (fd_ < 0 && text.data() && text.data() >= begin && size_t(text.data() - begin) + text.size() + 2 <= memory_.size() &&
+        text.data()[text.size()] == '\r' && text.data()[text.size() + 1] == '\n')
+      return Range(uint64_t(text.data() - begin), text.size() + 2);
+    return Flush() && sink_.Write(text) && sink_.Write("\r\n");
+  }
+  bool Flush() {
+    if (runSize_ == 0) return true;
+    const uint64_t at = runAt_, size = runSize_;
+    runSize_ = 0;
+    return fd_ < 0 ? sink_.Write(memory_.substr(size_t(at), size_t(size))) : sink_.Copy(fd_, at, size);
+  }
+
+ private:
+  Document::Sink& sink_;
+  std::string_view memory_;
+  int fd_;
+  uint64_t runAt_ = 0, runSize_ = 0;
+};
+
+// A sink that hands every piece to a function, reading ranges of a file in pieces.
+class FunctionSink : public Document::Sink {
+ public:
+  explicit FunctionSink(const std::function<bool(std::string_view)>& out) : out_(out) {}
+  bool Write(std::string_view bytes) override { return out_(bytes); }
+  bool Copy(int fd, uint64_t at, uint64_t size) override {
+    if (buffer_.empty()) buffer_.resize(kPiece);
+    while (size > 0) {
+      const ssize_t n = ReadAt(fd, buffer_.data(), size_t(std::min<uint64_t>(size, buffer_.size())), at);
+      if (n <= 0) return false;
+      if (!out_(std::string_view(buffer_.data(), size_t(n)))) return false;
+      at += uint64_t(n);
+      size -= uint64_t(n);
+    }
+    return true;
+  }
+
+ private:
+  const std::function<bool(std::string_view)>& out_;
+  std::string buffer_;
+};
+
+}  // namespace
+
+bool Document::WriteTo(Sink& sink) const {
+  if (SourceChanged()) return false;
+  Gather gather(sink, source_, file_ ? file_->fd : -1);
+  return Emit(gather) && gather.Flush();
 }
 
 bool Document::WriteText(const std::function<bool(std::string_view)>& out) const {
-  // A piece that stands in the parsed text followed by CR LF goes out with its line end, joined
-  // to the pieces before it that end where it starts.
-  const uintptr_t sourceBegin = uintptr_t(source_.data());
-  const uintptr_t sourceEnd = sourceBegin + source_.size();
-  const char* runBegin = nullptr;
-  const char* runEnd = nullptr;
-  auto flush = [&] {
-    if (runBegin == runEnd) return true;
-    const bool ok = out(std::string_view(runBegin, size_t(runEnd - runBegin)));
-    runBegin = runEnd = nullptr;
-    return ok;
-  };
-  auto put = [&](std::string_view text) {
-    const uintptr_t at = uintptr_t(text.data());
-    if (text.data() && at >= sourceBegin && at <= sourceEnd && sourceEnd - at >= text.size() + 2 &&
-        text.data()[text.size()] == '\r' && text.data()[text.size() + 1] == '\n') {
-      if (runEnd != text.data() && !flush()) return false;
-      if (!runBegin) runBegin = text.data();
-      runEnd = text.data() + text.size() + 2;
+  FunctionSink sink(out);
+  return WriteTo(sink);
+}
+
+size_t Document::TextSize() const {
+  struct Count {
+    size_t size = 0;
+    bool Range(uint64_t, uint64_t n) {
+      size += size_t(n);
       return true;
     }
-    return flush() && out(text) && out("\r\n");
-  };
-  for (const Section& s : sections_) {
-    if (&s != &sections_[0] && !put(s.header)) return false;
-    if (!EachOutput(s, put)) return false;
-  }
-  return flush();
+    bool Line(std::string_view text) {
+      size += text.size() + 2;
+      return true;
+    }
+  } count;
+  Emit(count);
+  return count.size;
 }
 
 std::string Document::Text() const {
@@ -438,14 +731,23 @@ void Document::Keys(std::string_view section, std::vector<KeyView>& keys) const 
   KeysAt(FindIndex(section), keys);
 }
 
+namespace {
+
+// The key of a line with "=" at `eq`: none for an empty name.
+template <class LineT>
+void AddKey(const LineT& l, std::vector<KeyView>& keys) {
+  if (l.eq == LineT::kNoEq) return;
+  std::string_view name = TrimView(l.text.substr(0, l.eq));
+  if (!name.empty()) keys.push_back({name, TrimView(l.text.substr(l.eq + 1))});
+}
+
+}  // namespace
+
 void Document::KeysAt(size_t sectionIndex, std::vector<KeyView>& keys) const {
   keys.clear();
   if (sectionIndex >= sections_.size()) return;
-  const Section* s = &sections_[sectionIndex];
-  EachLine(*s, [&](const Line& l) {
-    if (l.eq == Line::kNoEq) return true;
-    std::string_view name = TrimView(l.text.substr(0, l.eq));
-    if (!name.empty()) keys.push_back({name, TrimView(l.text.substr(l.eq + 1))});
+  EachLine(sections_[sectionIndex], [&](const Line& l) {
+    AddKey(l, keys);
     return true;
   });
 }
@@ -461,6 +763,58 @@ std::optional<std::string_view> Document::Value(std::string_view section,
   });
   return value;
 }
+
+// ---- readers
+
+std::string_view Document::Window::Get(int fd, uint64_t at, uint64_t size) {
+  if (at < from || at + size > from + filled) {
+    if (capacity < size || !data) {
+      capacity = std::max<size_t>(kPiece, size_t(size));
+      data = std::make_unique_for_overwrite<char[]>(capacity);
+    }
+    const ssize_t n = ReadAt(fd, data.get(), capacity, at);
+    from = at;
+    filled = n < 0 ? 0 : size_t(n);
+  }
+  return {data.get() + (at - from), size_t(std::min<uint64_t>(size, from + filled - at))};
+}
+
+Document::Reader::Reader(const Document& doc) : doc_(doc) {}
+Document::Reader::~Reader() = default;
+
+size_t Document::Reader::SectionIndex(std::string_view section) {
+  const size_t index = doc_.SectionIndex(section, next_);
+  if (index != npos) next_ = index + 1;
+  return index;
+}
+
+std::string_view Document::Reader::LinesOf(size_t sectionIndex) {
+  const Section& s = doc_.sections_[sectionIndex];
+  if (s.aux || !doc_.file_) return doc_.LookupLines(s);  // in memory already: nothing is kept
+  // From the window, which is read again from the section on when it does not hold it.
+  std::string_view lines = window_.Get(doc_.file_->fd, s.at, s.size);
+  if (!IsValidUtf8(lines)) {
+    decoded_ = DecodeLines(lines);
+    lines = decoded_;
+  }
+  return lines;
+}
+
+void Document::Reader::KeysAt(size_t sectionIndex, std::vector<KeyView>& keys) {
+  keys.clear();
+  if (sectionIndex >= doc_.sections_.size()) return;
+  const Section& s = doc_.sections_[sectionIndex];
+  auto add = [&](const Line& l) {
+    AddKey(l, keys);
+    return true;
+  };
+  if (s.flags & kRaw)
+    EachLineOf(LinesOf(sectionIndex), add);
+  else
+    for (const Line& l : doc_.LinesOf(s)) add(l);
+}
+
+// ---- changes
 
 std::string_view Document::StoreKeyLine(std::string_view prefix, std::string_view value) {
   // prefix, "= ", value, with CR and LF in the value turned into blanks.
@@ -483,72 +837,100 @@ std::string_view Document::StoreKeyLine(std::string_view prefix, std::string_vie
 size_t Document::SectionIndex(std::string_view section) const { return FindIndex(section); }
 
 size_t Document::SectionIndex(std::string_view section, size_t hint) const {
-  if (hint > 0 && hint < sections_.size() && sections_[hint].first &&
-      SameTrimmedName(sections_[hint].name, TrimView(section)))
+  if (hint > 0 && hint < sections_.size() && (sections_[hint].flags & kFirst) &&
+      SameTrimmedName(sections_[hint].Name(), TrimView(section)))
     return hint;
   return FindIndex(section);
 }
 
-void Document::Set(std::string_view section, std::string_view key, std::string_view value) {
+bool Document::Set(std::string_view section, std::string_view key, std::string_view value) {
   size_t index = SectionIndex(section);
   if (index == npos) {
-    std::string header = "[" + std::string(TrimView(section)) + "]";
-    std::string_view stored = Store(header);
-    sections_.push_back(Section{stored, stored.substr(1, stored.size() - 2), {}, {}, false, false});
-    Index(sections_.size() - 1);
+    AppendSection(TrimView(section));
     index = sections_.size() - 1;
   }
-  SetIn(index, key, value);
+  return SetIn(index, key, value);
 }
 
-void Document::SetIn(size_t sectionIndex, std::string_view key, std::string_view value) {
+namespace {
+
+// The value a key line written with `value` reads back: CR and LF as blanks, up to a NUL, trimmed.
+bool ReadsBack(std::string_view current, std::string_view value) {
+  value = TrimView(UpToNul(value));
+  if (value.size() != current.size()) return false;
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i] == '\r' || value[i] == '\n' ? ' ' : value[i];
+    if (c != current[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Document::SetIn(size_t sectionIndex, std::string_view key, std::string_view value) {
   Section& s = sections_.at(sectionIndex);
-  List(s);
   std::string_view keyName = TrimView(key);
-  for (Line& l : s.lines) {
+  // A key that already reads the value stays as it was read.
+  bool same = false;
+  EachLine(s, [&](const Line& l) {
+    if (l.eq == Line::kNoEq || !SameName(l.text.substr(0, l.eq), keyName)) return true;
+    same = ReadsBack(TrimView(l.text.substr(l.eq + 1)), value);
+    return false;
+  });
+  if (same) return false;
+  List(s);
+  LineList& lines = LinesOf(s);
+  for (Line& l : lines) {
     if (l.eq != Line::kNoEq && SameName(l.text.substr(0, l.eq), keyName)) {
       // The text before "=" (the key name and its padding) stays; "= " and the value follow.
       l = MakeLine(StoreKeyLine(l.text.substr(0, l.eq), value));
-      return;
+      return true;
     }
   }
   // A new key: after the section's last non-blank line, its name padded to the column of "=" in
   // the section's last key line.
-  size_t insertAt = s.lines.size;
-  while (insertAt > 0 && TrimView(s.lines.data[insertAt - 1].text).empty()) --insertAt;
+  size_t insertAt = lines.size;
+  while (insertAt > 0 && TrimView(lines.data[insertAt - 1].text).empty()) --insertAt;
   size_t column = 0;
   for (size_t i = insertAt; i > 0; --i)
-    if (s.lines.data[i - 1].eq != Line::kNoEq) {
-      column = s.lines.data[i - 1].eq;
+    if (lines.data[i - 1].eq != Line::kNoEq) {
+      column = lines.data[i - 1].eq;
       break;
     }
   std::string prefix(keyName);
   if (prefix.size() < column) prefix.append(column - prefix.size(), ' ');
   const Line line = MakeLine(StoreKeyLine(prefix, value));
-  InsertLine(s.lines, insertAt, line);
+  InsertLine(lines, insertAt, line);
+  return true;
 }
 
 void Document::AppendSection(std::string_view name) {
   std::string header = "[" + std::string(name) + "]";
   std::string_view stored = Store(header);
-  sections_.push_back(Section{stored, stored.substr(1, stored.size() - 2), {}, {}, false, false});
+  Section s;
+  s.name = stored.data() + 1;
+  s.nameSize = uint32_t(stored.size() - 2);
+  sections_.push_back(s);
+  lists_.push_back(Listed{LineList{}, stored});
+  sections_.back().aux = uint32_t(lists_.size());
   Index(sections_.size() - 1);
 }
 
 void Document::ReserveSections(size_t sections) {
   sections_.reserve(sections_.size() + sections);
-  if ((indexed_ + sections) * 2 > slots_.size()) Rehash((indexed_ + sections) * 2);
+  lists_.reserve(lists_.size() + sections);
+  if ((indexed_ + sections) * 3 > slots_.size() * 2) Rehash(indexed_ + sections);
 }
 
 void Document::ReserveLines(size_t lines) {
   List(sections_.back());
-  Grow(sections_.back().lines, size_t(sections_.back().lines.size) + lines);
+  Grow(LinesOf(sections_.back()), size_t(LinesOf(sections_.back()).size) + lines);
 }
 
 void Document::AppendLine(std::string_view line) {
   List(sections_.back());
   const Line l = MakeLine(Store(line));
-  PushLine(sections_.back().lines, l);
+  PushLine(LinesOf(sections_.back()), l);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -735,14 +1117,21 @@ bool ModeLetsWrite(const struct stat& st) {
 
 namespace {
 
-// Writes through a buffer to a descriptor; after `limit` bytes it refuses more, as a full disk
-// would (the injected write fault).
-class FdWriter {
+// Writes through a buffer to a descriptor, and copies ranges of other files into it; after
+// `limit` bytes it refuses more, as a full disk would (the injected write fault).
+class FdWriter : public Document::Sink {
  public:
-  FdWriter(int fd, size_t limit) : fd_(fd), limit_(limit) { buffer_.reserve(kSize); }
-  bool Append(std::string_view s) {
+  FdWriter(int fd, size_t limit) : fd_(fd), limit_(limit) {}
+  bool Write(std::string_view s) override {
     while (!s.empty()) {
       if (written_ + buffer_.size() >= limit_) return Fail(ENOSPC);
+      if (buffer_.empty() && s.size() >= kSize && limit_ - written_ >= s.size()) {
+        // A large piece goes out as it is.
+        if (!WriteAll(s.data(), s.size())) return false;
+        written_ += s.size();
+        return true;
+      }
+      if (buffer_.capacity() < kSize) buffer_.reserve(kSize);
       size_t take = std::min({s.size(), kSize - buffer_.size(), limit_ - written_ - buffer_.size()});
       buffer_.append(s.substr(0, take));
       s.remove_prefix(take);
@@ -750,25 +1139,63 @@ class FdWriter {
     }
     return true;
   }
+  bool Copy(int from, uint64_t at, uint64_t size) override {
+    if (!Drain()) return false;
+    const bool cut = size > limit_ - written_;
+    if (cut) size = limit_ - written_;
+    // In the kernel where the file systems allow, else through the buffer.
+    while (size > 0 && !slowCopy_) {
+      loff_t offset = loff_t(at);
+      const ssize_t n = ::copy_file_range(from, &offset, fd_, nullptr, size_t(std::min<uint64_t>(size, 1u << 30)), 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF)) {
+        slowCopy_ = true;
+        break;
+      }
+      if (n < 0) return Fail(errno);
+      if (n == 0) return Fail(EIO);  // the file is shorter than it was
+      at += uint64_t(n);
+      size -= uint64_t(n);
+      written_ += size_t(n);
+    }
+    if (size > 0) {
+      if (buffer_.size() < kSize) buffer_.resize(kSize);
+      while (size > 0) {
+        const ssize_t n = ReadAt(from, buffer_.data(), size_t(std::min<uint64_t>(size, kSize)), at);
+        if (n < 0) return Fail(errno);
+        if (n == 0) return Fail(EIO);
+        if (!WriteAll(buffer_.data(), size_t(n))) return false;
+        at += uint64_t(n);
+        size -= uint64_t(n);
+        written_ += size_t(n);
+      }
+      buffer_.clear();
+    }
+    return cut ? Fail(ENOSPC) : true;
+  }
   bool Finish() { return Drain(); }
   int error() const { return error_; }
 
  private:
-  static constexpr size_t kSize = 256 * 1024;
+  static constexpr size_t kSize = kPiece;
   bool Fail(int err) {
     error_ = err;
     return false;
   }
-  bool Drain() {
+  bool WriteAll(const char* data, size_t size) {
     size_t done = 0;
-    while (done < buffer_.size()) {
-      ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    while (done < size) {
+      ssize_t n = ::write(fd_, data + done, size - done);
       if (n < 0) {
         if (errno == EINTR) continue;
         return Fail(errno);
       }
       done += size_t(n);
     }
+    return true;
+  }
+  bool Drain() {
+    if (!WriteAll(buffer_.data(), buffer_.size())) return false;
     written_ += buffer_.size();
     buffer_.clear();
     return true;
@@ -777,22 +1204,45 @@ class FdWriter {
   size_t limit_;
   size_t written_ = 0;
   int error_ = 0;
+  bool slowCopy_ = false;
   std::string buffer_;
 };
+
+// The replace of path with what `produce` writes (see ReplaceWith).
+bool ReplaceUsing(const std::string& path, size_t size, const std::function<bool(FdWriter&)>& produce,
+                  std::string* error, bool (*verify)(const std::string&, void*), void* context);
 
 }  // namespace
 
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error,
                  bool (*verify)(const std::string&, void*), void* context) {
-  return ReplaceWith(path, bytes.size(), [&](const std::function<bool(std::string_view)>& out) { return out(bytes); },
-                     error, verify, context);
+  return ReplaceUsing(path, bytes.size(), [&](FdWriter& out) { return out.Write(bytes); }, error, verify, context);
 }
 
 bool ReplaceFile(const std::string& path, const Document& doc, std::string* error,
                  bool (*verify)(const std::string&, void*), void* context) {
-  return ReplaceWith(path, doc.TextSize(),
-                     [&](const std::function<bool(std::string_view)>& out) { return doc.WriteText(out); }, error,
-                     verify, context);
+  // The size only matters to an injected write fault.
+  const size_t size = faults::Planned() ? doc.TextSize() : 0;
+  bool changed = false;  // the document's file changed since it was read
+  const bool ok = ReplaceUsing(
+      path, size,
+      [&](FdWriter& out) {
+        if (doc.WriteTo(out)) return true;
+        changed = out.error() == 0;
+        return false;
+      },
+      error, verify, context);
+  if (!ok && changed && error) *error = "the file " + path + " was changed by another program since it was read";
+  return ok;
+}
+
+bool ReplaceWith(const std::string& path, size_t size,
+                 const std::function<bool(const std::function<bool(std::string_view)>&)>& produce,
+                 std::string* error, bool (*verify)(const std::string&, void*), void* context) {
+  return ReplaceUsing(
+      path, size,
+      [&](FdWriter& out) { return produce([&](std::string_view bytes) { return out.Write(bytes); }); }, error,
+      verify, context);
 }
 
 bool MayReplace(const std::string& path, std::string* error) {
@@ -807,9 +1257,10 @@ bool MayReplace(const std::string& path, std::string* error) {
   return may;
 }
 
-bool ReplaceWith(const std::string& path, size_t size,
-                 const std::function<bool(const std::function<bool(std::string_view)>&)>& produce,
-                 std::string* error, bool (*verify)(const std::string&, void*), void* context) {
+namespace {
+
+bool ReplaceUsing(const std::string& path, size_t size, const std::function<bool(FdWriter&)>& produce,
+                  std::string* error, bool (*verify)(const std::string&, void*), void* context) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;
@@ -844,7 +1295,7 @@ bool ReplaceWith(const std::string& path, size_t size,
 
     // An injected write fault stops half-way, as a full disk does.
     FdWriter writer(temp.fd(), planned == faults::Step::Write ? size / 2 : size_t(-1));
-    if (!produce([&](std::string_view bytes) { return writer.Append(bytes); }) || !writer.Finish())
+    if (!produce(writer) || !writer.Finish())
       return fail(ErrnoText("write failed", writer.error() ? writer.error() : EIO));
     if (planned == faults::Step::Flush) return fail(ErrnoText("flush failed", EIO));
     if (faults::gSync && ::fsync(temp.fd()) != 0) return fail(ErrnoText("flush failed", errno));
@@ -866,6 +1317,8 @@ bool ReplaceWith(const std::string& path, size_t size,
   }
   return fail(ErrnoText("cannot create a temporary file", EIO));  // not reached
 }
+
+}  // namespace
 
 bool CanWrite(const std::string& path) {
   if (faults::Planned()) return false;
@@ -914,19 +1367,6 @@ struct Bytes {
   static bool HasByteOrderMark(std::string_view s) { return s.size() >= 3 && s.substr(0, 3) == "\xEF\xBB\xBF"; }
 };
 
-// True when no byte of `s` is 0x80 or above.
-bool IsAscii(const char* s, size_t n) {
-  uint64_t any = 0;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, s + i, 8);
-    any |= word;
-  }
-  for (; i < n; ++i) any |= uint8_t(s[i]);
-  return (any & 0x8080808080808080ull) == 0;
-}
-
 // A file's bytes, read without filling the buffer first.
 std::optional<Bytes> ReadBytes(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -974,6 +1414,17 @@ std::optional<std::string> ReadText(const std::string& path) {
 }
 
 File::File(std::string path) : path_(std::move(path)) {
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (std::optional<Document> d = Document::Open(fd)) {
+      existed_ = true;
+      doc_ = std::move(*d);
+    }
+    return;
+  }
+  ::close(fd);
   if (std::optional<Bytes> b = ReadBytes(path_)) {
     existed_ = true;
     doc_ = Document::Parse(std::move(b->data), b->size, b->ascii);
@@ -985,9 +1436,10 @@ std::string File::ReadKey(std::string_view section, std::string_view key) const 
   return v ? std::string(*v) : std::string();
 }
 
-void File::WriteKey(std::string_view section, std::string_view key, std::string_view value) {
-  doc_.Set(section, key, value);
+bool File::WriteKey(std::string_view section, std::string_view key, std::string_view value) {
+  if (!doc_.Set(section, key, value)) return false;
   pending_ = true;
+  return true;
 }
 
 bool File::Flush(std::string* error) {
@@ -1004,7 +1456,7 @@ std::string ReadKey(const std::string& path, std::string_view section, std::stri
 bool WriteKey(const std::string& path, std::string_view section, std::string_view key,
               std::string_view value, std::string* error) {
   File f(path);
-  f.WriteKey(section, key, value);
+  if (!f.WriteKey(section, key, value)) return MayReplace(path, error);
   return f.Flush(error);
 }
 

@@ -20,6 +20,12 @@
 // for look-ups ends at its first NUL. Lines end in CR LF or LF. A document is written with CR LF
 // line ends; a line that nothing changed goes out with the bytes it was read with (an old code
 // page, NULs and all), a new or changed line as UTF-8. A leading byte-order mark is dropped.
+//
+// A document read from a file holds only its section headers and their places in the file: the
+// lines of a section are read from the file when they are asked for, and the sections that
+// nothing changed are copied from the file when the document is written out. So a large file
+// costs little memory, and a write-back that changes a few keys copies the rest of the file in
+// the kernel.
 namespace vyro::profile {
 
 // One key of a section as it stands in the document: its name and value without surrounding
@@ -45,12 +51,29 @@ class Document {
   // The same for `size` bytes in `data`, which the document takes over; `ascii` when the caller
   // knows that no byte is 0x80 or above (the text then needs no look for other code pages).
   static Document Parse(std::unique_ptr<char[]> data, size_t size, bool ascii = false);
+  // Reads the regular file open on `fd`, which the document takes over (and closes): see above.
+  // The file must keep its content while the document lives, as it does when it is replaced by a
+  // rename; a document whose file changed in place refuses to be written out. nullopt when the
+  // file cannot be read.
+  static std::optional<Document> Open(int fd);
   // The document as text, every line ended by CR LF.
   std::string Text() const;
   // The same text handed to `out` in pieces, in order (false from `out` stops it), and its size.
   // Lines that stand unchanged in a parsed text with CR LF ends go out together.
   bool WriteText(const std::function<bool(std::string_view)>& out) const;
   size_t TextSize() const;
+
+  // Where a document's text goes (see WriteTo): bytes, and ranges of the file it was read from.
+  class Sink {
+   public:
+    virtual ~Sink() = default;
+    virtual bool Write(std::string_view bytes) = 0;
+    // `size` bytes of the open file `fd` from `at`; false when they could not all be copied.
+    virtual bool Copy(int fd, uint64_t at, uint64_t size) = 0;
+  };
+  // The text handed to `sink`; false when the sink refused or the document's file changed since
+  // it was read.
+  bool WriteTo(Sink& sink) const;
 
   bool HasSection(std::string_view section) const;
   // The keys of the first section of that name, in file order; empty when the section is missing
@@ -61,8 +84,8 @@ class Document {
   // The value of the first key of that name in the first section of that name.
   std::optional<std::string_view> Value(std::string_view section, std::string_view key) const;
   // Sets a key's value (see the rules above). CR and LF inside the value become blanks, so a value
-  // never breaks its line.
-  void Set(std::string_view section, std::string_view key, std::string_view value);
+  // never breaks its line. False, and nothing changed, when the key already reads that value.
+  bool Set(std::string_view section, std::string_view key, std::string_view value);
   // The same by section number (from SectionIndex), for callers that set many keys of one
   // section. SectionIndex gives npos for a missing section.
   static constexpr size_t npos = size_t(-1);
@@ -72,7 +95,44 @@ class Document {
   size_t SectionIndex(std::string_view section, size_t hint) const;
   // The keys of section number `sectionIndex` into `keys`, as Keys gives them (none for npos).
   void KeysAt(size_t sectionIndex, std::vector<KeyView>& keys) const;
-  void SetIn(size_t sectionIndex, std::string_view key, std::string_view value);
+  bool SetIn(size_t sectionIndex, std::string_view key, std::string_view value);
+
+ private:
+  // A piece of a file held in memory, read again where a range asked for lies outside it.
+  struct Window {
+    std::unique_ptr<char[]> data;
+    size_t capacity = 0, filled = 0;
+    uint64_t from = 0;  // where the piece starts in the file
+    // The bytes [at, at + size) of the file open on `fd`, fewer where the file ends before; the
+    // view stays valid until the next call.
+    std::string_view Get(int fd, uint64_t at, uint64_t size);
+  };
+
+ public:
+
+  // The look-ups above may keep in the document what they read from its file, so they are for one
+  // thread at a time. A reader gives the same look-ups to one thread without keeping anything in
+  // the document: several readers, on several threads, may read one document at once, also while
+  // it is written out, as long as nothing changes it. The views a reader gives stay valid until
+  // its next look-up.
+  class Reader {
+   public:
+    explicit Reader(const Document& doc);
+    ~Reader();
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    // The number of the first section of that name, trying the one after the last found first
+    // (a reader that takes the sections in file order finds each at once); npos when missing.
+    size_t SectionIndex(std::string_view section);
+    void KeysAt(size_t sectionIndex, std::vector<KeyView>& keys);
+
+   private:
+    std::string_view LinesOf(size_t sectionIndex);
+    const Document& doc_;
+    size_t next_ = 0;
+    Window window_;
+    std::string decoded_;
+  };
 
   // Building a document line by line (templates): a section header, then raw lines.
   void AppendSection(std::string_view name);
@@ -99,24 +159,39 @@ class Document {
     Line* begin() const { return data; }
     Line* end() const { return data + size; }
   };
-  // A section of a parsed text stays raw, its lines read from the text when asked for, until a
-  // line is changed or added; then its lines are listed.
+  // A section of a parsed text stays raw, its lines read from the source (the text in memory, or
+  // the file) when asked for, until a line is changed or added; then its lines are listed.
+  // A section's header line as read (without its line end) is written out as it stands; a raw
+  // section's stands in the source before its lines, a listed one's is kept with its lines.
   struct Section {
-    std::string_view header;     // the header line as read (written out as it stands); empty for
-                                 // the lines before the first section
-    std::string_view name;       // trimmed name between the brackets, decoded
-    std::string_view body;       // raw: the text of its lines, line ends included, decoded
-    LineList lines;              // not raw: its lines
-    bool raw = false;
-    bool first = false;          // the first section of its name (the one look-ups find)
-    uint32_t decoded = 0;        // 0: body is the text as read; else 1 + the number in
-                                 // rawBodies_ of the body as read
+    const char* name = nullptr;  // trimmed name between the brackets, decoded
+    uint64_t at = 0;             // raw: where its lines start in the source
+    uint64_t size = 0;           // raw: the size of its lines as read, line ends included
+    uint32_t nameSize = 0;
+    uint32_t aux = 0;            // raw: 0, or 1 + the number in texts_ of its lines' text for
+                                 // look-ups; listed: 1 + the number in lists_
+    uint32_t headerSize = 0;     // raw: the size of its header line without its line end (0 for
+                                 // the lines before the first section)
+    uint8_t headerEnd = 0;       // raw: the size of the header line's end (0 at the end of the
+                                 // text, 1 for LF, 2 for CR LF)
+    uint8_t flags = 0;
+    std::string_view Name() const { return {name, nameSize}; }
+  };
+  enum : uint8_t {
+    kRaw = 1,
+    kFirst = 2,  // the first section of its name (the one look-ups find)
+  };
+  struct Listed {
+    LineList lines;
+    std::string_view header;
   };
   // The index of section names: open addressing over the hash of the normalised name.
   struct Slot {
     uint32_t hash = 0;
     uint32_t section = 0;        // section number + 1; 0 for a free slot
   };
+  struct FileSource;
+  class Scanner;
 
   void NewBlock(size_t atLeast);
   std::string_view Store(std::string_view text);
@@ -125,29 +200,43 @@ class Document {
   void Grow(LineList& lines, size_t atLeast);
   void PushLine(LineList& lines, const Line& line);
   void InsertLine(LineList& lines, size_t at, const Line& line);
+  LineList& LinesOf(Section& section) { return lists_[section.aux - 1].lines; }
+  const LineList& LinesOf(const Section& section) const { return lists_[section.aux - 1].lines; }
+  // The start of a raw section's header line in the source.
+  static uint64_t HeaderAt(const Section& s) { return s.at - s.headerEnd - s.headerSize; }
   void List(Section& section);
+  // The bytes of a raw section as read from `from` (its header line's start, or its lines') to
+  // the end of its lines: a view of the text in memory, or read from the file into `buffer`.
+  std::string_view RawText(const Section& section, uint64_t from, std::string& buffer) const;
+  // A raw section's lines for look-ups (decoded where they need it), kept in the document.
+  std::string_view LookupLines(const Section& section) const;
   // Calls f(line) for each line of a section in order while f answers true; false when stopped.
   template <class F>
-  static bool EachLine(const Section& section, F&& f);
-  // Each line of a section as it is written out: the bytes it was read with while unchanged.
+  bool EachLine(const Section& section, F&& f) const;
   template <class F>
-  bool EachOutput(const Section& section, F&& f) const;
-  // Gives lines that are not valid UTF-8 their decoded text for look-ups.
-  void DecodeSections();
+  static bool EachLineOf(std::string_view lines, F&& f);
+  template <class Out>
+  bool Emit(Out& out) const;
+  bool SourceChanged() const;
   const Section* Find(std::string_view section) const;
   size_t FindIndex(std::string_view section) const;
   void Index(size_t sectionIndex);
-  void Rehash(size_t slots);
+  void Rehash(size_t sections);
   static Line MakeLine(std::string_view text);
   void ParseInto(std::string_view all, bool ascii);
+  void NewSection(std::string_view header, uint64_t at, uint8_t headerEnd);
 
-  std::deque<std::unique_ptr<char[]>> blocks_;   // storage the views point into
-  size_t blockUsed_ = 0, blockSize_ = 0;
+  // Storage the views point into. Look-ups of a document read from a file keep what they read
+  // here too, hence mutable.
+  mutable std::deque<std::unique_ptr<char[]>> blocks_;
+  mutable size_t blockUsed_ = 0, blockSize_ = 0;
+  mutable std::deque<std::unique_ptr<std::string>> adopted_;  // texts taken over by Parse, and
+                                                              // decoded texts
   std::vector<Section> sections_;                // sections_[0]: the lines before any header
-  std::string_view source_;                      // the parsed text
-  std::deque<std::unique_ptr<std::string>> adopted_;  // texts taken over by Parse, and decoded
-                                                      // texts
-  std::vector<std::string_view> rawBodies_;      // section bodies as read, where decoded
+  std::string_view source_;                      // the parsed text, when it is in memory
+  std::unique_ptr<FileSource> file_;             // the file, when the text is read from there
+  mutable std::vector<std::string_view> texts_;  // raw sections' lines for look-ups in memory
+  std::vector<Listed> lists_;                    // listed sections' lines and headers
   std::vector<std::string_view> rawLines_;       // lines as read, where they differ from
                                                  // their text for look-ups
   std::vector<Slot> slots_;                      // a power of two in size, at most half full
@@ -176,8 +265,9 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* e
 bool ReplaceFile(const std::string& path, const Document& doc, std::string* error = nullptr,
                  bool (*verify)(const std::string& tempPath, void* context) = nullptr,
                  void* context = nullptr);
-// The same for `size` bytes that `produce` hands to its sink (which answers false when the
-// write fails).
+// The same for the bytes that `produce` hands to its sink (which answers false when the write
+// fails), `size` of them, or 0 when the size is not known beforehand. (The size only tells the
+// injected write fault where half-way is; with 0 it fails the first write.)
 bool ReplaceWith(const std::string& path, size_t size,
                  const std::function<bool(const std::function<bool(std::string_view)>&)>& produce,
                  std::string* error = nullptr, bool (*verify)(const std::string& tempPath, void* context) = nullptr,
@@ -207,6 +297,7 @@ std::optional<std::string> ReadText(const std::string& path);
 // memory and Flush puts every change of the session down in one atomic replace.
 class File {
  public:
+  // Reads the file: a regular file through Document::Open, anything else whole into memory.
   explicit File(std::string path);
   const std::string& path() const { return path_; }
   bool existed() const { return existed_; }
@@ -214,7 +305,8 @@ class File {
   const Document& document() const { return doc_; }
 
   std::string ReadKey(std::string_view section, std::string_view key) const;  // "" when missing
-  void WriteKey(std::string_view section, std::string_view key, std::string_view value);
+  // Sets the key in memory; false when it already read that value (nothing to write).
+  bool WriteKey(std::string_view section, std::string_view key, std::string_view value);
   bool pending() const { return pending_; }
   // Writes the pending changes; true when there were none or they were written.
   bool Flush(std::string* error = nullptr);
@@ -227,8 +319,9 @@ class File {
 };
 
 // Single-key access outside a load or save: the read parses the file; the write is one atomic
-// replace of the whole file (the file is created when missing). The write returns false when the
-// file could not be written.
+// replace of the whole file (the file is created when missing), or no write at all when the key
+// already reads that value. The write returns false when the file could not be written, or, with
+// nothing to write, when the user may not write it (see MayReplace).
 std::string ReadKey(const std::string& path, std::string_view section, std::string_view key);
 bool WriteKey(const std::string& path, std::string_view section, std::string_view key,
               std::string_view value, std::string* error = nullptr);

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "platform/profile/profile.h"
 #include "platform/profile/small_file_system.h"
@@ -510,5 +512,171 @@ TEST(ProfileFile, AFileTheUserMayNotWriteIsNeverReplaced) {
     f.WriteKey("A", "k", "new");
     EXPECT_FALSE(f.Flush());
     EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"c.INI"});
+  }
+}
+
+namespace {
+
+// The keys of every section of `doc` as strings, by section number: through the look-ups, or
+// through a reader.
+using AllKeys = std::vector<std::vector<std::pair<std::string, std::string>>>;
+AllKeys KeysOf(const Document& doc) {
+  AllKeys all;
+  std::vector<KeyView> keys;
+  for (size_t i = 0; i < doc.SectionCount(); ++i) {
+    doc.KeysAt(i, keys);
+    all.emplace_back();
+    for (const KeyView& k : keys) all.back().emplace_back(k.name, k.value);
+  }
+  return all;
+}
+AllKeys ReaderKeysOf(const Document& doc, bool backwards = false) {
+  AllKeys all(doc.SectionCount());
+  Document::Reader reader(doc);
+  std::vector<KeyView> keys;
+  for (size_t n = 0; n < doc.SectionCount(); ++n) {
+    const size_t i = backwards ? doc.SectionCount() - 1 - n : n;
+    reader.KeysAt(i, keys);
+    for (const KeyView& k : keys) all[i].emplace_back(k.name, k.value);
+  }
+  return all;
+}
+
+}  // namespace
+
+TEST(ProfileFile, AFileIsReadAndWrittenAsTheSameTextInMemoryWouldBe) {
+  // A file's document holds its headers only and reads its lines from the file; whatever the
+  // line ends, code pages, NULs and line lengths, it reads, writes back and changes as the
+  // document of the same text in memory does.
+  const std::string longValue(300 * 1024, 'v');
+  const std::string longBlanks(200 * 1024, ' ');
+  const std::vector<std::pair<const char*, std::string>> texts = {
+      {"CR LF throughout", "[A]\r\nk=1\r\nl = 2 \r\n\r\n[B]\r\nm=3\r\n"},
+      {"LF alone, a stray CR and no end on the last line", "x\n[A]\nk=1\r\nl=2\nq=\r\r\n[B]\r\nz=9\r\nlast"},
+      {"a header without a line end", "[A]\r\nk=1\r\n[Last]"},
+      {"a last line ending in CR alone", "[A]\r\nk=1\r"},
+      {"a byte-order mark and lines before any section", "\xEF\xBB\xBF" "pre=1\r\n[A]\r\nk=v\r\n"},
+      {"NULs and old code pages", "[A]\r\nk=ab\0cd\r\nn=Ren\xe9\r\n\0\0\r\n[Caf\xe9]\0 x\r\nj=\xc3\xa9\r\n"s},
+      {"brackets that start no section", "pre=[x]\n[A]\nv=[B]\n\0[E]\n\r[F]\n  \t[ G ]\nk=g\n[H\nh=1\n"s},
+      {"a value longer than the piece read at once",
+       "[A]\r\nk=1\r\nlong=" + longValue + "\r\n[B]\r\nx=[y]" + longValue + "\xe9\r\n[C]\r\nc=1\r\n"},
+      {"a header after a long run of blanks", "[A]\r\nk=1\r\n" + longBlanks + "[B]\r\nb=2\r\n"},
+      {"a long line of blanks that is no header", "[A]\r\nk=1\r\n" + longBlanks + "x[B]\r\nb=2\r\n"},
+      {"a long header", "[A]\r\nk=1\r\n[" + longValue + "]\r\nb=2\r\n"},
+      {"nothing", ""},
+  };
+  // A LF alone at every place of the eight bytes taken at once, among lines that end in CR LF.
+  std::vector<std::pair<std::string, std::string>> shifted;
+  for (int shift = 0; shift < 9; ++shift) {
+    std::string t = "[A]\r\n" + std::string(size_t(shift), 'p') + "=1\r\n";
+    for (int i = 0; i < 40; ++i) t += "key" + std::to_string(i) + "=value\r\n";
+    shifted.emplace_back("a LF alone after " + std::to_string(shift), t + "lf=1\nend=1\r\n[B]\r\nb=1\r\n");
+  }
+  std::vector<std::pair<std::string, std::string>> all(texts.begin(), texts.end());
+  all.insert(all.end(), shifted.begin(), shifted.end());
+  for (const auto& [what, text] : all) {
+    SCOPED_TRACE(what);
+    TempDir dir;
+    const std::string path = (dir / "c.INI").string();
+    writeFile(path, text);
+    File f(path);
+    ASSERT_TRUE(f.existed());
+    const Document memory = Document::Parse(text);
+    ASSERT_EQ(f.document().SectionCount(), memory.SectionCount());
+    EXPECT_EQ(f.document().TextSize(), memory.TextSize());
+    EXPECT_TRUE(f.document().Text() == memory.Text());
+    if (text.find("lf=1\n") != std::string::npos) {
+      EXPECT_NE(memory.Text().find("lf=1\r\nend=1\r\n"), std::string::npos);
+    }
+    const AllKeys keys = KeysOf(memory);
+    EXPECT_TRUE(ReaderKeysOf(f.document()) == keys);
+    EXPECT_TRUE(ReaderKeysOf(f.document(), true) == keys);
+    EXPECT_TRUE(ReaderKeysOf(memory) == keys);
+    EXPECT_TRUE(KeysOf(f.document()) == keys);
+
+    // A change in one section, and a new one: the rest goes out as it was read.
+    Document changed = Document::Parse(text);
+    changed.Set("A", "k", "changed");
+    changed.Set("New", "n", "1");
+    f.WriteKey("A", "k", "changed");
+    f.WriteKey("New", "n", "1");
+    ASSERT_TRUE(f.Flush());
+    EXPECT_TRUE(readFile(path) == changed.Text());
+  }
+}
+
+TEST(ProfileFile, ReadersOnSeveralThreadsReadWhileTheDocumentIsWrittenOut) {
+  TempDir dir;
+  const std::string path = (dir / "c.INI").string();
+  std::string text;
+  for (int i = 0; i < 2000; ++i) {
+    const std::string n = std::to_string(i);
+    text += "[S" + n + "]\r\nk=" + n + "\r\n" + (i % 100 == 0 ? "w=Ren\xe9\r\n" : "") +
+            (i % 500 == 0 ? "long=" + std::string(150 * 1024, 'x') + "\r\n" : "") + "\r\n";
+  }
+  writeFile(path, text);
+  File f(path);
+  f.WriteKey("S7", "k", "seven");
+  const AllKeys expected = KeysOf(Document::Parse(readFile(path)));
+  std::vector<AllKeys> seen(4);
+  std::vector<std::thread> readers;
+  for (size_t t = 0; t < seen.size(); ++t)
+    readers.emplace_back([&, t] { seen[t] = ReaderKeysOf(f.document(), t % 2 == 1); });
+  const std::string copy = (dir / "copy.INI").string();
+  EXPECT_TRUE(ReplaceFile(copy, f.document()));
+  for (std::thread& r : readers) r.join();
+  AllKeys changed = expected;
+  changed[8][0].second = "seven";  // section 8 is [S7] (section 0 holds the lines before any)
+  for (const AllKeys& s : seen) EXPECT_TRUE(s == changed);
+  std::string written = text;
+  written.replace(written.find("[S7]\r\nk=7"), 9, "[S7]\r\nk= seven");
+  EXPECT_TRUE(readFile(copy) == written);
+}
+
+TEST(ProfileFile, AFileChangedInPlaceSinceItWasReadIsNotWrittenBack) {
+  // Its unchanged sections would be copied from the changed file: the write-back fails and the
+  // file stays as the other program left it. (A change is seen by the file's size and time.)
+  TempDir dir;
+  const std::string path = (dir / "c.INI").string();
+  writeFile(path, "[A]\r\nk=1\r\n[B]\r\nm=2\r\n");
+  File f(path);
+  f.WriteKey("A", "k", "2");
+  std::ofstream(path, std::ios::binary | std::ios::app) << "[C]\r\nn=3\r\n";
+  std::string error;
+  EXPECT_FALSE(f.Flush(&error));
+  EXPECT_NE(error.find("was changed by another program"), std::string::npos) << error;
+  EXPECT_EQ(readFile(path), "[A]\r\nk=1\r\n[B]\r\nm=2\r\n[C]\r\nn=3\r\n");
+}
+
+TEST(ProfileDocument, AKeyThatAlreadyReadsTheValueIsLeftAsItWasRead) {
+  // What a key line reads back is the value up to a NUL, CR and LF as blanks, trimmed.
+  Document d = Document::Parse("[A]\r\nk =  v \r\nn=\0x\r\nm=a b\r\n"s);
+  const std::string before = d.Text();
+  EXPECT_FALSE(d.Set("a", "K", "v"));
+  EXPECT_FALSE(d.Set("A", "k", " v "));
+  EXPECT_FALSE(d.Set("A", "n", ""));
+  EXPECT_FALSE(d.Set("A", "m", "a\nb"));
+  EXPECT_EQ(d.Text(), before);
+  EXPECT_TRUE(d.Set("A", "k", "w"));
+  EXPECT_TRUE(d.Set("A", "gone", ""));  // a missing key is no empty one
+  EXPECT_EQ(d.Text(), "[A]\r\nk = w\r\nn=\0x\r\nm=a b\r\ngone= \r\n"s);
+}
+
+TEST(ProfileFile, ASingleKeyWriteThatChangesNothingLeavesTheFileAlone) {
+  TempDir dir;
+  const std::string path = (dir / "c.INI").string();
+  writeFile(path, "[Vyro]\nDefaultStartupVid=\n");
+  struct stat before {}, after {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  EXPECT_TRUE(WriteKey(path, "Vyro", "DefaultStartupVid", ""));
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  EXPECT_EQ(readFile(path), "[Vyro]\nDefaultStartupVid=\n");
+  // A file the user may not write still answers that it cannot be written.
+  {
+    ::chmod(path.c_str(), 0444);
+    std::string error;
+    EXPECT_FALSE(WriteKey(path, "Vyro", "DefaultStartupVid", "", &error));
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
   }
 }
