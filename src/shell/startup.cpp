@@ -417,8 +417,7 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
     // The window paints itself before the probe is waited for and a clip is opened.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // libmpv takes a good part of a second to load: the probe goes on beside the event loop.
-    if (!gRealPlayerAvailable.settled() && !std::filesystem::exists(Marker()))
-      gRealPlayerAvailable.await(BackgroundProbeNow());
+    if (!gRealPlayerAvailable.settled()) gRealPlayerAvailable.await(BackgroundProbeNow());
   });
   // An answer at hand (the probe read already, or one that runs where it is read) is taken now.
   pendingRest = [&f, warningPending] { RestOfStart(f, warningPending); };

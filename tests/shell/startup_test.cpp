@@ -112,23 +112,27 @@ class HeldProbe {
 TEST_F(Shell, TheRestOfTheStartWaitsForTheProbeWithoutHoldingTheWindow) {
   struct Case {
     bool realMedia;
+    bool warnedBefore;  // the marker of an earlier warning is there
     Steps steps;
     std::vector<std::string> titles;  // the boxes that come with the answer
     bool ends;
   };
   const Case cases[] = {
-      {true, kFullOrder, {}, false},
+      {true, false, kFullOrder, {}, false},
+      {false, true, kFullOrder, {}, false},
       {false,
+       false,
        kOrderToTheFirstScreen,
        {"RealPlayer NOT installed or Version Requires upgrading", "Re-Start Vyro Viewer"},
        true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.realMedia);
+    SCOPED_TRACE(testing::Message() << c.realMedia << c.warnedBefore);
     UnloadMainForm();
     UnloadIconForm();
     Messenger().close();
     fs::remove(prog_ / "Bounced.txt");
+    if (c.warnedBefore) std::ofstream(prog_ / "Bounced.txt") << "\r\n";
     RemoteControl().Hide();
     HeldProbe probe;
     ASSERT_FALSE(Start());
