@@ -6,12 +6,13 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRadialGradient>
+#include <QThreadPool>
 
 #include <array>
 #include <functional>
+#include <future>
+#include <memory>
 #include <mutex>
-#include <thread>
-#include <vector>
 #include <vector>
 
 namespace vyro::art {
@@ -675,9 +676,10 @@ const std::vector<QImage>& programIconSizes() {
   return sizes;
 }
 
-std::thread& painter() {
-  static std::thread t;
-  return t;
+// The painting ahead, while it runs.
+std::future<void>& painting() {
+  static std::future<void> f;
+  return f;
 }
 
 }  // namespace
@@ -689,25 +691,27 @@ QIcon ProgramIcon() {
 }
 
 void PaintAhead() {
-  if (painter().joinable()) return;
-  try {
-    // Painting on a QImage, text included, is safe off the main thread.
-    painter() = std::thread([] {
-      // In the order the main window asks for them; the icon window's come first on the main
-      // thread anyway.
-      SkinPicture(pic::MiniToolbar);
-      SkinPicture(pic::Def);
-      for (int n = 1; n <= SpriteCount; ++n) SpritePicture(n);
-      for (int n = 1; n <= SkinPictureCount; ++n) SkinPicture(n);
-      programIconSizes();
-    });
-  } catch (const std::system_error&) {
-    // No thread: each picture is painted where it is first asked for.
-  }
+  if (painting().valid()) return;
+  // Painting on a QImage, text included, is safe off the main thread. The painting runs as a task
+  // of Qt's own thread pool: large fills and conversions made on a thread of that pool are done
+  // on that thread, where elsewhere they are spread over the pool's threads (a dozen threads, for
+  // pictures of a few hundred thousand pixels each).
+  auto task = std::make_shared<std::packaged_task<void()>>([] {
+    // In the order the main window asks for them; the icon window's come first on the main
+    // thread anyway.
+    SkinPicture(pic::MiniToolbar);
+    SkinPicture(pic::Def);
+    for (int n = 1; n <= SpriteCount; ++n) SpritePicture(n);
+    for (int n = 1; n <= SkinPictureCount; ++n) SkinPicture(n);
+    programIconSizes();
+  });
+  QThreadPool* pool = QThreadPool::globalInstance();
+  if (!pool || !pool->tryStart([task] { (*task)(); })) return;  // each picture is painted where first asked for
+  painting() = task->get_future();
 }
 
 void FinishPaintingAhead() {
-  if (painter().joinable()) painter().join();
+  if (painting().valid()) painting().get();
 }
 
 }  // namespace vyro::art

@@ -30,9 +30,9 @@ const QImage& SpritePicture(int picNo);
 // Picture `picNo` of image list 2; a null image for a number outside 1 to 6.
 const QImage& SkinPicture(int picNo);
 QIcon ProgramIcon();
-// Paints every picture above on a thread of its own while the windows are being built, so that
-// they find them ready (a picture asked for meanwhile is waited for). Call once a QGuiApplication
-// exists, and FinishPaintingAhead before it goes; the pictures are the same either way.
+// Paints every picture above on one thread beside the start (a task of Qt's thread pool) while
+// the windows are being built, so that they find them ready (a picture asked for meanwhile is
+// waited for). Call once a QGuiApplication exists, and FinishPaintingAhead before it goes; the pictures are the same either way.
 void PaintAhead();
 void FinishPaintingAhead();
 

@@ -6,6 +6,10 @@ bool PendingTruth::settled() const {
   return !check_ || check_->wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
+bool PendingTruth::running() const {
+  return check_ && check_->wait_for(std::chrono::seconds(0)) == std::future_status::timeout;
+}
+
 PendingTruth::operator bool() const {
   if (check_) {
     bool answer = false;

@@ -29,6 +29,8 @@ class PendingTruth {
   void await(std::shared_future<bool> check) { check_ = std::move(check); }
   // The check has answered (or there is none): reading will not wait or run it.
   bool settled() const;
+  // The check runs elsewhere and has not answered yet: reading now would wait for it.
+  bool running() const;
   operator bool() const;
 
  private:

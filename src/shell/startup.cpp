@@ -21,14 +21,17 @@
 #include "store/playlist.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QScreen>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace vyro {
 namespace {
@@ -49,10 +52,9 @@ constexpr int ClipWaitMs = 30000;
   dialogs::EndProgram(1);
 }
 
+// Runs part of a step: error 339 runs it again, any other failure ends the program.
 template <class F>
-void Step(const char* name, F&& f) {
-  steps.emplace_back(name);
-  Trace(std::string("step ") + name);
+void Guarded(F&& f) {
   for (int attempt = 0;; ++attempt) {
     try {
       f();
@@ -66,6 +68,13 @@ void Step(const char* name, F&& f) {
       Fatal(err::InvalidCall, e.what());
     }
   }
+}
+
+template <class F>
+void Step(const char* name, F&& f) {
+  steps.emplace_back(name);
+  Trace(std::string("step ") + name);
+  Guarded(std::forward<F>(f));
 }
 
 std::filesystem::path Marker() { return ProgramFolder() / "Bounced.txt"; }
@@ -173,6 +182,158 @@ void RealMediaWarning() {
 
 }  // namespace
 
+namespace {
+
+SubMain::BackgroundProbe backgroundProbe;
+
+std::shared_future<bool> BackgroundProbeNow() {
+  return backgroundProbe ? backgroundProbe() : realplayer::RealPlayer::availableInBackground();
+}
+
+// The rest of the start, waiting for the probe's answer.
+std::function<void()> pendingRest;
+
+// While the rest of the start waits, the user's input to the program's windows is dropped: the
+// window is on show but not yet ready to act.
+class InputHolder : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::Wheel:
+      case QEvent::ContextMenu:
+      case QEvent::Shortcut:
+      case QEvent::ShortcutOverride:
+        return true;
+      default:
+        return QObject::eventFilter(watched, e);
+    }
+  }
+};
+
+void HoldInput(bool on) {
+  static InputHolder* holder = nullptr;
+  if (on && !holder) {
+    holder = new InputHolder;
+    QCoreApplication::instance()->installEventFilter(holder);
+  } else if (!on && holder) {
+    delete holder;  // a deleted filter is removed
+    holder = nullptr;
+  }
+}
+
+void RunRest() {
+  std::function<void()> rest = std::move(pendingRest);
+  pendingRest = nullptr;
+  HoldInput(false);
+  if (rest) rest();
+}
+
+// Looks for the probe's answer every few milliseconds while the rest of the start waits for it,
+// and runs the rest from the event loop when it has come.
+QTimer& RestPoll() {
+  static QTimer* poll = [] {
+    auto* t = new QTimer;
+    t->setInterval(10);
+    QObject::connect(t, &QTimer::timeout, [t] {
+      if (gRealPlayerAvailable.running()) return;
+      t->stop();
+      try {
+        RunRest();
+      } catch (const dialogs::ProgramEnded& e) {
+        // The dialogs layer ends the program itself; a layer that returned ends the event loop.
+        QCoreApplication::exit(e.code());
+      }
+    });
+    return t;
+  }();
+  return *poll;
+}
+
+// The rest of the first screen once the probe has answered, then the players and the preview.
+void RestOfStart(FrmFileOpen& f, bool warningPending) {
+  bool clipStarted = false;
+  Guarded([&] {
+    if (warningPending) RealMediaWarning();
+    if (Trim(gSettings.DefaultStartupVid()).empty()) return;
+    // The start-up clip.
+    f.FraDetsONOFF(0);
+    f.filList->hide();
+    f.SetChecked(menus::mnu_AllDetOff, true);
+    f.Lbl_Name->hide();
+    f.filList->hide();
+    f.Lbl_StreamInfo->hide();
+    if (gCmdLineStartFile.empty()) f.DisabAll(0);
+    SubMain::CheckRealPlayer();
+    if (gRealPlayerAvailable) f.RealAudio1->RmProbe(false);
+    f.ShowStartupVid(gCmdLineStartFile.empty() ? 0 : -1);
+    if (gMovies.Count() == 0) return;
+    bool running = true;
+    if (gMovies.Item(gMovies.Count()).IsTrueRM()) {
+      f.Lbl_Name->hide();
+      f.Lbl_StreamInfo->hide();
+      f.RealAudio1->RmStop();
+      f.RealAudio1->RmPlay();
+      running = WaitFor([&] { return f.RealAudio1->RmLength() >= 1; }, ClipWaitMs) &&
+                WaitFor([&] { return f.RealAudio1->RmPosition() >= 1; }, ClipWaitMs);
+    } else {
+      gStartupClipPlaying = true;
+      f.Med_Preview->setOption(1069, true);
+      f.Lbl_Name->hide();
+      f.Lbl_StreamInfo->hide();
+      f.SetChecked(menus::mnu_ShowSlider, false);
+      f.ShowSliderStuff(false);
+      f.Med_Preview->StartPlayback();
+    }
+    gStartupClipPlaying = true;
+    f.IntroEnder.start();
+    clipStarted = true;
+    // A clip that never got going is over: the next tick of the ender finishes the start.
+    if (!running) f.StartupClipEndStep();
+  });
+  if (clipStarted) return;
+  Step("players", [&] {
+    // The version the window's load left to be read.
+    if (gRealPlayerAvailable && gRealPlayerVersion.empty())
+      gRealPlayerVersion = f.RealAudio1->RmVersion().toStdString();
+    if (gRealPlayerAvailable) {
+      f.RealAudio1->setRmSource("");
+      shell::SetLeft(f.RealAudio1, 20000);
+    }
+    f.SetChecked(menus::mnu_Showfillist, true);
+    if (gRealPlayerAvailable) {
+      f.SetChecked(menus::mnu_AllDetOff, false);
+      f.RealAudio1->RmProbe(true);
+    }
+    gStartupPending = false;
+  });
+  Step("preview", [&] {
+    if (gMovies.Count() > 0) {
+      f.PreviewMovie(int16_t(gCmdLineStartFile.empty() ? 1 : gMovies.Count()), true);
+      f.filList->show();
+      f.Label1->show();
+      f.CollectionTotTime();
+      return;
+    }
+    shell::SetLeft(f.Med_Preview, 20000);
+    f.filList->hide();
+    f.lbl_Novid->setText("Right Click to Add Media");
+    f.PosNoVid();
+    f.lbl_Novid->show();
+    f.Lbl_Name->hide();
+    f.FraDetsONOFF(0);
+    f.CollDetsONOFF(0);
+    f.Timer2.start();
+    RemoteControl().Show();
+  });
+}
+
+}  // namespace
+
 void SubMain::Main(const std::vector<std::string>& args, const std::string& workingFolder) {
   steps.clear();
   shell::CommandLine cl;
@@ -242,94 +403,48 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
     }
   });
   FrmFileOpen& f = MainForm();
-  bool clipStarted = false;
   Step("first-screen", [&] {
     if (Trim(gSettings.DefaultStartupVid()).empty()) {
       gStartupClipPlaying = false;
-      f.show();
-      // The window paints itself before the first entry's clip is opened.
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-      if (warningPending) RealMediaWarning();
-      return;
-    }
-    // The start-up clip.
-    f.FraDetsONOFF(0);
-    f.CollDetsONOFF(0);
-    shell::SetLeft(f.Med_Preview, 20000);
-    f.Lbl_Name->hide();
-    f.show();
-    // The window paints itself before the start-up clip is opened.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (warningPending) RealMediaWarning();
-    f.FraDetsONOFF(0);
-    f.filList->hide();
-    f.SetChecked(menus::mnu_AllDetOff, true);
-    f.Lbl_Name->hide();
-    f.filList->hide();
-    f.Lbl_StreamInfo->hide();
-    if (gCmdLineStartFile.empty()) f.DisabAll(0);
-    CheckRealPlayer();
-    if (gRealPlayerAvailable) f.RealAudio1->RmProbe(false);
-    f.ShowStartupVid(gCmdLineStartFile.empty() ? 0 : -1);
-    if (gMovies.Count() == 0) return;
-    bool running = true;
-    if (gMovies.Item(gMovies.Count()).IsTrueRM()) {
-      f.Lbl_Name->hide();
-      f.Lbl_StreamInfo->hide();
-      f.RealAudio1->RmStop();
-      f.RealAudio1->RmPlay();
-      running = WaitFor([&] { return f.RealAudio1->RmLength() >= 1; }, ClipWaitMs) &&
-                WaitFor([&] { return f.RealAudio1->RmPosition() >= 1; }, ClipWaitMs);
     } else {
-      gStartupClipPlaying = true;
-      f.Med_Preview->setOption(1069, true);
+      // The start-up clip's screen.
+      f.FraDetsONOFF(0);
+      f.CollDetsONOFF(0);
+      shell::SetLeft(f.Med_Preview, 20000);
       f.Lbl_Name->hide();
-      f.Lbl_StreamInfo->hide();
-      f.SetChecked(menus::mnu_ShowSlider, false);
-      f.ShowSliderStuff(false);
-      f.Med_Preview->StartPlayback();
     }
-    gStartupClipPlaying = true;
-    f.IntroEnder.start();
-    clipStarted = true;
-    // A clip that never got going is over: the next tick of the ender finishes the start.
-    if (!running) f.StartupClipEndStep();
+    f.show();
+    // The window paints itself before the probe is waited for and a clip is opened.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // libmpv takes a good part of a second to load: the probe goes on beside the event loop.
+    if (!gRealPlayerAvailable.settled()) gRealPlayerAvailable.await(BackgroundProbeNow());
   });
-  if (clipStarted) return;
-  Step("players", [&] {
-    // The version the window's load left to be read.
-    if (gRealPlayerAvailable && gRealPlayerVersion.empty())
-      gRealPlayerVersion = f.RealAudio1->RmVersion().toStdString();
-    if (gRealPlayerAvailable) {
-      f.RealAudio1->setRmSource("");
-      shell::SetLeft(f.RealAudio1, 20000);
-    }
-    f.SetChecked(menus::mnu_Showfillist, true);
-    if (gRealPlayerAvailable) {
-      f.SetChecked(menus::mnu_AllDetOff, false);
-      f.RealAudio1->RmProbe(true);
-    }
-    gStartupPending = false;
-  });
-  Step("preview", [&] {
-    if (gMovies.Count() > 0) {
-      f.PreviewMovie(int16_t(gCmdLineStartFile.empty() ? 1 : gMovies.Count()), true);
-      f.filList->show();
-      f.Label1->show();
-      f.CollectionTotTime();
-      return;
-    }
-    shell::SetLeft(f.Med_Preview, 20000);
-    f.filList->hide();
-    f.lbl_Novid->setText("Right Click to Add Media");
-    f.PosNoVid();
-    f.lbl_Novid->show();
-    f.Lbl_Name->hide();
-    f.FraDetsONOFF(0);
-    f.CollDetsONOFF(0);
-    f.Timer2.start();
-    RemoteControl().Show();
-  });
+  // An answer at hand (the probe read already, or one that runs where it is read) is taken now.
+  pendingRest = [&f, warningPending] { RestOfStart(f, warningPending); };
+  if (!gRealPlayerAvailable.running()) {
+    RunRest();
+    return;
+  }
+  HoldInput(true);
+  RestPoll().start();
+}
+
+bool SubMain::StartPending() { return bool(pendingRest); }
+
+bool SubMain::FinishStart(int timeoutMs) {
+  if (!pendingRest) return true;
+  RestPoll().stop();
+  if (!WaitFor([] { return !gRealPlayerAvailable.running(); }, timeoutMs)) {
+    RestPoll().start();
+    return false;
+  }
+  RunRest();
+  return true;
+}
+
+SubMain::BackgroundProbe SubMain::SetBackgroundProbe(BackgroundProbe probe) {
+  std::swap(backgroundProbe, probe);
+  return probe;
 }
 
 }  // namespace vyro

@@ -2,6 +2,8 @@
 #include "shell/shell_state.h"
 
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,24 @@ namespace SubMain {
 // instance and ends, or loads the collection and shows the first screen. `args` are the program's
 // arguments (without its own path); relative names are made absolute against `workingFolder`.
 // Returns with the first screen up; the roads that end the program end it through the dialogs
-// layer.
+// layer. Once the window has painted, the RealMedia probe runs on a thread of its own; the rest of
+// the start (the RealMedia warning, the start-up clip or the players and the first preview) needs
+// its answer: when the answer is at hand it runs before this returns, otherwise the event loop runs
+// it once the answer comes, and until then the program's windows take no input.
 void Main(const std::vector<std::string>& args, const std::string& workingFolder);
+
+// The rest of the start is still waiting for the probe's answer.
+bool StartPending();
+// Waits for the probe's answer, letting events run, at most `timeoutMs`, then runs the rest of the
+// start here (its end of the program or its failure comes out of this call). False when the
+// answer did not come in time (the rest then still runs from the event loop when it comes).
+bool FinishStart(int timeoutMs);
+
+// Where the start puts the RealMedia probe once the main window has painted (by default the
+// RealMedia player's probe on a thread of its own); gives back the one it replaces. For tests that
+// hold the answer back.
+using BackgroundProbe = std::function<std::shared_future<bool>()>;
+BackgroundProbe SetBackgroundProbe(BackgroundProbe probe);
 
 // The RealMedia player's probe: sets gRealPlayerAvailable and gRealPlayerVersion. The answer
 // may still be coming in when this returns: reading it waits for it.

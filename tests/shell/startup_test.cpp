@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <future>
 #include <iterator>
 
 namespace vyro {
@@ -90,6 +91,70 @@ TEST_F(Shell, WithoutRealMediaTheFirstStartWarnsOnceAndAsksForARestart) {
   EXPECT_FALSE(Start());
   EXPECT_EQ(StartupSteps(), kFullOrder);
   EXPECT_EQ(Count("MsgBox"), 0);
+}
+
+// The probe's answer held back, as libmpv loading on its thread: the window is up and the start
+// returns; the rest waits for the answer without holding the event loop, and comes with it.
+class HeldProbe {
+ public:
+  HeldProbe() : answer_(promise_.get_future().share()) {
+    previous_ = SubMain::SetBackgroundProbe([this] { return answer_; });
+  }
+  ~HeldProbe() { SubMain::SetBackgroundProbe(previous_); }
+  void Answer(bool yes) { promise_.set_value(yes); }
+
+ private:
+  std::promise<bool> promise_;
+  std::shared_future<bool> answer_;
+  SubMain::BackgroundProbe previous_;
+};
+
+TEST_F(Shell, TheRestOfTheStartWaitsForTheProbeWithoutHoldingTheWindow) {
+  struct Case {
+    bool realMedia;
+    bool warnedBefore;  // the marker of an earlier warning is there
+    Steps steps;
+    std::vector<std::string> titles;  // the boxes that come with the answer
+    bool ends;
+  };
+  const Case cases[] = {
+      {true, false, kFullOrder, {}, false},
+      {false, true, kFullOrder, {}, false},
+      {false,
+       false,
+       kOrderToTheFirstScreen,
+       {"RealPlayer NOT installed or Version Requires upgrading", "Re-Start Vyro Viewer"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.realMedia << c.warnedBefore);
+    UnloadMainForm();
+    UnloadIconForm();
+    Messenger().close();
+    fs::remove(prog_ / "Bounced.txt");
+    if (c.warnedBefore) std::ofstream(prog_ / "Bounced.txt") << "\r\n";
+    RemoteControl().Hide();
+    HeldProbe probe;
+    ASSERT_FALSE(Start());
+    // The window is up and the event loop runs; nothing after the first screen has run.
+    EXPECT_TRUE(MainForm().isVisible());
+    EXPECT_TRUE(SubMain::StartPending());
+    EXPECT_EQ(StartupSteps(), kOrderToTheFirstScreen);
+    EXPECT_FALSE(SubMain::FinishStart(30));
+    EXPECT_TRUE(SubMain::StartPending());
+    EXPECT_FALSE(RemoteControl().Visible());
+    dlg_->calls.clear();
+    probe.Answer(c.realMedia);
+    EXPECT_EQ(Ends([] { ASSERT_TRUE(SubMain::FinishStart(5000)); }), c.ends);
+    EXPECT_FALSE(SubMain::StartPending());
+    EXPECT_EQ(StartupSteps(), c.steps);
+    std::vector<std::string> titles;
+    for (const auto& call : dlg_->calls)
+      if (call.kind == "MsgBox") titles.push_back(call.title);
+    EXPECT_EQ(titles, c.titles);
+    EXPECT_EQ(bool(gRealPlayerAvailable), c.realMedia);
+    EXPECT_EQ(RemoteControl().Visible(), !c.ends);
+  }
 }
 
 TEST_F(Shell, AStepThatFailsEndsTheStartWithTheFatalBoxAndTheLog) {

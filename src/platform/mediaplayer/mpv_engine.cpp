@@ -88,10 +88,13 @@ bool demuxerListed(mpv_handle* h, const char* format) {
   return found;
 }
 
-// libmpv refuses to start unless numbers are formatted the C way.
-void useCNumbers() { std::setlocale(LC_NUMERIC, "C"); }
-
 }  // namespace
+
+void MpvEngine::useCNumbers() {
+  // Set only when it differs: a probe on another thread then only reads the locale.
+  const char* now = std::setlocale(LC_NUMERIC, nullptr);
+  if (!now || std::strcmp(now, "C") != 0) std::setlocale(LC_NUMERIC, "C");
+}
 
 bool MpvEngine::libraryReads(const char* format) {
   useCNumbers();

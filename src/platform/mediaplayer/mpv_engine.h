@@ -58,6 +58,8 @@ class MpvEngine : public Engine {
   // Whether the media library reads `format` (a demuxer name such as "rm"), asked of a libmpv
   // instance of its own that ends with the call.
   static bool libraryReads(const char* format);
+  // libmpv refuses to start unless numbers are formatted the C way: sets LC_NUMERIC to "C".
+  static void useCNumbers();
   // The options libmpv is started with, in order (the benchmark starts bare libmpv with the same).
   static std::vector<std::pair<QByteArray, QByteArray>> startOptions(const MpvSettings& settings);
 

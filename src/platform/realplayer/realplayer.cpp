@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <system_error>
 
 namespace vyro::realplayer {
 
@@ -42,17 +43,44 @@ RealPlayer::~RealPlayer() {
 
 bool RealPlayer::available() { return availableLater().get(); }
 
-std::shared_future<bool> RealPlayer::availableLater() {
-  if (media::customEngineFactory()) {
-    return std::async(std::launch::deferred, [] {
-             std::unique_ptr<Engine> e = media::createEngine();
-             return e && e->canDemux(QStringLiteral("rm"));
-           }).share();
-  }
-  // libmpv's answer does not change during a run.
-  static const std::shared_future<bool> answer =
-      std::async(std::launch::deferred, [] { return media::MpvEngine::libraryReads("rm"); }).share();
+namespace {
+
+std::shared_future<bool> customEngineAnswer() {
+  return std::async(std::launch::deferred, [] {
+           std::unique_ptr<Engine> e = media::createEngine();
+           return e && e->canDemux(QStringLiteral("rm"));
+         }).share();
+}
+
+// libmpv's answer does not change during a run: it is found once, on a thread of its own when
+// that can be had, and shared.
+std::shared_future<bool> libmpvAnswer() {
+  static const std::shared_future<bool> answer = [] {
+    // libmpv wants C numbers; the locale is set here, on the caller's thread, so that the worker
+    // finds it already set.
+    media::MpvEngine::useCNumbers();
+    try {
+      return std::async(std::launch::async, [] { return media::MpvEngine::libraryReads("rm"); }).share();
+    } catch (const std::system_error&) {
+      return std::async(std::launch::deferred, [] { return media::MpvEngine::libraryReads("rm"); }).share();
+    }
+  }();
   return answer;
+}
+
+}  // namespace
+
+std::shared_future<bool> RealPlayer::availableLater() {
+  if (media::customEngineFactory()) return customEngineAnswer();
+  // Nothing starts until the answer is first read (or the background probe starts it).
+  static const std::shared_future<bool> answer =
+      std::async(std::launch::deferred, [] { return libmpvAnswer().get(); }).share();
+  return answer;
+}
+
+std::shared_future<bool> RealPlayer::availableInBackground() {
+  if (media::customEngineFactory()) return customEngineAnswer();
+  return libmpvAnswer();
 }
 
 void RealPlayer::post(int number, const QVariantList& args, std::function<void()> emitter) {

@@ -48,6 +48,10 @@ class RealPlayer : public QWidget, private media::ClipSession::Host {
   // The same probe, put off: it runs when its answer is first read, so a window can come up
   // before libmpv loads. libmpv's answer is found once and shared.
   static std::shared_future<bool> availableLater();
+  // The same probe on a thread of its own, started by the first call, so that the caller's thread
+  // goes on while libmpv loads; reading the answer waits for it. Both calls give the one answer.
+  // (Engines made by a test's factory answer on the reader's thread, as availableLater.)
+  static std::shared_future<bool> availableInBackground();
 
   QString RmSource() const { return source_; }            // 102
   void setRmSource(const QString& source);
