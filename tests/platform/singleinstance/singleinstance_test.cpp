@@ -584,7 +584,9 @@ TEST_F(SingleInstance, TextsThatNeverEndCannotFillTheMemory) {
   Mailbox box;
   ASSERT_TRUE(box.open(Caption));
   const sockaddr_un address = Address(box.path());
-  constexpr int Flood = 200;
+  // Under AddressSanitizer the memory figure says nothing (below), and 200 MiB through its checks
+  // takes minutes: a smaller flood still overruns the bound on pending bytes several times.
+  constexpr int Flood = kAddressSanitizer ? 40 : 200;
   // Each connection announces a text of the largest size and sends all of it but the last byte.
   const std::string almost(MaxTextBytes - 1, 'x');
   rusage start {};
