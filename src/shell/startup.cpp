@@ -420,7 +420,7 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
     if (!gRealPlayerAvailable.settled()) gRealPlayerAvailable.await(BackgroundProbeNow());
   });
   // An answer at hand (the probe read already, or one that runs where it is read) is taken now.
-  pendingRest = [&f, warningPending] { RestOfStart(f, warningPending); };
+  pendingRest = [window = &f, warningPending] { RestOfStart(*window, warningPending); };
   if (!gRealPlayerAvailable.running()) {
     RunRest();
     return;
