@@ -330,18 +330,23 @@ void ProbeEntry(ReadEntry& e) {
 
 // Runs work(k) for k in [0, count) in batches on up to eight threads (this one among them) while
 // go(k) allows: a batch whose first k it refuses, and every later one, is not started. Each
-// thread's `work` is made by makeWork() on that thread.
+// thread's `work` (which raises nothing) is made by makeWork() on that thread; a thread that
+// cannot make it takes no batch.
 template <class MakeWork, class Go>
 void ForEachInBatches(int count, MakeWork&& makeWork, Go&& go) {
   constexpr int kBatch = 64;
   std::atomic<int> next{0};
-  auto run = [&] {
-    auto work = makeWork();
-    for (;;) {
-      const int from = next.fetch_add(kBatch);
-      if (from >= count || !go(from)) return;
-      const int to = std::min(count, from + kBatch);
-      for (int k = from; k < to && go(k); ++k) work(k);
+  auto run = [&]() -> std::exception_ptr {
+    try {
+      auto work = makeWork();
+      for (;;) {
+        const int from = next.fetch_add(kBatch);
+        if (from >= count || !go(from)) return nullptr;
+        const int to = std::min(count, from + kBatch);
+        for (int k = from; k < to && go(k); ++k) work(k);
+      }
+    } catch (...) {
+      return std::current_exception();
     }
   };
   std::vector<std::thread> helpers;
@@ -349,12 +354,14 @@ void ForEachInBatches(int count, MakeWork&& makeWork, Go&& go) {
   const int wanted = int(std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 8));
   const int helpersWanted = std::min(wanted, count / (4 * kBatch) + 1) - 1;
   try {
-    for (int t = 0; t < helpersWanted; ++t) helpers.emplace_back(run);
+    for (int t = 0; t < helpersWanted; ++t) helpers.emplace_back([&run] { run(); });
   } catch (const std::system_error&) {
     // Fewer helpers: this thread does the rest.
   }
-  run();
+  const std::exception_ptr failure = run();
   for (std::thread& h : helpers) h.join();
+  // Work left undone, with nobody to do it.
+  if (failure && next.load() < count) std::rethrow_exception(failure);
 }
 
 class Loader {
@@ -771,37 +778,41 @@ void Loader::ReadEntries() {
   std::vector<std::pair<int, LastErrorInfo>> errors;
   const profile::Document& doc = file_->document();
   const LastErrorInfo before = LastError();  // this thread reads entries too
-  ForEachInBatches(
-      count,
-      [&] {
-        return [&, reader = std::make_shared<profile::Document::Reader>(doc), keys = std::make_shared<KeyTable>()](int k) {
-          ReadEntry& e = read[size_t(k)];
-          ClearLastError();
-          try {
-            ReadOneEntry(k + 1, *reader, *keys, programFolder, e);
-          } catch (...) {
-            e.movie.reset();
-            e.failure = std::current_exception();
-          }
-          if (LastError().number != 0) {
-            std::lock_guard<std::mutex> lock(errorsMutex);
-            errors.emplace_back(k, LastError());
-          }
-          if (!e.movie) {
-            int seen = firstDamaged.load();
-            while (k < seen && !firstDamaged.compare_exchange_weak(seen, k)) {
+  try {
+    ForEachInBatches(
+        count,
+        [&] {
+          return [&, reader = std::make_shared<profile::Document::Reader>(doc), keys = std::make_shared<KeyTable>()](int k) {
+            ReadEntry& e = read[size_t(k)];
+            ClearLastError();
+            try {
+              ReadOneEntry(k + 1, *reader, *keys, programFolder, e);
+            } catch (...) {
+              e.movie.reset();
+              e.failure = std::current_exception();
             }
-            return;
-          }
-          if (anyCdDrive || e.address || system::IsAddress(e.movie->Path() + e.movie->MovieName())) return;
-          try {
-            ProbeEntry(e);
-          } catch (...) {
-            e.probed = false;  // tested again the ordinary way
-          }
-        };
-      },
-      [&](int k) { return k < firstDamaged.load(std::memory_order_relaxed); });
+            if (LastError().number != 0) {
+              std::lock_guard<std::mutex> lock(errorsMutex);
+              errors.emplace_back(k, LastError());
+            }
+            if (!e.movie) {
+              int seen = firstDamaged.load();
+              while (k < seen && !firstDamaged.compare_exchange_weak(seen, k)) {
+              }
+              return;
+            }
+            if (anyCdDrive || e.address || system::IsAddress(e.movie->Path() + e.movie->MovieName())) return;
+            try {
+              ProbeEntry(e);
+            } catch (...) {
+              e.probed = false;  // tested again the ordinary way
+            }
+          };
+        },
+        [&](int k) { return k < firstDamaged.load(std::memory_order_relaxed); });
+  } catch (const std::bad_alloc&) {
+    OutOfMemory();
+  }
   LastError() = before;
   std::sort(errors.begin(), errors.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
@@ -864,18 +875,22 @@ void Loader::ReadEntries() {
       const std::string file = e.movie->Path() + e.movie->MovieName();
       if (!e.address && !system::IsAddress(file) && !cd::IsInCdDrive(file)) toProbe.push_back(k);
     }
-    ForEachInBatches(
-        int(toProbe.size()),
-        [&] {
-          return [&](int j) {
-            try {
-              ProbeEntry(read[size_t(toProbe[size_t(j)])]);
-            } catch (...) {
-              read[size_t(toProbe[size_t(j)])].probed = false;
-            }
-          };
-        },
-        [](int) { return true; });
+    try {
+      ForEachInBatches(
+          int(toProbe.size()),
+          [&] {
+            return [&](int j) {
+              try {
+                ProbeEntry(read[size_t(toProbe[size_t(j)])]);
+              } catch (...) {
+                read[size_t(toProbe[size_t(j)])].probed = false;
+              }
+            };
+          },
+          [](int) { return true; });
+    } catch (const std::bad_alloc&) {
+      OutOfMemory();
+    }
   }
 
   Settle();

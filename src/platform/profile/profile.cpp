@@ -86,24 +86,24 @@ bool ForEachRawLine(std::string_view all, F&& line) {
 // Eight bytes at a time: a LF whose byte before is no CR.
 bool CrLfThroughout(std::string_view lines) {
   if (lines.empty()) return true;
-  if (lines.back() != '\n' || lines.front() == '\n') return false;
-  if constexpr (std::endian::native != std::endian::little) return lines.find('\n') == lines.size() - 1 &&
-                                                                    lines[lines.size() - 2] == '\r';
-  constexpr uint64_t kLow = 0x0101010101010101ull, kHigh = 0x8080808080808080ull, kSeven = 0x7F7F7F7F7F7F7F7Full;
-  // The high bit of each byte of `word` that equals `c`.
-  auto equal = [](uint64_t word, char c) {
-    const uint64_t x = word ^ (kLow * uint8_t(c));
-    return ~(((x & kSeven) + kSeven) | x) & kHigh;
-  };
+  if (lines.back() != '\n') return false;
   const char* p = lines.data();
   const size_t n = lines.size();
-  uint64_t before = 0;  // the byte before the word, in the low byte
   size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, p + i, 8);
-    if (equal(word, '\n') & ~equal((word << 8) | before, '\r')) return false;
-    before = word >> 56;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kLow = 0x0101010101010101ull, kHigh = 0x8080808080808080ull, kSeven = 0x7F7F7F7F7F7F7F7Full;
+    // The high bit of each byte of `word` that equals `c`.
+    auto equal = [](uint64_t word, char c) {
+      const uint64_t x = word ^ (kLow * uint8_t(c));
+      return ~(((x & kSeven) + kSeven) | x) & kHigh;
+    };
+    uint64_t before = 0;  // the byte before the word, in the low byte (none before the first)
+    for (; i + 8 <= n; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      if (equal(word, '\n') & ~equal((word << 8) | before, '\r')) return false;
+      before = word >> 56;
+    }
   }
   for (; i < n; ++i)
     if (p[i] == '\n' && (i == 0 || p[i - 1] != '\r')) return false;

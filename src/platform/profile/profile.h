@@ -109,7 +109,6 @@ class Document {
   };
 
  public:
-
   // The look-ups above may keep in the document what they read from its file, so they are for one
   // thread at a time. A reader gives the same look-ups to one thread without keeping anything in
   // the document: several readers, on several threads, may read one document at once, also while
@@ -239,7 +238,8 @@ class Document {
   std::vector<Listed> lists_;                    // listed sections' lines and headers
   std::vector<std::string_view> rawLines_;       // lines as read, where they differ from
                                                  // their text for look-ups
-  std::vector<Slot> slots_;                      // a power of two in size, at most half full
+  std::vector<Slot> slots_;                      // a power of two in size, at most two thirds
+                                                 // full
   size_t indexed_ = 0;                           // used slots
 };
 
