@@ -113,6 +113,8 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   void Lbl_MinDets_Click();
   void Lbl_MinDets_DblClick();
   void Lbl_SliderMiniMode_Click();
+  // True while the full-screen switch runs: the mini-mode refit then neither pauses, repaints nor
+  // resumes a RealMedia clip (the switch does so itself).
   bool SizeSwitchFlag = false;
 
   // Details panels, side menu bar and links.
@@ -287,9 +289,6 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   // Mini mode: the current entry's player fills the window below the toolbar and the slider.
   void ResizeincSlider();
   void ReposHeightWidth();
-  // True while the full-screen toggle is part-way through its switch: the RealMedia player is
-  // then neither paused nor resumed by ResizeincSlider.
-  bool InFullScreenSwitch = false;
   void Label22_MouseMove();
   // The menus' opening steps.
   void mnu_Dummy_Click();

@@ -58,10 +58,10 @@ void SkinPart::ResizeincSlider() {
     });
     Skip([&] { shell::SetLeft(w_.Med_Preview, ParkedLeft); });
     Skip([&] {
-      if (!w_.InFullScreenSwitch && local && w_.RealAudio1->RmPausable()) w_.RealAudio1->RmPlayPause();
+      if (!w_.SizeSwitchFlag && local && w_.RealAudio1->RmPausable()) w_.RealAudio1->RmPlayPause();
     });
     Skip([&] { ApplyFit(w_.RealAudio1, RealMediaMiniFit(MiniFitOf())); });
-    if (!w_.InFullScreenSwitch) {
+    if (!w_.SizeSwitchFlag) {
       Skip([&] { w_.repaint(); });
       Skip([&] {
         if (local && w_.RealAudio1->RmPlayable()) w_.RealAudio1->RmPlayPause();
