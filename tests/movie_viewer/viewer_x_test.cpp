@@ -110,7 +110,13 @@ TEST(MovieViewerOnX, FoundByTitleRaisedAndOnlyItGetsTheSpace) {
   // The viewer playing, as it is on the screen.
   ASSERT_TRUE(desktop::RaiseWindow(id));
   test::waitFor([&] { return stackIndex(id) > stackIndex(otherId); }, 10000);
-  const QImage shot = QGuiApplication::primaryScreen()->grabWindow(WId(id)).toImage();
+  // A slow machine (or a sanitizer build) can take a while to put the first frame up after the
+  // raise: look again until the picture is there or the wait ends.
+  QImage shot;
+  test::waitFor([&] {
+    shot = QGuiApplication::primaryScreen()->grabWindow(WId(id)).toImage();
+    return Detail(shot) > 0.3;
+  }, test::kViewerWaitMs);
   EXPECT_TRUE(shot.save("movie-viewer-playing.png"));
   EXPECT_GE(shot.width(), 320);
   EXPECT_GT(Detail(shot), 0.3) << "the viewer's window shows no picture";
