@@ -332,41 +332,49 @@ bool MediaPlayer::DurationKnown() const {
   return session_.loaded() && engine_->info().durationKnown;
 }
 
-double MediaPlayer::ClipDuration() const {
+double MediaPlayer::durationIn(int unit) const {
   if (!DurationKnown()) return 0;
   const ClipInfo info = engine_->info();
-  if (unit_ == 1) return info.frameRate > 0 ? std::round(info.duration * info.frameRate) : 0;
+  if (unit == 1) return info.frameRate > 0 ? std::round(info.duration * info.frameRate) : 0;
   return info.duration;
 }
 
-double MediaPlayer::PlayPosition() const {
+double MediaPlayer::positionIn(int unit) const {
   if (!session_.loaded()) return 0;
   if (const auto& pinned = session_.pinned()) {
-    if (pinned->unit == unit_) return pinned->value;
+    if (pinned->unit == unit) return pinned->value;
     const double fps = frameRate();
     if (fps <= 0) return 0;
-    return unit_ == 1 ? pinned->value * fps : pinned->value / fps;
+    return unit == 1 ? pinned->value * fps : pinned->value / fps;
   }
   const double seconds = engine_->position();
-  if (unit_ == 0) return seconds;
+  if (unit == 0) return seconds;
   const double frames = seconds * frameRate();
   const double whole = std::round(frames);
   return std::fabs(frames - whole) < 1e-3 ? whole : frames;
 }
 
-void MediaPlayer::setPlayPosition(double value) {
+void MediaPlayer::moveToIn(double value, int unit) {
   if (!session_.loaded() || !std::isfinite(value)) return;
   const double fps = frameRate();
-  if (unit_ == 1 && fps <= 0) return;  // no frames to count
-  double seconds = unit_ == 1 ? value / fps : value;
+  if (unit == 1 && fps <= 0) return;  // no frames to count
+  double seconds = unit == 1 ? value / fps : value;
   const ClipInfo info = engine_->info();
   if (info.durationKnown) seconds = std::min(seconds, info.duration);
   seconds = std::max(0.0, seconds);
   double kept = std::max(0.0, value);
-  if (info.durationKnown) kept = std::min(kept, unit_ == 1 ? std::round(info.duration * fps) : info.duration);
+  if (info.durationKnown) kept = std::min(kept, unit == 1 ? std::round(info.duration * fps) : info.duration);
   // Half a millisecond early, so that a frame's own time never lands on the frame after it.
-  session_.moveTo(std::max(0.0, seconds - 0.0005), {kept, unit_});
+  session_.moveTo(std::max(0.0, seconds - 0.0005), {kept, unit});
 }
+
+double MediaPlayer::ClipDuration() const { return durationIn(unit_); }
+double MediaPlayer::PlayPosition() const { return positionIn(unit_); }
+void MediaPlayer::setPlayPosition(double value) { moveToIn(value, unit_); }
+
+double MediaPlayer::ClipDurationSeconds() const { return durationIn(0); }
+double MediaPlayer::PlayPositionSeconds() const { return positionIn(0); }
+void MediaPlayer::setPlayPositionSeconds(double seconds) { moveToIn(seconds, 0); }
 
 void MediaPlayer::setSpanStart(double seconds) { session_.setSpanStart(seconds); }
 

@@ -79,6 +79,10 @@ class MediaPlayer : public QWidget, private ClipSession::Host {
   void setPlayPosition(double value);
   double CurrentPosition() const { return PlayPosition(); }
   void setCurrentPosition(double value) { setPlayPosition(value); }
+  // The same reads and seek in seconds whatever PositionUnit holds; PositionUnit stays as it is.
+  double ClipDurationSeconds() const;
+  double PlayPositionSeconds() const;
+  void setPlayPositionSeconds(double seconds);
   int PositionUnit() const { return unit_; }
   void setPositionUnit(int unit) { unit_ = unit == 1 ? 1 : 0; }
   int DisplayMode() const { return PositionUnit(); }
@@ -200,6 +204,9 @@ class MediaPlayer : public QWidget, private ClipSession::Host {
  private:
   using State = ClipSession::State;
 
+  double durationIn(int unit) const;
+  double positionIn(int unit) const;
+  void moveToIn(double value, int unit);
   void openEntry(int index);
   void onOpened();
   void onOpenFailed();

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using vyro::media::MediaPlayer;
 using vyro::test::deliverPosted;
 namespace sim = vyro::media::sim;
@@ -76,6 +78,27 @@ TEST_F(SimMediaPlayer, PositionSetWhilePausedReadsBackAsSet) {
   player.StartPlayback();
   world.advance(100);
   EXPECT_NEAR(player.PlayPosition(), 11 / 25.0 + 0.1, 1e-9);
+}
+
+// Readers that store seconds (loop ends, spans, the transport's marks) must not get frames
+// because the transport left the unit on frames, nor change the unit for the other readers.
+TEST_F(SimMediaPlayer, SecondsMembersIgnoreAndKeepTheUnitInForce) {
+  player.setStartOnLoad(false);
+  player.setClipSource(kClip);
+  player.setPositionUnit(1);
+  EXPECT_DOUBLE_EQ(player.ClipDuration(), 50);
+  EXPECT_DOUBLE_EQ(player.ClipDurationSeconds(), 2.0);
+  player.setPlayPositionSeconds(0.4);
+  EXPECT_EQ(player.PositionUnit(), 1);
+  EXPECT_DOUBLE_EQ(player.PlayPositionSeconds(), 0.4);
+  EXPECT_DOUBLE_EQ(player.PlayPosition(), 10);
+  player.setPlayPosition(25);
+  EXPECT_DOUBLE_EQ(player.PlayPositionSeconds(), 1.0);
+  player.setPlayPositionSeconds(99);  // past the end: held at the end
+  EXPECT_DOUBLE_EQ(player.PlayPositionSeconds(), 2.0);
+  player.setPositionUnit(0);
+  player.setPlayPositionSeconds(std::nan(""));  // refused, nothing moves
+  EXPECT_DOUBLE_EQ(player.PlayPosition(), 2.0);
 }
 
 TEST_F(SimMediaPlayer, EndEventOnceAfterAllRepeatsThroughTheEventLoop) {
