@@ -15,7 +15,7 @@ VYRO_BUILD_PACKAGES=(
 # libFuzzer runtime for the sanitizer tree, with llvm-symbolizer (package llvm), which puts
 # function names and source lines into the sanitizers' reports.
 VYRO_TEST_PACKAGES=(
-  xvfb xauth sox python3 clang libclang-rt-14-dev llvm
+  xvfb xauth sox python3 clang libclang-rt-14-dev llvm cd-paranoia
 )
 
 # vyro_missing_packages PKG...: prints those of the named packages that are not installed.

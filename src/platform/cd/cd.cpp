@@ -47,6 +47,24 @@ int TrackNumberOf(const std::string& fileName) {
   return (name[5] - '0') * 10 + (name[6] - '0');
 }
 
+namespace {
+class BackendReader : public SectorReader {
+ public:
+  BackendReader(Backend& backend, std::string drive) : backend_(backend), drive_(std::move(drive)) {}
+  bool read(long lsn, long count, std::vector<uint8_t>& out, std::string* error) override {
+    return backend_.readAudio(drive_, lsn, count, out, error);
+  }
+
+ private:
+  Backend& backend_;
+  std::string drive_;
+};
+}  // namespace
+
+std::unique_ptr<SectorReader> Backend::openReader(const std::string& drive, std::string*) {
+  return std::make_unique<BackendReader>(*this, drive);
+}
+
 Backend& current() { return slot().current(); }
 void install(std::unique_ptr<Backend> backend) { slot().exchange(std::move(backend)); }
 std::unique_ptr<Backend> exchange(std::unique_ptr<Backend> backend) { return slot().exchange(std::move(backend)); }

@@ -43,9 +43,21 @@ std::string TrackFileName(int track);
 // The track number of a name "TrackNN.cda" (any case of ".cda"), or 0.
 int TrackNumberOf(const std::string& fileName);
 
+// A reader kept open on one drive for a run of reads, all on the one thread that made it
+// (a recorder's reading thread). The real one reads through libcdio-paranoia.
+class SectorReader {
+ public:
+  virtual ~SectorReader() = default;
+  // Reads `count` sectors from absolute sector `lsn`, as Backend::readAudio; false on failure.
+  virtual bool read(long lsn, long count, std::vector<uint8_t>& out, std::string* error) = 0;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
+  // A reader of `drive`'s sectors; nullptr, with `error`, when the drive cannot be read. The
+  // default reads through readAudio.
+  virtual std::unique_ptr<SectorReader> openReader(const std::string& drive, std::string* error);
   // The drive folders present, in order ("/dev/sr0/", ...).
   virtual std::vector<std::string> drives() = 0;
   // The drive folder that `path` lies in ("/dev/sr0/Track01.cda" -> "/dev/sr0/"), or nullopt.

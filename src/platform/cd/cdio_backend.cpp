@@ -15,6 +15,9 @@
 
 namespace vyro::cd {
 
+// paranoia_reader.cpp: a reader through libcdio-paranoia on an open handle it takes over.
+std::unique_ptr<SectorReader> MakeParanoiaReader(CdIo_t* handle, const std::string& drive, std::string* error);
+
 namespace {
 
 std::mutex& registryMutex() {
@@ -117,6 +120,12 @@ class CdioBackend : public Backend {
       }
     }
     return true;
+  }
+
+  std::unique_ptr<SectorReader> openReader(const std::string& drive, std::string* error) override {
+    CdioHandle cd = open(drive, error);
+    if (!cd) return nullptr;
+    return MakeParanoiaReader(cd.release(), DriveFolderText(drive), error);
   }
 
  private:

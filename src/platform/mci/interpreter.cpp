@@ -1,6 +1,7 @@
 // The command strings of the CD device: parsing, the device's state and its replies.
 #include "platform/backend_slot.h"
 #include "platform/cd/cd.h"
+#include "platform/mci/capture.h"
 #include "platform/mci/mci.h"
 
 #include <algorithm>
@@ -412,6 +413,13 @@ int32_t run(const std::string& command, std::string& reply) {
           w.end());
   if (w.empty()) return fail(UnknownCommand, "An empty command was sent to the CD device.");
   const std::string verb = lower(w[0]);
+  // The wave recorder has commands of its own.
+  if ((verb == "open" && w.size() >= 2 && lower(w[1]) == "new") || (w.size() >= 2 && capture::Owns(lower(w[1])))) {
+    capture::Outcome o = verb == "open" ? capture::Open(w, command) : capture::Run(w, command);
+    return o.code == Ok ? Ok : fail(o.code, o.text);
+  }
+  if ((verb == "record" || verb == "save") && w.size() >= 2)
+    return fail(NotOpen, "The device \"" + w[1] + "\" is not open.");
   if (verb == "open") return openDevice(w, command);
   static const char* const verbs[] = {"close", "set", "status", "seek", "play", "pause", "resume", "stop"};
   if (std::find(std::begin(verbs), std::end(verbs), verb) == std::end(verbs))
@@ -420,6 +428,7 @@ int32_t run(const std::string& command, std::string& reply) {
   State& s = state();
   const std::string name = lower(w[1]);
   if (verb == "close" && name == "all") {
+    capture::Close();
     closeCd();
     return Ok;
   }
@@ -469,6 +478,9 @@ std::string generalText(int32_t code) {
     case OutOfRange: return "The position is not on the disc.";
     case PlayFailed: return "The CD cannot be played.";
     case NotAudio: return "The track holds data, not sound.";
+    case NothingRecorded: return "Nothing was recorded.";
+    case ReadFailed: return "The recording could not be read from the disc.";
+    case WriteFailed: return "The recording could not be written.";
     default: return "The CD device reported error " + std::to_string(code) + ".";
   }
 }
@@ -478,7 +490,9 @@ std::string generalText(int32_t code) {
 int32_t SendString(const std::string& command, std::string* reply, int replyLength) {
   player().heard(command);
   std::string text;
+  capture::Observe();
   int32_t rc = run(command, text);
+  capture::Observe();
   if (rc == Ok && reply) *reply = text.substr(0, size_t(std::max(0, replyLength)));
   return rc;
 }
@@ -492,13 +506,29 @@ std::string ErrorText(int32_t code) {
 void UseDrive(const std::string& path) { state().drivePath = path; }
 
 void Reset() {
+  capture::Close();
   closeCd();
   state().drivePath.clear();
 }
 
 Player& current() { return player(); }
 
+std::optional<capture::Hearing> capture::HearCd() {
+  State& s = state();
+  if (!s.cd) return std::nullopt;
+  Device& d = *s.cd;
+  capture::Hearing h;
+  h.drive = d.drive;
+  h.toc = d.toc;
+  if (d.toc) {
+    h.frame = positionOf(d);
+    h.playing = d.mode == Mode::Playing;
+  }
+  return h;
+}
+
 std::unique_ptr<Player> exchange(std::unique_ptr<Player> p) {
+  capture::Close();
   closeCd();
   return slot().exchange(std::move(p));
 }

@@ -24,6 +24,12 @@ class Backend;
 //   seek <name> to <position>|start|end
 //   play <name> [from <position>] [to <position>]   without "to": to the end of the disc
 //   pause <name> | resume <name> | stop <name>
+//
+// The wave recorder (see capture.h for what a recording holds):
+//   open new type waveaudio alias <name>
+//   set <name> bitspersample 8|16 | samplespersec 11025|22050|44100 | channels 1|2
+//   record <name> | stop <name> | save <name> <file> (a quoted name may hold blanks) | close <name>
+// "close all" closes the recorder as well.
 // Every command also takes "wait" and "notify"; nothing is ever notified. A device is named by
 // its alias or by its type ("stop cdaudio" stops the open CD device).
 //
@@ -50,6 +56,9 @@ enum Result : int32_t {
   OutOfRange = 7,      // a position or track that is not on the disc
   PlayFailed = 8,      // the sound could not be started
   NotAudio = 9,        // a data track
+  NothingRecorded = 10,  // the wave recorder heard no CD sound to save
+  ReadFailed = 11,       // the recording's sound could not be read from the disc
+  WriteFailed = 12,      // the recording's file could not be written
 };
 
 // Sends `command`. The reply (when `reply` is given) holds at most `replyLength` characters; on a
@@ -70,6 +79,10 @@ void StopDisc(QWidget* callbackWindow = nullptr);
 
 // Closes every device (the engine with it). The simulation's scope does this as well.
 void Reset();
+
+// Lets the wave recorder's reading thread read a recording's track at once instead of keeping
+// pace with the play clock (benchmarks of the reading and writing alone).
+void SetRecorderUnpaced(bool on);
 
 // What sounds the disc. The interpreter keeps the devices' state (time format, the position
 // while nothing plays) and hands the player spans of the disc.

@@ -3,6 +3,7 @@
 // protocol of our own, so the engine never opens the drive itself.
 #include "base/shared_library.h"
 #include "platform/cd/cd.h"
+#include "platform/mci/capture.h"
 #include "platform/mci/mci.h"
 #include "platform/mediaplayer/mpv_engine.h"
 
@@ -238,6 +239,13 @@ class MpvPlayer : public Player {
 int64_t SectorStream::read(char* buf, uint64_t nbytes) {
   if (cancelled_) return -1;
   if (pos_ >= size() || nbytes == 0) return 0;
+  if (capture::HoldsDrive()) {
+    // The recorder reads the drive now: one reader at a time, so the player sounds silence.
+    const int64_t n = std::min<int64_t>(int64_t(nbytes), size() - pos_);
+    std::memset(buf, 0, size_t(n));
+    pos_ += n;
+    return n;
+  }
   const long sector = long(pos_ / kSectorBytes);
   if (cacheFirst_ < 0 || sector < cacheFirst_ || sector >= cacheFirst_ + long(cache_.size() / kSectorBytes)) {
     const long n = std::min(kSectorsARead, span_.count - sector);

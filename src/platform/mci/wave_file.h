@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The wave recorder's output: CD audio (44.1 kHz, 16-bit, stereo) converted to the format asked
+// for, and the WAV file it is written to.
+namespace vyro::mci {
+
+struct WaveFormat {
+  int bits = 16;      // 8 or 16
+  int rate = 44100;   // 11025, 22050 or 44100
+  int channels = 2;   // 1 or 2
+  int blockAlign() const { return channels * bits / 8; }
+  int byteRate() const { return rate * blockAlign(); }
+};
+
+// True for the formats the recorder makes.
+bool IsRecordableFormat(const WaveFormat& f);
+
+// CD audio (16-bit little-endian stereo at 44.1 kHz) in format `f`: stereo to mono as the mean of
+// the two channels, 44.1 kHz to 22.05 or 11.025 kHz through a low-pass decimating filter, 16 to 8
+// bits rounded to the nearest unsigned value. The result is the WAV file's sample data.
+std::vector<uint8_t> ConvertCdAudio(const std::vector<uint8_t>& pcm, const WaveFormat& f);
+
+// The bytes of a WAV file (RIFF, PCM format 1) holding `data` in format `f`.
+std::string WaveFileBytes(const WaveFormat& f, const std::vector<uint8_t>& data);
+
+// Writes the WAV file under a temporary name in the same folder, then renames it over `path`, so
+// that `path` never holds half a file. False, with `error`, when it could not be written.
+bool WriteWaveFile(const std::string& path, const WaveFormat& f, const std::vector<uint8_t>& data,
+                   std::string* error);
+
+}  // namespace vyro::mci

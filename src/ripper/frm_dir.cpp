@@ -1,0 +1,79 @@
+#include "ripper/frm_dir.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QTreeView>
+
+#include "ripper/rip_window.h"
+
+namespace vyro::ripper {
+
+frmDir::frmDir(Rip& owner) : QDialog(&owner), owner_(owner) {
+  setObjectName("frmDir");
+  setWindowTitle("Select Output Folder");
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFixedSize(232, 272);
+  QFont font("Arial");
+  font.setPointSizeF(7.5);
+  setFont(font);
+  Drive1 = new QComboBox(this);
+  Drive1->setGeometry(8, 8, 216, 24);
+  QStringList places{"/", QDir::homePath()};
+  for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
+    if (v.isValid() && v.isReady() && !places.contains(v.rootPath())) places << v.rootPath();
+  Drive1->addItems(places);
+  model_ = new QFileSystemModel(this);
+  model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+  model_->setRootPath("/");
+  Dir1 = new QTreeView(this);
+  Dir1->setGeometry(8, 38, 216, 192);
+  Dir1->setModel(model_);
+  for (int c = 1; c < model_->columnCount(); ++c) Dir1->hideColumn(c);
+  Dir1->header()->hide();
+  Command1 = new QPushButton("&Done", this);
+  Command1->setGeometry(8, 238, 216, 26);
+  connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
+  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(Dir1, &QTreeView::activated, this, [this](const QModelIndex& i) { Dir1->setCurrentIndex(i); });
+  OpenFolder(owner_.OutputFolder());
+}
+
+void frmDir::Drive1_Change() { OpenFolder(Drive1->currentText().toStdString()); }
+
+void frmDir::OpenFolder(const std::string& folder) {
+  QString f = QString::fromStdString(folder);
+  if (f.size() > 1 && f.endsWith('/')) f.chop(1);
+  if (!QDir(f).exists()) return;
+  const QModelIndex i = model_->index(f);
+  Dir1->setCurrentIndex(i);
+  Dir1->scrollTo(i);
+  Dir1->expand(i);
+}
+
+std::string frmDir::CurrentFolder() const {
+  QString f = model_->filePath(Dir1->currentIndex());
+  if (f.isEmpty()) f = "/";
+  return f.toStdString();
+}
+
+void frmDir::Command1_Click() {
+  hide();
+  done(Accepted);
+}
+
+void frmDir::done(int r) {
+  if (!stored_) {
+    stored_ = true;
+    std::string f = CurrentFolder();
+    if (f.empty() || f.back() != '/') f += '/';
+    owner_.Label2->setText(QString::fromStdString(f));
+  }
+  QDialog::done(r);
+}
+
+}  // namespace vyro::ripper

@@ -1,0 +1,280 @@
+// The job engine on the virtual clock with the simulated drive and player.
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "ripper_fixture.h"
+
+namespace vyro::ripper::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Engine : public RipperTest {
+ protected:
+  Engine() {
+    // Five tracks of 10.4 s (780 frames) each.
+    addDrive("/sim/cd0/", std::vector<long>(5, 780));
+  }
+
+  void addJobs(int n) {
+    for (int t = 1; t <= n; ++t) gJobs.Add(job("/sim/cd0/" + cd::TrackFileName(t), 10));
+  }
+
+  std::unique_ptr<Rip> window(const std::string& folder) {
+    auto rip = std::make_unique<Rip>();
+    rip->Label2->setText(QString::fromStdString(folder));
+    rip->RebuildJobList();
+    rip->Form_Activate();
+    return rip;
+  }
+
+  // Every status caption the window showed, in order, with repeats folded.
+  void watchStatus(Rip& rip) {
+    auto look = [this, &rip] {
+      const std::string s = rip.Status();
+      if (statuses.empty() || statuses.back() != s) statuses.push_back(s);
+      maxBar = std::max(maxBar, rip.ProgressBar1->value());
+    };
+    onStep = look;
+    clock.onIdle = look;
+  }
+
+  bool idle(Rip& rip) {
+    return !rip.Timer6.isActive() && !rip.Timer1.isActive() && !gTrackRecording && !gTrackSaved && rip.JobCounter() == 0;
+  }
+
+  std::vector<std::string> statuses;
+  int maxBar = 0;
+};
+
+TEST_F(Engine, OneTenSecondJobShowsItsCaptionsInOrderAndWritesTheTrack) {
+  gJobs.Add(job("/sim/cd0/Track02.cda", 10));
+  auto rip = window(outDir.path().string() + "/");
+  watchStatus(*rip);
+  rip->Cmd_StartEnc_Click();
+  EXPECT_FALSE(rip->Cmd_StartEnc->isEnabled());
+  EXPECT_TRUE(rip->Command2->isEnabled());
+  ASSERT_TRUE(run(*rip, 30, [&] { return !rip->Timer6.isActive(); }));
+
+  // The captions: recording, progress, saving, completed, copying, and the empty list.
+  std::vector<std::string> kinds;
+  for (const auto& s : statuses) {
+    std::string k = s.rfind("** RECORDING AUDIO ** ", 0) == 0 ? "recording"
+                    : s.rfind("Converting Track02.cda - ", 0) == 0 ? "converting"
+                                                                   : s;
+    if (kinds.empty() || kinds.back() != k) kinds.push_back(k);
+  }
+  const std::vector<std::string> expected = {"recording", "converting", "Saving WAV File - Please Wait....",
+                                             "Completed....", "Copying - Please Wait....", "No Files selected"};
+  EXPECT_EQ(std::vector<std::string>(kinds.end() - long(expected.size()), kinds.end()), expected);
+  EXPECT_TRUE(std::any_of(statuses.begin(), statuses.end(), [](const std::string& s) {
+    return s.find("Processing Track 1 Of 1") != std::string::npos;
+  }));
+  EXPECT_LT(maxBar, 100);
+  EXPECT_GE(maxBar, 85);
+  EXPECT_EQ(boxes->messages(), std::vector<std::string>{"Conversion(s) completed"});
+  EXPECT_EQ(boxes->calls.back().title, "Vyro Conversion Complete");
+  EXPECT_EQ(gJobs.Count(), 0);
+  EXPECT_EQ(rip->Fillist->count(), 0);
+  EXPECT_TRUE(idle(*rip));
+
+  // The WAV holds track 2 exactly.
+  const Wave w = readWave(outDir / "Track02.WAV");
+  EXPECT_EQ(w.format, 1);
+  EXPECT_EQ(w.channels, 2);
+  EXPECT_EQ(w.rate, 44100);
+  EXPECT_EQ(w.bits, 16);
+  EXPECT_EQ(w.byteRate, 176400);
+  EXPECT_EQ(w.blockAlign, 4);
+  EXPECT_TRUE(w.data == trackPcm(makeDisc(std::vector<long>(5, 780)), 2));
+}
+
+TEST_F(Engine, TheTrackStartCaptureAndWriteSendTheseStrings) {
+  gJobs.Add(job("/sim/cd0/Track03.cda", 10, "22050", "8", false));
+  auto rip = window(outDir.path().string() + "/");
+  rip->Cmd_StartEnc_Click();
+  player->clear();
+  ASSERT_TRUE(run(*rip, 30, [&] { return !rip->Timer6.isActive(); }));
+  const std::string temp = outDir.path().string() + "/Vyrotmp.Wav";
+  const std::vector<std::string> expected = {
+      "close all", "open cdaudio alias cd wait shareable", "set cd time format tmsf wait", "status cd media present",
+      "seek cd to 03", "play cd",
+      "open new Type waveaudio Alias capture", "set capture bitspersample 8", "set capture samplespersec 22050",
+      "set capture channels 1", "record capture",
+      "pause cd", "stop cdaudio", "stop cdaudio", "save capture \"" + temp + "\"", "close cdaudio", "pause cd",
+      "stop cdaudio"};
+  EXPECT_EQ(player->commands(), expected);
+  const Wave w = readWave(outDir / "Track03.WAV");
+  EXPECT_EQ(w.channels, 1);
+  EXPECT_EQ(w.rate, 22050);
+  EXPECT_EQ(w.bits, 8);
+  EXPECT_EQ(w.data.size(), 780u * 588 / 2);
+}
+
+TEST_F(Engine, StopDuringJobThreeOfFiveKeepsTheListAndStartGoesOnFromThere) {
+  addJobs(5);
+  auto rip = window(outDir.path().string() + "/");
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 120, [&] { return gCurJob == 3 && rip->Timer1.isActive() && rip->Lbl_PctTrackComplete->text() == "30%"; }));
+  rip->Command2_Click();
+  EXPECT_EQ(rip->Status(), "2 Tracks Converted in 0m 50s");
+  EXPECT_TRUE(idle(*rip));
+  EXPECT_EQ(gJobs.Count(), 5);
+  EXPECT_EQ(rip->Fillist->count(), 5);
+  EXPECT_TRUE(fs::exists(outDir / "Track01.WAV"));
+  EXPECT_TRUE(fs::exists(outDir / "Track02.WAV"));
+  EXPECT_FALSE(fs::exists(outDir / "Track03.WAV"));
+  EXPECT_FALSE(rip->Command2->isEnabled());
+  // Nothing more happens by itself.
+  EXPECT_FALSE(run(*rip, 5, [&] { return fs::exists(outDir / "Track03.WAV"); }));
+
+  // Start again: jobs 3 to 5 are converted.
+  ASSERT_TRUE(rip->Cmd_StartEnc->isEnabled());
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 120, [&] { return !rip->Timer6.isActive(); }));
+  const auto disc0 = makeDisc(std::vector<long>(5, 780));
+  for (int t = 1; t <= 5; ++t) EXPECT_TRUE(readWave(outDir / ("Track0" + std::to_string(t) + ".WAV")).data == trackPcm(disc0, t)) << t;
+  EXPECT_EQ(boxes->messages(), std::vector<std::string>{"Conversion(s) completed"});
+}
+
+TEST_F(Engine, StopWhileATrackWaitsForItsCopyCopiesItAndStartsNoNextJob) {
+  addJobs(3);
+  auto rip = window(outDir.path().string() + "/");
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 60, [&] { return gCurJob == 1 && gTrackSaved; }));
+  rip->Command2_Click();
+  EXPECT_TRUE(fs::exists(outDir / "Track01.WAV"));
+  EXPECT_TRUE(idle(*rip));
+  EXPECT_EQ(rip->Status(), "1 Tracks Converted in 0m 30s");
+  EXPECT_FALSE(run(*rip, 15, [&] { return fs::exists(outDir / "Track02.WAV"); }));
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
+  EXPECT_TRUE(fs::exists(outDir / "Track02.WAV"));
+  EXPECT_TRUE(fs::exists(outDir / "Track03.WAV"));
+}
+
+TEST_F(Engine, AJobOfNoLengthCountsAsDone) {
+  gJobs.Add(job("/sim/cd0/Track01.cda", 0));
+  gJobs.Add(job("/sim/cd0/Track02.cda", 10));
+  auto rip = window(outDir.path().string() + "/");
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
+  EXPECT_EQ(boxes->messages(), std::vector<std::string>{"Conversion(s) completed"});
+  EXPECT_TRUE(fs::exists(outDir / "Track02.WAV"));
+}
+
+TEST_F(Engine, AnUnwritableOutputFolderIsReportedNothingIsCopiedAndTheListIsKept) {
+  addJobs(2);
+  const std::string missing = (outDir / "gone").string() + "/";
+  auto rip = window(missing);
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
+  ASSERT_EQ(boxes->messages().size(), 1u);
+  const std::string box = boxes->messages()[0];
+  EXPECT_NE(box.find(missing + "Vyrotmp.Wav"), std::string::npos) << box;
+  EXPECT_NE(box.find("cannot be written"), std::string::npos) << box;
+  EXPECT_FALSE(fs::exists(missing));
+  EXPECT_EQ(gJobs.Count(), 2);
+  EXPECT_EQ(rip->Fillist->count(), 2);
+  EXPECT_TRUE(idle(*rip));
+  EXPECT_TRUE(rip->Cmd_StartEnc->isEnabled());
+}
+
+TEST_F(Engine, AStaleCaptureIsNeverCopiedWhenTheDriveIsGoneMidBatch) {
+  addJobs(2);
+  auto rip = window(outDir.path().string() + "/");
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 60, [&] { return fs::exists(outDir / "Track01.WAV"); }));
+  ASSERT_TRUE(run(*rip, 5, [&] { return gCurJob == 2 && rip->Timer1.isActive(); }));
+  disc->setDisc("/sim/cd0/", std::nullopt);  // the disc is taken out
+  ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
+  EXPECT_FALSE(fs::exists(outDir / "Track02.WAV"));
+  ASSERT_EQ(boxes->messages().size(), 1u);
+  EXPECT_NE(boxes->messages()[0].find("Track 2 could not be saved"), std::string::npos) << boxes->messages()[0];
+  EXPECT_EQ(gJobs.Count(), 2);
+}
+
+TEST_F(Engine, AnOutputFolderWithBlanksWorks) {
+  const fs::path folder = outDir / "my rips folder";
+  fs::create_directories(folder);
+  gJobs.Add(job("/sim/cd0/Track01.cda", 10));
+  auto rip = window(folder.string() + "/");
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 30, [&] { return !rip->Timer6.isActive(); }));
+  EXPECT_EQ(boxes->messages(), std::vector<std::string>{"Conversion(s) completed"});
+  EXPECT_TRUE(readWave(folder / "Track01.WAV").data == trackPcm(makeDisc(std::vector<long>(5, 780)), 1));
+}
+
+TEST_F(Engine, AJobThatIsNoCdTrackIsSkippedAndNothingIsWrittenForIt) {
+  gJobs.Add(job("/sim/cd0/Track01.cda", 10));
+  WavestoProc wav = job("/home/user/voice.wav", 0);
+  gJobs.Add(wav);
+  gJobs.Add(job("/sim/cd0/Track02.cda", 10));
+  auto rip = window(outDir.path().string() + "/");
+  watchStatus(*rip);
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
+  EXPECT_TRUE(std::find(statuses.begin(), statuses.end(),
+                        "Skipped voice.wav - not an Audio CD track - Track 2 Of 3") != statuses.end());
+  EXPECT_FALSE(fs::exists(outDir / "voice.WAV"));
+  EXPECT_TRUE(readWave(outDir / "Track01.WAV").data == trackPcm(makeDisc(std::vector<long>(5, 780)), 1));
+  EXPECT_TRUE(readWave(outDir / "Track02.WAV").data == trackPcm(makeDisc(std::vector<long>(5, 780)), 2));
+}
+
+TEST_F(Engine, TheTrackIsRippedFromTheDriveItsPathNames) {
+  addDrive("/sim/cd1/", {500, 600}, 7);
+  gJobs.Add(job("/sim/cd1/Track02.cda", 8));
+  auto rip = window(outDir.path().string() + "/");
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 30, [&] { return !rip->Timer6.isActive(); }));
+  EXPECT_TRUE(readWave(outDir / "Track02.WAV").data == trackPcm(makeDisc({500, 600}, 7), 2));
+}
+
+TEST_F(Engine, ListRebuildAndMovesShowInTheWindow) {
+  gJobs.Add(job("/sim/cd0/Track01.cda", 60));
+  gJobs.Add(job("/sim/cd0/Track02.cda", 125));
+  gJobs.Add(job("/sim/cd0/Track03.cda", 61));
+  auto rip = window(outDir.path().string() + "/");
+  EXPECT_EQ(rip->Status(), "0% Complete 3 files to Convert - 4m 06s Remaining.");
+  EXPECT_EQ(rip->Lbl_TotConvs->text(), "3");
+  EXPECT_EQ(rip->Lbl_TotBatchTime->text(), "4m 06s");
+  EXPECT_TRUE(rip->Lbl_Blade->isHidden());
+  EXPECT_EQ(rip->Fillist->currentRow(), 0);
+  EXPECT_EQ(rip->Lbl_TracRemain->text(), "0m 60s");
+  rip->Fillist->setCurrentRow(1);
+  rip->Command4_Click();
+  EXPECT_EQ(rip->Fillist->currentRow(), 0);
+  EXPECT_TRUE(rip->Fillist->item(0)->text().startsWith("Track02.cda 2m 05s"));
+  EXPECT_EQ(gJobs.Item(1).TrackLength, 125);
+  rip->Fillist->setCurrentRow(2);
+  rip->Command5_Click();  // the last row: nothing
+  EXPECT_EQ(gJobs.Item(3).TrackLength, 61);
+  EXPECT_TRUE(boxes->calls.empty());
+
+  gJobs.Clear();
+  rip->RebuildJobList();
+  rip->Form_Activate();
+  EXPECT_EQ(rip->Status(), "No Files selected to Convert");
+  EXPECT_FALSE(rip->Cmd_StartEnc->isEnabled());
+  EXPECT_FALSE(rip->Lbl_Blade->isHidden());
+}
+
+TEST_F(Engine, QuitClosesEveryDeviceFirst) {
+  gJobs.Add(job("/sim/cd0/Track01.cda", 10));
+  auto rip = window(outDir.path().string() + "/");
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 3, [] { return false; }) || true);
+  player->clear();
+  EXPECT_THROW(rip->Command6_Click(), dialogs::ProgramEnded);
+  ASSERT_FALSE(player->commands().empty());
+  EXPECT_EQ(player->commands().front(), "close all");
+  EXPECT_TRUE(gStopRecording);
+}
+
+}  // namespace
+}  // namespace vyro::ripper::test

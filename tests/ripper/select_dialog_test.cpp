@@ -1,0 +1,200 @@
+// The track selection dialog, the test sample and the output folder dialog, on the simulated
+// drive, player, dialogs and processes.
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeView>
+
+#include "ripper/frm_dir.h"
+#include "ripper/select_cd_to_wav.h"
+#include "ripper_fixture.h"
+
+namespace vyro::ripper::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+class TrackDialog : public RipperTest {
+ protected:
+  TrackDialog() {
+    // Track 1: 3:25 and 40 frames; track 2: 12.5 s.
+    addDrive("/sim/cd0/", {205 * 75 + 40, 938});
+    dialog.Form_Activate();
+  }
+  SelectCDtoWAV dialog;
+};
+
+TEST_F(TrackDialog, TwoChosenTracksBecomeTwoTimedJobs) {
+  boxes->queueOpen(dialogs::FileDialogResult{{"/sim/cd0/Track01.cda", "/sim/cd0/Track02.cda"}, 1});
+  player->clear();
+  dialog.Command4_Click();
+  ASSERT_EQ(gJobs.Count(), 2);
+  EXPECT_EQ(gJobs.Item(1).InputFilename, "/sim/cd0/Track01.cda");
+  EXPECT_EQ(gJobs.Item(1).OutPutFilename, "Track01.WAV");
+  EXPECT_EQ(gJobs.Item(1).TrackLength, 205);
+  EXPECT_EQ(gJobs.Item(2).TrackLength, 12);
+  EXPECT_EQ(gJobs.Item(2).SamplesPerSec, "44100");
+  EXPECT_EQ(gJobs.Item(2).BitsPerSample, "16");
+  EXPECT_TRUE(gJobs.Item(2).StereoRec);
+  EXPECT_EQ(dialog.List2->item(1)->text(), "Track02.WAV");
+  EXPECT_TRUE(dialog.Cmd_RecSamp->isEnabled());
+  const auto& open = boxes->calls.at(0);
+  EXPECT_EQ(open.request.title, "Add Tracks to be encoded - Use Shift Extend to add many tracks.");
+  EXPECT_TRUE(open.request.multiSelect);
+  // Each track started and timed, the CD stopped again.
+  const std::vector<std::string> first = {
+      "pause cd", "stop cdaudio", "close all", "open cdaudio alias cd wait shareable", "set cd time format tmsf wait",
+      "status cd media present", "seek cd to 01", "play cd", "status cd number of tracks wait",
+      "status cd length track 1", "status cd length track 2", "pause cd", "stop cdaudio"};
+  ASSERT_GE(player->commands().size(), first.size());
+  EXPECT_EQ(std::vector<std::string>(player->commands().begin(), player->commands().begin() + long(first.size())), first);
+}
+
+TEST_F(TrackDialog, CancelAddsNothingSilently) {
+  boxes->queueOpen(std::nullopt);
+  dialog.Command4_Click();
+  EXPECT_EQ(gJobs.Count(), 0);
+  EXPECT_TRUE(boxes->messages().empty());
+  EXPECT_TRUE(dialog.List1->isEnabled());
+  EXPECT_FALSE(dialog.Cmd_RecSamp->isEnabled());
+}
+
+TEST_F(TrackDialog, ANameWithoutATrackNumberOrNoDiscIsReportedAndNotAdded) {
+  std::string chosen = "/sim/cd0/Intro.cda";
+  dialog.AddMoviesm(chosen);
+  EXPECT_EQ(gJobs.Count(), 0);
+  ASSERT_EQ(boxes->messages().size(), 1u);
+  EXPECT_NE(boxes->messages()[0].find("two-digit"), std::string::npos);
+  EXPECT_TRUE(chosen.empty());
+
+  disc->setDisc("/sim/cd0/", std::nullopt);
+  chosen = "/sim/cd0/Track01.cda";
+  dialog.AddMoviesm(chosen);
+  EXPECT_EQ(gJobs.Count(), 0);
+  ASSERT_EQ(boxes->messages().size(), 2u);
+  EXPECT_NE(boxes->messages()[1].find("no disc"), std::string::npos) << boxes->messages()[1];
+}
+
+TEST_F(TrackDialog, RenamesKeepTheNameOnCancelOrEmpty) {
+  std::string chosen = "/sim/cd0/Track02.cda";
+  dialog.AddMoviesm(chosen);
+  ASSERT_EQ(gJobs.Count(), 1);
+  const std::pair<std::optional<std::string>, const char*> cases[] = {
+      {"take.wav", "take.wav.WAV"}, {"take", "take.WAV"}, {"take.WAV", "take.WAV"},
+      {std::nullopt, "take.WAV"}, {"", "take.WAV"}};
+  for (const auto& [answer, name] : cases) {
+    boxes->queueInput(answer);
+    dialog.Command2_Click();
+    EXPECT_EQ(gJobs.Item(1).OutPutFilename, name) << answer.value_or("<cancel>");
+    EXPECT_EQ(dialog.List2->item(0)->text().toStdString(), name);
+    EXPECT_EQ(boxes->calls.back().prompt, "Please enter the New Name");
+    EXPECT_EQ(boxes->calls.back().title, "Rename WAV");
+  }
+}
+
+TEST_F(TrackDialog, ApplyWritesTheOptionsIntoTheSelectedJob) {
+  std::string chosen = "/sim/cd0\0Track01.cda\0Track02.cda"s;
+  dialog.AddMoviesm(chosen);
+  ASSERT_EQ(gJobs.Count(), 2);
+  dialog.Option3[0]->setChecked(true);
+  dialog.Option2[2]->setChecked(true);
+  dialog.Option1[2]->setChecked(true);
+  dialog.Cmd_Apply_Click();
+  EXPECT_EQ(gJobs.Item(2).BitsPerSample, "8");
+  EXPECT_EQ(gJobs.Item(2).SamplesPerSec, "22050");
+  EXPECT_FALSE(gJobs.Item(2).StereoRec);
+  EXPECT_TRUE(gJobs.Item(2).MonoRec);
+  EXPECT_EQ(gJobs.Item(1).BitsPerSample, "16");
+  dialog.Command6_Click();  // removes the selected (last) job
+  ASSERT_EQ(gJobs.Count(), 1);
+  EXPECT_EQ(gJobs.Item(1).InputFilename, "/sim/cd0/Track01.cda");
+}
+
+TEST_F(TrackDialog, ASampleRecordsTenSecondsAndTheRecorderGetsItAsOneArgument) {
+  std::string chosen = "/sim/cd0/Track01.cda";
+  dialog.AddMoviesm(chosen);
+  dialog.Option1[2]->setChecked(true);
+  dialog.Cmd_Apply_Click();  // mono
+  vyro::test::writeFile(programDir / "Sample.WAV", "old");
+  processes->calls.clear();
+  std::vector<std::string> countdown;
+  clock.onIdle = [&] {
+    // The countdown timer's ticks, once a virtual second.
+    static double next = 0;
+    if (clock.Now() >= next) {
+      if (dialog.Timer1.isActive()) {
+        dialog.Timer1_Timer();
+        countdown.push_back(dialog.Label2->text().toStdString());
+      }
+      next = clock.Now() + 1;
+    }
+  };
+  const double start = clock.Now();
+  dialog.Cmd_RecSamp_Click();
+  const double took = clock.Now() - start;
+  EXPECT_GE(took, 9.4);
+  EXPECT_LE(took, 10.7);
+  EXPECT_FALSE(countdown.empty());
+  EXPECT_EQ(countdown.front(), "Recording 10 Second Sample - 10 Seconds Remaining");
+  const Wave w = readWave(programDir / "Sample.WAV");
+  EXPECT_EQ(w.channels, 1);
+  EXPECT_EQ(w.bits, 16);
+  EXPECT_GE(w.data.size(), size_t(9 * 44100 * 2));
+  ASSERT_EQ(processes->calls.size(), 1u);
+  EXPECT_EQ(processes->calls[0].args, std::vector<std::string>{(programDir / "Sample.WAV").string()});
+  EXPECT_TRUE(dialog.Command3->isEnabled());
+  EXPECT_EQ(dialog.height(), 386);
+}
+
+TEST_F(TrackDialog, CountdownCountsTenToOneThenStops) {
+  dialog.Timer1.start();
+  std::vector<std::string> texts;
+  for (int i = 0; i < 10; ++i) {
+    dialog.Timer1_Timer();
+    texts.push_back(dialog.Label2->text().toStdString());
+  }
+  EXPECT_EQ(texts.front(), "Recording 10 Second Sample - 10 Seconds Remaining");
+  EXPECT_EQ(texts.back(), "Recording 10 Second Sample - 1 Seconds Remaining");
+  EXPECT_FALSE(dialog.Timer1.isActive());
+  EXPECT_EQ(dialog.CountdownCounter(), 0);
+}
+
+TEST_F(TrackDialog, RecordLevelsShowsItsHintThenTheVolumeControl) {
+  dialog.Cmd_AdjRecLev_Click();
+  ASSERT_EQ(boxes->messages().size(), 1u);
+  EXPECT_EQ(boxes->messages()[0], "Use Options - Properties - Recording to monitor the Rec Level");
+  EXPECT_EQ(boxes->calls[0].title, "Vyro Recording level");
+}
+
+TEST_F(RipperTest, TheFolderDialogStoresTheOpenFolderByDoneAndByTheCloseBox) {
+  Rip rip;
+  const fs::path music = outDir / "Music";
+  fs::create_directories(music);
+  for (bool byDone : {true, false}) {
+    rip.Label2->setText("/nowhere/");
+    frmDir dialog(rip);
+    dialog.OpenFolder(music.string());
+    if (byDone)
+      dialog.Command1_Click();
+    else
+      dialog.reject();  // the close box
+    EXPECT_EQ(rip.Label2->text().toStdString(), music.string() + "/") << byDone;
+  }
+  frmDir root(rip);
+  root.OpenFolder("/");
+  root.Command1_Click();
+  EXPECT_EQ(rip.Label2->text().toStdString(), "/");
+}
+
+TEST_F(RipperTest, TheOutputFolderStartsAsTheMusicOrHomeFolder) {
+  Rip rip;
+  const std::string folder = rip.Label2->text().toStdString();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), '/');
+  EXPECT_EQ(rip.windowTitle(), "Vyro CD-Audio to WAV convertor");
+}
+
+}  // namespace
+}  // namespace vyro::ripper::test
