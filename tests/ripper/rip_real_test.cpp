@@ -1,0 +1,162 @@
+// VyroCDRip's engine on the real backends: a BIN/CUE image registered as a drive, the CD device
+// playing on libmpv (no sound device needed), the recorder reading through libcdio-paranoia, the
+// real clock. The WAV files are checked against the image's PCM, soxi, cd-paranoia and sox.
+#include <QLabel>
+#include <QProcess>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "platform/cd/cd.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/mci/mci.h"
+#include "platform/mediaplayer/mpv_engine.h"
+#include "platform/process/process.h"
+#include "ripper/rip_window.h"
+#include "ripper/ripper_state.h"
+#include "ripper/select_cd_to_wav.h"
+#include "support/cd_image.h"
+#include "support/test_support.h"
+#include "support/wait_for.h"
+
+namespace vyro::ripper {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string run(const QString& program, const QStringList& args, int* exitCode = nullptr) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(60000)) return "<did not finish>";
+  if (exitCode) *exitCode = p.exitCode();
+  return p.readAllStandardOutput().trimmed().toStdString();
+}
+
+std::vector<uint8_t> wavData(const fs::path& file) {
+  const std::string b = test::readFile(file);
+  size_t at = 12;
+  while (at + 8 <= b.size()) {
+    uint32_t size = uint8_t(b[at + 4]) | (uint8_t(b[at + 5]) << 8) | (uint8_t(b[at + 6]) << 16) | (uint32_t(uint8_t(b[at + 7])) << 24);
+    if (b.compare(at, 4, "data") == 0)
+      return std::vector<uint8_t>(b.begin() + long(at + 8), b.begin() + long(at + 8 + std::min<size_t>(size, b.size() - at - 8)));
+    at += 8 + size + (size & 1);
+  }
+  return {};
+}
+
+std::string soxi(const std::string& option, const fs::path& file) {
+  return run("soxi", {QString::fromStdString(option), QString::fromStdString(file.string())});
+}
+
+class RealRip : public ::testing::Test {
+ protected:
+  RealRip() {
+    ResetRipperState();
+    media::mpvSettings().audioOutput = QStringLiteral("null");
+    // Two short tracks: 3.2 s and 2.6 s.
+    image = test::WriteCdImage(dir.path(), {240, 195});
+    drive = (dir / "cdrom").string() + "/";
+    cd::RegisterImage(drive, image.cue.string());
+    fs::create_directories(out);
+  }
+  ~RealRip() override {
+    mci::Reset();
+    cd::UnregisterImage(drive);
+    media::mpvSettings() = media::MpvSettings{};
+    ResetRipperState();
+  }
+
+  // Adds both tracks through the track dialog (each timed on the drive), with the options given.
+  void addTracks(bool eightBitMono) {
+    SelectCDtoWAV dialog;
+    dialog.Form_Activate();
+    if (eightBitMono) {
+      dialog.Option3[0]->setChecked(true);
+      dialog.Option2[2]->setChecked(true);
+      dialog.Option1[2]->setChecked(true);
+    }
+    std::string chosen = drive.substr(0, drive.size() - 1) + std::string(1, '\0') + "Track01.cda" +
+                         std::string(1, '\0') + "Track02.cda";
+    dialog.AddMoviesm(chosen);
+    dialog.Command3_Click();
+  }
+
+  void ripAll() {
+    Rip rip;
+    rip.Label2->setText(QString::fromStdString(out.string() + "/"));
+    rip.RebuildJobList();
+    rip.Form_Activate();
+    rip.Cmd_StartEnc_Click();
+    ASSERT_TRUE(test::waitFor([&] { return !rip.Timer6.isActive(); }, 90000));
+    EXPECT_EQ(boxes->messages(), std::vector<std::string>{"Conversion(s) completed"});
+  }
+
+  std::vector<uint8_t> trackPcm(int t) {
+    return test::CdImagePcm(image, image.startFrames[size_t(t - 1)] - 150, image.trackFrames[size_t(t - 1)]);
+  }
+
+  test::TempDir dir;
+  fs::path out = dir / "ripped tracks";
+  test::CdImage image;
+  std::string drive;
+  dialogs::ScopedSimulation boxes;
+  process::ScopedSimulation processes;
+};
+
+TEST_F(RealRip, SixteenBitStereoTracksAreTheImagesPcmAsSoxiAndCdParanoiaSee) {
+  addTracks(false);
+  ASSERT_EQ(gJobs.Count(), 2);
+  EXPECT_EQ(gJobs.Item(1).TrackLength, 3);
+  EXPECT_EQ(gJobs.Item(2).TrackLength, 2);
+  ripAll();
+  for (int t = 1; t <= 2; ++t) {
+    const fs::path wav = out / ("Track0" + std::to_string(t) + ".WAV");
+    ASSERT_TRUE(fs::exists(wav)) << wav;
+    EXPECT_TRUE(wavData(wav) == trackPcm(t)) << t;
+    EXPECT_EQ(soxi("-c", wav), "2");
+    EXPECT_EQ(soxi("-r", wav), "44100");
+    EXPECT_EQ(soxi("-b", wav), "16");
+    EXPECT_EQ(soxi("-s", wav), std::to_string(image.trackFrames[size_t(t - 1)] * 588));
+    // cd-paranoia reads the same track of the image to the same bytes.
+    const fs::path theirs = dir / ("paranoia" + std::to_string(t) + ".wav");
+    int code = -1;
+    run("cd-paranoia", {"-d", QString::fromStdString(image.cue.string()), "-w", QString::number(t),
+                        QString::fromStdString(theirs.string())}, &code);
+    ASSERT_EQ(code, 0);
+    EXPECT_TRUE(wavData(theirs) == wavData(wav)) << t;
+  }
+}
+
+TEST_F(RealRip, EightBitMonoTracksHaveHalfTheSamplesAndFollowSoxsConversion) {
+  addTracks(true);
+  ASSERT_EQ(gJobs.Count(), 2);
+  EXPECT_EQ(gJobs.Item(1).BitsPerSample, "8");
+  ripAll();
+  for (int t = 1; t <= 2; ++t) {
+    const fs::path wav = out / ("Track0" + std::to_string(t) + ".WAV");
+    ASSERT_TRUE(fs::exists(wav)) << wav;
+    EXPECT_EQ(soxi("-c", wav), "1");
+    EXPECT_EQ(soxi("-r", wav), "22050");
+    EXPECT_EQ(soxi("-b", wav), "8");
+    EXPECT_EQ(soxi("-s", wav), std::to_string(image.trackFrames[size_t(t - 1)] * 588 / 2));
+    const std::vector<uint8_t> pcm = trackPcm(t);
+    test::writeFile(dir / "track.raw", std::string(pcm.begin(), pcm.end()));
+    const fs::path theirs = dir / "sox.wav";
+    int code = -1;
+    run("sox", {"-D", "-t", "raw", "-r", "44100", "-e", "signed", "-b", "16", "-c", "2",
+                QString::fromStdString((dir / "track.raw").string()), "-r", "22050", "-c", "1", "-b", "8",
+                QString::fromStdString(theirs.string())}, &code);
+    ASSERT_EQ(code, 0);
+    const auto ours = wavData(wav), other = wavData(theirs);
+    ASSERT_EQ(ours.size(), other.size());
+    double sum = 0;
+    for (size_t i = 0; i < ours.size(); ++i) sum += std::pow(double(ours[i]) - double(other[i]), 2);
+    EXPECT_LT(std::sqrt(sum / double(ours.size())), 1.0) << t;
+  }
+}
+
+}  // namespace
+}  // namespace vyro::ripper
