@@ -104,7 +104,7 @@ Rip::Rip() {
   Command1 = place(new QPushButton("...", Frame5), 396, 20, 34, 26);
   Command1->setToolTip("Choose the output folder");
 
-  Frame7 = place(new QGroupBox("Progress", this), 456, 8, 228, 200);
+  Frame7 = place(new QGroupBox("Progress", this), 456, 8, 228, 188);
   Fra_Track = place(new QGroupBox("Track", Frame7), 8, 18, 212, 58);
   label(Fra_Track, "Remaining", 8, 18, 100, 16);
   Lbl_TracRemain = label(Fra_Track, "", 110, 18, 96, 16);
@@ -119,12 +119,12 @@ Rip::Rip() {
   Lbl_TotBatchTimeLeft = label(Fra_Batch, "", 120, 58, 86, 16);
   Fra_Track->hide();
   Fra_Batch->hide();
-  Label3 = label(Frame7, "Elapsed 0h:0m:0s", 8, 170, 212, 20);
+  Label3 = label(Frame7, "Elapsed 0h:0m:0s", 8, 164, 212, 20);
 
   Label1 = label(this,
                  "Converted WAV files can be merged in a time-line editor to make a sound track for "
                  "movies, and converted to the compact MP3 format with freeware encoders such as LAME.",
-                 456, 212, 228, 54);
+                 456, 198, 228, 70);
   Label1->setWordWrap(true);
   Label1->setAlignment(Qt::AlignCenter);
   QFont hint("Arial");
