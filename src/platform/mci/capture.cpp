@@ -76,17 +76,10 @@ class Reader {
     return true;
   }
 
-  // Makes the thread read ahead of the clock (a benchmark's clock that runs ahead at once).
-  static std::atomic<bool>& unpaced() {
-    static std::atomic<bool> v{false};
-    return v;
-  }
-
  private:
   // Where the thread may read up to now.
   long limitLocked() const {
     if (finalSet_) return final_;
-    if (unpaced()) return end_;
     long f = anchorFrame_;
     if (playing_) {
       const double s = std::chrono::duration<double>(Clock::now() - anchorTime_).count();
@@ -234,7 +227,7 @@ Outcome save(Recorder& r, const std::string& file) {
   if (!ok) return {ReadFailed, "The recording for \"" + file + "\" cannot be read from the disc: " + why};
   if (pcm.empty())
     return {NothingRecorded, "Nothing was recorded for \"" + file + "\": the CD device played no sound."};
-  if (!WriteWaveFile(file, r.format, ConvertCdAudio(pcm, r.format), &why))
+  if (!WriteWaveFile(file, r.format, ConvertCdAudio(std::move(pcm), r.format), &why))
     return {WriteFailed, "The recording cannot be saved: " + why};
   return {};
 }
@@ -340,7 +333,3 @@ void Observe() {
 }
 
 }  // namespace vyro::mci::capture
-
-namespace vyro::mci {
-void SetRecorderUnpaced(bool on) { capture::Reader::unpaced() = on; }
-}  // namespace vyro::mci

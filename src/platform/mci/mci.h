@@ -80,10 +80,6 @@ void StopDisc(QWidget* callbackWindow = nullptr);
 // Closes every device (the engine with it). The simulation's scope does this as well.
 void Reset();
 
-// Lets the wave recorder's reading thread read a recording's track at once instead of keeping
-// pace with the play clock (benchmarks of the reading and writing alone).
-void SetRecorderUnpaced(bool on);
-
 // What sounds the disc. The interpreter keeps the devices' state (time format, the position
 // while nothing plays) and hands the player spans of the disc.
 class Player {

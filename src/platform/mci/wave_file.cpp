@@ -52,36 +52,56 @@ bool IsRecordableFormat(const WaveFormat& f) {
          (f.channels == 1 || f.channels == 2);
 }
 
-std::vector<uint8_t> ConvertCdAudio(const std::vector<uint8_t>& pcm, const WaveFormat& f) {
+std::vector<uint8_t> ConvertCdAudio(std::vector<uint8_t> pcm, const WaveFormat& f) {
   const size_t frames = pcm.size() / 4;
   const int channels = f.channels == 1 ? 1 : 2;
-  if (f.bits == 16 && f.rate == 44100 && channels == 2)
-    return std::vector<uint8_t>(pcm.begin(), pcm.begin() + long(frames * 4));
+  if (f.bits == 16 && f.rate == 44100 && channels == 2) {
+    pcm.resize(frames * 4);
+    return pcm;
+  }
   // The channels as numbers, mixed down to one when asked.
-  std::vector<std::vector<double>> ch(static_cast<size_t>(channels), std::vector<double>(frames));
+  std::vector<std::vector<float>> ch(static_cast<size_t>(channels), std::vector<float>(frames));
   for (size_t i = 0; i < frames; ++i) {
     const auto l = int16_t(uint16_t(pcm[i * 4] | (pcm[i * 4 + 1] << 8)));
     const auto r = int16_t(uint16_t(pcm[i * 4 + 2] | (pcm[i * 4 + 3] << 8)));
     if (channels == 1) {
-      ch[0][i] = (double(l) + double(r)) / 2;
+      ch[0][i] = (float(l) + float(r)) / 2;
     } else {
       ch[0][i] = l;
       ch[1][i] = r;
     }
   }
+  pcm = {};
   const int factor = 44100 / (f.rate > 0 ? f.rate : 44100);
   const size_t outFrames = frames / size_t(factor);
   if (factor > 1) {
-    const std::vector<double> h = lowPass(factor);
-    const long mid = long(h.size() / 2);
+    const std::vector<double> hd = lowPass(factor);
+    const std::vector<float> h(hd.begin(), hd.end());
+    const long taps = long(h.size()), mid = taps / 2;
     for (auto& x : ch) {
-      std::vector<double> y(outFrames);
+      std::vector<float> y(outFrames);
       for (size_t k = 0; k < outFrames; ++k) {
         const long centre = long(k) * factor;
-        double acc = 0;
-        const long lo = std::max(0L, centre - mid), hi = std::min(long(frames) - 1, centre + mid);
-        for (long j = lo; j <= hi; ++j) acc += h[size_t(j - centre + mid)] * x[size_t(j)];
-        y[k] = acc;
+        if (centre - mid >= 0 && centre + mid < long(frames)) {
+          // Inside the signal: four sums side by side.
+          const float* in = x.data() + (centre - mid);
+          float a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+          long j = 0;
+          for (; j + 4 <= taps; j += 4) {
+            a0 += h[size_t(j)] * in[j];
+            a1 += h[size_t(j + 1)] * in[j + 1];
+            a2 += h[size_t(j + 2)] * in[j + 2];
+            a3 += h[size_t(j + 3)] * in[j + 3];
+          }
+          for (; j < taps; ++j) a0 += h[size_t(j)] * in[j];
+          y[k] = (a0 + a1) + (a2 + a3);
+        } else {
+          // At the edges the signal counts as silence outside.
+          float acc = 0;
+          const long lo = std::max(0L, centre - mid), hi = std::min(long(frames) - 1, centre + mid);
+          for (long j = lo; j <= hi; ++j) acc += h[size_t(j - centre + mid)] * x[size_t(j)];
+          y[k] = acc;
+        }
       }
       x = std::move(y);
     }
@@ -103,12 +123,11 @@ std::vector<uint8_t> ConvertCdAudio(const std::vector<uint8_t>& pcm, const WaveF
   return out;
 }
 
-std::string WaveFileBytes(const WaveFormat& f, const std::vector<uint8_t>& data) {
+std::string WaveFileHeader(const WaveFormat& f, size_t dataBytes) {
   std::string s;
-  s.reserve(44 + data.size() + 1);
-  const uint32_t pad = data.size() & 1;
+  const uint32_t pad = dataBytes & 1;
   s += "RIFF";
-  put32(s, uint32_t(36 + data.size() + pad));
+  put32(s, uint32_t(36 + dataBytes + pad));
   s += "WAVEfmt ";
   put32(s, 16);
   put16(s, 1);  // PCM
@@ -118,9 +137,7 @@ std::string WaveFileBytes(const WaveFormat& f, const std::vector<uint8_t>& data)
   put16(s, uint32_t(f.blockAlign()));
   put16(s, uint32_t(f.bits));
   s += "data";
-  put32(s, uint32_t(data.size()));
-  s.append(reinterpret_cast<const char*>(data.data()), data.size());
-  if (pad) s += '\0';
+  put32(s, uint32_t(dataBytes));
   return s;
 }
 
@@ -130,7 +147,8 @@ bool WriteWaveFile(const std::string& path, const WaveFormat& f, const std::vect
     if (error) *error = "the recording is too long for a WAV file.";
     return false;
   }
-  const std::string bytes = WaveFileBytes(f, data);
+  const std::string header = WaveFileHeader(f, data.size());
+  const char pad = 0;
   std::string temp = path + ".partXXXXXX";
   std::vector<char> name(temp.begin(), temp.end());
   name.push_back('\0');
@@ -140,17 +158,21 @@ bool WriteWaveFile(const std::string& path, const WaveFormat& f, const std::vect
     return false;
   }
   temp = name.data();
-  size_t done = 0;
   int err = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      break;
+  auto put = [&](const char* p, size_t size) {
+    size_t done = 0;
+    while (!err && done < size) {
+      const ssize_t n = ::write(fd, p + done, size - done);
+      if (n < 0) {
+        if (errno != EINTR) err = errno;
+        continue;
+      }
+      done += size_t(n);
     }
-    done += size_t(n);
-  }
+  };
+  put(header.data(), header.size());
+  put(reinterpret_cast<const char*>(data.data()), data.size());
+  if (data.size() & 1) put(&pad, 1);
   if (!err && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && !err) err = errno;
   if (!err) {

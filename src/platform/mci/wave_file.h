@@ -21,10 +21,10 @@ bool IsRecordableFormat(const WaveFormat& f);
 // CD audio (16-bit little-endian stereo at 44.1 kHz) in format `f`: stereo to mono as the mean of
 // the two channels, 44.1 kHz to 22.05 or 11.025 kHz through a low-pass decimating filter, 16 to 8
 // bits rounded to the nearest unsigned value. The result is the WAV file's sample data.
-std::vector<uint8_t> ConvertCdAudio(const std::vector<uint8_t>& pcm, const WaveFormat& f);
+std::vector<uint8_t> ConvertCdAudio(std::vector<uint8_t> pcm, const WaveFormat& f);
 
-// The bytes of a WAV file (RIFF, PCM format 1) holding `data` in format `f`.
-std::string WaveFileBytes(const WaveFormat& f, const std::vector<uint8_t>& data);
+// The header of a WAV file (RIFF, PCM format 1) whose data chunk holds `dataBytes` in format `f`.
+std::string WaveFileHeader(const WaveFormat& f, size_t dataBytes);
 
 // Writes the WAV file under a temporary name in the same folder, then renames it over `path`, so
 // that `path` never holds half a file. False, with `error`, when it could not be written.
