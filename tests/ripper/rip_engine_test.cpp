@@ -199,6 +199,21 @@ TEST_F(Engine, AStaleCaptureIsNeverCopiedWhenTheDriveIsGoneMidBatch) {
   EXPECT_EQ(gJobs.Count(), 2);
 }
 
+TEST_F(Engine, AFailingCopyIsReportedAndEndsTheBatchWithTheListKept) {
+  addJobs(2);
+  fs::create_directories(outDir / "Track01.WAV" / "in the way");  // the output name cannot be replaced
+  auto rip = window(outDir.path().string() + "/");
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
+  ASSERT_EQ(boxes->messages().size(), 1u);
+  EXPECT_NE(boxes->messages()[0].find(outDir.path().string() + "/Track01.WAV"), std::string::npos) << boxes->messages()[0];
+  EXPECT_TRUE(fs::is_directory(outDir / "Track01.WAV"));
+  EXPECT_FALSE(fs::exists(outDir / "Track01.WAV.part"));
+  EXPECT_FALSE(fs::exists(outDir / "Track02.WAV"));  // no next job started
+  EXPECT_EQ(gJobs.Count(), 2);
+  EXPECT_TRUE(idle(*rip));
+}
+
 TEST_F(Engine, AnOutputFolderWithBlanksWorks) {
   const fs::path folder = outDir / "my rips folder";
   fs::create_directories(folder);

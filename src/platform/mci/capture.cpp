@@ -17,7 +17,6 @@ namespace vyro::mci::capture {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr long kSectorBytes = 2352;
 
 std::string lower(std::string s) {
   for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
