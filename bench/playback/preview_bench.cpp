@@ -24,6 +24,8 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -85,6 +87,16 @@ int main(int argc, char** argv) {
   bare.show();
   Pictures ourPictures(*f.Med_Preview), barePictures(bare);
 
+  // Where the preview's time goes: each step's share, from the start of one step to the next.
+  std::map<std::string, std::vector<double>> stepMs;
+  QElapsedTimer stepClock;
+  std::string lastStep;
+  f.PreviewStepHook = [&](const std::string& name) {
+    if (!lastStep.empty()) stepMs[lastStep].push_back(stepClock.nsecsElapsed() / 1e6);
+    lastStep = name;
+    stepClock.start();
+  };
+
   double loadBefore[3] = {};
   getloadavg(loadBefore, 3);
   std::vector<double> ours, layer;
@@ -97,10 +109,14 @@ int main(int argc, char** argv) {
         const int before = ourPictures.count;
         t.start();
         f.PreviewMovie(int16_t(1 + i % 2), false);
+        if (!lastStep.empty()) stepMs[lastStep].push_back(stepClock.nsecsElapsed() / 1e6);
+        lastStep.clear();
+        const double returned = t.nsecsElapsed() / 1e6;
         if (!ourPictures.waitAfter(before)) {
           std::fprintf(stderr, "the preview showed no picture\n");
           return 1;
         }
+        stepMs["(after the return, to the picture)"].push_back(t.nsecsElapsed() / 1e6 - returned);
         ours.push_back(t.nsecsElapsed() / 1e6);
       } else {
         const int before = barePictures.count;
@@ -124,6 +140,10 @@ int main(int argc, char** argv) {
               load[2]);
   std::printf("to the first picture: player layer %8.2f ms   PreviewMovie %8.2f ms   %.2fx   at most 1.25x: %s\n", a,
               b, a > 0 ? b / a : 0, a > 0 && b / a <= 1.25 ? "met" : "not met");
+  std::printf("steps of PreviewMovie taking 1 ms or more (medians):\n");
+  for (const auto& [name, v] : stepMs)
+    if (median(v) >= 1) std::printf("  %-36s %8.2f ms\n", name.c_str(), median(v));
+  f.PreviewStepHook = {};
   vyro::UnloadMainForm();
   return 0;
 }

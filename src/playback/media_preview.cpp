@@ -65,9 +65,12 @@ void PreviewPart::ShowNormalWMP(int16_t Indexno) {
     w_.Lbl_StreamInfo->hide();
   });
   shell::Skip([&] { /* the animation player is the show's; not built yet */ });
+  // The player lets go of its clip. A new name replaces the clip inside the player at once, so it
+  // is released outright only when no name follows: a release just before a load makes the engine
+  // stop and start again, for nothing.
   shell::Skip([&] {
     p->hide();
-    p->setClipSource("");
+    if (full.empty()) p->setClipSource("");
     p->setStartOnLoad(false);
     p->PausePlayback();
     shell::SetLeft(p, 20000);
