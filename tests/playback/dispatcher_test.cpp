@@ -115,9 +115,19 @@ TEST_F(Dispatcher, EachBackEndRunsItsStepsInOrderAndLeavesOnlyItsTimersOn) {
     SCOPED_TRACE(c.name);
     SetEntries({c.entry(*this), Local("clip.avi")});
     MainForm().StatusTick = 7;
+    MainForm().Timer1.start(1000);
+    MainForm().Timer5.start(1000);
+    MainForm().Timer7.start(1000);
     // The layout's Play sprite sets the CD flag too; the CD is stopped when it is set.
     gCDPlaying = false;
+    // While the entry is prepared every timer is off.
+    bool allOffWhilePrepared = false;
+    MainForm().PreviewStepHook = [&](const std::string& name) {
+      trace.push_back(name);
+      if (name == "filList.Select") allOffWhilePrepared = RunningTimers().empty();
+    };
     EXPECT_EQ(Branch(Preview(1)), c.steps);
+    EXPECT_TRUE(allOffWhilePrepared);
     EXPECT_EQ(RunningTimers(), c.timers);
     EXPECT_EQ(MainForm().filList->currentRow(), 0);
   }
@@ -253,6 +263,26 @@ TEST_F(Dispatcher, ACdTrackUnchecksMuteAndIsIdentifiedOncePerCollectionAndNeverW
   gAddingMedia = false;
   Preview(1);
   EXPECT_TRUE(f.CDIdentTried);
+}
+
+TEST_F(Dispatcher, ASoundFileSetsUpTheAudioDisplayByTheAutomaticAnimationSetting) {
+  FrmFileOpen& f = MainForm();
+  for (bool autoAnim : {true, false}) {
+    SCOPED_TRACE(autoAnim);
+    gSettings.CDAutoAnim(autoAnim);
+    SetEntries({Local("tone.mp3"), Local("clip.avi")});
+    gAudioDisplayOn = false;
+    Preview(1);
+    EXPECT_EQ(gAudioDisplayOn, autoAnim);
+    EXPECT_FALSE(f.Label2->isHidden());
+    EXPECT_FALSE(f.Lbl_Pos->isHidden());
+  }
+  // A video file takes the audio display down.
+  SetEntries({Local("clip.mpg"), Local("clip.avi")});
+  gSettings.CDAutoAnim(true);
+  gAudioDisplayOn = true;
+  Preview(1);
+  EXPECT_FALSE(gAudioDisplayOn);
 }
 
 }  // namespace
