@@ -2,6 +2,9 @@
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace vyro {
 class FrmFileOpen;
@@ -16,15 +19,48 @@ class PreviewPart : public QObject {
   // Connects the part's handlers, once every part has made its controls and the menus exist.
   void Connect();
 
-  // Interim (interim_preview.cpp): the player back ends and the preview replace them (choice of
-  // back end, layout by kind, stream waits).
-  int16_t PreviewMovie(int16_t Indexno, bool IsForced);
+  // Interim (interim_preview.cpp): the RealMedia preview replaces it.
   void ClearRM();
-  void Med_previewClear();
+
+  // The dispatcher (preview_dispatcher.cpp).
+  int16_t PreviewMovie(int16_t Indexno, bool IsForced);
+  // The preview player's adapters (media_preview.cpp).
+  void ShowNormalWMP(int16_t Indexno);
+  void ShowStreamWMP(int16_t Indexno);
+  void AudioDisplayMode(const std::string& What);
+  void SectionToPlay(int16_t Indexno);
+  void WaitForValidDuration();
   bool IsASFASXStream();
+  void Med_previewClear();
+  // The outside movie viewer (movie_viewer_calls.cpp).
+  void ExecuteAndWait(const std::string& program, const std::vector<std::string>& args);
+  bool FindMovWindow(const std::string& FileNameToFind);
+  bool PreviewQT4OnAdd(const std::string& FileToPlayIn);
+  bool DidPlayAdd();
+  void SetPreviewClock(std::function<int64_t()> nowMs, std::function<void()> pump);
+
+  // Stream waits: each is at most this long, measured on the monotonic clock.
+  static constexpr int64_t kStreamWaitMs = 9000;
+  static constexpr int64_t kPlaylistWaitMs = 2000;
+  // The viewer counts as shown when it stayed open at least this long.
+  static constexpr int64_t kViewerShownMs = 2000;
+  // Tries to make the preview player let go of its file.
+  static constexpr int kReleaseTries = 2001;
 
  private:
+  // Runs one step of the dispatcher: tells the step hook its name, and skips it when it fails.
+  void step(const char* name, const std::function<void()>& f);
+  void commonClose(int16_t Indexno);
+  void audioSetUp();
+  void pump();
+  int64_t now();
+  bool minimalDetails();
+  // The parts of a stream's opening after the address was loaded; false: the failure steps.
+  void streamFailure(int16_t Indexno);
+
   FrmFileOpen& w_;
+  std::function<int64_t()> clock_;
+  std::function<void()> pump_;
 };
 
 }  // namespace playback

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/command_poll.h"
 #include "shell/controls.h"
@@ -22,6 +23,7 @@ class QMenu;
 namespace vyro {
 class PictureBox;
 class cLogo;
+class QuestionFrm;
 namespace media {
 class MediaPlayer;
 }
@@ -207,6 +209,39 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   void ClearRM() override;
   void Med_previewClear() override;
   bool IsASFASXStream();
+  // One entry on the preview player: a local file, a stream with its waits, the audio display,
+  // the entry's section, the playlist's duration wait (src/playback/media_preview.cpp).
+  void ShowNormalWMP(int16_t Indexno);
+  void ShowStreamWMP(int16_t Indexno);
+  void AudioDisplayMode(const std::string& What);
+  void SectionToPlay(int16_t Indexno);
+  void WaitForValidDuration();
+  // The outside movie viewer (src/playback/movie_viewer_calls.cpp). ExecuteAndWait starts a
+  // program with an argument vector (never through a shell) and waits until it ends.
+  void ExecuteAndWait(const std::string& program, const std::vector<std::string>& args);
+  bool FindMovWindow(const std::string& FileNameToFind);
+  bool PreviewQT4OnAdd(const std::string& FileToPlayIn);
+  bool DidPlayAdd();
+  // What the preview's waits read and do on each pass: a monotonic clock in milliseconds and one
+  // pass of the event loop. Empty functions restore the steady clock and processEvents (tests put
+  // the simulated players' virtual time here).
+  void SetPreviewClock(std::function<int64_t()> nowMs, std::function<void()> pump);
+  // Asks the viewer question (QuestionFrm, modally); tests answer by clicking its buttons.
+  std::function<void(QuestionFrm&)> AskViewerQuestion;
+  // Called with each step's name before the dispatcher runs it; a step whose hook throws is
+  // skipped like any failing step (tests trace and fail steps through it).
+  std::function<void(const std::string&)> PreviewStepHook;
+  // Window state the dispatcher reads and clears: a show has been ticking (the show sets it), the
+  // CD identification has run for this collection (the tools set it), ticks of the status refresh.
+  bool ShowActive = false;
+  bool CDIdentTried = false;
+  int32_t StatusTick = 0;
+  QTimer TimePlayShow;
+  // Calls into later issues' members (interim, src/playback/interim_dispatch_calls.cpp).
+  void Displaymovieinfo(int16_t Indexno);
+  void ShowRMFormat(int16_t Indexno);
+  void ShowWeb();
+  void mnu_CDDBIDNow_Click();
   // The players, the entry's name and the stream's information and buffering labels.
   media::MediaPlayer* Med_Preview = nullptr;
   realplayer::RealPlayer* RealAudio1 = nullptr;

@@ -3,6 +3,8 @@
 // The other windows the shell shows, hides and asks about. The remote control, its animation
 // window and its clouds window belong to the remote control's part of the program; until it is
 // built they are stand-ins that keep only what the shell reads of them.
+#include <string>
+
 namespace vyro {
 
 class SubWindow {
@@ -40,6 +42,16 @@ class CloudsWindow : public SubWindow {
  public:
   void EmptyPlayer() {}
 };
+
+// frmCover: the show's cover window over the main window, with its player Med_Saver. Interim
+// (src/playback/interim_dispatch_calls.cpp) until the show builds it: only what the preview reads.
+class CoverWindow : public SubWindow {
+ public:
+  std::string Med_Saver_ClipSource;
+};
+CoverWindow& Cover();          // loads it when it is not loaded
+CoverWindow* LoadedCover();    // null while it is not loaded
+void UnloadCover();            // unloads it and drops its instance
 
 RemoteControlWindow& RemoteControl();
 RemoteAnimationWindow& RemoteAnimation();

@@ -94,6 +94,8 @@ class MainWindowTest : public ShellFixture {
       Movie e;
       e.Path(media_.string() + "/");
       e.MovieName(m);
+      // The clips' length is known (4 s), so a preview has no length to store into the entry.
+      e.LoopEnd(Variant::Double(4));
       gMovies.Add(std::move(e));
     }
     gSettings.DefaultStartupVid(startupClip);

@@ -1,0 +1,57 @@
+// Calls of the preview into members that later issues build (RealMedia, web, CD, status display,
+// CD identification, the show's cover window, the Direct Position dialog, the remote's animation).
+// Interim: each keeps only what the preview's tests need.
+#include "playback/interim_calls.h"
+#include "playback/playback_state.h"
+#include "playback/preview_part.h"
+
+#include "platform/realplayer/realplayer.h"
+#include "shell/frm_file_open.h"
+#include "shell/menu_table.h"
+#include "shell/shell_state.h"
+#include "shell/windows.h"
+#include "store/collection.h"
+
+#include <memory>
+
+namespace MCIbas {
+void StopCD() { vyro::gCDPlaying = false; }
+void PlayCDTrack(int16_t) { vyro::gCDPlaying = true; }
+}  // namespace MCIbas
+
+namespace vyro {
+
+bool gAddingMedia = false;
+
+namespace {
+std::unique_ptr<CoverWindow> g_cover;
+}
+CoverWindow& Cover() {
+  if (!g_cover) g_cover = std::make_unique<CoverWindow>();
+  return *g_cover;
+}
+CoverWindow* LoadedCover() { return g_cover.get(); }
+void UnloadCover() { g_cover.reset(); }
+
+// The entry's name in Lbl_Name (the status display fills the details too).
+void FrmFileOpen::Displaymovieinfo(int16_t Indexno) {
+  if (Indexno < 1 || Indexno > gMovies.Count()) return;
+  const Movie& m = gMovies.Item(Indexno);
+  Lbl_Name->setText(QString::fromStdString(m.AltName() != " " ? m.AltName() : m.MovieName()));
+  if (!Checked(menus::mnu_AllDetOff) && !gMiniMode) Lbl_Name->show();
+}
+
+// The RealMedia preview: the clip on RealAudio1.
+void FrmFileOpen::ShowRMFormat(int16_t Indexno) {
+  if (Indexno < 1 || Indexno > gMovies.Count()) return;
+  const Movie& m = gMovies.Item(Indexno);
+  const bool address = m.MovieName().find("://") != std::string::npos;
+  RealAudio1->setRmSource(QString::fromStdString(address ? m.MovieName() : m.Path() + m.MovieName()));
+  RealAudio1->show();
+}
+
+void FrmFileOpen::ShowWeb() {}
+// The CD identification: marks it as run for this collection.
+void FrmFileOpen::mnu_CDDBIDNow_Click() { CDIdentTried = true; }
+
+}  // namespace vyro
