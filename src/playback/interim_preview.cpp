@@ -42,13 +42,6 @@ int16_t PreviewPart::PreviewMovie(int16_t Indexno, bool IsForced) {
   return 0;
 }
 
-void PreviewPart::ClearRM() {
-  w_.RealAudio1->RmStop();
-  w_.RealAudio1->setRmSource("");
-  shell::SetLeft(w_.RealAudio1, 20000);
-  w_.RealAudio1->hide();
-}
-
 void PreviewPart::Med_previewClear() {
   shell::SetLeft(w_.Med_Preview, 20000);
   w_.Med_Preview->setClipSource(QString::fromStdString(ProgramFolderText() + "cdmovie3.m1v"));
