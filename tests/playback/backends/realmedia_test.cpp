@@ -26,6 +26,11 @@ class RealMediaPreview : public test::StartedWindowTest {
     world_.addClip("/media/clip.rm", c);
     world_.addClip("/media/other.rm", c);
     world_.addClip("rtsp://example.com/live.rm", c);
+    media::sim::Clip sound;
+    sound.duration = 10;
+    sound.frameRate = 0;
+    sound.width = sound.height = 0;
+    world_.addClip("/media/song.ra", sound);
     gRealPlayerAvailable = true;
     previousPass_ = SetRealMediaWaitPass([this] {
       ++passes_;
@@ -94,6 +99,44 @@ TEST_F(RealMediaPreview, ALocalClipStartsCleanlyFromZeroInTheControl) {
   EXPECT_TRUE(gAnimsStopped);
   EXPECT_FALSE(w.Lbl_StreamInfo->isVisibleTo(&w));
   EXPECT_EQ(Count("MsgBox"), 0);
+}
+
+// Sound-only RealMedia: the animation switch is set up from the automatic-animation setting, and
+// its click handler runs once.
+TEST_F(RealMediaPreview, ASoundOnlyEntrySetsUpTheAnimationSwitch) {
+  struct Case {
+    bool autoAnim, mini;
+    const char* caption;
+    bool shown, timer, display, positionShown;
+  };
+  const Case cases[] = {
+      {true, false, "Anim OFF", true, true, true, false},
+      {false, false, "Anim ON", true, false, false, true},
+      {true, true, "Anim OFF", false, true, true, false},
+  };
+  FrmFileOpen& w = MainForm();
+  int clicks = 0;
+  QObject::connect(w.Label2, &Label::Click, [&] { ++clicks; });
+  for (const Case& c : cases) {
+    Entries({{"/media/", "song.ra"}});
+    gMovies.Item(1).IsTrueRM(true);
+    gSettings.CDAutoAnim(c.autoAnim);
+    gMiniMode = c.mini;
+    w.Timer4.stop();
+    w.Lbl_Pos->hide();
+    clicks = 0;
+    w.ShowRMFormat(1);
+    EXPECT_EQ(w.Label2->text(), c.caption) << c.autoAnim << c.mini;
+    EXPECT_EQ(w.Label2->isVisibleTo(&w), c.shown) << c.autoAnim << c.mini;
+    EXPECT_EQ(w.Timer4.isActive(), c.timer) << c.autoAnim << c.mini;
+    EXPECT_EQ(gAudioDisplayOn, c.display) << c.autoAnim << c.mini;
+    EXPECT_EQ(gAnimsStopped, !c.autoAnim) << c.autoAnim << c.mini;
+    if (c.positionShown) {
+      EXPECT_TRUE(w.Lbl_Pos->isVisibleTo(&w));  // (the layout may show it in the other cases too)
+    }
+    EXPECT_EQ(clicks, 1);
+  }
+  gMiniMode = false;
 }
 
 // A clip that never starts: the first wait ends after 1000 passes, the second at once, and the
