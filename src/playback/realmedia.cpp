@@ -138,6 +138,11 @@ void FrmFileOpen::RMSourceClip(const std::string& ClipName) {
   RMEndCount = 0;
   p.show();
   p.setRmSource(QString::fromStdString(ClipName));
+  if (p.RmSource().isEmpty() && !p.errorText().isEmpty()) {
+    // A clip that is not there or does not open: said once, and nothing to wait for.
+    dialogs::MsgBox(p.errorText().toStdString(), dialogs::Exclamation, "Vyro Viewer");
+    return;
+  }
   p.RmPlay();
   if (InStr(UCase(ClipName), "://") > 0) return;  // a stream plays as it comes
   // A local clip starts again cleanly from 0 once it plays; one count bounds both waits.

@@ -141,6 +141,14 @@ TEST_F(CdAudio, StatusTextsOfLengthAndPosition) {
   MCIbas::CDStatus(y, 0);
   EXPECT_EQ(y, "1m 2s of 04m 07s");
   EXPECT_TRUE(list.previews.empty());
+  // Once the device is closed, a failed query reads as nothing, never as the reply before it.
+  ASSERT_EQ(mci::SendString("close all"), mci::Ok);
+  d = "D";
+  MCIbas::CDStatus(d, 2);
+  EXPECT_EQ(d, "D");
+  y = "Y";
+  MCIbas::CDStatus(y, 0);
+  EXPECT_EQ(y, "0m 0s");
 }
 
 // The disc plays on past the selected entry's track: with 3 or more entries the next row is

@@ -153,6 +153,17 @@ TEST_F(RealMediaPreview, AClipThatNeverStartsEndsTheWaitAfter1000Passes) {
   EXPECT_EQ(p.playCount(), 32000);
 }
 
+// A clip that is not there: one message that says so, and no wait for it to play.
+TEST_F(RealMediaPreview, AMissingClipIsOneMessageAndNoWait) {
+  Entries({{"/media/", "gone.rm"}});
+  MainForm().ShowRMFormat(1);
+  ASSERT_EQ(Count("MsgBox"), 1);
+  EXPECT_NE(dlg_->calls[0].prompt.find("gone.rm"), std::string::npos) << dlg_->calls[0].prompt;
+  EXPECT_EQ(passes_, 0);
+  EXPECT_TRUE(MainForm().RealAudio1->RmSource().isEmpty());
+  EXPECT_EQ(gMovies.Count(), 1);
+}
+
 TEST_F(RealMediaPreview, AStreamIsLoadedAndPlayedWithoutTheRestart) {
   Entries({{"", "rtsp://example.com/live.rm"}});
   MainForm().ShowRMFormat(1);
