@@ -101,5 +101,6 @@ void FrmFileOpen::mnu_Remove_Click() { editing_->mnu_Remove_Click(); }
 void FrmFileOpen::mnu_Advmovie_Click() { editing_->mnu_Advmovie_Click(); }
 void FrmFileOpen::mnu_RetMovie_Click() { editing_->mnu_RetMovie_Click(); }
 void FrmFileOpen::mnu_SectionName_Click() { editing_->mnu_SectionName_Click(); }
+void FrmFileOpen::Removeit() { editing_->Removeit(); }
 
 }  // namespace vyro

@@ -33,6 +33,7 @@ class EditingPart : public QObject {
   void mnu_Advmovie_Click();
   void mnu_RetMovie_Click();
   void mnu_SectionName_Click();
+  void Removeit();
 
  protected:
   // The playlist's key releases (key preview) and mouse releases.

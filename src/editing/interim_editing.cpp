@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QListWidget>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace vyro::editing {
@@ -162,6 +163,26 @@ void EditingPart::mnu_Remove_Click() {
   gSettings.IsDirty(true);
   w_.CollectionTotTime();
   if (gMovies.Count() > 0) w_.PreviewMovie(int16_t(std::min(cur, gMovies.Count())), true);
+}
+
+void EditingPart::Removeit() {
+  w_.EndAnim();
+  w_.ClearRM();
+  if (w_.filList->currentRow() < 0 && w_.filList->count() > 0) w_.filList->setCurrentRow(0);
+  const int cur = w_.iCurMov();
+  if (cur < 1 || cur > gMovies.Count()) return;
+  gMovies.Remove(cur);
+  delete w_.filList->takeItem(cur - 1);
+  gSettings.IsDirty(true);
+  w_.CollectionTotTime();
+  if (gMovies.Count() == 0) {
+    w_.lbl_Novid_SetCaption("Right Click to Add Media.");
+    w_.lbl_Novid->show();
+    return;
+  }
+  const int above = std::max(1, cur - 1);
+  w_.filList->setCurrentRow(above - 1);
+  if (!gStartupClipPlaying) w_.PreviewMovie(int16_t(above), true);
 }
 
 void EditingPart::mnu_Advmovie_Click() {

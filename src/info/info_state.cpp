@@ -2,6 +2,8 @@
 
 namespace vyro {
 
-void ResetInfoState() {}
+std::string gWebURL;
+
+// ResetInfoState is beside the web window's stand-in (interim_web_window.cpp).
 
 }  // namespace vyro

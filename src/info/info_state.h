@@ -1,9 +1,12 @@
 #pragma once
 
-// Program-wide values of the information, web and about windows. None yet: the values this folder's
-// part of the program adds go here, with their start state in the reset below. ResetProgramState()
-// (shell/program_state.h) runs every folder's reset.
+// Program-wide values of the information, web and about windows, with their start state in the
+// reset below. ResetProgramState() (shell/program_state.h) runs every folder's reset.
+#include <string>
+
 namespace vyro {
+
+extern std::string gWebURL;         // the address or help page the web window opens
 
 // Puts this folder's values back to their state at program start.
 void ResetInfoState();

@@ -1,14 +1,7 @@
 #pragma once
 // Members of later issues that the preview calls, with the least behaviour the preview's tests
 // need (interim_dispatch_calls.cpp). Their issues replace them under the same names.
-#include <cstdint>
-
-namespace MCIbas {
-// Stops the CD audio and clears its flags.
-void StopCD();
-// Plays track `TrackNo` of the current entry's drive.
-void PlayCDTrack(int16_t TrackNo);
-}  // namespace MCIbas
+#include "playback/cd_audio.h"
 
 namespace vyro {
 // Files are being added to the collection (the import sets and clears it).

@@ -1,4 +1,4 @@
-// Calls of the preview into members that later issues build (RealMedia, web, CD, status display,
+// Calls of the preview into members that later issues build (status display,
 // CD identification, the show's cover window, the Direct Position dialog, the remote's animation).
 // Interim: each keeps only what the preview's tests need.
 #include "playback/interim_calls.h"
@@ -13,11 +13,6 @@
 #include "store/collection.h"
 
 #include <memory>
-
-namespace MCIbas {
-void StopCD() { vyro::gCDPlaying = false; }
-void PlayCDTrack(int16_t) { vyro::gCDPlaying = true; }
-}  // namespace MCIbas
 
 namespace vyro {
 
@@ -41,16 +36,6 @@ void FrmFileOpen::Displaymovieinfo(int16_t Indexno) {
   if (!Checked(menus::mnu_AllDetOff) && !gMiniMode) Lbl_Name->show();
 }
 
-// The RealMedia preview: the clip on RealAudio1.
-void FrmFileOpen::ShowRMFormat(int16_t Indexno) {
-  if (Indexno < 1 || Indexno > gMovies.Count()) return;
-  const Movie& m = gMovies.Item(Indexno);
-  const bool address = m.MovieName().find("://") != std::string::npos;
-  RealAudio1->setRmSource(QString::fromStdString(address ? m.MovieName() : m.Path() + m.MovieName()));
-  RealAudio1->show();
-}
-
-void FrmFileOpen::ShowWeb() {}
 // The CD identification: marks it as run for this collection.
 void FrmFileOpen::mnu_CDDBIDNow_Click() { CDIdentTried = true; }
 

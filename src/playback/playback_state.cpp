@@ -4,10 +4,12 @@ namespace vyro {
 
 bool gCDPlaying = false;
 bool gAudioDisplayOn = false;
+bool gRealShowActive = false;
 
 void ResetPlaybackState() {
   gCDPlaying = false;
   gAudioDisplayOn = false;
+  gRealShowActive = false;
 }
 
 }  // namespace vyro

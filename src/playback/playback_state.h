@@ -6,6 +6,7 @@ namespace vyro {
 
 extern bool gCDPlaying;             // CD audio plays (the CD play command sets it, the CD stop clears it)
 extern bool gAudioDisplayOn;        // the audio display mode is on (an audio-only entry or a CD track plays)
+extern bool gRealShowActive;        // a RealMedia entry of a show plays in the show's RealMedia window
 
 // Sets every value above back to its state at program start.
 void ResetPlaybackState();

@@ -19,7 +19,7 @@ class PreviewPart : public QObject {
   // Connects the part's handlers, once every part has made its controls and the menus exist.
   void Connect();
 
-  // Interim (interim_preview.cpp): the RealMedia preview replaces it.
+  // Lets go of the RealMedia player (realmedia.cpp).
   void ClearRM();
 
   // The dispatcher (preview_dispatcher.cpp).

@@ -10,6 +10,8 @@
 
 namespace vyro {
 
+bool gRemoteRepeat = false;
+
 RemoteControlWindow& RemoteControl() {
   static RemoteControlWindow w;
   return w;
@@ -21,6 +23,15 @@ RemoteAnimationWindow& RemoteAnimation() {
 CloudsWindow& Clouds() {
   static CloudsWindow w;
   return w;
+}
+
+void RemoteAnimationWindow::Start(bool Movie) {
+  if (!RemoteControl().Visible()) {
+    Hide();
+    return;
+  }
+  Show();
+  if (Movie) Clouds().Show();
 }
 
 void RemoteAnimationWindow::Stopit() {
@@ -36,6 +47,9 @@ void ResetSubWindows() {
 }
 
 // The remote's values are its windows' state for now.
-void ResetRemoteState() { ResetSubWindows(); }
+void ResetRemoteState() {
+  ResetSubWindows();
+  gRemoteRepeat = false;
+}
 
 }  // namespace vyro

@@ -5,7 +5,9 @@
 // ResetProgramState() (shell/program_state.h) runs every folder's reset.
 namespace vyro {
 
-// Puts the remote control's windows back to their state at program start.
+extern bool gRemoteRepeat;          // repeat switched on from the remote control
+
+// Puts the remote control's windows and values back to their state at program start.
 void ResetRemoteState();
 
 }  // namespace vyro

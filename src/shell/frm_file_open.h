@@ -239,13 +239,24 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   QTimer TimePlayShow;
   // Calls into later issues' members (interim, src/playback/interim_dispatch_calls.cpp).
   void Displaymovieinfo(int16_t Indexno);
-  void ShowRMFormat(int16_t Indexno);
-  void ShowWeb();
   void mnu_CDDBIDNow_Click();
   // The players, the entry's name and the stream's information and buffering labels.
   media::MediaPlayer* Med_Preview = nullptr;
   realplayer::RealPlayer* RealAudio1 = nullptr;
   Label *Lbl_Name = nullptr, *Lbl_StreamInfo = nullptr, *Lbl_Buff = nullptr;
+  // The RealMedia preview (src/playback/realmedia.cpp): the entry on RealAudio1, its clean start
+  // and its steps of 5 and 1 seconds; RMEndCount counts the preview's end events (the transport's).
+  void ShowRMFormat(int16_t Indexno);
+  void RMSourceClip(const std::string& ClipName);
+  void RMAdv5secs();
+  void RMAdv1sec();
+  void RmRew1Sec();
+  void RMRew5Secs();
+  int16_t RMEndCount = 0;
+  // Web-page entries (src/playback/web_preview.cpp): the page in the web window, in a preview and
+  // in a show.
+  void ShowWeb();
+  void ShowWebPlshow(int16_t MovieToShow);
 
   // ==== Transport, position slider and time display (src/transport) =============================
   void KeyCommand(int KeyChar);
@@ -275,6 +286,8 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   void mnu_Advmovie_Click();
   void mnu_RetMovie_Click();
   void mnu_SectionName_Click();
+  // Removes the current entry at once, without a question, and previews the one above it.
+  void Removeit();
   // The playlist's own handlers (a key released in it reaches Form_KeyUp first).
   void filList_KeyUp(int KeyCode, int Shift);
   void filList_MouseUp(int Button, int Shift);

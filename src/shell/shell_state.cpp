@@ -10,14 +10,21 @@ bool PendingTruth::running() const {
   return check_ && check_->wait_for(std::chrono::seconds(0)) == std::future_status::timeout;
 }
 
+bool PendingTruth::answered() const {
+  (void)bool(*this);
+  return answered_;
+}
+
 PendingTruth::operator bool() const {
   if (check_) {
     bool answer = false;
+    answered_ = false;
     const std::future_status status = check_->wait_for(std::chrono::seconds(0));
     if (status == std::future_status::deferred || status == std::future_status::ready ||
         check_->wait_for(kWait) == std::future_status::ready) {
       try {
         answer = check_->get();
+        answered_ = true;
       } catch (...) {
         answer = false;
       }

@@ -23,6 +23,7 @@ class PendingTruth {
   PendingTruth& operator=(bool value) {
     check_.reset();
     value_ = value;
+    answered_ = true;
     return *this;
   }
   // From now on the value is the check's answer.
@@ -32,10 +33,14 @@ class PendingTruth {
   // The check runs elsewhere and has not answered yet: reading now would wait for it.
   bool running() const;
   operator bool() const;
+  // Reads the value; false when it came from a check that failed or gave no answer in time (the
+  // value then reads False without being the check's answer).
+  bool answered() const;
 
  private:
   mutable std::optional<std::shared_future<bool>> check_;
   mutable bool value_;
+  mutable bool answered_ = true;
 };
 
 // Start-up.

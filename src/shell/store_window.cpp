@@ -2,9 +2,11 @@
 // interface and the CD title update's playlist calls.
 #include "shell/frm_file_open.h"
 
+#include "info/info_state.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/process/process.h"
 #include "shell/startup.h"
+#include "shell/windows.h"
 #include "tools/cddb_cache.h"
 
 #include <QListWidget>
@@ -19,7 +21,10 @@ void FrmFileOpen::lbl_Novid_SetCaption(const std::string& caption) {
   lbl_Novid->setText(QString::fromStdString(caption));
 }
 void FrmFileOpen::frmreq_ShowModal() { ShowFirstRunNotice(); }
-void FrmFileOpen::frmVyroWeb_ShowModal(const std::string& gWebURL) { process::OpenDocument(gWebURL); }
+void FrmFileOpen::frmVyroWeb_ShowModal(const std::string& url) {
+  gWebURL = url;
+  frmVyroWeb().Show(true);
+}
 void FrmFileOpen::Med_Preview_Pause() { Med_Preview->PausePlayback(); }
 void FrmFileOpen::Med_Preview_SetAutoCodecDownload(bool on) { Med_Preview->setCodecDownloadAllowed(on); }
 

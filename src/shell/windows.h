@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 // The other windows the shell shows, hides and asks about. The remote control, its animation
 // window and its clouds window belong to the remote control's part of the program; until it is
@@ -35,6 +36,7 @@ class RemoteControlWindow : public SubWindow {
 // Effects: the remote control's animation window.
 class RemoteAnimationWindow : public SubWindow {
  public:
+  void Start(bool Movie);  // runs while the remote control shows (with the clouds window for Movie)
   void Stopit();  // stops and hides the animation unless the clouds window shows
 };
 // Form1: the clouds clip window.
@@ -52,10 +54,31 @@ class CoverWindow : public SubWindow {
 CoverWindow& Cover();          // loads it when it is not loaded
 CoverWindow* LoadedCover();    // null while it is not loaded
 void UnloadCover();            // unloads it and drops its instance
+// frmVyroWeb, the built-in web window. Until the information windows build it, a stand-in
+// (info/interim_web_window.cpp) opens the page of gWebURL in the desktop's browser: http and https
+// addresses and local .htm or .html pages only; anything else gets a message that says why, and
+// nothing is started.
+class WebWindow {
+ public:
+  // Loads the window on gWebURL and shows it. The browser is a program of its own, so a modal
+  // show returns at once, as the window closed; a show that is not modal leaves it visible.
+  void Show(bool modal);
+  // Closes the window (nothing when it is not loaded).
+  void Unload();
+  bool Loaded() const { return loaded_; }
+  bool Visible() const { return visible_; }
+
+ private:
+  bool loaded_ = false;
+  bool visible_ = false;
+};
+// True when the web window's stand-in opens `address`; otherwise `why` says why not.
+bool WebAddressOpens(const std::string& address, std::string* why);
 
 RemoteControlWindow& RemoteControl();
 RemoteAnimationWindow& RemoteAnimation();
 CloudsWindow& Clouds();
+WebWindow& frmVyroWeb();
 // Puts the three back in their state at program start (tests).
 void ResetSubWindows();
 

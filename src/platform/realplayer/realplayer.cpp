@@ -93,6 +93,7 @@ void RealPlayer::setRmSource(const QString& source) {
   source_.clear();
   errorText_.clear();
   pastEnd_ = false;
+  fitPending_ = false;
   view_->showPicture(false);
   update();
   if (source.isEmpty()) return;
@@ -118,6 +119,7 @@ void RealPlayer::onOpened() {
   if (!session_.opened()) return;
   view_->showPicture(engine_->info().hasVideo);
   view_->widget()->setGeometry(rect());
+  if (fitPending_) fitToNatural();
   if (session_.takePlayRequest() || autoplay_) RmPlay();
 }
 
@@ -229,6 +231,18 @@ QString RealPlayer::RmVersion() const { return engine_->versionText(); }
 
 void RealPlayer::displayCall(int number, const QVariant& arg) {
   displayCalls_.emplace_back(number, arg);
+  if (number == 297) naturalSizeOn_ = arg.toBool();
+  if (number == 289 && naturalSizeOn_) {
+    fitPending_ = true;
+    fitToNatural();
+  }
+}
+
+void RealPlayer::fitToNatural() {
+  const QSize natural = session_.pictureSize();
+  if (!session_.loaded() || natural.isEmpty()) return;
+  fitPending_ = false;
+  resize(natural);
 }
 
 QVariant RealPlayer::dispatchGet(int number) const {

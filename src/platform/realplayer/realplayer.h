@@ -88,7 +88,8 @@ class RealPlayer : public QWidget, private media::ClipSession::Host {
   bool autoplay() const { return autoplay_; }
 
   // Display calls (275, 277, 297, 299, 307 with a truth value; 289 and 293 without): recorded,
-  // in order, with their argument (invalid when none).
+  // in order, with their argument (invalid when none). After 297 with true, 289 gives the control
+  // the natural size of its clip (in pixels), at once or as soon as the clip has opened.
   void displayCall(int number, const QVariant& arg = {});
   const std::vector<std::pair<int, QVariant>>& displayCalls() const { return displayCalls_; }
 
@@ -123,6 +124,7 @@ class RealPlayer : public QWidget, private media::ClipSession::Host {
   void playedOut() override;
   void fail(const QString& text);
   void post(int number, const QVariantList& args, std::function<void()> emitter);
+  void fitToNatural();
 
   std::unique_ptr<media::Engine> engine_;
   media::ClipSession session_;  // positions set while not playing are kept in ms
@@ -132,6 +134,8 @@ class RealPlayer : public QWidget, private media::ClipSession::Host {
   bool pastEnd_ = false;
   bool muted_ = false, repeat_ = false, repeatMode_ = false, viewFlag_ = false;
   bool keepAspect_ = true, autoplay_ = false;
+  bool naturalSizeOn_ = false;  // display call 297
+  bool fitPending_ = false;     // 289 came before the clip's picture size was known
   std::optional<int> playCount_;
   std::vector<std::pair<int, QVariant>> displayCalls_;
 };

@@ -178,3 +178,29 @@ TEST_F(SimRealPlayer, ProbeFailsWithoutARealMediaReader) {
 }
 
 }  // namespace
+
+// After display call 297 with true, 289 gives the control its clip's natural size: at once for a
+// clip that has opened, when it opens for one still opening.
+TEST_F(SimRealPlayer, DisplayCall289TakesTheNaturalSizeAfter297) {
+  player.resize(10, 10);
+  player.setRmSource(kClip);
+  player.dispatchCall(289);
+  EXPECT_EQ(player.size(), QSize(10, 10));  // without 297: recorded only
+  player.dispatchCall(297, {true});
+  player.dispatchCall(289);
+  EXPECT_EQ(player.size(), QSize(320, 240));
+  sim::Clip small;
+  small.width = 160;
+  small.height = 120;
+  small.openDelayMs = 100;
+  world.addClip(QStringLiteral("rtsp://example.com/small.rm"), small);
+  player.setRmSource(QStringLiteral("rtsp://example.com/small.rm"));
+  player.dispatchCall(289);
+  EXPECT_EQ(player.size(), QSize(320, 240));
+  world.advance(200);
+  EXPECT_EQ(player.size(), QSize(160, 120));
+  player.dispatchCall(297, {false});
+  player.setRmSource(kClip);
+  player.dispatchCall(289);
+  EXPECT_EQ(player.size(), QSize(160, 120));
+}
