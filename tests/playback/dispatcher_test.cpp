@@ -2,7 +2,9 @@
 // each back end's branch runs, in order, and which of the window's timers it leaves on.
 #include "playback/interim_calls.h"
 #include "playback/playback_state.h"
+#include "platform/cd/cd.h"
 #include "platform/desktop/desktop.h"
+#include "platform/mci/mci.h"
 #include "playback/preview_fixture.h"
 #include "shell/windows.h"
 
@@ -94,11 +96,13 @@ TEST_F(Dispatcher, EachBackEndRunsItsStepsInOrderAndLeavesOnlyItsTimersOn) {
        {"Timer1", "Timer6"}},
       {"local web page", [this](auto&) { return Flagged(Local("page.htm"), &Movie::IsHTML); },
        Join({"ClearRM", "Med_Preview.ClipSource", "ShowWeb", "Details"}, kClose), {"Timer1", "Timer6"}},
+      // The branch itself switches only Timer6 on; the RealMedia preview's layout of the video
+      // area restarts the status refresh.
       {"RealMedia stream", [](auto&) { return Flagged(Address("http://127.0.0.1/a.rm"), &Movie::IsTrueRM); },
        {"Med_Preview.ClipSource", "MCIbas.StopCD", "Med_previewClear", "Med_AudAnim.Clear", "ShowRMFormat",
         "Displaymovieinfo", "DisabAll(True)", "filList.Focus", "ShowSliderStuff(False)", "RealAudio1.277", "StatusTick",
         "Timer6.Enable"},
-       {"Timer6"}},
+       {"Timer1", "Timer6"}},
       {"web address", [](auto&) { return Flagged(Address("http://127.0.0.1/page.html"), &Movie::IsHTML); },
        {"Med_Preview.ClipSource", "Med_previewClear", "ClearRM", "ShowWeb", "Details", "DisabAll(True)", "filList.Focus",
         "Timer6.Enable"},
@@ -249,6 +253,12 @@ TEST_F(Dispatcher, AViewerWindowAlreadyShowingTheFileIsRaisedAndNoSecondViewerSt
 }
 
 TEST_F(Dispatcher, ACdTrackUnchecksMuteAndIsIdentifiedOncePerCollectionAndNeverWhileAdding) {
+  cd::ScopedSimulation discs;
+  cd::SimulatedDisc disc;
+  disc.trackStartFrames = {150, 13650, 32175, 34425, 38925, 47935};
+  disc.leadOutFrame = 53935;
+  discs->addDrive("/dev/sr0/", disc);
+  mci::ScopedSimulation clock;  // made after the disc, so the device closes before the disc goes
   Movie track;
   track.Path("/dev/sr0/");
   track.MovieName("Track05.cda");
