@@ -197,7 +197,15 @@ int main(int argc, char** argv) {
     if (!raw.seekFrame(frame)) std::exit(1);
     return t.nsecsElapsed() / 1e6;
   };
-  std::vector<double> rawAdv1, ourAdv1, rawAdv5, ourAdv5, back, fwd;
+  // The player layer's own step, without the transport (what Adv1 adds is the rest).
+  auto layer = [&](int frames) {
+    t.start();
+    p->setPositionUnit(1);
+    p->setPlayPosition(p->PlayPosition() + frames);
+    if (!p->waitUntilSettled(10000)) std::exit(1);
+    return t.nsecsElapsed() / 1e6;
+  };
+  std::vector<double> rawAdv1, ourAdv1, rawAdv5, ourAdv5, back, fwd, layer1, layer5, noSprite5;
   const int starts[] = {10, 22, 31, 17};
   for (int i = 0; i < n; ++i) {
     const int s = starts[i % 4];
@@ -208,6 +216,15 @@ int main(int argc, char** argv) {
       if (oursFirst) {
         ourAdv1.push_back(ours(&vyro::FrmFileOpen::Adv1));
         ourAdv5.push_back(ours(&vyro::FrmFileOpen::Adv5));
+        stand(s);
+        layer1.push_back(layer(1));
+        layer5.push_back(layer(5));
+        // The same Adv5 with no sprite drawn (mini mode draws none), so no window repaint is
+        // pending when its event pass runs.
+        stand(s);
+        vyro::gMiniMode = true;
+        noSprite5.push_back(ours(&vyro::FrmFileOpen::Adv5));
+        vyro::gMiniMode = false;
       } else {
         rawAdv1.push_back(bare(s + 1));
         rawAdv5.push_back(bare(s + 6));
@@ -235,6 +252,10 @@ int main(int argc, char** argv) {
   row("Adv1", "raw exact seek", median(rawAdv1), median(ourAdv1), 1.1);
   row("Adv5", "raw exact seek", median(rawAdv5), median(ourAdv5), 1.1);
   row("Timer7 back step", "forward Adv1", median(fwd), median(back), 2.0);
+  std::printf("for reference, Adv5 with no sprite drawn: %.2f ms (%.2fx raw)\n", median(noSprite5),
+              median(noSprite5) / median(rawAdv5));
+  std::printf("for reference, the player layer's own step: +1 frame %.2f ms (%.2fx raw), +5 frames %.2f ms (%.2fx raw)\n",
+              median(layer1), median(layer1) / median(rawAdv1), median(layer5), median(layer5) / median(rawAdv5));
   const double worstBack = back.empty() ? 0 : *std::max_element(back.begin(), back.end());
   std::printf("Timer7 back step: median %.2f ms, slowest %.2f ms; within the 100 ms tick: %s\n", median(back),
               worstBack, worstBack < 100 ? "met" : "not met");
