@@ -365,5 +365,60 @@ TEST_F(TransportWindowTest, Rew5LeavesSecondsAndAReleaseRestoresTheSavedUnit) {
   f().Timer8.stop();
 }
 
+// The marks' releases store seconds from the mark's place, put an out-of-order value back to the
+// whole clip, and the right button resets that end.
+TEST_F(TransportWindowTest, MarkReleasesStoreSecondsAndResetWithTheRightButton) {
+  struct Case {
+    const char* name;
+    bool out;
+    int button;
+    int pct;
+    double start, end;
+    double stored;
+  } cases[] = {
+      {"InStores", false, 1, 50, 0, 4, 2.0},       {"InAfterTheEnd", false, 1, 50, 0, 1, 0.0},
+      {"InReset", false, 2, 50, 1, 4, 0.0},        {"OutStores", true, 1, 75, 1, 4, 3.0},
+      {"OutBeforeTheStart", true, 1, 25, 2, 4, 4.0}, {"OutReset", true, 2, 25, 1, 3, 4.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Movie& m = gMovies.Item(1);
+    m.LoopStart(Variant::Double(c.start));
+    m.LoopEnd(Variant::Double(c.end));
+    ShowSlider();
+    Label* mark = c.out ? f().Img_MarkOut : f().Img_MarkIn;
+    if (c.out) {
+      f().Img_MarkOut_MouseDown(c.button, 0, 0, 0);
+      SetLeft(f().Img_MarkIn, LeftAt(0));
+    } else {
+      f().Img_MarkIn_MouseDown(c.button, 0, 0, 0);
+      SetLeft(f().Img_MarkOut, LeftAt(100));
+    }
+    EXPECT_TRUE(f().SlideFlag);
+    EXPECT_TRUE(f().Timer3.isActive());
+    SetLeft(mark, LeftAt(c.pct));
+    if (c.out)
+      f().Img_MarkOut_MouseUp(c.button, 0, 0, 0);
+    else
+      f().Img_MarkIn_MouseUp(c.button, 0, 0, 0);
+    EXPECT_FALSE(f().SlideFlag);
+    EXPECT_FALSE(f().Timer3.isActive());
+    EXPECT_DOUBLE_EQ((c.out ? m.LoopEnd() : m.LoopStart()).toDouble(), c.stored);
+    EXPECT_TRUE(f().ImageBlob->isVisible());
+  }
+}
+
+// While a mark is dragged, each drag tick applies it to the player's section and position.
+TEST_F(TransportWindowTest, TheDragTickAppliesTheMarkToTheSection) {
+  ShowSlider();
+  f().Img_MarkIn_MouseDown(1, 0, 0, 0);
+  SetLeft(f().ImageBlob, LeftAt(25));
+  f().Timer3_Timer();
+  EXPECT_EQ(f().Med_Preview->SpanStart(), 1);
+  EXPECT_EQ(f().Med_Preview->PlayPositionSeconds(), 1);
+  EXPECT_FALSE(f().Timer5.isActive());
+  f().Img_MarkIn_MouseUp(1, 0, 0, 0);
+}
+
 }  // namespace
 }  // namespace vyro
