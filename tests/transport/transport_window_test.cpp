@@ -420,5 +420,29 @@ TEST_F(TransportWindowTest, TheDragTickAppliesTheMarkToTheSection) {
   f().Img_MarkIn_MouseUp(1, 0, 0, 0);
 }
 
+// A newly shown slider glides the thumb to the play position in steps timed by the injected
+// clock, once; afterwards the thumb jumps.
+TEST_F(TransportWindowTest, TheFirstTickGlidesTheThumbOnTheInjectedClockThenItJumps) {
+  ShowSlider();
+  f().GlideDone = false;
+  const double x1 = f().Line1->X1();
+  SetLeft(f().ImageBlob, x1);
+  f().Med_Preview->setPlayPositionSeconds(2);  // half of the 4 s clip
+  auto* clock = new StepClock(f().ImageBlob);
+  auto previous = transport::ExchangeWaitClock(std::unique_ptr<transport::WaitClock>(clock));
+  f().Timer5_Timer();
+  const std::vector<double> glide = clock->lefts;
+  clock->lefts.clear();
+  f().Med_Preview->setPlayPositionSeconds(3);
+  f().Timer5_Timer();
+  const std::vector<double> jump = clock->lefts;
+  transport::ExchangeWaitClock(std::move(previous));
+  const double x = transport::PlaceX(TrackNow(), 50);
+  EXPECT_EQ(glide, transport::GlideSteps(x1, x).lefts);
+  EXPECT_TRUE(f().GlideDone);
+  EXPECT_TRUE(jump.empty());
+  EXPECT_EQ(Left(f().ImageBlob), transport::PlaceX(TrackNow(), 75));
+}
+
 }  // namespace
 }  // namespace vyro
