@@ -256,6 +256,8 @@ int main(int argc, char** argv) {
               median(noSprite5) / median(rawAdv5));
   std::printf("for reference, the player layer's own step: +1 frame %.2f ms (%.2fx raw), +5 frames %.2f ms (%.2fx raw)\n",
               median(layer1), median(layer1) / median(rawAdv1), median(layer5), median(layer5) / median(rawAdv5));
+  std::printf("what the transport adds to the layer's step: Adv1 %.2fx, Adv5 %.2fx\n", median(ourAdv1) / median(layer1),
+              median(ourAdv5) / median(layer5));
   const double worstBack = back.empty() ? 0 : *std::max_element(back.begin(), back.end());
   std::printf("Timer7 back step: median %.2f ms, slowest %.2f ms; within the 100 ms tick: %s\n", median(back),
               worstBack, worstBack < 100 ? "met" : "not met");
