@@ -207,8 +207,12 @@ TEST_F(TransportMpvTest, ReverseTicksStepBackOneFrameAndWrapAtTheStart) {
   EXPECT_EQ(EngineFrame(p()), 0);
   f().Timer7_Timer();
   EXPECT_EQ(p()->PlayPosition(), p()->ClipDuration());  // wrapped to the end
+  p()->waitUntilSettled(5000);
   f().Timer7_Timer();
-  EXPECT_EQ(EngineFrame(p()), 49);
+  EXPECT_EQ(p()->PlayPosition(), 49);
+  // Off the clip's end, the engine's settle check can be met by the end it still stands at: the
+  // picture is looked for until it shows frame 49.
+  EXPECT_TRUE(test::waitFor([&] { return std::lround(MpvTime(p()) * 25) == 49; }, 5000)) << MpvTime(p());
 }
 
 }  // namespace
