@@ -4,6 +4,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "support/main_window_fixture.h"
+#include "transport/direct_position.h"
 #include "transport/frm_position.h"
 #include "transport/line_control.h"
 #include "transport/slider_math.h"
@@ -14,6 +15,8 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPixmap>
+#include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 
 namespace vyro {
@@ -442,6 +445,42 @@ TEST_F(TransportWindowTest, TheFirstTickGlidesTheThumbOnTheInjectedClockThenItJu
   EXPECT_TRUE(f().GlideDone);
   EXPECT_TRUE(jump.empty());
   EXPECT_EQ(Left(f().ImageBlob), transport::PlaceX(TrackNow(), 75));
+}
+
+// The dialog opened from the readout counts in frames, offers "Units" at 25 frames a second, moves
+// a frame per tick while an arrow is held, stops at frame 1 going down, and closes itself within
+// one tick once the entry's length is "N/A".
+TEST_F(TransportWindowTest, TheDirectPositionDialogStepsInFramesWhileAnArrowIsHeld) {
+  gMovies.Item(1).DurationTime(Variant("4"));
+  f().Med_Preview->setPositionUnit(0);
+  f().Med_Preview->setPlayPositionSeconds(0.4);
+  f().Picture4_Click();
+  transport::FrmPosition* d = f().Frm_Position();
+  ASSERT_TRUE(d->isVisible());
+  EXPECT_EQ(f().Med_Preview->PositionUnit(), 1);
+  EXPECT_EQ(d->Lbl_Pos->text().toStdString(), transport::ActivationLabel(10));
+  d->Timer1_Timer();
+  EXPECT_EQ(d->Opt_Increment[0]->text(), "Units");
+  EXPECT_FALSE(d->Opt_Increment[1]->isEnabled());
+  EXPECT_EQ(d->Frame2->title().toStdString(), transport::FrameCaption(25));
+  d->Img_Up_MouseDown();  // the label moves by a tenth, the player not yet
+  EXPECT_EQ(f().Med_Preview->PlayPosition(), 10);
+  d->Timer1_Timer();
+  d->Timer1_Timer();
+  d->Img_Up_MouseUp();
+  EXPECT_DOUBLE_EQ(f().Med_Preview->PlayPosition(), 12.1);
+  d->Timer1_Timer();
+  EXPECT_DOUBLE_EQ(f().Med_Preview->PlayPosition(), 12.1);
+  f().Med_Preview->setPlayPosition(0.5);
+  d->Timer1_Timer();
+  d->Img_Down_MouseDown();
+  d->Timer1_Timer();
+  d->Img_Down_MouseUp();
+  EXPECT_EQ(f().Med_Preview->PlayPosition(), 1);
+  gMovies.Item(1).DurationTime(Variant("N/A"));
+  d->Timer1_Timer();
+  EXPECT_FALSE(d->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
