@@ -483,5 +483,29 @@ TEST_F(TransportWindowTest, TheDirectPositionDialogStepsInFramesWhileAnArrowIsHe
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+TEST_F(TransportWindowTest, TheMiniModeSwitchOnlyHidesTheMarksForARadioEntry) {
+  ShowSlider();
+  f().Lbl_Duro->setText("Radio");
+  f().ShowSliderMiniMode();
+  EXPECT_FALSE(f().Img_MarkIn->isVisible());
+  EXPECT_FALSE(f().Img_MarkOut->isVisible());
+  EXPECT_TRUE(f().Checked(menus::mnu_ShowSlider));
+  EXPECT_FALSE(gMiniMode);
+}
+
+TEST_F(TransportWindowTest, TheStartupClipsEndHidesTheSliderAndPutsThePositionLabelBack) {
+  ShowSlider();
+  gStartupClipPlaying = true;
+  shell::SetTwipsGeometry(f().Lbl_Pos, 100, 100, 3200, 260);
+  f().RealAudio1_ClipFinished();
+  EXPECT_FALSE(gStartupClipPlaying);
+  EXPECT_FALSE(f().Checked(menus::mnu_ShowSlider));
+  EXPECT_FALSE(f().Line1->isVisible());
+  EXPECT_EQ(Left(f().Lbl_Pos), 4150);
+  EXPECT_EQ(shell::Top(f().Lbl_Pos), 3500);
+  f().RealAudio1_ClipFinished();  // not playing the start-up clip: nothing
+  EXPECT_EQ(Left(f().Lbl_Pos), 4150);
+}
+
 }  // namespace
 }  // namespace vyro
