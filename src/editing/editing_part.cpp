@@ -52,10 +52,15 @@ bool EditingPart::eventFilter(QObject* watched, QEvent* e) {
   if ((watched == list || watched == list->viewport()) && e->type() == QEvent::KeyRelease) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (k->isAutoRepeat()) return false;
-    const int code = shell::KeyCodeOf(k), shift = shell::ShiftOf(k->modifiers());
-    // Key preview: the window's handler sees the key first.
-    w_.Form_KeyUp(code, shift);
-    filList_KeyUp(code, shift);
+    const std::optional<int> code = shell::KeyCodeOf(k);
+    if (!code) return true;
+    const int shift = shell::ShiftOf(k->modifiers());
+    // Key preview: the window's handler sees the key first. A key it has already given to the
+    // single-key table is not given to it again by the playlist's handler (Space would pause and
+    // play again).
+    w_.Form_KeyUp(*code, shift);
+    const bool tableRan = shell::RouteMainKeyUp(*code, shift, list->count() == 0).route == shell::KeyRoute::KeyTable;
+    filList_KeyUp(*code, shift, tableRan);
     return true;
   }
   if (watched == list->viewport() && e->type() == QEvent::MouseButtonRelease) {
@@ -65,13 +70,13 @@ bool EditingPart::eventFilter(QObject* watched, QEvent* e) {
   return QObject::eventFilter(watched, e);
 }
 
-void EditingPart::filList_KeyUp(int KeyCode, int Shift) {
+void EditingPart::filList_KeyUp(int KeyCode, int Shift, bool tableRan) {
   if (w_.filList->count() == 0) return;
   if (Shift == shell::CtrlKey && KeyCode >= 'A' && KeyCode <= 'Z')
     w_.KeyCommandCntrl(KeyCode);
   else if (KeyCode == 38 || KeyCode == 40)
     w_.PreviewMovie(w_.iCurMov(), true);
-  else
+  else if (!tableRan)
     w_.KeyCommand(KeyCode);
 }
 

@@ -18,7 +18,8 @@ class EditingPart : public QObject {
   void Connect();
 
   // A key released in the playlist: the window's key-up handler first, then the playlist's own.
-  void filList_KeyUp(int KeyCode, int Shift);
+  // tableRan: the main window's handler has already given this key to the single-key table.
+  void filList_KeyUp(int KeyCode, int Shift, bool tableRan = false);
   void filList_MouseUp(int Button, int Shift);
   void filList_DblClick();
 

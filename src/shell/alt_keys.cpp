@@ -63,7 +63,7 @@ void FrmFileOpen::Form_KeyUp(int KeyCode, int Shift) {
 
 void FrmFileOpen::keyReleaseEvent(QKeyEvent* e) {
   if (e->isAutoRepeat()) return;
-  Form_KeyUp(shell::KeyCodeOf(e), shell::ShiftOf(e->modifiers()));
+  if (const auto code = shell::KeyCodeOf(e)) Form_KeyUp(*code, shell::ShiftOf(e->modifiers()));
 }
 
 }  // namespace vyro

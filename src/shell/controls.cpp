@@ -1,5 +1,7 @@
 #include "shell/controls.h"
 
+#include "shell/keys.h"
+
 #include "base/colour.h"
 #include "base/twips.h"
 
@@ -104,27 +106,6 @@ void SetArialFont(QWidget* w, double points, bool bold, bool italic) {
   w->setFont(f);
 }
 
-int KeyCodeOf(const QKeyEvent* e) {
-  const int k = e->key();
-  if (e->modifiers() & Qt::KeypadModifier && k >= Qt::Key_0 && k <= Qt::Key_9) return 96 + (k - Qt::Key_0);
-  if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;
-  if (k >= Qt::Key_0 && k <= Qt::Key_9) return k;
-  if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
-  switch (k) {
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Alt: return 18;
-    default: return k & 0xffff;
-  }
-}
+std::optional<int> KeyCodeOf(const QKeyEvent* e) { return KeyUpCode(e->key(), e->modifiers()); }
 
 }  // namespace vyro::shell

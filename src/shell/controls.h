@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QRectF>
 
+#include <optional>
 #include <string>
 
 // The main window's controls are placed in twips; these helpers keep each control's place in
@@ -57,8 +58,8 @@ void SetArialFont(QWidget* w, double points, bool bold, bool italic = false);
 // 1 Shift, 2 Ctrl, 4 Alt).
 int ButtonsOf(Qt::MouseButtons b);
 int ShiftOf(Qt::KeyboardModifiers m);
-// The program's key code of a key event: letters and digits are their characters; function keys
-// 112-123; keypad digits 96-105; the arrows 37-40; Tab 9, Return 13, Escape 27, Space 32.
-int KeyCodeOf(const QKeyEvent* e);
+// The program's key code of a key event, through the one key table (shell/keys.h): nullopt for a
+// key without a code, which reaches no table.
+std::optional<int> KeyCodeOf(const QKeyEvent* e);
 
 }  // namespace vyro::shell

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,8 @@ class PreviewPart;
 }
 namespace transport {
 class TransportPart;
+class LineControl;
+class FrmPosition;
 }
 namespace editing {
 class EditingPart;
@@ -274,6 +277,65 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   Label *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr, *Image4 = nullptr;
   // Timers: 5 slider, 7 reverse play, 8 step repeat.
   QTimer Timer5, Timer7, Timer8;
+  // The slider's arithmetic and timer; its layout and switches.
+  void SetposAsPct(int16_t& PctIn, std::string& Marker);
+  int32_t TimeAsPct();
+  double TimeAsPctUnfmt(int32_t SecsIn);
+  std::optional<int32_t> PosPctToSecs();            // nullopt: the conversion failed
+  std::optional<double> PosPctToSecsMark(int16_t InOut);
+  void Timer5_Timer();
+  void mnu_ShowSliderDummy();
+  // Dragging and clicking the slider (X and Y in twips from the control's own top left corner).
+  void ImageBlob_MouseDown(int Button, int Shift, double X, double Y);
+  void ImageBlob_MouseMove(int Button, int Shift, double X, double Y);
+  void ImageBlob_MouseUp(int Button, int Shift, double X, double Y);
+  void Lbl_Line_MouseUp(int Button, int Shift, double X, double Y);
+  void Lbl_Line_Click();
+  void Timer3_Timer();
+  void Img_MarkIn_MouseDown(int Button, int Shift, double X, double Y);
+  void Img_MarkIn_MouseMove(int Button, int Shift, double X, double Y);
+  void Img_MarkIn_MouseUp(int Button, int Shift, double X, double Y);
+  void Img_MarkOut_MouseDown(int Button, int Shift, double X, double Y);
+  void Img_MarkOut_MouseMove(int Button, int Shift, double X, double Y);
+  void Img_MarkOut_MouseUp(int Button, int Shift, double X, double Y);
+  void Img_Mark_MouseUp(Label* Memo, int Button, int Shift, double X, double Y);
+  // The transport commands, the step family with its hold-to-repeat, the speeds and the volume.
+  void Img_Play_Click();
+  void Image8_Click();
+  void Adv1();
+  void Adv5();
+  void Rew1();
+  void Rew5();
+  void StepHotspot_MouseDown(Label* Hotspot);
+  void StepHotspot_MouseUp(Label* Hotspot);
+  void StepHotspot_Click(Label* Hotspot);
+  void Timer8_Timer();
+  void SpeedHotspot_Click(Label* Hotspot);
+  void Lbl_Volgraphic_Click();
+  void ZoomFromRemote();
+  void RealAudio1_ClipFinished();  // the start-up clip's end event
+  // Reverse play.
+  void Lbl_PlayGraphic_MouseUp(int Button, int Shift);
+  void EnableReverse();
+  void Timer7_Timer();
+  // The digital readout.
+  void DisplayDigital(Label* DisplayPic, std::string& Strin, int16_t RGB);
+  void UpdateDigital(int16_t WhattoMove);
+  void Picture4_Click();
+  // The Direct Position dialog (made on first use; nullptr until then).
+  transport::FrmPosition* Frm_Position();
+  void UnloadFrm_Position();
+  // The drag state of the thumb and the section marks, and the slider's flags.
+  bool SlideFlag = false, MarkInFlag = false, MarkOutFlag = false, SliderShown = false, SweepDone = false,
+       GlideDone = false;
+  int32_t SlideGrabX = 0, SlidePixelTwips = 0, SlideLeft = 0, SlideNewLeft = 0;
+  double SlideDownX = 0;
+  bool HoldAdv1 = false, HoldAdv5 = false, HoldRew1 = false, HoldRew5 = false, HoldSpriteDrawn = false;
+  int16_t RMEndCount = 0;
+  // The track: a painted line.
+  transport::LineControl* Line1 = nullptr;
+  // Timer3: applies a drag to the player.
+  QTimer Timer3;
 
   // ==== Collection editing and media import (src/editing) =======================================
   void AddMoviesm(const std::string& FilesToAdd) override;

@@ -1,5 +1,8 @@
 #pragma once
+#include <QtCore/qnamespace.h>
+
 #include <cstdint>
+#include <optional>
 
 // The keyboard rules of the main window that need no window.
 namespace vyro::shell {
@@ -10,6 +13,13 @@ inline constexpr int ShiftKey = 1, CtrlKey = 2, AltKey = 4;
 // Key codes of the program's key tables: letters are their upper-case character codes (65-90),
 // the keypad digits 96-105, the function keys F1-F12 112-123.
 inline constexpr int KeyO = 79;
+
+// The key-up code of a released key, from the one table every key handler of the program uses:
+// letters by their upper case, digits 48-57, F1-F12 112-123, Tab 9, Shift 16, Ctrl 17, Print 44,
+// Delete 46, comma 188 and full stop 190 (also as < and > with Shift held), the keypad with Num
+// Lock on 96-105, * 106, + 107, - 109, decimal point 110, / 111. Qt's own values are never passed
+// on. nullopt: a key without a code, which reaches no table.
+std::optional<int> KeyUpCode(int qtKey, Qt::KeyboardModifiers modifiers);
 
 // Where a key released in the main window goes.
 enum class KeyRoute {

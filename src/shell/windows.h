@@ -32,6 +32,20 @@ class RemoteControlWindow : public SubWindow {
     visible_ = true;
   }
   double Left = 0, Top = 0, Height = 3000;
+  // The remote's transport buttons, as far as the main window's key table uses them: interim, they
+  // act on the main window's preview (remote/interim_remote.cpp).
+  void Lbl_Pause_Click();
+  void Lbl_Play_Click();
+  void Rew1();
+  void Adv1();
+  void Lbl_Rew5_Click();
+  void Lbl_5X_Click();
+  void Lbl_20_Click();
+  void Lbl_50_Click();
+  void Lbl_025_Click();
+  void Lbl_Mute_Click();
+  void Lbl_PrevMov_Click();
+  void Lbl_NextMov_Click();
 };
 // Effects: the remote control's animation window.
 class RemoteAnimationWindow : public SubWindow {

@@ -140,7 +140,7 @@ void SkinPart::mnu_LoopCollectionsOnPlayback_Click() {
   gSettings.LoopCol(w_.Checked(menus::mnu_LoopCollectionsOnPlayback));
 }
 
-void SkinPart::mnu_ShowSlider_Click() { w_.ToggleCheck(w_.Action(menus::mnu_ShowSlider)); }
+void SkinPart::mnu_ShowSlider_Click() { w_.mnu_ShowSliderDummy(); }
 
 void SkinPart::mnu_SlidNotext_Click() { w_.ToggleCheck(w_.Action(menus::mnu_SlidNotext)); }
 

@@ -3,9 +3,11 @@
 namespace vyro {
 
 bool gPreviewPlaying = false;
+int16_t gSavedFrameMode = 0;
 
 void ResetTransportState() {
   gPreviewPlaying = false;
+  gSavedFrameMode = 0;
 }
 
 }  // namespace vyro
