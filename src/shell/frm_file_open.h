@@ -331,7 +331,6 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   int32_t SlideGrabX = 0, SlidePixelTwips = 0, SlideLeft = 0, SlideNewLeft = 0;
   double SlideDownX = 0;
   bool HoldAdv1 = false, HoldAdv5 = false, HoldRew1 = false, HoldRew5 = false, HoldSpriteDrawn = false;
-  int16_t RMEndCount = 0;
   // The track: a painted line.
   transport::LineControl* Line1 = nullptr;
   // Timer3: applies a drag to the player.
