@@ -29,6 +29,11 @@ void RemoteAnimationWindow::Stopit() {
   if (MainFormLoaded()) MainForm().SetChecked(menus::mnu_AniRC, false);
 }
 
+void RemoteControlWindow::Lbl_AniRC_Click() {
+  RemoteAnimation().Show();
+  if (RemoteControl().Visible() && MainFormLoaded()) MainForm().SetChecked(menus::mnu_AniRC, true);
+}
+
 void ResetSubWindows() {
   RemoteControl() = RemoteControlWindow();
   RemoteAnimation() = RemoteAnimationWindow();

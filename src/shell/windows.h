@@ -29,6 +29,8 @@ class RemoteControlWindow : public SubWindow {
     visible_ = true;
   }
   double Left = 0, Top = 0, Height = 3000;
+  // The animation hot spot: starts the animation that suits the current entry.
+  void Lbl_AniRC_Click();
 };
 // Effects: the remote control's animation window.
 class RemoteAnimationWindow : public SubWindow {
@@ -41,9 +43,13 @@ class CloudsWindow : public SubWindow {
   void EmptyPlayer() {}
 };
 
+// frmCover: the collection show's full-screen cover, visible while a show runs.
+class CoverWindow : public SubWindow {};
+
 RemoteControlWindow& RemoteControl();
 RemoteAnimationWindow& RemoteAnimation();
 CloudsWindow& Clouds();
+CoverWindow& frmCover();
 // Puts the three back in their state at program start (tests).
 void ResetSubWindows();
 

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -90,6 +91,9 @@ class Engine : public QObject {
   virtual QString versionText() const = 0;
   // Size of the picture area, so the engine can draw ahead at the size that will be painted.
   virtual void setFrameSize(QSize) {}
+  // A member the widget was given by number (its dispatchSet), before the widget carries it out;
+  // for an engine that keeps a record of them. The widget does the work itself.
+  virtual void noteDispatchSet(int /*number*/, const QVariant& /*value*/) {}
 
  signals:
   void opened();                 // the clip is loaded; info() is valid
