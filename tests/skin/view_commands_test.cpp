@@ -252,6 +252,19 @@ TEST_F(ViewCommands, AnimateTheRemoteInMiniModeStopsTheAnimationAndKeepsTheTick)
   EXPECT_FALSE(RemoteAnimation().Visible());
 }
 
+TEST_F(ViewCommands, StayOnTopPutsTheWindowAndTheRemotesWindowsOnTopAndBack) {
+  FrmFileOpen& f = MainForm();
+  f.SetChecked(menus::mnu_StayOnTop, false);
+  Click(menus::mnu_StayOnTop);
+  EXPECT_TRUE(f.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(RemoteControl().OnTop());
+  EXPECT_TRUE(RemoteAnimation().OnTop());
+  Click(menus::mnu_StayOnTop);
+  EXPECT_FALSE(f.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_FALSE(RemoteControl().OnTop());
+  EXPECT_FALSE(RemoteAnimation().OnTop());
+}
+
 TEST_F(ViewCommands, ADefaultZoomAlreadyTickedStaysTickedAndIsStoredAgain) {
   FrmFileOpen& f = MainForm();
   Click(menus::mnu_DefZoom200);
