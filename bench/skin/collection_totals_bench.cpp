@@ -8,7 +8,6 @@
 //   skin_totals_bench --child FOLDER
 // which loads FOLDER/pristine/Big.INI (copied first into FOLDER/work, outside the clock) and
 // prints "load-ms first-totals-ms median-totals-ms entries".
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -24,6 +23,7 @@
 #include <vector>
 
 #include "base/folders.h"
+#include "common/process_runs.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/simulation.h"
 #include "platform/process/process.h"
@@ -33,22 +33,12 @@
 
 namespace fs = std::filesystem;
 using namespace vyro;
+using namespace vyro::bench;
 
 namespace {
 
 constexpr int kEntries = 10000;
 constexpr int kTotalsRepeats = 5;
-
-double MsSince(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 int Child(int argc, char** argv, const fs::path& folder) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -82,46 +72,6 @@ int Child(int argc, char** argv, const fs::path& folder) {
   std::fflush(stdout);
   UnloadMainForm();
   return 0;
-}
-
-struct Run {
-  bool ok = false;
-  std::string out;
-};
-
-Run RunProgram(const std::vector<std::string>& argv) {
-  Run r;
-  int fds[2];
-  if (pipe(fds) != 0) return r;
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], 1);
-    close(fds[0]);
-    close(fds[1]);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  char buf[512];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) r.out.append(buf, size_t(n));
-  close(fds[0]);
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) return r;
-  r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  if (!r.ok) std::fprintf(stderr, "%s failed (status %d): %s\n", argv[0].c_str(), status, r.out.c_str());
-  return r;
-}
-
-std::string LoadAverage() {
-  double l[3] = {};
-  if (getloadavg(l, 3) != 3) return "unknown";
-  char b[64];
-  std::snprintf(b, sizeof b, "%.2f %.2f %.2f", l[0], l[1], l[2]);
-  return b;
 }
 
 }  // namespace
