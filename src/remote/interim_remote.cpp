@@ -38,6 +38,7 @@ void ResetSubWindows() {
   RemoteControl() = RemoteControlWindow();
   RemoteAnimation() = RemoteAnimationWindow();
   Clouds() = CloudsWindow();
+  frmCover() = CoverWindow();
 }
 
 // The remote's values are its windows' state for now.

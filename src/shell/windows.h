@@ -50,7 +50,7 @@ RemoteControlWindow& RemoteControl();
 RemoteAnimationWindow& RemoteAnimation();
 CloudsWindow& Clouds();
 CoverWindow& frmCover();
-// Puts the three back in their state at program start (tests).
+// Puts the four back in their state at program start (tests).
 void ResetSubWindows();
 
 }  // namespace vyro

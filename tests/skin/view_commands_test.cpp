@@ -226,7 +226,7 @@ TEST_F(ViewCommands, HidingTheRemoteLeavesAShowingCloudsClip) {
   EXPECT_TRUE(RemoteAnimation().Visible());
 }
 
-TEST_F(ViewCommands, AnimateTheRemoteInMiniModeStopsTheAnimationAndKeepsTheTick) {
+TEST_F(ViewCommands, AnimateTheRemoteInMiniModeOrDuringAShowOnlyStopsTheAnimation) {
   FrmFileOpen& f = MainForm();
   RemoteControl().Show();
   f.SetChecked(menus::mnu_AniRC, false);
@@ -244,6 +244,15 @@ TEST_F(ViewCommands, AnimateTheRemoteInMiniModeStopsTheAnimationAndKeepsTheTick)
   EXPECT_FALSE(RemoteAnimation().Visible());
   EXPECT_FALSE(f.Checked(menus::mnu_AniRC));  // cleared by the stop, not by the command
   gMiniMode = false;
+
+  // During a collection show the same: an unticked command does not start the animation.
+  frmCover().Show();
+  RemoteAnimation().Show();
+  f.SetChecked(menus::mnu_AniRC, false);
+  Click(menus::mnu_AniRC);
+  EXPECT_FALSE(RemoteAnimation().Visible());
+  EXPECT_FALSE(f.Checked(menus::mnu_AniRC));
+  frmCover().Hide();
 
   RemoteAnimation().Show();
   f.SetChecked(menus::mnu_AniRC, true);
