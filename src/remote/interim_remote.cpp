@@ -64,11 +64,16 @@ void RemoteControlWindow::Lbl_PrevMov_Click() {
   f.PreviewMovie(f.iCurMov(), true);
 }
 void RemoteControlWindow::Lbl_NextMov_Click() { MainForm().NextMovie(); }
+void RemoteControlWindow::Lbl_AniRC_Click() {
+  RemoteAnimation().Show();
+  if (RemoteControl().Visible() && MainFormLoaded()) MainForm().SetChecked(menus::mnu_AniRC, true);
+}
 
 void ResetSubWindows() {
   RemoteControl() = RemoteControlWindow();
   RemoteAnimation() = RemoteAnimationWindow();
   Clouds() = CloudsWindow();
+  UnloadCover();
 }
 
 // The remote's values are its windows' state for now.

@@ -46,6 +46,8 @@ class RemoteControlWindow : public SubWindow {
   void Lbl_Mute_Click();
   void Lbl_PrevMov_Click();
   void Lbl_NextMov_Click();
+  // The animation hot spot: starts the animation that suits the current entry.
+  void Lbl_AniRC_Click();
 };
 // Effects: the remote control's animation window.
 class RemoteAnimationWindow : public SubWindow {
@@ -93,7 +95,7 @@ RemoteControlWindow& RemoteControl();
 RemoteAnimationWindow& RemoteAnimation();
 CloudsWindow& Clouds();
 WebWindow& frmVyroWeb();
-// Puts the three back in their state at program start (tests).
+// Puts the stand-in windows back in their state at program start (tests).
 void ResetSubWindows();
 
 }  // namespace vyro

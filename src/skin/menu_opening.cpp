@@ -14,9 +14,9 @@ using shell::Skip;
 
 void SkinPart::MenuOpening() {
   gWindowDragging = false;
-  Skip([&] {
-    if (RemoteAnimation().Visible()) RemoteAnimation().Stopit();
-  });
+  // Also while the animation window is hidden: its stop clears "Animate the Remote Control". A
+  // clip animation in the clouds window is left alone (the stop does nothing then).
+  Skip([&] { RemoteAnimation().Stopit(); });
 }
 
 void SkinPart::mnu_Dummy_Click() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -10,6 +11,9 @@
 
 namespace vyro {
 class FrmFileOpen;
+namespace shell {
+class Label;
+}
 namespace skin {
 
 // The skins, the layout and the view preferences of the main window: the details panels, the hot
@@ -55,15 +59,19 @@ class SkinPart : public QObject {
   void ResizeincSlider();
   void ReposHeightWidth();
 
-  // Interim (interim_layout.cpp): the layout and view preferences replace them.
+  // The details panels, their hover highlights and "Show Playlist" (details_panels.cpp).
   void CollDetsONOFF(int16_t OnOff);
   void FraDetsONOFF(int16_t OnOff);
   void Det1MouseOver();
   void Det2MouseOver();
   void HighlightColldets();
+  void mnu_Showfillist_Click();
+
+  // Interim (interim_layout.cpp): the layout and view preferences replace them.
   void Label22_MouseMove();
   void mnu_AllDetOff_Click();
-  void mnu_Showfillist_Click();
+
+  // The Preferences menu's view and preference commands (view_commands.cpp).
   void mnu_Easy_Click();
   void mnu_LoopCollectionsOnPlayback_Click();
   void mnu_ShowSlider_Click();
@@ -79,6 +87,10 @@ class SkinPart : public QObject {
   void Mnu_Audio_Click();
 
  private:
+  // The ten clip captions, their ten values and the seven labels of the collection details.
+  std::array<shell::Label*, 10> ClipCaptions() const;
+  std::array<shell::Label*, 10> ClipValues() const;
+  std::array<shell::Label*, 7> CollectionLabels() const;
   // Checks one of the three default zoom entries, unchecks the others and stores the level.
   void defaultZoom(std::string_view name, const char* level);
   // The natural boxes of the clips loaded in RealAudio1 and Med_Preview.

@@ -1,22 +1,15 @@
 #include "store/file_analysis.h"
 
-#include <algorithm>
-#include <atomic>
 #include <ctime>
-#include <system_error>
-#include <thread>
 
 #include "base/error.h"
 #include "platform/cd/cd.h"
 #include "platform/system/system.h"
+#include "store/batches.h"
 #include "store/collection.h"
 #include "store/error_log.h"
 
 namespace vyro {
-
-namespace {
-constexpr size_t kProbeBatch = 64;  // paths a thread takes at a time
-}  // namespace
 
 FileFacts AnalyseFilePath(const std::string& path) {
   if (system::IsAddress(path) || cd::IsInCdDrive(path)) return FileFacts();
@@ -61,43 +54,28 @@ namespace vyro {
 std::vector<FileFacts> AnalyseFilePaths(const std::vector<std::string>& paths) {
   std::vector<FileFacts> out(paths.size());
   // Addresses and CD tracks are sorted out here, on the calling thread; the threads ask the file
-  // system only.
+  // system only, as the load's file tests do.
   std::vector<size_t> local;
   local.reserve(paths.size());
   for (size_t i = 0; i < paths.size(); ++i)
     if (!system::IsAddress(paths[i]) && !cd::IsInCdDrive(paths[i])) local.push_back(i);
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (;;) {
-      const size_t from = next.fetch_add(kProbeBatch);
-      if (from >= local.size()) return;
-      const size_t end = std::min(from + kProbeBatch, local.size());
-      for (size_t k = from; k < end; ++k) {
-        const size_t i = local[k];
-        try {
-          system::BinaryKind kind = system::BinaryKind::NotProgram;
-          out[i] = FileFactsOf(system::QueryLocalFile(paths[i], &kind), kind);
-        } catch (...) {
-          out[i] = FileFacts();
-          out[i].failed = true;
-          out[i].errorNumber = err::FileNotFound;
-          out[i].errorDescription = ErrorDescription(err::FileNotFound);
-        }
-      }
-    }
-  };
-  std::vector<std::thread> threads;
-  if (local.size() >= 4 * kProbeBatch) {
-    const size_t wanted = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
-    const size_t helpers = std::min(wanted, local.size() / (4 * kProbeBatch) + 1) - 1;
-    try {
-      for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
-    } catch (const std::system_error&) {
-      // Fewer helpers: the calling thread does the rest.
-    }
-  }
-  work();
-  for (std::thread& t : threads) t.join();
+  store::ForEachInBatches(
+      int(local.size()),
+      [&] {
+        return [&](int k) {
+          const size_t i = local[size_t(k)];
+          try {
+            system::BinaryKind kind = system::BinaryKind::NotProgram;
+            out[i] = FileFactsOf(system::QueryLocalFile(paths[i], &kind), kind);
+          } catch (...) {
+            out[i] = FileFacts();
+            out[i].failed = true;
+            out[i].errorNumber = err::FileNotFound;
+            out[i].errorDescription = ErrorDescription(err::FileNotFound);
+          }
+        };
+      },
+      [](int) { return true; });
   return out;
 }
 

@@ -78,6 +78,41 @@ TEST_F(VideoArea, TheMediaPlayerReceivesItsSwitchesAndTheEntrysRate) {
   EXPECT_DOUBLE_EQ(f.Med_Preview->PlayRate(), 1.5);
 }
 
+TEST_F(VideoArea, TheMediaPlayersSwitchesArriveInTheTablesOrder) {
+  FrmFileOpen& f = MainForm();
+  gMovies.Item(1).Playspeed(15);
+  struct Case {
+    const char* what;
+    bool minimal, stream;
+    QStringList sets;
+  };
+  const Case cases[] = {
+      {"normal details, local file", false, false,
+       {"32=0", "23=false", "1021=false", "1025=false", "1108=false", "27=false", "29=false", "1107=false",
+        "1014=true", "1020=false", "1028=1.5", "1017=true", "1030=0", "1025=false"}},
+      {"minimal details: no 1021", true, false,
+       {"32=0", "23=false", "1025=false", "1108=false", "27=false", "29=false", "1107=false", "1014=true",
+        "1020=false", "1028=1.5", "1017=true", "1030=0", "1025=false"}},
+      {"a stream: no 1020", false, true,
+       {"32=0", "23=false", "1021=false", "1025=false", "1108=false", "27=false", "29=false", "1107=false",
+        "1014=true", "1028=1.5", "1017=true", "1030=0", "1025=false"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f.SetChecked(menus::mnu_AllDetOff, c.minimal);
+    f.filList->setCurrentRow(0);
+    world_.clearCalls();
+    f.PositionAndSize(1, c.stream);
+    EXPECT_EQ(world_.dispatchSets(), c.sets);
+  }
+  // A RealMedia entry shown on RealAudio1 gets none of the rate and play-count steps.
+  gMovies.Item(1).IsTrueRM(true);
+  f.SetChecked(menus::mnu_AllDetOff, false);
+  world_.clearCalls();
+  f.PositionAndSize(1, false);
+  EXPECT_TRUE(world_.dispatchSets().isEmpty());
+}
+
 TEST_F(VideoArea, MinimalDetailsHideThePanelsAndUseTheMinimalBoxes) {
   FrmFileOpen& f = MainForm();
   f.SetChecked(menus::mnu_AllDetOff, true);

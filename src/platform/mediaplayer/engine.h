@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -86,6 +87,9 @@ class Engine : public QObject {
   virtual bool renderTo(QImage& target) = 0;
   // Whether the engine can read the container format named as FFmpeg names it ("rm", ...).
   virtual bool canDemux(const QString& format) const = 0;
+  // A member the widget was given by number (its dispatchSet), before the widget carries it out;
+  // for an engine that keeps a record of them. The widget does the work itself.
+  virtual void noteDispatchSet(int /*number*/, const QVariant& /*value*/) {}
   // Version text of the engine and its decoders.
   virtual QString versionText() const = 0;
   // Size of the picture area, so the engine can draw ahead at the size that will be painted.

@@ -674,6 +674,7 @@ QVariant MediaPlayer::dispatchGet(int number, const QVariantList& args) const {
 }
 
 bool MediaPlayer::dispatchSet(int number, const QVariant& v) {
+  engine_->noteDispatchSet(number, v);
   switch (number) {
     case 1026: setClipSource(v.toString()); return true;
     case 1027: setPlayPosition(v.toDouble()); return true;

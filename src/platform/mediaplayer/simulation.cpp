@@ -43,6 +43,13 @@ int World::count(const QString& op) const {
   return int(std::count_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.op == op; }));
 }
 
+QStringList World::dispatchSets() const {
+  QStringList out;
+  for (const Call& c : calls_)
+    if (c.op == QLatin1String("set")) out << c.arg;
+  return out;
+}
+
 void World::advance(int ms) {
   while (ms > 0) {
     int step = std::min(ms, 10);
@@ -255,6 +262,10 @@ std::optional<QString> SimEngine::metadata(const QString& key) const {
 }
 
 bool SimEngine::canDemux(const QString& format) const { return world_.demuxers.contains(format); }
+
+void SimEngine::noteDispatchSet(int number, const QVariant& value) {
+  world_.record(number_, QStringLiteral("set"), QString::number(number) + QLatin1Char('=') + value.toString());
+}
 
 bool SimEngine::renderTo(QImage& target) {
   if (state_ != LoadState::Loaded || clip_.height <= 0 || target.isNull()) return false;

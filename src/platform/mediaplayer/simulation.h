@@ -45,8 +45,9 @@ struct Clip {
 };
 
 // One recorded engine call: which engine (numbered from 1 in order of creation), the operation
-// ("open", "close", "play", "pause", "seek", "speed", "gain", "mute", "balance") and its argument
-// as text ("" when none; seconds and factors with three decimals).
+// ("open", "close", "play", "pause", "seek", "speed", "gain", "mute", "balance", or "set" for a
+// member set by number on the engine's player) and its argument as text ("" when none; seconds
+// and factors with three decimals; "number=value" for "set").
 struct Call {
   int engine = 0;
   QString op;
@@ -77,6 +78,9 @@ class World {
   // Whether any engine made call `op` (with `arg` when given).
   bool called(const QString& op, const QString& arg = QString()) const;
   int count(const QString& op) const;
+  // The members set by number on the players (their dispatchSet), in order, as "number=value"
+  // ("1017=true", "1028=1.5"): recorded as calls "set" beside the engine calls.
+  QStringList dispatchSets() const;
   int engineCount() const { return int(engines_.size()); }
 
   // Container formats the simulated engines read; clear it to play a machine without a reader
@@ -135,6 +139,7 @@ class SimEngine : public Engine {
   std::optional<QString> metadata(const QString& key) const override;
   bool renderTo(QImage& target) override;
   bool canDemux(const QString& format) const override;
+  void noteDispatchSet(int number, const QVariant& value) override;
   QString versionText() const override { return QStringLiteral("simulated engine"); }
 
   int number() const { return number_; }

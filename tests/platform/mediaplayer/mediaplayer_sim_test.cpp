@@ -276,6 +276,17 @@ TEST_F(SimMediaPlayer, DisplaySwitchesAreStoredAndReadBackByNumber) {
   EXPECT_FALSE(player.dispatchGet(4242).isValid());
 }
 
+TEST_F(SimMediaPlayer, MembersSetByNumberAreRecordedInOrderEvenWhenRefused) {
+  world.clearCalls();
+  player.dispatchSet(1017, true);
+  player.dispatchSet(1028, 0.0);  // refused: the rate stays
+  player.dispatchSet(23, false);
+  player.dispatchSet(4242, true);
+  player.setRepeatCount(3);  // by name: not a set by number
+  EXPECT_EQ(world.dispatchSets(), (QStringList{"1017=true", "1028=0", "23=false", "4242=true"}));
+  EXPECT_DOUBLE_EQ(player.PlayRate(), 1.0);
+}
+
 TEST_F(SimMediaPlayer, TransportByDispatchNumber) {
   player.dispatchSet(1017, false);
   player.dispatchSet(1026, kClip);
