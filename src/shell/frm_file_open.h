@@ -41,6 +41,7 @@ class EditingPart;
 }
 namespace show {
 class ShowPart;
+class AudAnimPlayer;
 }
 namespace skin {
 class SkinPart;
@@ -256,8 +257,14 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   void EnableAll();
   void Label22_Click();
   void Timer2_Timer();
+  // Fills the clip details of entry Indexno (1-based).
+  void Displaymovieinfo(int16_t Indexno);
+  // The animation switch: "Anim ON" switches the audio animation off, any other caption on.
+  void Label2_Click();
   // The add-media prompt and the animation switch.
   Label *lbl_Novid = nullptr, *Label2 = nullptr;
+  // The audio-animation player.
+  show::AudAnimPlayer* Med_AudAnim = nullptr;
   // Timers: 1 status, 2 prompt pulse, 4 animation.
   QTimer Timer1, Timer2, Timer4;
 

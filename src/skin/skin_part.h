@@ -55,6 +55,9 @@ class SkinPart : public QObject {
   void ResizeincSlider();
   void ReposHeightWidth();
 
+  // The details modes (details_modes.cpp).
+  void mnu_AllDetOff_Click();
+
   // Interim (interim_layout.cpp): the layout and view preferences replace them.
   void CollDetsONOFF(int16_t OnOff);
   void FraDetsONOFF(int16_t OnOff);
@@ -62,7 +65,6 @@ class SkinPart : public QObject {
   void Det2MouseOver();
   void HighlightColldets();
   void Label22_MouseMove();
-  void mnu_AllDetOff_Click();
   void mnu_Showfillist_Click();
   void mnu_Easy_Click();
   void mnu_LoopCollectionsOnPlayback_Click();
