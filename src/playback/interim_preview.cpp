@@ -34,9 +34,12 @@ int16_t PreviewPart::PreviewMovie(int16_t Indexno, bool IsForced) {
   } else {
     ClearRM();
     w_.Med_Preview->setClipSource(QString::fromStdString(source));
-    if (!gMiniMode && !w_.Checked(menus::mnu_AllDetOff))
-      shell::SetTwipsGeometry(w_.Med_Preview, 3540 + (w_.Width() - 3540) / 2 - 3700 / 2.0, 1076, 3700, 2155);
     w_.Med_Preview->show();
+    // The layout places the loaded clip and its details, as the back ends do after each load.
+    if (!gMiniMode) {
+      w_.PositionAndSize(Indexno, address);
+      w_.Displaymovieinfo(Indexno);
+    }
   }
   w_.Lbl_Pos->setText(QString::fromStdString("Time = 0 of " + m.DurationTime().toString()));
   return 0;

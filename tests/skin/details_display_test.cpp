@@ -223,6 +223,8 @@ TEST_F(DetailsDisplay, NormalAndMinimalDetailsAndTheTripsThroughMiniModeAndFullS
     Save(f, fullScreen ? "details-after-full-screen.png" : "details-after-mini.png");
     const QImage img = Grab(f);
     EXPECT_GT(Lit(img, f.Med_Preview->geometry()), 0.5) << "the video area is black";
+    // The face is painted whole: the toolbar along the lower edge too.
+    EXPECT_GT(Lit(img, QRect(f.width() - 260, f.height() - 50, 200, 30)), 0.3) << "the face is cut";
 
     f.mnu_AllDetOff_Click();
     ASSERT_FALSE(f.Checked(menus::mnu_AllDetOff));
@@ -249,7 +251,7 @@ TEST_F(DetailsDisplay, NormalAndMinimalDetailsAndTheTripsThroughMiniModeAndFullS
   EXPECT_FALSE(gMiniMode);
 }
 
-TEST_F(DetailsDisplay, DISABLED_AClipNamedOnTheCommandLineShowsInMinimalDetailsThenInTheNormalWindow) {
+TEST_F(DetailsDisplay, AClipNamedOnTheCommandLineShowsInMinimalDetailsThenInTheNormalWindow) {
   const fs::path clip = test::mediaFile("clip.mp4");
   WriteCollection({});
   SubMain::Main({clip.string()}, dir_.path().string());
@@ -274,6 +276,9 @@ TEST_F(DetailsDisplay, DISABLED_AClipNamedOnTheCommandLineShowsInMinimalDetailsT
   EXPECT_EQ(f.iCurMov(), 1);
   EXPECT_EQ(f.Med_Preview->ClipSource().toStdString(), clip.string());
   EXPECT_TRUE(f.filList->isVisible());
+  EXPECT_TRUE(f.Label1->isVisible());
+  EXPECT_TRUE(f.Lbl_Duration->isVisible());
+  EXPECT_TRUE(f.Label15->isVisible());
   Picture(f);
   const QImage after = Grab(f);
   after.save("details-command-line-after.png");
