@@ -130,7 +130,15 @@ class DetailsDisplay : public ::testing::Test {
 
   // Plays the preview a moment and pauses it, so a picture stands in the player.
   void Picture(FrmFileOpen& f) {
-    if (f.Med_Preview->ClipSource().isEmpty()) return;
+    if (f.Med_Preview->ClipSource().isEmpty()) {
+      // A RealMedia entry plays in RealAudio1.
+      if (f.RealAudio1->RmSource().isEmpty()) return;
+      f.RealAudio1->RmPlay();
+      test::waitFor([&] { return f.RealAudio1->RmPosition() > 300; }, 10000);
+      f.RealAudio1->RmPause();
+      test::waitFor([] { return false; }, 300);
+      return;
+    }
     const double at = f.Med_Preview->PlayPositionSeconds();
     f.Med_Preview->StartPlayback();
     test::waitFor([&] { return f.Med_Preview->PlayPositionSeconds() > at + 0.3; }, 10000);
@@ -167,6 +175,8 @@ TEST_F(DetailsDisplay, NormalAndMinimalDetailsAndTheTripsThroughMiniModeAndFullS
   };
   QRect minimalVideo;
   Layout normal;
+  // The RealMedia entry as the load marks one that the RealMedia player takes.
+  gMovies.Item(3).IsTrueRM(true);
   for (const Kind& k : {Kind{2, "audio"}, Kind{3, "realmedia"}, Kind{1, "video"}}) {
     SCOPED_TRACE(k.tag);
     f.PreviewMovie(int16_t(k.index), true);
