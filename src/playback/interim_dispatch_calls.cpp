@@ -28,14 +28,6 @@ CoverWindow& Cover() {
 CoverWindow* LoadedCover() { return g_cover.get(); }
 void UnloadCover() { g_cover.reset(); }
 
-// The entry's name in Lbl_Name (the status display fills the details too).
-void FrmFileOpen::Displaymovieinfo(int16_t Indexno) {
-  if (Indexno < 1 || Indexno > gMovies.Count()) return;
-  const Movie& m = gMovies.Item(Indexno);
-  Lbl_Name->setText(QString::fromStdString(m.AltName() != " " ? m.AltName() : m.MovieName()));
-  if (!Checked(menus::mnu_AllDetOff) && !gMiniMode) Lbl_Name->show();
-}
-
 // The CD identification: marks it as run for this collection.
 void FrmFileOpen::mnu_CDDBIDNow_Click() { CDIdentTried = true; }
 

@@ -1,11 +1,14 @@
 #include "settings_windows/settings_part.h"
 
+#include "settings_windows/interim_windows.h"
+
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
 
 namespace vyro::settings_windows {
 
-SettingsPart::SettingsPart(FrmFileOpen& window) : w_(window) {}
+// A new main window starts with the position editor closed.
+SettingsPart::SettingsPart(FrmFileOpen& window) : w_(window) { Frm_Posit().Unload(); }
 
 void SettingsPart::Connect() {
   w_.SetMenuHandler(menus::mnu_Settings, [this] { mnu_Settings_Click(); });

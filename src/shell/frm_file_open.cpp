@@ -176,6 +176,13 @@ void FrmFileOpen::paintEvent(QPaintEvent*) {
 void FrmFileOpen::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   if (applyingGeometry_ || inResize_) return;
+  // Outside mini mode the window has a fixed size and no frame: a size that arrives now is the
+  // display's late echo of an earlier one (leaving mini mode while hidden), and taking it would
+  // crop the painted face. The window keeps its own size.
+  if (!gMiniMode) {
+    if (size() != QSize(TwipsToPixelsX(width_), TwipsToPixelsY(height_)) && windowState_ != 2) applyGeometry();
+    return;
+  }
   // The user sized the window (mini mode has a frame): take the new size and lay out again.
   const double w = PixelsToTwipsX(width()), h = PixelsToTwipsY(height());
   if (std::abs(w - width_) >= Screen().perPixelX || std::abs(h - height_) >= Screen().perPixelY) {
@@ -191,6 +198,11 @@ void FrmFileOpen::resizeEvent(QResizeEvent* e) {
 void FrmFileOpen::Form_Load() {
   const auto step = [](auto&& f) { shell::Skip(f); };
   step([&] { SetSize(shell::NormalWidth, shell::NormalHeight); });
+  // The window starts centred on the screen, where a return from full screen puts it again.
+  step([&] {
+    const shell::Size at = shell::CentredOn(screenWidthTwips(), screenHeightTwips(), Width(), Height());
+    Move(at.width, at.height);
+  });
   step([&] { gWarnNoAnims = true; });
   step([&] { FadBorder(std::string(15, ' ') + "Vyroplex Viewer", gStripColour); });
   step([&] { SetChecked(menus::mnu_Movpref, gSettings.UseWMPfirst()); });

@@ -46,6 +46,7 @@ class EditingPart;
 }
 namespace show {
 class ShowPart;
+class AudAnimPlayer;
 }
 namespace skin {
 class SkinPart;
@@ -241,7 +242,6 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   int32_t StatusTick = 0;
   QTimer TimePlayShow;
   // Calls into later issues' members (interim, src/playback/interim_dispatch_calls.cpp).
-  void Displaymovieinfo(int16_t Indexno);
   void mnu_CDDBIDNow_Click();
   // The players, the entry's name and the stream's information and buffering labels.
   media::MediaPlayer* Med_Preview = nullptr;
@@ -365,8 +365,14 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   void EnableAll();
   void Label22_Click();
   void Timer2_Timer();
+  // Fills the clip details of entry Indexno (1-based).
+  void Displaymovieinfo(int16_t Indexno);
+  // The animation switch: "Anim ON" switches the audio animation off, any other caption on.
+  void Label2_Click();
   // The add-media prompt and the animation switch.
   Label *lbl_Novid = nullptr, *Label2 = nullptr;
+  // The audio-animation player.
+  show::AudAnimPlayer* Med_AudAnim = nullptr;
   // Timers: 1 status, 2 prompt pulse, 4 animation.
   QTimer Timer1, Timer2, Timer4;
 

@@ -224,7 +224,9 @@ void FrmFileOpen::miniReturn() {
     mnu_AllDetOff_Click();
   });
   Skip([&] {
-    lbl_Novid->show();
+    // The add-media prompt belongs to an empty collection only: shown beside a small clip it
+    // would invite adding media to a collection that has some.
+    lbl_Novid->setVisible(gMovies.Count() == 0);
     picLogo->show();
     SetSizableBorder(false);
     SetCaption("");

@@ -17,4 +17,18 @@ void Skip(F&& f) {
   }
 }
 
+// Evaluates the test of such a handler: a test whose evaluation fails counts as met, so the steps
+// it guards run, and of an either-or test the first-named branch runs. Write the test in the sense
+// in which its guarded steps run.
+template <class F>
+bool Met(F&& test) {
+  try {
+    return static_cast<bool>(test());
+  } catch (const dialogs::ProgramEnded&) {
+    throw;
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+
 }  // namespace vyro::shell

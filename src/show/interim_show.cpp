@@ -2,10 +2,14 @@
 // and audio animation replace them.
 #include "show/show_part.h"
 
+#include "base/strings.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
+#include "shell/shell_state.h"
+#include "show/interim_windows.h"
 #include "show/show_state.h"
 #include "store/collection.h"
+#include "store/mod_file.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -63,6 +67,45 @@ void ShowPart::Label22_Click() {
 void ShowPart::Timer2_Timer() {
   // The add-media prompt pulses over an empty collection.
   if (w_.lbl_Novid) w_.lbl_Novid->setVisible(!w_.lbl_Novid->isVisible() || gMovies.Count() > 0);
+}
+
+void ShowPart::Displaymovieinfo(int16_t Indexno) {
+  // The entry's name above the video; the clip details' values are the show's. What the details
+  // modes rely on is which labels show.
+  if (Indexno >= 1 && Indexno <= gMovies.Count()) {
+    const Movie& m = gMovies.Item(Indexno);
+    w_.Lbl_Name->setText(QString::fromStdString(m.AltName() != " " ? m.AltName() : m.MovieName()));
+    if (!w_.Checked(menus::mnu_AllDetOff) && !gMiniMode) w_.Lbl_Name->show();
+  }
+  if (w_.Checked(menus::mnu_AllDetOff)) {
+    w_.FraDetsONOFF(0);
+    w_.Label1->hide();
+  } else {
+    w_.Label1->show();
+    w_.FraDetsONOFF(-1);
+  }
+}
+
+void ShowPart::Label2_Click() {
+  if (w_.Label2->text() == "Anim ON") {
+    gSettings.CDAutoAnim(false);
+    w_.EndAnim();
+    return;
+  }
+  std::string kind;
+  try {
+    kind = UCase(ModFile::ExtensionOf(gMovies.Item(w_.iCurMov()).MovieName()));
+  } catch (const std::exception&) {
+    return;
+  }
+  if (kind != "MP3" && kind != "WAV" && kind != "MID" && kind != "CDA" && kind != "RA") return;
+  w_.Label2->setText("Anim OFF");
+  QFont f = w_.Label2->font();
+  f.setItalic(true);
+  w_.Label2->setFont(f);
+  if (!gMiniMode) w_.Label2->show();
+  gSettings.CDAutoAnim(true);
+  w_.Timer4.start();
 }
 
 }  // namespace vyro::show

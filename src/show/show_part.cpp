@@ -2,6 +2,7 @@
 
 #include "base/colour.h"
 #include "shell/frm_file_open.h"
+#include "show/interim_windows.h"
 
 namespace vyro::show {
 
@@ -15,6 +16,10 @@ ShowPart::ShowPart(FrmFileOpen& window) : w_(window) {
   shell::SetArialFont(w_.Label2, 8.25, true);
   w_.Label2->setForeColour(Rgb(0xff, 0xff, 0xff));
   w_.Label2->hide();
+  w_.Med_AudAnim = new AudAnimPlayer(&w_);
+  w_.Med_AudAnim->setObjectName("Med_AudAnim");
+  shell::SetTwipsGeometry(w_.Med_AudAnim, 20000, 1076, 3700, 2155);
+  w_.Med_AudAnim->hide();
   w_.Timer1.setInterval(900);
   w_.Timer2.setInterval(940);
   w_.Timer4.setInterval(650);
@@ -38,5 +43,7 @@ void FrmFileOpen::DisableAll() { show_->DisableAll(); }
 void FrmFileOpen::EnableAll() { show_->EnableAll(); }
 void FrmFileOpen::Label22_Click() { show_->Label22_Click(); }
 void FrmFileOpen::Timer2_Timer() { show_->Timer2_Timer(); }
+void FrmFileOpen::Displaymovieinfo(int16_t Indexno) { show_->Displaymovieinfo(Indexno); }
+void FrmFileOpen::Label2_Click() { show_->Label2_Click(); }
 
 }  // namespace vyro

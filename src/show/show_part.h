@@ -1,6 +1,8 @@
 #pragma once
 #include <QObject>
 
+#include <cstdint>
+
 namespace vyro {
 class FrmFileOpen;
 namespace show {
@@ -24,6 +26,8 @@ class ShowPart : public QObject {
   void EnableAll();
   void Label22_Click();
   void Timer2_Timer();
+  void Displaymovieinfo(int16_t Indexno);
+  void Label2_Click();
 
  private:
   FrmFileOpen& w_;

@@ -59,6 +59,9 @@ class SkinPart : public QObject {
   void ResizeincSlider();
   void ReposHeightWidth();
 
+  // The details modes (details_modes.cpp).
+  void mnu_AllDetOff_Click();
+
   // The details panels, their hover highlights and "Show Playlist" (details_panels.cpp).
   void CollDetsONOFF(int16_t OnOff);
   void FraDetsONOFF(int16_t OnOff);
@@ -69,7 +72,6 @@ class SkinPart : public QObject {
 
   // Interim (interim_layout.cpp): the layout and view preferences replace them.
   void Label22_MouseMove();
-  void mnu_AllDetOff_Click();
 
   // The Preferences menu's view and preference commands (view_commands.cpp).
   void mnu_Easy_Click();

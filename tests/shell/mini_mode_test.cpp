@@ -10,6 +10,7 @@
 #include "support/test_support.h"
 
 #include <QListWidget>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace vyro {
@@ -58,6 +59,9 @@ TEST_F(Closing, MiniModeSizesForTheClipAndLaysTheStripOut) {
   EXPECT_TRUE(f.RoundedShapeOn());
   EXPECT_FALSE(f.SizableBorder());
   EXPECT_TRUE(f.Checked("mnu_AllDetOff"));
+  EXPECT_FALSE(f.filList->isVisible());
+  EXPECT_FALSE(f.Lbl_Name->isVisible());
+  EXPECT_FALSE(f.lbl_Novid->isVisible());  // the add-media prompt is for an empty collection
   EXPECT_EQ(shell::Left(f.Label19), 6820);
   EXPECT_EQ(shell::Left(f.Lbl_MinMax), 20000);
   EXPECT_TRUE(f.Timer1.isActive());
@@ -84,6 +88,21 @@ TEST_F(Closing, RadioCannotBeZoomedAndAnEmptyCollectionAddsMedia) {
   f.Lbl_MiniMode_Click();
   EXPECT_FALSE(gMiniMode);
   EXPECT_EQ(Count("Open"), 1);
+}
+
+TEST_F(Closing, TheWindowStartsCentredWhereAReturnFromFullScreenPutsIt) {
+  FrmFileOpen& f = MainForm();
+  const QRect screen = f.screen()->geometry();
+  const QPoint centred(TwipsToPixelsX(PixelsToTwipsX(screen.width()) / 2 - f.Width() / 2),
+                       TwipsToPixelsY(PixelsToTwipsY(screen.height()) / 2 - f.Height() / 2));
+  const QPoint at = f.pos();
+  // Within the few pixels of frame that some platforms count in the position.
+  EXPECT_LE((at - centred).manhattanLength(), 4);
+  gSettings.NoofUses(40);
+  f.Lbl_MiniMode_Click();
+  f.Lbl_MinMax_Click();
+  f.Lbl_MiniMode_Click();
+  EXPECT_LE((f.pos() - at).manhattanLength(), 4);
 }
 
 TEST_F(Closing, FullScreenFromMiniModeAndBack) {
