@@ -136,6 +136,82 @@ NameCaption DisplayNameCaption(std::string_view name) {
   return c;
 }
 
+EntryDetailsTexts DetailsOf(const Movie& e, const DetailsReadings& r) {
+  EntryDetailsTexts t;
+  auto size = [](const std::optional<double>& w, const std::optional<double>& h) {
+    return w && h ? ResolutionText(*w, *h) : std::string(NotAvailable);
+  };
+  t.Lbl_Balo = BalanceText(e.Balance());
+  t.Lbl_Acto = ActiveSeqText(e.LoopStart(), e.LoopEnd());
+  if (r.cdSelection) {
+    t.Lbl_Duro = Right(r.cdStatusText, 7);
+  } else {
+    t.Lbl_Duro = DurationText(e.DurationTime());
+    if (DurationWantsPlayerLength(e.DurationTime()) && r.previewHoldsFile && r.previewDuration) {
+      t.newDurationTime = *r.previewDuration;
+      t.Lbl_Duro = DurationColonText(*r.previewDuration);
+    }
+  }
+  t.Lbl_Frameo = FramesText(e.DurationFrames());
+  t.Lbl_Sizeo = r.cdSelection ? std::string(NotAvailable) : SizeText(e.Size());
+  if (r.previewHoldsFile && r.sourceHeight == 0.0 && r.sourceWidth == 0.0 && r.previewDuration == 0.0)
+    t.Lbl_Sizeo = "Unknown";
+  t.Lbl_Zoomo = e.ZoomLevel().toString();
+  switch (DetailsKindOf(r.currentKind)) {
+    case DetailsKind::AudioOnly:
+      t.Lbl_Reso = NotAvailable;
+      t.Lbl_Zoomo = NotAvailable;
+      break;
+    case DetailsKind::Picture:
+      t.Lbl_Reso = size(r.sourceWidth, r.sourceHeight);
+      t.storeResolution = t.Lbl_Reso;
+      break;
+    case DetailsKind::RealMedia:
+      t.Lbl_Reso = size(r.realWidth, r.realHeight);
+      t.storeResolution = t.Lbl_Reso;
+      break;
+    case DetailsKind::Other:
+      t.Lbl_Reso = e.IsTrueRM() ? size(r.realWidth, r.realHeight) : e.Resolution().toString();
+      break;
+  }
+  t.Lbl_Speedo = SpeedText(e.Playspeed());
+  t.Lbl_Volo = VolumeText(e.volume());
+  if (r.cdSelection) t.Lbl_Acto = "All";
+  t.Lbl_Loopo = LoopedText(e.LoopForever());
+  if (e.IsTrueRM()) {
+    t.Lbl_Reso = size(r.realWidth, r.realHeight);
+    t.storeResolution = t.Lbl_Reso;
+    t.Lbl_Zoomo = e.ZoomLevel().toString();
+    if (t.Lbl_Reso == "0 x 0") t.Lbl_Reso = NotAvailable;
+    if (r.realLengthMs && *r.realLengthMs > 0) {
+      t.Lbl_Duro = RealDurationText(*r.realLengthMs);
+    } else {
+      t.Lbl_Duro = NotAvailable;
+      t.Lbl_Sizeo = "Unknown";
+    }
+    t.Lbl_Speedo = "1x";
+    t.Lbl_Volo = "Full";
+    t.Lbl_Acto = "All";
+    t.Lbl_Frameo = NotAvailable;
+  }
+  if (e.IsHTML()) {
+    for (std::string* l : {&t.Lbl_Duro, &t.Lbl_Reso, &t.Lbl_Speedo, &t.Lbl_Volo, &t.Lbl_Acto, &t.Lbl_Frameo,
+                           &t.Lbl_Zoomo, &t.Lbl_Loopo, &t.Lbl_Sizeo, &t.Lbl_Balo})
+      *l = NotAvailable;
+    t.hidePosition = true;
+  }
+  if (t.Lbl_Reso == "0 x 0") {
+    t.Lbl_Reso = "Radio";
+    t.Lbl_Acto = NotAvailable;
+    t.Lbl_Zoomo = NotAvailable;
+    t.Lbl_Loopo = NotAvailable;
+    t.Lbl_Duro = "Radio";
+    if (r.previewHoldsFile) t.Lbl_Reso = InStr(UCase(r.codec1), "MONO") > 0 ? "Mono" : "Stereo";
+  }
+  t.sliderOff = t.Lbl_Duro == NotAvailable || t.Lbl_Duro == "Radio";
+  return t;
+}
+
 CollectionTotals TotalsOf(const Collection<Movie>& movies) {
   double frames = 0;
   double seconds = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,31 @@ struct NameCaption {
   bool twoLines = false;
 };
 NameCaption DisplayNameCaption(std::string_view name);
+
+// What the players and the CD report about the media now loaded, for the details of an entry.
+// A reading the player cannot give is left unset.
+struct DetailsReadings {
+  bool cdSelection = false;   // the playlist selection is an audio-CD track
+  std::string cdStatusText;   // the CD position text, whose last 7 characters are the track's length
+  std::string currentKind;    // upper-case kind of the current entry's MovieName
+  bool previewHoldsFile = false;
+  std::optional<double> previewDuration;
+  std::optional<double> sourceWidth, sourceHeight;  // pixels of the preview player's picture
+  std::string codec1;                               // description of the preview player's first codec
+  std::optional<double> realLengthMs;               // the RealMedia control's clip
+  std::optional<double> realWidth, realHeight;
+};
+
+// The ten value texts of the entry details, and what goes with them.
+struct EntryDetailsTexts {
+  std::string Lbl_Duro, Lbl_Frameo, Lbl_Speedo, Lbl_Sizeo, Lbl_Loopo, Lbl_Zoomo, Lbl_Volo, Lbl_Reso, Lbl_Balo,
+      Lbl_Acto;
+  std::optional<std::string> storeResolution;  // the current entry's Resolution becomes this
+  std::optional<double> newDurationTime;       // the entry's DurationTime becomes the player's length
+  bool sliderOff = false;                      // no length, or no picture: the slider is switched off
+  bool hidePosition = false;                   // a web page shows no position text
+};
+EntryDetailsTexts DetailsOf(const Movie& e, const DetailsReadings& r);
 
 // The collection totals: Total Frames ("000"), Total Time ("0.00" and " (s)"), Total Clips. Each
 // entry's seconds come from DurationSeconds (a CD track's "03m 25s" counts 205 s; a text that

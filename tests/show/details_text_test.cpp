@@ -103,6 +103,129 @@ TEST(DetailsText, DisplayNameTakesTwoLinesAboveFortyCharacters) {
   EXPECT_EQ(u.caption, umlauts.substr(0, 80) + "\r" + "\xC3\xA4");
 }
 
+Movie Entry(const std::string& name) {
+  Movie m;
+  m.Path("/media/");
+  m.MovieName(name);
+  m.DurationTime(Variant::Double(125));
+  m.DurationFrames(Variant::Long(3125));
+  m.Size("1048576");
+  m.LoopStart(Variant::Double(2.5));
+  m.LoopEnd(Variant::Double(10));
+  m.Balance(Variant::Long(1500));
+  m.Playspeed(5);
+  m.volume(500);
+  return m;
+}
+
+std::string Row(const EntryDetailsTexts& t) {
+  return t.Lbl_Duro + "|" + t.Lbl_Frameo + "|" + t.Lbl_Speedo + "|" + t.Lbl_Sizeo + "|" + t.Lbl_Loopo + "|" +
+         t.Lbl_Zoomo + "|" + t.Lbl_Volo + "|" + t.Lbl_Reso + "|" + t.Lbl_Balo + "|" + t.Lbl_Acto;
+}
+
+// Duration|Frames|Speed|Size|Looped|Zoom|Volume|Resolution|Balance|Active Seq, by kind of entry.
+TEST(EntryDetails, ValuesByKind) {
+  DetailsReadings video;
+  video.currentKind = "AVI";
+  video.previewHoldsFile = true;
+  video.previewDuration = 125;
+  video.sourceWidth = 320;
+  video.sourceHeight = 240;
+  const EntryDetailsTexts avi = DetailsOf(Entry("clip.avi"), video);
+  EXPECT_EQ(Row(avi), "2m 05s|3125|0.5x|1.00 Mb|No|100%|500|320 x 240|0.5|2.5 - 10.0");
+  EXPECT_EQ(avi.storeResolution, "320 x 240");
+  EXPECT_FALSE(avi.sliderOff);
+
+  DetailsReadings audio = video;
+  audio.currentKind = "MP3";
+  const EntryDetailsTexts mp3 = DetailsOf(Entry("tone.mp3"), audio);
+  EXPECT_EQ(Row(mp3), "2m 05s|3125|0.5x|1.00 Mb|No|N/A|500|N/A|0.5|2.5 - 10.0");
+  EXPECT_FALSE(mp3.storeResolution.has_value());
+
+  DetailsReadings cd;
+  cd.cdSelection = true;
+  cd.currentKind = "CDA";
+  cd.cdStatusText = "1m 5s of 03m 25s";
+  EXPECT_EQ(Row(DetailsOf(Entry("Track03.cda"), cd)), "03m 25s|3125|0.5x|N/A|No|N/A|500|N/A|0.5|All");
+
+  // A stream without picture: radio, its channels from the first codec, and no slider.
+  DetailsReadings radio = video;
+  radio.currentKind = "ASX";
+  radio.sourceWidth = radio.sourceHeight = 0;
+  radio.previewDuration = 0;
+  radio.codec1 = "MPEG Layer-3 mono";
+  Movie live = Entry("http://example.org/radio.asx");
+  live.Path("");
+  EntryDetailsTexts r = DetailsOf(live, radio);
+  EXPECT_EQ(r.Lbl_Reso, "Mono");
+  EXPECT_EQ(r.Lbl_Duro, "Radio");
+  EXPECT_EQ(r.Lbl_Acto, "N/A");
+  EXPECT_EQ(r.Lbl_Zoomo, "N/A");
+  EXPECT_EQ(r.Lbl_Loopo, "N/A");
+  EXPECT_EQ(r.Lbl_Sizeo, "Unknown");
+  EXPECT_TRUE(r.sliderOff);
+  radio.codec1 = "Windows Media Audio";
+  EXPECT_EQ(DetailsOf(live, radio).Lbl_Reso, "Stereo");
+
+  DetailsReadings rm;
+  rm.currentKind = "RM";
+  rm.realLengthMs = 0;
+  rm.realWidth = rm.realHeight = 0;
+  Movie real = Entry("clip.rm");
+  real.IsTrueRM(true);
+  const EntryDetailsTexts rm0 = DetailsOf(real, rm);
+  EXPECT_EQ(Row(rm0), "N/A|N/A|1x|Unknown|No|100%|Full|N/A|0.5|All");
+  EXPECT_TRUE(rm0.sliderOff);
+  rm.realLengthMs = 125500;
+  rm.realWidth = 352;
+  rm.realHeight = 288;
+  const EntryDetailsTexts rm1 = DetailsOf(real, rm);
+  EXPECT_EQ(Row(rm1), "125.5(s)|N/A|1x|1.00 Mb|No|100%|Full|352 x 288|0.5|All");
+  EXPECT_EQ(rm1.storeResolution, "352 x 288");
+
+  Movie web = Entry("http://example.org/page.htm");
+  web.IsHTML(true);
+  DetailsReadings page;
+  page.currentKind = "HTM";
+  const EntryDetailsTexts w = DetailsOf(web, page);
+  EXPECT_EQ(Row(w), "N/A|N/A|N/A|N/A|N/A|N/A|N/A|N/A|N/A|N/A");
+  EXPECT_TRUE(w.hidePosition);
+  EXPECT_TRUE(w.sliderOff);
+}
+
+TEST(EntryDetails, AMissingLengthIsTakenFromThePreviewPlayer) {
+  Movie m = Entry("clip.mpg");
+  m.DurationTime(Variant::Double(0));
+  DetailsReadings r;
+  r.currentKind = "MPG";
+  r.previewHoldsFile = true;
+  r.previewDuration = 125;
+  r.sourceWidth = 320;
+  r.sourceHeight = 240;
+  const EntryDetailsTexts t = DetailsOf(m, r);
+  EXPECT_EQ(t.Lbl_Duro, "2:05");
+  EXPECT_EQ(t.newDurationTime, 125);
+  r.previewHoldsFile = false;
+  EXPECT_EQ(DetailsOf(m, r).Lbl_Duro, "0m 00s");
+  EXPECT_FALSE(DetailsOf(m, r).newDurationTime.has_value());
+}
+
+// A viewer entry stores "N/A" for its length, frames and section end.
+TEST(EntryDetails, AViewerEntryShowsNotAvailableAndNoSlider) {
+  Movie m = Entry("movie.mov");
+  m.IsTrueQT4(true);
+  m.DurationTime(Variant("N/A"));
+  m.DurationFrames(Variant("N/A"));
+  m.LoopStart(Variant::Double(0));
+  m.LoopEnd(Variant("N/A"));
+  m.Resolution(Variant("640 x 480"));
+  DetailsReadings r;
+  r.currentKind = "MOV";
+  const EntryDetailsTexts t = DetailsOf(m, r);
+  EXPECT_EQ(Row(t), "N/A|N/A|0.5x|1.00 Mb|No|100%|500|640 x 480|0.5|N/A");
+  EXPECT_TRUE(t.sliderOff);
+}
+
 Collection<Movie> Entries(const std::vector<std::pair<std::string, std::pair<Variant, Variant>>>& rows) {
   Collection<Movie> c;
   for (const auto& [name, values] : rows) {
