@@ -86,4 +86,14 @@ PulseStep NextPulse(int& counter) {
   return step;
 }
 
+PromptPlace PlacePrompt(bool playlistVisible, double listLeft, double listWidth, double windowWidth,
+                        double windowHeight, double labelWidth, double labelHeight) {
+  PromptPlace p;
+  p.left = playlistVisible ? listLeft + listWidth : (windowWidth - labelWidth) / 2;
+  p.top = windowHeight / 2 - (labelHeight / 2 + labelHeight);
+  return p;
+}
+
+std::string PromptCaption(std::string_view caption) { return caption.empty() ? "    " : std::string(caption); }
+
 }  // namespace vyro::show

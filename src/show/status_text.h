@@ -56,4 +56,17 @@ struct PulseStep {
 // the step for the new value: 10 points, 12 points white, 14 points italic, again.
 PulseStep NextPulse(int& counter);
 
+// The prompt's place in twips: its left edge at the playlist's right edge while the playlist is
+// visible, else centred; its middle one label height above the middle of the window.
+struct PromptPlace {
+  double left = 0;
+  double top = 0;
+};
+PromptPlace PlacePrompt(bool playlistVisible, double listLeft, double listWidth, double windowWidth,
+                        double windowHeight, double labelWidth, double labelHeight);
+// An empty prompt caption becomes four blanks; the font name is set to this (as spelled; the
+// system substitutes a font where none of that name is installed).
+std::string PromptCaption(std::string_view caption);
+inline constexpr const char* PromptFontName = "Ariel";
+
 }  // namespace vyro::show

@@ -315,5 +315,15 @@ TEST(StatusText, PromptPulsesThroughThreeSizes) {
   EXPECT_EQ(NextPulse(counter).points, 14);
 }
 
+TEST(StatusText, PromptPlaceAndCaption) {
+  const PromptPlace beside = PlacePrompt(true, 120, 3000, 12000, 8000, 4000, 400);
+  EXPECT_EQ(beside.left, 3120);
+  EXPECT_EQ(beside.top, 4000 - 600);
+  const PromptPlace centred = PlacePrompt(false, 120, 3000, 12000, 8000, 4000, 400);
+  EXPECT_EQ(centred.left, 4000);
+  EXPECT_EQ(PromptCaption(""), "    ");
+  EXPECT_EQ(PromptCaption("Right Click to Add  Media"), "Right Click to Add  Media");
+}
+
 }  // namespace
 }  // namespace vyro::show
