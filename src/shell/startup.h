@@ -25,7 +25,7 @@ namespace SubMain {
 // it once the answer comes, and until then the program's windows take no input.
 void Main(const std::vector<std::string>& args, const std::string& workingFolder);
 
-// The rest of the start is still waiting for the probe's answer.
+// The rest of the start is still waiting for the probe's answer (or for the preview's media library).
 bool StartPending();
 // Waits for the probe's answer, letting events run, at most `timeoutMs`, then runs the rest of the
 // start here (its end of the program or its failure comes out of this call). False when the
