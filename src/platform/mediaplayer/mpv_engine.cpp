@@ -155,6 +155,9 @@ std::vector<std::pair<QByteArray, QByteArray>> MpvEngine::startOptions(const Mpv
                         {"gpu-hwdec-interop", "no"},
                         {"hr-seek", "yes"},
                         {"hr-seek-demuxer-offset", "1"},
+                        // libmpv hands each frame over when it is due rather than ahead of time,
+                        // so that drawing it on the window's thread never waits for its moment.
+                        {"video-timing-offset", "0"},
                         {"audio-display", "no"},
                         {"input-default-bindings", "no"},
                         {"input-vo-keyboard", "no"},
