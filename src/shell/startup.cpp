@@ -233,14 +233,21 @@ void RunRest() {
   if (rest) rest();
 }
 
-// Looks for the probe's answer every few milliseconds while the rest of the start waits for it,
-// and runs the rest from the event loop when it has come.
+// What the rest of the start waits for beside the event loop: the probe's answer, and the start
+// of the preview's media library, so that the window's thread waits for neither.
+bool RestReady() {
+  if (gRealPlayerAvailable.running()) return false;
+  return !MainFormLoaded() || !MainForm().Med_Preview->engine()->preparing();
+}
+
+// Looks for the answers every few milliseconds while the rest of the start waits for them, and
+// runs the rest from the event loop when they have come.
 QTimer& RestPoll() {
   static QTimer* poll = [] {
     auto* t = new QTimer;
     t->setInterval(10);
     QObject::connect(t, &QTimer::timeout, [t] {
-      if (gRealPlayerAvailable.running()) return;
+      if (!RestReady()) return;
       t->stop();
       try {
         RunRest();
@@ -373,7 +380,7 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
   });
   Step("viewmode", [] { gViewMode = 1; });
   Step("load", [&] {
-    shell::LoadCollection(cl.collectionFile);
+    shell::LoadCollectionAtStart(cl.collectionFile);
     if (!cl.collectionFile.empty()) gCollFile = cl.collectionFile;
   });
   Step("display", [] {
@@ -416,12 +423,14 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
     f.show();
     // The window paints itself before the probe is waited for and a clip is opened.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    // libmpv takes a good part of a second to load: the probe goes on beside the event loop.
+    // libmpv takes a good part of a second to load: the probe goes on beside the event loop, and
+    // so does the start of the player that shows the first clip.
     if (!gRealPlayerAvailable.settled()) gRealPlayerAvailable.await(BackgroundProbeNow());
+    if (gMovies.Count() > 0 || !Trim(gSettings.DefaultStartupVid()).empty()) f.Med_Preview->engine()->prepare();
   });
-  // An answer at hand (the probe read already, or one that runs where it is read) is taken now.
+  // Answers at hand (the probe read already, or one that runs where it is read) are taken now.
   pendingRest = [window = &f, warningPending] { RestOfStart(*window, warningPending); };
-  if (!gRealPlayerAvailable.running()) {
+  if (RestReady()) {
     RunRest();
     return;
   }
@@ -434,7 +443,7 @@ bool SubMain::StartPending() { return bool(pendingRest); }
 bool SubMain::FinishStart(int timeoutMs) {
   if (!pendingRest) return true;
   RestPoll().stop();
-  if (!WaitFor([] { return !gRealPlayerAvailable.running(); }, timeoutMs)) {
+  if (!WaitFor(RestReady, timeoutMs)) {
     RestPoll().start();
     return false;
   }

@@ -5,6 +5,9 @@
 namespace vyro::shell {
 
 void LoadCollection(const std::string& file);  // SubMain.LoadCollectionIni ("" = the program's own)
+// The start's load: the write-backs that report nothing may still be put down when it returns, so
+// the window's thread does not wait for the disk (SubMain::FinishWriteBacks waits for them).
+void LoadCollectionAtStart(const std::string& file);
 bool WriteCollection(const std::string& folder, const std::string& file);  // SubMain.WriteINI
 void ClearDirtyFlags();                        // SubMain.ClearDirtyFlags
 bool AnyChanged();                             // any entry's or the settings' changed flag

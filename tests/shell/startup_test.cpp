@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
+#include "platform/profile/profile.h"
 #include "platform/singleinstance/singleinstance.h"
 #include "shell/frm_file_open.h"
 #include "shell/shell_state.h"
@@ -14,6 +15,7 @@
 #include "store/collection_file.h"
 #include "store/error_log.h"
 #include "store/main_window.h"
+#include "store/message_window.h"
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
 
@@ -270,6 +272,42 @@ TEST_F(Shell, FromTheThirdStartOnNoConfiguredClipPlays) {
   EXPECT_FALSE(gStartupClipPlaying);
   EXPECT_EQ(StartupSteps(), kFullOrder);
   EXPECT_EQ(gMovies.Count(), 1);
+}
+
+TEST_F(Shell, TheStartsWriteBacksReachTheFileAndAFailedOneIsReportedDuringTheStart) {
+  // The start's write-backs (its use count, the error log's default) may still be put down when
+  // the start returns; what reads the file waits for them. A failure of the error log's default
+  // is reported during the start all the same, and the file stays as it was.
+  const fs::path file = prog_ / "VyroView.INI";
+  ScopedMessageCapture windows;
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "the write fails" : "the write succeeds");
+    WriteCollection({"clip.mpg"});
+    ASSERT_TRUE(profile::WriteKey(file.string(), "Vyro", "ErrorLog", ""));
+    const std::string before = test::readFile(file);
+    const std::string uses = profile::ReadKey(file.string(), "User", "TimesUsed");
+    fs::remove(prog_ / "VyroError.Log");
+    if (fails) profile::faults::FailNextReplaces(profile::faults::Step::Rename, 2);
+    ASSERT_FALSE(Start());
+    const std::string log = test::readFile(prog_ / "VyroError.Log");
+    SubMain::FinishWriteBacks();
+    profile::faults::Reset();
+    if (fails) {
+      EXPECT_NE(log.find("<<ERR17>>"), std::string::npos) << log;
+      ASSERT_EQ(windows.shown.size(), 1u);
+      EXPECT_EQ(windows.shown[0].heading, "<<ERR0017>> - ErrorLog  Failure ");
+      EXPECT_EQ(test::readFile(file), before);
+    } else {
+      EXPECT_EQ(log.find("<<ERR17>>"), std::string::npos) << log;
+      EXPECT_TRUE(windows.shown.empty());
+      EXPECT_EQ(profile::ReadKey(file.string(), "User", "TimesUsed"), std::to_string(std::stoi(uses) + 1));
+      EXPECT_EQ(profile::ReadKey(file.string(), "Vyro", "ErrorLog"), (prog_ / "VyroError.Log").string());
+    }
+    UnloadMainForm();
+    UnloadIconForm();
+    Messenger().close();
+    windows.shown.clear();
+  }
 }
 
 TEST_F(Shell, ALowDisplayShowsItsWarning) {

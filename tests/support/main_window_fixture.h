@@ -54,6 +54,8 @@ class ShellFixture : public ::testing::Test {
       world_.addClip(QString::fromStdString((prog_ / clip).string()), {});
   }
   void TearDown() override {
+    // The start's write-backs may still be put down into the folder this test removes.
+    SubMain::FinishWriteBacks();
     UnloadMainForm();
     UnloadIconForm();
     Messenger().close();

@@ -94,6 +94,11 @@ class Engine : public QObject {
   virtual QString versionText() const = 0;
   // Size of the picture area, so the engine can draw ahead at the size that will be painted.
   virtual void setFrameSize(QSize) {}
+  // Starts, on a thread of its own, what the first clip would otherwise wait for on this thread
+  // (the media library's own start); preparing() is true until that has ended. Engines that
+  // start at once do nothing.
+  virtual void prepare() {}
+  virtual bool preparing() const { return false; }
 
  signals:
   void opened();                 // the clip is loaded; info() is valid

@@ -16,6 +16,8 @@
 #include <clocale>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <system_error>
 #include <vector>
 
 namespace vyro::media {
@@ -88,6 +90,24 @@ bool demuxerListed(mpv_handle* h, const char* format) {
   return found;
 }
 
+QString versionOf(mpv_handle* h) {
+  return mpvText(h, "mpv-version") + QStringLiteral(", FFmpeg ") + mpvText(h, "ffmpeg-version");
+}
+
+// The library's version text, the same for every engine, once a core has given it.
+std::mutex versionMutex;
+QString knownVersion;
+
+void noteVersion(const QString& text) {
+  std::lock_guard<std::mutex> lock(versionMutex);
+  knownVersion = text;
+}
+
+QString noted() {
+  std::lock_guard<std::mutex> lock(versionMutex);
+  return knownVersion;
+}
+
 }  // namespace
 
 void MpvEngine::useCNumbers() {
@@ -104,7 +124,9 @@ bool MpvEngine::libraryReads(const char* format) {
                              {"idle", "yes"}, {"vo", "null"}, {"ao", "null"},
                              {"load-scripts", "no"}, {"ytdl", "no"}, {"input-default-bindings", "no"}})
     mpv_set_option_string(h, name, value);
-  const bool yes = mpv_initialize(h) >= 0 && demuxerListed(h, format);
+  const bool started = mpv_initialize(h) >= 0;
+  if (started) noteVersion(versionOf(h));
+  const bool yes = started && demuxerListed(h, format);
   mpv_terminate_destroy(h);
   return yes;
 }
@@ -133,6 +155,9 @@ std::vector<std::pair<QByteArray, QByteArray>> MpvEngine::startOptions(const Mpv
                         {"gpu-hwdec-interop", "no"},
                         {"hr-seek", "yes"},
                         {"hr-seek-demuxer-offset", "1"},
+                        // libmpv hands each frame over when it is due rather than ahead of time,
+                        // so that drawing it on the window's thread never waits for its moment.
+                        {"video-timing-offset", "0"},
                         {"audio-display", "no"},
                         {"input-default-bindings", "no"},
                         {"input-vo-keyboard", "no"},
@@ -154,24 +179,50 @@ std::vector<std::pair<QByteArray, QByteArray>> MpvEngine::startOptions(const Mpv
   return o;
 }
 
+MpvEngine::Core MpvEngine::makeCore(const MpvSettings& settings) {
+  Core core;
+  core.handle = mpv_create();
+  if (!core.handle) {
+    core.error = QString::fromStdString(mpvLibrary().Error());
+    return core;
+  }
+  for (const auto& [name, value] : startOptions(settings))
+    mpv_set_option_string(core.handle, name.constData(), value.constData());
+  if (const int err = mpv_initialize(core.handle); err < 0) {
+    mpv_terminate_destroy(core.handle);
+    core.handle = nullptr;
+    core.error = QString::fromUtf8(mpv_error_string(err));
+  }
+  return core;
+}
+
+void MpvEngine::prepare() {
+  if (started_ || preparing_.valid()) return;
+  // libmpv wants C numbers; the locale is set here, so that the worker finds it set already.
+  useCNumbers();
+  try {
+    preparing_ = std::async(std::launch::async, [settings = settings_] { return makeCore(settings); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the core is made when it is first needed.
+  }
+}
+
+bool MpvEngine::preparing() const {
+  return preparing_.valid() && preparing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
 bool MpvEngine::start() {
-  // libmpv is started when a clip is first asked for, not when the engine is made: a window
-  // holds its players from the start, and libmpv with its libraries takes a good part of a second
-  // to come up.
+  // libmpv is started when a clip is first asked for (or ahead of that, beside the event loop, by
+  // prepare()), not when the engine is made: a window holds its players from the start, and
+  // libmpv with its libraries takes a good part of a second to come up.
   if (started_) return mpv_ != nullptr;
   started_ = true;
   useCNumbers();
-  mpv_ = mpv_create();
+  // The options as they were when the engine was made.
+  const Core core = preparing_.valid() ? preparing_.get() : makeCore(settings_);
+  mpv_ = core.handle;
   if (!mpv_) {
-    startError_ = QString::fromStdString(mpvLibrary().Error());
-    return false;
-  }
-  for (const auto& [name, value] : startOptions(settings_))  // as they were when the engine was made
-    mpv_set_option_string(mpv_, name.constData(), value.constData());
-  if (const int err = mpv_initialize(mpv_); err < 0) {
-    mpv_terminate_destroy(mpv_);
-    mpv_ = nullptr;
-    startError_ = QString::fromUtf8(mpv_error_string(err));
+    startError_ = core.error;
     return false;
   }
   // Decoder and demuxer complaints while a clip opens tell a damaged file.
@@ -211,6 +262,9 @@ mpv_handle* MpvEngine::handle() {
 }
 
 MpvEngine::~MpvEngine() {
+  // A core made ahead that nothing took.
+  if (preparing_.valid())
+    if (mpv_handle* h = preparing_.get().handle) mpv_terminate_destroy(h);
   if (!mpv_) return;
   mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
   freeRenderer();
@@ -417,8 +471,13 @@ bool MpvEngine::canDemux(const QString& format) const {
 }
 
 QString MpvEngine::versionText() const {
+  // An engine that has not started does not start for a text the library gave already.
+  if (!started_)
+    if (QString known = noted(); !known.isEmpty()) return known;
   if (!const_cast<MpvEngine*>(this)->start()) return {};
-  return mpvText(mpv_, "mpv-version") + QStringLiteral(", FFmpeg ") + mpvText(mpv_, "ffmpeg-version");
+  QString text = versionOf(mpv_);
+  noteVersion(text);
+  return text;
 }
 
 void MpvEngine::failOpen(const QString& text) {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -67,6 +68,11 @@ class MpvEngine : public Engine {
   // every open fails and says why).
   bool valid();
 
+  // libmpv's own start (its libraries and its core) on a thread of its own; the first clip, or
+  // anything else that needs libmpv, takes the core it made, waiting for it when it is not ready.
+  void prepare() override;
+  bool preparing() const override;
+
   void open(const QString& source) override;
   LoadState waitForOpen(int timeoutMs) override;
   void close() override;
@@ -117,6 +123,13 @@ class MpvEngine : public Engine {
   mpv_handle* handle();
 
  private:
+  // A libmpv core made and initialised with the engine's options, or nullptr and why not. Runs on
+  // any thread.
+  struct Core {
+    mpv_handle* handle = nullptr;
+    QString error;
+  };
+  static Core makeCore(const MpvSettings& settings);
   bool start();
   void drainEvents();
   void handleEvent(const mpv_event& ev);
@@ -144,6 +157,7 @@ class MpvEngine : public Engine {
 
   MpvSettings settings_;
   bool started_ = false;
+  std::future<Core> preparing_;  // the core being made by prepare()
   QString startError_;        // why libmpv could not be started
   mpv_handle* mpv_ = nullptr;
   mpv_render_context* render_ = nullptr;

@@ -100,6 +100,26 @@ TEST_F(RealMediaPlayer, LibmpvLoadsWithTheFirstClipNotWithThePlayer) {
   EXPECT_NEAR(mpvDouble(p, "volume"), 100.0 * std::cbrt(0.1), 0.5);
 }
 
+TEST_F(RealMediaPlayer, AnEngineStartedAheadKeepsWhatWasSetMeanwhile) {
+  // libmpv starts beside the event loop; what is set before or while it starts reaches it, and a
+  // player that goes before it has finished (or before any clip) lets its core go.
+  for (const bool clip : {true, false}) {
+    SCOPED_TRACE(clip ? "a clip follows" : "the player goes first");
+    MediaPlayer p;
+    p.setStartOnLoad(false);
+    p.setAudioMuted(true);
+    p.engine()->prepare();
+    p.setPlayerVolume(-2000);
+    if (!clip) continue;
+    ASSERT_TRUE(waitFor([&] { return !p.engine()->preparing(); }));
+    p.setClipSource(media("clip.mpg"));
+    EXPECT_TRUE(p.DurationKnown());
+    EXPECT_EQ(p.ImageWidth(), 320);
+    EXPECT_TRUE(mpvFlag(p, "mute"));
+    EXPECT_NEAR(mpvDouble(p, "volume"), 100.0 * std::cbrt(0.1), 0.5);
+  }
+}
+
 TEST_F(RealMediaPlayer, SoundOnlyClipHasNoPicture) {
   MediaPlayer p;
   p.setStartOnLoad(false);
