@@ -200,7 +200,8 @@ void FrmPosition::Cmd_Done_Click() {
 
 void FrmPosition::Cmd_Cancel_Click() {
   Cmd_Done_Click();
-  if (w_.Frm_Position() == this) Close();
+  // Apply with "Set Markout Point" previews the entry, and the preview has unloaded the dialog.
+  if (!Unloaded) Close();
 }
 
 }  // namespace vyro::transport

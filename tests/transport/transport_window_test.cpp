@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPointer>
 #include <QPixmap>
 #include <QGroupBox>
 #include <QLabel>
@@ -142,6 +143,22 @@ TEST_F(TransportWindowTest, MarkOutApplyRefusesAnEndAtOrBeforeTheStart) {
     EXPECT_DOUBLE_EQ(gMovies.Item(1).LoopEnd().toDouble(), c.stored);
     f().UnloadFrm_Position();
   }
+}
+
+// Done with "Set Markout Point": the preview that follows Apply closes the dialog, and none is
+// left loaded.
+TEST_F(TransportWindowTest, DoneWithMarkOutLeavesNoDialogLoaded) {
+  gMovies.Item(1).DurationTime(Variant("4"));
+  f().Med_Preview->setPositionUnit(0);
+  f().Med_Preview->setPlayPositionSeconds(0.4);
+  f().Picture4_Click();
+  QPointer<transport::FrmPosition> d = f().Frm_Position();
+  ASSERT_TRUE(d->isVisible());
+  d->Opt_Whatto[1]->setChecked(true);
+  d->Cmd_Cancel_Click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(d.isNull());
+  EXPECT_TRUE(f().findChildren<transport::FrmPosition*>().isEmpty());
 }
 
 // Qt's comma is not the key table's Print (44): the comma key rewinds five frames.
