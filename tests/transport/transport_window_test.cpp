@@ -11,6 +11,7 @@
 #include "transport/transport_part.h"
 #include "transport/transport_state.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -294,6 +295,21 @@ class StepClock : public transport::WaitClock {
   QWidget* thumb_;
   int64_t now_ = 0;
 };
+
+// The menu entry "Show Slider Control" switches the slider on and off, once per click.
+TEST_F(TransportWindowTest, TheMenuEntrySwitchesTheSliderOncePerClick) {
+  f().SetChecked(menus::mnu_ShowSlider, false);
+  auto previous = transport::ExchangeWaitClock(std::make_unique<StepClock>(f().ImageBlob));
+  f().Action(menus::mnu_ShowSlider)->trigger();
+  EXPECT_TRUE(f().Checked(menus::mnu_ShowSlider));
+  EXPECT_TRUE(f().Line1->isVisible());
+  EXPECT_TRUE(f().Timer5.isActive());
+  f().Action(menus::mnu_ShowSlider)->trigger();
+  transport::ExchangeWaitClock(std::move(previous));
+  EXPECT_FALSE(f().Checked(menus::mnu_ShowSlider));
+  EXPECT_FALSE(f().Line1->isVisible());
+  EXPECT_FALSE(f().Timer5.isActive());
+}
 
 // Switching the slider on sweeps the thumb in visible steps, timed by the injected clock: on the
 // 3410-twip track of the normal layout, 12 steps left, the left end, then 3 steps right.
