@@ -65,7 +65,7 @@ bool PreviewPart::minimalDetails() { return w_.Checked(menus::mnu_AllDetOff); }
 
 int16_t PreviewPart::PreviewMovie(int16_t Indexno, bool /*IsForced: changes nothing*/) {
   // ---- Common opening
-  step("Frm_Position.Unload", [&] { /* the Direct Position dialog is not built yet */ });
+  step("Frm_Position.Unload", [&] { w_.UnloadFrm_Position(); });
   if (w_.ShowActive) {
     step("frmCover.Med_Saver.ClipSource", [&] {
       if (CoverWindow* c = LoadedCover()) c->Med_Saver_ClipSource.clear();
@@ -94,7 +94,8 @@ int16_t PreviewPart::PreviewMovie(int16_t Indexno, bool /*IsForced: changes noth
   step("EndAnim", [&] { w_.EndAnim(); });
   step("Med_AudAnim.ClipSource", [&] { /* the animation player is the show's; not built yet */ });
   step("Timers.Disable", [&] {
-    for (QTimer* t : {&w_.Timer1, &w_.Timer2, &w_.Timer5, &w_.Timer6, &w_.Timer7, &w_.TimePlayShow}) t->stop();
+    for (QTimer* t : {&w_.Timer1, &w_.Timer2, &w_.Timer3, &w_.Timer5, &w_.Timer6, &w_.Timer7, &w_.TimePlayShow})
+      t->stop();
   });
   if (count == 0) {
     step("filList.Hide", [&] { w_.filList->hide(); });

@@ -6,10 +6,13 @@
 #include "platform/desktop/desktop.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
+#include "playback/cd_audio.h"
+#include "playback/playback_state.h"
 #include "settings_windows/settings_windows_state.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
 #include "shell/shell_state.h"
+#include "shell/skip.h"
 #include "shell/windows.h"
 #include "show/show_state.h"
 #include "store/collection.h"
@@ -48,6 +51,16 @@ std::optional<StepMember> MemberOf(FrmFileOpen& w, Label* hotspot) {
   return std::nullopt;
 }
 
+Label* HotspotOf(FrmFileOpen& w, StepMember m) {
+  switch (m) {
+    case StepMember::Adv1: return w.Lbl_F1Dummy;
+    case StepMember::Adv5: return w.Lbl_Adv5dummy;
+    case StepMember::Rew1: return w.Lbl_Snglfrbackdummy;
+    case StepMember::Rew5: break;
+  }
+  return w.Lbl_Rew5d;
+}
+
 }  // namespace
 
 // The space keystroke for the outside viewer goes to the viewer's own window, found by its title;
@@ -84,8 +97,11 @@ void TransportPart::Img_Play_Click() {
     }
     return;
   }
-  // A CD track is resumed by the CD routines of the playback part.
-  if (SubMain::IsSelectedCDTrack()) return;
+  if (SubMain::IsSelectedCDTrack()) {
+    w_.mnu_CDDBIDNow_Click();
+    MCIbas::ResumeCD();
+    return;
+  }
   media::MediaPlayer* p = w_.Med_Preview;
   p->setPlayRate(1.0);
   p->setOption(1018, true);
@@ -95,6 +111,7 @@ void TransportPart::Img_Play_Click() {
   p->StartPlayback();
   if (p->ClipSource().isEmpty()) {
     w_.PreviewMovie(w_.iCurMov(), true);
+    w_.Displaymovieinfo(w_.iCurMov());
     p->setPositionUnit(1);
   }
   QCoreApplication::processEvents();
@@ -112,7 +129,10 @@ void TransportPart::Image8_Click() {
     if (w_.RealAudio1->RmPausable()) w_.RealAudio1->RmPause();
     return;
   }
-  if (m && SubMain::IsSelectedCDTrack()) return;
+  if (m && SubMain::IsSelectedCDTrack()) {
+    shell::Skip([] { MCIbas::PauseCD(); });
+    return;
+  }
   w_.Med_Preview->PausePlayback();
   gPreviewPlaying = false;
 }
@@ -143,8 +163,15 @@ void TransportPart::Lbl_PauseGraphic_Click() {
     } else {
       Lbl_PlayGraphic_Click();
     }
+    return;
   }
-  // A CD track is paused and resumed by the CD routines of the playback part.
+  if (gCDPlaying) {
+    MCIbas::PauseCD();
+    w_.BuildButton("PAUSEON");
+  } else {
+    MCIbas::ResumeCD();
+    w_.BuildButton("PLAYON");
+  }
 }
 
 // ---- the step family ----------------------------------------------------------------------------
@@ -161,12 +188,37 @@ void TransportPart::Step(StepMember member) {
     w_.BuildButton(spec.released);
     w_.BuildButton("PLAYON");
     // The RealMedia steps move by whole seconds.
-    realplayer::RealPlayer* rp = w_.RealAudio1;
-    rp->RmSeek(std::max<int32_t>(0, rp->RmPosition() + spec.frames * 1000));
+    switch (member) {
+      case StepMember::Adv1: w_.RMAdv1sec(); break;
+      case StepMember::Adv5: w_.RMAdv5secs(); break;
+      case StepMember::Rew1: w_.RmRew1Sec(); break;
+      case StepMember::Rew5: w_.RMRew5Secs(); break;
+    }
     return;
   }
-  // A CD track is stepped by the CD routines of the playback part.
-  if (SubMain::IsSelectedCDTrack()) return;
+  if (SubMain::IsSelectedCDTrack()) {
+    // The CD plays on after the step.
+    Label* hotspot = HotspotOf(w_, member);
+    shell::Skip([&] { hotspot->setEnabled(false); });
+    const int row = w_.filList->currentRow();
+    shell::Skip([&] {
+      if (spec.cdSeconds > 0)
+        MCIbas::ForwardCD(spec.cdSeconds, &w_);
+      else
+        MCIbas::RewindCD(-spec.cdSeconds, &w_);
+    });
+    shell::Skip([&] { hotspot->setEnabled(true); });
+    if (member == StepMember::Rew5) {
+      w_.BuildButton(spec.released);
+      w_.BuildButton("PLAYON");
+      w_.filList->setCurrentRow(row);
+    } else {
+      w_.filList->setCurrentRow(row);
+      w_.BuildButton(spec.released);
+      w_.BuildButton("PLAYON");
+    }
+    return;
+  }
   media::MediaPlayer* p = w_.Med_Preview;
   p->setPositionUnit(1);
   if (spec.pauseBeforeTest) {

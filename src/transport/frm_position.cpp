@@ -10,7 +10,6 @@
 #include "store/duration.h"
 #include "store/playlist.h"
 #include "transport/direct_position.h"
-#include "transport/section.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -185,9 +184,10 @@ void FrmPosition::ApplyMark(bool markOut) {
                       std::string(MarkOutRefusedTitle));
     m->LoopEnd(Variant::Double(a.loopEnd));
   }
-  ApplyEntrySection(w_, index);
+  w_.SectionToPlay(int16_t(index));
   w_.ShowSliderStuff(false);
   p->setPositionUnit(1);
+  if (w_.Lbl_Acto->isVisible()) w_.Displaymovieinfo(int16_t(index));
   if (markOut) w_.PreviewMovie(int16_t(index), false);
 }
 
@@ -200,7 +200,8 @@ void FrmPosition::Cmd_Done_Click() {
 
 void FrmPosition::Cmd_Cancel_Click() {
   Cmd_Done_Click();
-  if (w_.Frm_Position() == this) Close();
+  // Apply with "Set Markout Point" previews the entry, and the preview has unloaded the dialog.
+  if (!Unloaded) Close();
 }
 
 }  // namespace vyro::transport

@@ -36,6 +36,8 @@ class FrmPosition : public QDialog {
 
   // Hides and unloads the dialog (the window deletes it later).
   void Close();
+  // Set when the main window has unloaded the dialog (it is deleted once its handlers return).
+  bool Unloaded = false;
 
   bool HoldUp = false, HoldDown = false;
   double PlayerFrames = 0, FrameRate = 0;

@@ -112,6 +112,7 @@ void TransportPart::UnloadFrm_Position() {
   if (!position_) return;
   position_->Timer1.stop();
   position_->hide();
+  position_->Unloaded = true;
   // The dialog may be unloading itself from one of its own handlers: delete it afterwards.
   position_.release()->deleteLater();
 }

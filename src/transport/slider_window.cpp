@@ -8,6 +8,7 @@
 #include "base/twips.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
+#include "playback/cd_audio.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
 #include "shell/shell_state.h"
@@ -17,7 +18,6 @@
 #include "store/mod_file.h"
 #include "store/playlist.h"
 #include "transport/line_control.h"
-#include "transport/section.h"
 #include "transport/slider_math.h"
 #include "transport/transport_state.h"
 
@@ -134,10 +134,13 @@ void TransportPart::SetposAsPct(int16_t& PctIn, std::string& Marker) {
 
 int32_t TransportPart::TimeAsPct() {
   switch (BackEnd()) {
-    case Back::Cd:
-      // The CD status text comes from the CD routines of the playback part.
-      w_.ImageBlob->setToolTipText("");
-      return 0;
+    case Back::Cd: {
+      // The status query also lets the playlist follow a disc that has played on.
+      std::string text = "Y";
+      MCIbas::CDStatus(text, 0);
+      w_.ImageBlob->setToolTipText(text);
+      return CdTimeAsPct(text);
+    }
     case Back::Rm:
       w_.ImageBlob->setToolTipText("");
       return transport::TimeAsPct(w_.RealAudio1->RmPosition(), w_.RealAudio1->RmLength());
@@ -155,6 +158,11 @@ double TransportPart::TimeAsPctUnfmt(int32_t SecsIn) {
 }
 
 std::optional<int32_t> TransportPart::PosPctToSecs() {
+  if (BackEnd() == Back::Cd) {
+    // Only for the playlist's follow rule: the length is the entry's.
+    std::string text = "Y";
+    MCIbas::CDStatus(text, 0);
+  }
   const std::optional<int32_t> d = WholeSeconds();
   if (!d) return std::nullopt;
   return transport::PosPctToSecs(TrackOf(w_.Line1), Left(w_.ImageBlob), *d);
@@ -453,12 +461,30 @@ void TransportPart::Release(int Button, double X) {
     for (int i = 1; i <= 300; ++i)
       if (i % 10 == 0) QCoreApplication::processEvents();
   }
-  // A CD track is moved by the CD routines of the playback part; the release then only tidies up.
-  if (back != Back::Cd && gPreviewPlaying) {
+  if (back == Back::Cd) {
+    // The disc lands on the thumb's second of the track and plays on.
+    MCIbas::PauseCD();
+    QCoreApplication::processEvents();
+    int16_t track = 0, minutes = 0, seconds = 0;
+    MCIbas::CDPosition(track, minutes, seconds);
+    const int32_t current = int16_t(minutes * 60 + seconds);
+    if (auto target = PosPctToSecs()) {
+      const CdSeek seek = CdReleaseSeek(X, w_.SlideDownX, current, *target);
+      if (seek.forward) {
+        MCIbas::ForwardCD(seek.seconds, &w_);
+      } else {
+        QCoreApplication::processEvents();
+        MCIbas::RewindCD(seek.seconds, &w_);
+        QCoreApplication::processEvents();
+      }
+    }
+    QCoreApplication::processEvents();
+    MCIbas::ResumeCD();
+    w_.BuildButton("PLAYON");
+  } else if (gPreviewPlaying) {
     w_.BuildButton("PLAYON");
     if (!p->ClipSource().isEmpty()) p->StartPlayback();
   }
-  (void)X;
   RestoreTail();
 }
 
@@ -562,11 +588,12 @@ void TransportPart::MarkIn_MouseUp(int Button, int, double, double) {
   if (back != Back::Cd && m) {
     if (Button == 2) {
       m->LoopStart(Variant::Integer(0));
-      ApplyEntrySection(w_, w_.iCurMov());
+      w_.SectionToPlay(w_.iCurMov());
       w_.BuildButton("PAUSEON");
       int16_t pct = ToInteger(TimeAsPctUnfmt(0));
       std::string in = "IN";
       SetposAsPct(pct, in);
+      w_.Displaymovieinfo(w_.iCurMov());
       return;
     }
     MarkBoxes b = BoxesOf(w_);
@@ -579,6 +606,7 @@ void TransportPart::MarkIn_MouseUp(int Button, int, double, double) {
     w_.Med_Preview->setPositionUnit(0);
     m->LoopStart(Variant::Double(MarkInReleaseValue(PosPctToSecsMark(0), LeadingNumber(m->LoopStart().toString()),
                                                     LeadingNumber(m->LoopEnd().toString()))));
+    if (w_.Lbl_Acto->isVisible()) w_.Displaymovieinfo(w_.iCurMov());
     w_.Timer5.start();
     PlayOnIfPlaying(w_);
   }
@@ -607,11 +635,12 @@ void TransportPart::MarkOut_MouseUp(int Button, int, double, double) {
     media::MediaPlayer* p = w_.Med_Preview;
     if (Button == 2) {
       m->LoopEnd(Variant::Double(p->ClipDurationSeconds()));
-      ApplyEntrySection(w_, w_.iCurMov());
+      w_.SectionToPlay(w_.iCurMov());
       w_.BuildButton("PAUSEON");
       int16_t pct = ToInteger(TimeAsPctUnfmt(ToLong(LeadingNumber(m->LoopEnd().toString()))));
       std::string out = "OUT";
       SetposAsPct(pct, out);
+      w_.Displaymovieinfo(w_.iCurMov());
       return;
     }
     p->setPositionUnit(0);
@@ -619,7 +648,8 @@ void TransportPart::MarkOut_MouseUp(int Button, int, double, double) {
     m->LoopEnd(Variant::Double(MarkOutReleaseValue(PosPctToSecsMark(1), LeadingNumber(m->LoopEnd().toString()),
                                                    LeadingNumber(m->LoopStart().toString()),
                                                    p->ClipDurationSeconds())));
-    ApplyEntrySection(w_, w_.iCurMov());
+    if (w_.Lbl_Acto->isVisible()) w_.Displaymovieinfo(w_.iCurMov());
+    w_.SectionToPlay(w_.iCurMov());
     PlayOnIfPlaying(w_);
   }
   QCoreApplication::processEvents();

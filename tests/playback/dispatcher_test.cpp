@@ -6,9 +6,12 @@
 #include "platform/desktop/desktop.h"
 #include "platform/mci/mci.h"
 #include "playback/preview_fixture.h"
+#include "shell/menu_table.h"
 #include "shell/windows.h"
+#include "transport/frm_position.h"
 
 #include <QListWidget>
+#include <QPointer>
 
 #include <filesystem>
 #include <fstream>
@@ -63,6 +66,7 @@ struct BranchCase {
   std::function<Movie(test::PreviewTest&)> entry;
   Steps steps;
   std::set<std::string> timers;
+  bool slider = false;  // "Show Slider Control" checked when the preview starts
 };
 
 Movie Flagged(Movie m, void (Movie::*set)(const bool&)) {
@@ -90,10 +94,15 @@ TEST_F(Dispatcher, EachBackEndRunsItsStepsInOrderAndLeavesOnlyItsTimersOn) {
         "Med_AudAnim.AudioMuted", "Med_previewClear", "frmVyroWeb.Unload", "FadBorder", "AudioDisplayMode(CD)",
         "Displaymovieinfo", "DisabAll(True)", "mnu_Audio.Uncheck", "NewUserSlider", "Details", "mnu_CDDBIDNow",
         "Med_AudAnim.AudioMuted", "Label2.Click", "Displaymovieinfo", "ShowSliderStuff(False)", "Timers.Enable"},
-       {"Timer1", "Timer6"}},
+       // A new user gets the slider, and a track has one: its timer runs.
+       {"Timer1", "Timer5", "Timer6"}},
       {"local RealMedia", [this](auto&) { return Flagged(Local("clip.rm"), &Movie::IsTrueRM); },
        Join({"Med_previewClear", "Med_AudAnim.Clear", "ShowRMFormat", "Displaymovieinfo", "FadBorder"}, kClose),
        {"Timer1", "Timer6"}},
+      // The video area's layout shows a wanted slider for the clip, and the slider's timer runs.
+      {"local RealMedia, slider shown", [this](auto&) { return Flagged(Local("clip.rm"), &Movie::IsTrueRM); },
+       Join({"Med_previewClear", "Med_AudAnim.Clear", "ShowRMFormat", "Displaymovieinfo", "FadBorder"}, kClose),
+       {"Timer1", "Timer5", "Timer6"}, true},
       {"local web page", [this](auto&) { return Flagged(Local("page.htm"), &Movie::IsHTML); },
        Join({"ClearRM", "Med_Preview.ClipSource", "ShowWeb", "Details"}, kClose), {"Timer1", "Timer6"}},
       // The branch itself switches only Timer6 on; the RealMedia preview's layout of the video
@@ -112,14 +121,17 @@ TEST_F(Dispatcher, EachBackEndRunsItsStepsInOrderAndLeavesOnlyItsTimersOn) {
       {"dead stream", [](auto&) { return Address("http://127.0.0.1/dead.asf"); },
        {"ClearRM", "ShowStreamWMP", "StreamFailed", "FraDetsONOFF(False)", "DisabAll(True)"},
        // The address failed while the player waited for it: the video area's layout after the
-       // waits restarts the status refresh.
-       {"Timer1"}},
+       // waits restarts the status refresh, and switching the slider off restarts the command
+       // timer.
+       {"Timer1", "Timer6"}},
   };
   for (const BranchCase& c : cases) {
     SCOPED_TRACE(c.name);
     SetEntries({c.entry(*this), Local("clip.avi")});
+    MainForm().SetChecked(menus::mnu_ShowSlider, c.slider);
     MainForm().StatusTick = 7;
     MainForm().Timer1.start(1000);
+    MainForm().Timer3.start(1000);
     MainForm().Timer5.start(1000);
     MainForm().Timer7.start(1000);
     // The layout's Play sprite sets the CD flag too; the CD is stopped when it is set.
@@ -168,6 +180,22 @@ TEST_F(Dispatcher, AnEmptyCollectionParksThePlayersAndStartsOnlyThePromptsPulse)
   EXPECT_EQ(shell::Left(MainForm().RealAudio1), 20000);
   EXPECT_FALSE(world_.called("open"));
   EXPECT_FALSE(world_.called("play"));
+}
+
+TEST_F(Dispatcher, APreviewClosesTheDirectPositionDialogFirst) {
+  SetEntries({Local("clip.mpg"), Local("clip.avi")});
+  FrmFileOpen& f = MainForm();
+  QPointer<transport::FrmPosition> dialog = f.Frm_Position();
+  dialog->show();
+  bool closedFirst = false;
+  f.PreviewStepHook = [&](const std::string& name) {
+    trace.push_back(name);
+    if (name == "Effects.Stopit" && !closedFirst) closedFirst = dialog && !dialog->isVisible();
+  };
+  Preview(1);
+  EXPECT_TRUE(closedFirst);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(dialog.isNull());
 }
 
 TEST_F(Dispatcher, AShowsCoverWindowIsRemovedBeforeAnythingElse) {

@@ -79,7 +79,7 @@ class PreviewTest : public StartedWindowTest {
     FrmFileOpen& f = MainForm();
     std::set<std::string> on;
     const std::pair<const char*, QTimer*> timers[] = {{"Timer1", &f.Timer1}, {"Timer2", &f.Timer2},
-                                                      {"Timer4", &f.Timer4}, {"Timer5", &f.Timer5},
+                                                      {"Timer3", &f.Timer3}, {"Timer4", &f.Timer4}, {"Timer5", &f.Timer5},
                                                       {"Timer6", &f.Timer6}, {"Timer7", &f.Timer7},
                                                       {"Timer8", &f.Timer8}, {"TimePlayShow", &f.TimePlayShow}};
     for (const auto& [name, t] : timers)

@@ -16,7 +16,6 @@
 #include "support/wait_for.h"
 #include "transport/frm_position.h"
 #include "transport/line_control.h"
-#include "transport/section.h"
 #include "transport/slider_math.h"
 #include "transport/transport_state.h"
 
@@ -186,8 +185,8 @@ TEST_F(TransportMpvTest, TheDialogsApplyStoresSecondsAndTheSectionPlaysAlone) {
   d->Opt_Whatto[1]->setChecked(true);
   d->Cmd_Done_Click();
   EXPECT_NEAR(gMovies.Item(1).LoopEnd().toDouble(), 1.2, 1e-9);
-  // The preview that follows applies the entry's section to the player.
-  transport::ApplyEntrySection(f(), 1);
+  // The entry's section on the player (the preview that followed Apply has applied it too).
+  f().SectionToPlay(1);
   int ends = 0;
   QObject::connect(p(), &media::MediaPlayer::ClipEnded, [&] { ++ends; });
   p()->setPositionUnit(0);

@@ -70,6 +70,9 @@ TEST(TransportScreenshot, SliderWithMarksMemoPointAndTheReadoutsThreeInks) {
   SubMain::Main({}, dir.path().string());
   FrmFileOpen& f = MainForm();
   ASSERT_TRUE(test::waitFor([&] { return f.isVisible() && f.windowHandle() && f.windowHandle()->isExposed(); }, 10000));
+  // The start's own preview of the first entry runs from the event loop once the RealPlayer probe
+  // has answered; it lays the slider out again (the memo points go), so it runs here, first.
+  ASSERT_TRUE(SubMain::FinishStart(10000));
   f.filList->setCurrentRow(0);
   gMovies.Item(1).DurationTime(Variant("2"));
   gMovies.Item(1).DurationFrames(Variant("50"));

@@ -11,9 +11,11 @@
 #include "transport/transport_part.h"
 #include "transport/transport_state.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPointer>
 #include <QPixmap>
 #include <QGroupBox>
 #include <QLabel>
@@ -142,6 +144,22 @@ TEST_F(TransportWindowTest, MarkOutApplyRefusesAnEndAtOrBeforeTheStart) {
     EXPECT_DOUBLE_EQ(gMovies.Item(1).LoopEnd().toDouble(), c.stored);
     f().UnloadFrm_Position();
   }
+}
+
+// Done with "Set Markout Point": the preview that follows Apply closes the dialog, and none is
+// left loaded.
+TEST_F(TransportWindowTest, DoneWithMarkOutLeavesNoDialogLoaded) {
+  gMovies.Item(1).DurationTime(Variant("4"));
+  f().Med_Preview->setPositionUnit(0);
+  f().Med_Preview->setPlayPositionSeconds(0.4);
+  f().Picture4_Click();
+  QPointer<transport::FrmPosition> d = f().Frm_Position();
+  ASSERT_TRUE(d->isVisible());
+  d->Opt_Whatto[1]->setChecked(true);
+  d->Cmd_Cancel_Click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(d.isNull());
+  EXPECT_TRUE(f().findChildren<transport::FrmPosition*>().isEmpty());
 }
 
 // Qt's comma is not the key table's Print (44): the comma key rewinds five frames.
@@ -277,6 +295,21 @@ class StepClock : public transport::WaitClock {
   QWidget* thumb_;
   int64_t now_ = 0;
 };
+
+// The menu entry "Show Slider Control" switches the slider on and off, once per click.
+TEST_F(TransportWindowTest, TheMenuEntrySwitchesTheSliderOncePerClick) {
+  f().SetChecked(menus::mnu_ShowSlider, false);
+  auto previous = transport::ExchangeWaitClock(std::make_unique<StepClock>(f().ImageBlob));
+  f().Action(menus::mnu_ShowSlider)->trigger();
+  EXPECT_TRUE(f().Checked(menus::mnu_ShowSlider));
+  EXPECT_TRUE(f().Line1->isVisible());
+  EXPECT_TRUE(f().Timer5.isActive());
+  f().Action(menus::mnu_ShowSlider)->trigger();
+  transport::ExchangeWaitClock(std::move(previous));
+  EXPECT_FALSE(f().Checked(menus::mnu_ShowSlider));
+  EXPECT_FALSE(f().Line1->isVisible());
+  EXPECT_FALSE(f().Timer5.isActive());
+}
 
 // Switching the slider on sweeps the thumb in visible steps, timed by the injected clock: on the
 // 3410-twip track of the normal layout, 12 steps left, the left end, then 3 steps right.

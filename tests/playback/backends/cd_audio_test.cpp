@@ -287,5 +287,44 @@ TEST_F(CdWindow, LoadingATrackStartsItAndEnablesThePlaylistAndFileMenu) {
   EXPECT_EQ(MainForm().filList->currentRow(), 1);
 }
 
+// The transport's commands on a CD track: the steps move the disc and it plays on with the row
+// kept, the pause/play toggle holds and goes on, Pause holds and Play goes on.
+TEST_F(CdWindow, TheTransportStepsPausesAndResumesTheDisc) {
+  AddTracks("/sim/cd0/", {"Track01.cda", "Track02.cda"});
+  FrmFileOpen& w = MainForm();
+  w.filList->setCurrentRow(0);
+  MCIbas::PlayCDTrack(1);
+  clock->advance(30000);
+  const auto position = [] {
+    int16_t t = 0, m = 0, s = 0;
+    MCIbas::CDPosition(t, m, s);
+    return std::vector<int>{t, m, s};
+  };
+  w.Adv5();  // forward 10 s
+  EXPECT_EQ(position(), (std::vector<int>{1, 0, 40}));
+  w.Rew1();  // back 4 s
+  EXPECT_EQ(position(), (std::vector<int>{1, 0, 36}));
+  EXPECT_EQ(w.filList->currentRow(), 0);
+  EXPECT_TRUE(w.Lbl_F1Dummy->isEnabled());
+  EXPECT_EQ(query("status cd mode"), "playing");
+
+  gCDPlaying = true;
+  w.Lbl_PauseGraphic_Click();  // playing: pause
+  clock->advance(5000);
+  EXPECT_EQ(position(), (std::vector<int>{1, 0, 36}));
+  gCDPlaying = false;
+  w.Lbl_PauseGraphic_Click();  // held: play on
+  clock->advance(5000);
+  EXPECT_EQ(position(), (std::vector<int>{1, 0, 41}));
+
+  w.Image8_Click();
+  clock->advance(5000);
+  EXPECT_EQ(position(), (std::vector<int>{1, 0, 41}));
+  w.Img_Play_Click();
+  clock->advance(5000);
+  EXPECT_EQ(position(), (std::vector<int>{1, 0, 46}));
+  EXPECT_TRUE(w.CDIdentTried);  // Play runs the identification first
+}
+
 }  // namespace
 }  // namespace vyro::playback

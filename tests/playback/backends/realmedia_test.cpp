@@ -203,6 +203,31 @@ TEST_F(RealMediaPreview, TheFourStepsAndTheirCaps) {
   }
 }
 
+// The transport's step commands on a RealMedia entry run these steps, caps included.
+TEST_F(RealMediaPreview, TheTransportsStepsRunTheRealMediaSteps) {
+  struct Case {
+    void (FrmFileOpen::*member)();
+    const char* name;
+    int from;        // ms
+    const char* to;  // the seek asked, in seconds
+  };
+  const Case cases[] = {
+      {&FrmFileOpen::Adv5, "Adv5", 8000, "10.000"}, {&FrmFileOpen::Adv1, "Adv1", 9500, "10.000"},
+      {&FrmFileOpen::Adv1, "Adv1", 1000, "2.000"},  {&FrmFileOpen::Rew5, "Rew5", 8000, "3.000"},
+      {&FrmFileOpen::Rew1, "Rew1", 500, "0.000"},
+  };
+  Entries({{"/media/", "clip.rm"}});
+  FrmFileOpen& w = MainForm();
+  w.ShowRMFormat(1);
+  for (const Case& c : cases) {
+    w.RealAudio1->RmSeek(c.from);
+    w.RealAudio1->RmPlay();
+    world_.clearCalls();
+    (w.*c.member)();
+    EXPECT_EQ(Seeks(), std::vector<QString>{c.to}) << c.name << " from " << c.from;
+  }
+}
+
 // Without a clip the length reads 0: the forward steps do nothing, the rewinds still move.
 TEST_F(RealMediaPreview, ForwardStepsNeedALength) {
   FrmFileOpen& w = MainForm();
