@@ -1,5 +1,7 @@
 // Reading the frame header, the information text and the ID3v1 tag of 10,000 generated MP3 files,
-// against TagLib reading the same files in the same run.
+// against TagLib reading the same files in the same run, and against the floor of that work: the
+// open, the read of the same bytes our reader reads (the last 128, then the audio before them)
+// and the close of the same files. Prints our time as a ratio of each.
 #include "tools/mp3_file.h"
 
 #include <benchmark/benchmark.h>
@@ -7,10 +9,14 @@
 #include <taglib/mpegfile.h>
 #include <taglib/tag.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +26,7 @@ namespace {
 
 constexpr int FileCount = 10000;
 std::vector<std::string> gFiles;
+std::vector<int64_t> gSizes;
 fs::path gFolder;
 
 // One MPEG-1 Layer III frame at 128 kbit/s, 44.1 kHz, joint stereo: 417 bytes of silence.
@@ -49,6 +56,7 @@ void makeFiles() {
     fs::path p = gFolder / ("song" + n + ".mp3");
     std::ofstream(p, std::ios::binary) << audio << tag;
     gFiles.push_back(p.string());
+    gSizes.push_back(int64_t(audio.size() + tag.size()));
   }
 }
 
@@ -82,8 +90,41 @@ void BM_TagLib(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * FileCount);
 }
 
+// The system calls alone: no parsing, nothing kept but a checksum of the bytes.
+void BM_Floor(benchmark::State& state) {
+  size_t checksum = 0;
+  std::vector<char> buffer(1 << 16);
+  for (auto _ : state) {
+    for (size_t i = 0; i < gFiles.size(); ++i) {
+      const int fd = ::open(gFiles[i].c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) std::abort();
+      const int64_t tagAt = gSizes[i] - 128;
+      checksum += size_t(::pread(fd, buffer.data(), 128, tagAt));
+      checksum += size_t(::pread(fd, buffer.data(), size_t(tagAt), 0));
+      ::close(fd);
+    }
+  }
+  benchmark::DoNotOptimize(checksum);
+  state.SetItemsProcessed(int64_t(state.iterations()) * FileCount);
+}
+
+// The console report, and each run's time per round kept for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration) {
+        seconds[r.run_name.function_name] = r.GetAdjustedRealTime();
+        cpu[r.run_name.function_name] = r.GetAdjustedCPUTime();
+      }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> seconds, cpu;
+};
+
 BENCHMARK(BM_Ours)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TagLib)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
@@ -99,7 +140,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  RatioReporter report;
+  benchmark::RunSpecifiedBenchmarks(&report);
+  const auto& t = report.seconds;
+  const auto& c = report.cpu;
+  // On a busy machine the wall times of runs made one after the other drift apart; the processor
+  // times stay comparable.
+  if (t.count("BM_Ours") && t.count("BM_Floor") && t.at("BM_Floor") > 0 && c.at("BM_Floor") > 0)
+    std::printf("ours / floor (open, read of the same bytes, close): %.2fx wall, %.2fx processor (goal: at most 1.5x)\n",
+                t.at("BM_Ours") / t.at("BM_Floor"), c.at("BM_Ours") / c.at("BM_Floor"));
+  if (t.count("BM_Ours") && t.count("BM_TagLib") && t.at("BM_Ours") > 0)
+    std::printf("TagLib / ours: %.2fx\n", t.at("BM_TagLib") / t.at("BM_Ours"));
   benchmark::Shutdown();
   std::error_code ec;
   fs::remove_all(gFolder, ec);

@@ -134,16 +134,17 @@ void cIDV3::ResetFields() {
 
 void cIDV3::Filename(const std::string& path) {
   ResetFields();
-  if (!FileExists(path)) {
-    filename_.clear();
-    return;
-  }
-  filename_ = path;
+  filename_.clear();
+  if (path.empty()) return;
+  // Opened first and asked what it is through the open file: one look-up of the name, not two.
   FileSource source(path, false);
   if (source.ok()) {
+    filename_ = path;
     LoadFile(source);
     return;
   }
+  if (!FileExists(path)) return;
+  filename_ = path;
   // A file that cannot be opened reads as one without a header: only its length is known.
   struct stat st;
   if (::stat(path.c_str(), &st) == 0 && st.st_size <= std::numeric_limits<int32_t>::max())
