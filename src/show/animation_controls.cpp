@@ -1,25 +1,12 @@
 #include "show/animation_controls.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "shell/skip.h"
 
 #include <array>
 #include <exception>
 
 namespace vyro::show {
-
-namespace {
-
-template <class F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (const dialogs::ProgramEnded&) {
-    throw;
-  } catch (const std::exception&) {
-  }
-}
-
-}  // namespace
 
 bool IsAnimationKind(std::string_view upperKind) {
   // "AIFF" and "MIDI" are longer than any kind a name gives (three characters at most).
@@ -30,12 +17,12 @@ bool IsAnimationKind(std::string_view upperKind) {
 }
 
 void AnimationTick(AnimationFlags& f, AnimationControlsHost& h) {
-  if (f.gAnimsStopped) Step([&] { h.EndAnim(); });
-  Step([&] {
+  if (f.gAnimsStopped) shell::Skip([&] { h.EndAnim(); });
+  shell::Skip([&] {
     if (h.ToggleCaption() == "Anim OFF") h.SetToggle("Anim ON", false);
   });
   if (f.gAnimClipPlaying) {
-    Step([&] {
+    shell::Skip([&] {
       if (!h.PlayerMuted()) h.MutePlayer();
     });
     bool passed = true;  // a reading that fails counts as the end of the clip
@@ -59,43 +46,43 @@ void AnimationTick(AnimationFlags& f, AnimationControlsHost& h) {
     f.gAnimClipPlaying = false;
   }
   if (f.gAudioDisplayOn) {
-    Step([&] { h.PumpEvents(); });
-    Step([&] { h.ShowNextClip(); });
+    shell::Skip([&] { h.PumpEvents(); });
+    shell::Skip([&] { h.ShowNextClip(); });
   }
 }
 
 void AnimationToggle(AnimationFlags& f, AnimationControlsHost& h) {
   if (h.EntryCount() == 0) {
-    Step([&] { h.Timer4(false); });
-    Step([&] { h.ParkAndEmptyPlayer(); });
+    shell::Skip([&] { h.Timer4(false); });
+    shell::Skip([&] { h.ParkAndEmptyPlayer(); });
     return;
   }
   if (h.ToggleCaption() == "Anim ON") {
-    Step([&] { h.SetCDAutoAnim(false); });
-    Step([&] { h.EndAnim(); });
+    shell::Skip([&] { h.SetCDAutoAnim(false); });
+    shell::Skip([&] { h.EndAnim(); });
     return;
   }
   if (f.gWarnNoAnims) {
-    Step([&] {
+    shell::Skip([&] {
       if (h.ClipCount() == 0) h.NoAnimationsBox();
     });
     f.gWarnNoAnims = false;
   }
   std::string kind;
-  Step([&] { kind = h.CurrentKind(); });
+  shell::Skip([&] { kind = h.CurrentKind(); });
   if (!IsAnimationKind(kind)) {
-    Step([&] { h.ShowToggle(false); });
+    shell::Skip([&] { h.ShowToggle(false); });
     return;
   }
-  Step([&] { h.SetToggle("Anim OFF", true); });
+  shell::Skip([&] { h.SetToggle("Anim OFF", true); });
   f.gAnimsStopped = false;
-  if (!h.MiniMode()) Step([&] { h.ShowToggle(true); });
+  if (!h.MiniMode()) shell::Skip([&] { h.ShowToggle(true); });
   f.gAudioDisplayOn = true;
-  Step([&] { h.PlayerFrameMode(); });
-  Step([&] { h.SetCDAutoAnim(true); });
-  Step([&] { h.Timer4(true); });
+  shell::Skip([&] { h.PlayerFrameMode(); });
+  shell::Skip([&] { h.SetCDAutoAnim(true); });
+  shell::Skip([&] { h.Timer4(true); });
   if (h.MiniMode()) return;
-  if (h.MinimalDetails()) Step([&] { h.HideEntryDetails(); });
+  if (h.MinimalDetails()) shell::Skip([&] { h.HideEntryDetails(); });
 }
 
 }  // namespace vyro::show
