@@ -5,6 +5,7 @@
 // Usage: mediaplayer_bench CLIP [ITERATIONS]
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/mediaplayer/mpv_engine.h"
+#include "common/raw_mpv.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,92 +32,9 @@ double median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// Direct libmpv: one handle started with the options the engine starts with, a software render
-// context that draws each frame as soon as libmpv says it is ready: libmpv's event callback and
-// its frame callback both wake the waiting thread, which draws a waiting frame first and then
-// takes the events.
-struct Raw {
-  mpv_handle* h = nullptr;
-  mpv_render_context* rc = nullptr;
-  std::atomic<bool> dirty{false};
-  std::mutex m;
-  std::condition_variable cv;
-  bool woken = false;
-  std::vector<unsigned char> pixels = std::vector<unsigned char>(320 * 4 * 240 + 64);
-
-  static void wake(void* self) {
-    auto* r = static_cast<Raw*>(self);
-    {
-      std::lock_guard<std::mutex> lock(r->m);
-      r->woken = true;
-    }
-    r->cv.notify_one();
-  }
-
-  Raw() {
-    h = mpv_create();
-    for (const auto& [name, value] : vyro::media::MpvEngine::startOptions(vyro::media::mpvSettings()))
-      mpv_set_option_string(h, name.constData(), value.constData());
-    mpv_initialize(h);
-    mpv_set_wakeup_callback(h, &Raw::wake, this);
-    mpv_render_param p[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
-                            {MPV_RENDER_PARAM_INVALID, nullptr}};
-    mpv_render_context_create(&rc, h, p);
-    mpv_render_context_set_update_callback(
-        rc,
-        [](void* self) {
-          static_cast<Raw*>(self)->dirty = true;
-          wake(self);
-        },
-        this);
-  }
-  ~Raw() {
-    mpv_set_wakeup_callback(h, nullptr, nullptr);
-    mpv_render_context_set_update_callback(rc, nullptr, nullptr);
-    mpv_render_context_free(rc);
-    mpv_terminate_destroy(h);
-  }
-  void draw() {
-    if (!dirty.exchange(false)) return;
-    int size[2] = {320, 240};
-    size_t stride = 320 * 4;
-    char fmt[] = "bgr0";
-    mpv_render_param p[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
-                            {MPV_RENDER_PARAM_SW_FORMAT, fmt},
-                            {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-                            {MPV_RENDER_PARAM_SW_POINTER, pixels.data()},
-                            {MPV_RENDER_PARAM_INVALID, nullptr}};
-    mpv_render_context_render(rc, p);
-  }
-  // Waits (at most 10 s) for event `id`, drawing every frame as it comes.
-  bool waitFor(mpv_event_id id) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-      {
-        std::lock_guard<std::mutex> lock(m);
-        woken = false;
-      }
-      draw();
-      for (mpv_event* e = mpv_wait_event(h, 0); e->event_id != MPV_EVENT_NONE; e = mpv_wait_event(h, 0))
-        if (e->event_id == id) return true;
-      std::unique_lock<std::mutex> lock(m);
-      if (!cv.wait_until(lock, deadline, [this] { return woken; })) return false;
-    }
-  }
-  bool open(const char* file) {
-    const char* cmd[] = {"loadfile", file, "replace", nullptr};
-    if (mpv_command(h, cmd) < 0 || !waitFor(MPV_EVENT_FILE_LOADED) || !waitFor(MPV_EVENT_PLAYBACK_RESTART))
-      return false;
-    double d = 0;
-    return mpv_get_property(h, "duration", MPV_FORMAT_DOUBLE, &d) >= 0 && d > 0;
-  }
-  bool seek(double t) {
-    QByteArray s = QByteArray::number(t, 'f', 6);
-    const char* cmd[] = {"seek", s.constData(), "absolute+exact", nullptr};
-    return mpv_command(h, cmd) >= 0 && waitFor(MPV_EVENT_PLAYBACK_RESTART);
-  }
+struct Raw : vyro::bench::RawMpv {
+  bool open(const char* file) { return load(file) && duration() > 0; }
 };
-
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -18,6 +18,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QListWidget>
+
+#include "common/raw_mpv.h"
 #include <QTemporaryDir>
 
 #include <mpv/client.h>
@@ -45,88 +47,10 @@ double median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// Direct libmpv, as in mediaplayer_bench.
-struct Raw {
-  mpv_handle* h = nullptr;
-  mpv_render_context* rc = nullptr;
-  std::atomic<bool> dirty{false};
-  std::mutex m;
-  std::condition_variable cv;
-  bool woken = false;
-  std::vector<unsigned char> pixels = std::vector<unsigned char>(320 * 4 * 240 + 64);
-
-  static void wake(void* self) {
-    auto* r = static_cast<Raw*>(self);
-    {
-      std::lock_guard<std::mutex> lock(r->m);
-      r->woken = true;
-    }
-    r->cv.notify_one();
-  }
-  Raw() {
-    h = mpv_create();
-    for (const auto& [name, value] : vyro::media::MpvEngine::startOptions(vyro::media::mpvSettings()))
-      mpv_set_option_string(h, name.constData(), value.constData());
-    mpv_initialize(h);
-    mpv_set_wakeup_callback(h, &Raw::wake, this);
-    mpv_render_param p[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
-                            {MPV_RENDER_PARAM_INVALID, nullptr}};
-    mpv_render_context_create(&rc, h, p);
-    mpv_render_context_set_update_callback(
-        rc,
-        [](void* self) {
-          static_cast<Raw*>(self)->dirty = true;
-          wake(self);
-        },
-        this);
-  }
-  ~Raw() {
-    mpv_set_wakeup_callback(h, nullptr, nullptr);
-    mpv_render_context_set_update_callback(rc, nullptr, nullptr);
-    mpv_render_context_free(rc);
-    mpv_terminate_destroy(h);
-  }
-  void draw() {
-    if (!dirty.exchange(false)) return;
-    int size[2] = {320, 240};
-    size_t stride = 320 * 4;
-    char fmt[] = "bgr0";
-    mpv_render_param p[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
-                            {MPV_RENDER_PARAM_SW_FORMAT, fmt},
-                            {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-                            {MPV_RENDER_PARAM_SW_POINTER, pixels.data()},
-                            {MPV_RENDER_PARAM_INVALID, nullptr}};
-    mpv_render_context_render(rc, p);
-  }
-  bool waitFor(mpv_event_id id) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-      {
-        std::lock_guard<std::mutex> lock(m);
-        woken = false;
-      }
-      draw();
-      for (mpv_event* e = mpv_wait_event(h, 0); e->event_id != MPV_EVENT_NONE; e = mpv_wait_event(h, 0))
-        if (e->event_id == id) return true;
-      std::unique_lock<std::mutex> lock(m);
-      if (!cv.wait_until(lock, deadline, [this] { return woken; })) return false;
-    }
-  }
-  bool open(const char* file) {
-    const char* cmd[] = {"loadfile", file, "replace", nullptr};
-    if (mpv_command(h, cmd) < 0 || !waitFor(MPV_EVENT_FILE_LOADED) || !waitFor(MPV_EVENT_PLAYBACK_RESTART))
-      return false;
-    int yes = 1;
-    mpv_set_property(h, "pause", MPV_FORMAT_FLAG, &yes);
-    return true;
-  }
-  bool seekFrame(int frame) {
-    QByteArray s = QByteArray::number(frame / 25.0 - 0.0005, 'f', 6);
-    const char* cmd[] = {"seek", s.constData(), "absolute+exact", nullptr};
-    return mpv_command(h, cmd) >= 0 && waitFor(MPV_EVENT_PLAYBACK_RESTART);
-  }
+struct Raw : vyro::bench::RawMpv {
+  bool open(const char* file) { return load(file) && pause(); }
+  bool seekFrame(int frame) { return seek(frame / 25.0 - 0.0005); }
 };
-
 }  // namespace
 
 int main(int argc, char** argv) {
