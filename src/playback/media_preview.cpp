@@ -14,6 +14,7 @@
 #include "base/strings.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
+#include "shell/controls.h"
 #include "shell/frm_file_open.h"
 #include "shell/icon_window.h"
 #include "shell/menu_table.h"
@@ -93,7 +94,12 @@ void PreviewPart::ShowNormalWMP(int16_t Indexno) {
     if (m && m->LoopEnd().toDouble() == 0) m->LoopEnd(Variant::Double(p->ClipDurationSeconds()));
   });
   shell::Skip([&] { w_.Lbl_Pos->setVisible(!minimalDetails()); });
-  shell::Skip([&] { w_.PositionAndSize(Indexno, false); });
+  // The layout sizes and places the video area; a player it put in the window is shown there (it
+  // was hidden while the clip loaded), one it parked or left parked stays out of sight.
+  shell::Skip([&] {
+    w_.PositionAndSize(Indexno, false);
+    if (shell::Left(p) < 20000) p->show();
+  });
   shell::Skip([&] {
     SectionToPlay(Indexno);
     p->StartPlayback();

@@ -6,6 +6,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/mci/mci.h"
 #include "playback/preview_fixture.h"
+#include "shell/controls.h"
 #include "shell/menu_table.h"
 #include "shell/windows.h"
 #include "transport/frm_position.h"
@@ -321,6 +322,23 @@ TEST_F(Dispatcher, ASoundFileSetsUpTheAudioDisplayByTheAutomaticAnimationSetting
   gAudioDisplayOn = true;
   Preview(1);
   EXPECT_FALSE(gAudioDisplayOn);
+}
+
+// The player is hidden while a local clip loads: the layout's place is where it shows again, in
+// either details mode; a RealAudio sound file, whose video area the layout parks, stays hidden.
+TEST_F(Dispatcher, ALocalClipShowsThePlayerWhereTheLayoutPutsIt) {
+  FrmFileOpen& f = MainForm();
+  for (bool minimal : {false, true}) {
+    SCOPED_TRACE(minimal);
+    f.SetChecked(menus::mnu_AllDetOff, minimal);
+    SetEntries({Local("clip.mpg"), Local("song.ra")});
+    Preview(1);
+    EXPECT_FALSE(f.Med_Preview->isHidden());
+    EXPECT_LT(shell::Left(f.Med_Preview), 20000);
+    Preview(2);
+    EXPECT_TRUE(f.Med_Preview->isHidden());
+    EXPECT_EQ(shell::Left(f.Med_Preview), 20000);
+  }
 }
 
 }  // namespace

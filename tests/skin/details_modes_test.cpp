@@ -15,9 +15,11 @@
 #include "support/main_window_fixture.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QListWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -31,7 +33,29 @@ TEST(Met, AFailingTestCountsAsMetAndTheEndOfTheProgramPassesThrough) {
   EXPECT_THROW(shell::Met([]() -> bool { throw dialogs::ProgramEnded(0); }), dialogs::ProgramEnded);
 }
 
-using DetailsModes = test::StartedWindowTest;
+// The preview's stream waits run on the players' virtual time: every pass lets 10 ms go by.
+class DetailsModes : public test::StartedWindowTest {
+ protected:
+  void SetUp() override {
+    test::StartedWindowTest::SetUp();
+    MainForm().SetPreviewClock([this] { return world_.now(); }, [this] {
+      world_.advance(10);
+      QCoreApplication::processEvents();
+    });
+  }
+  void TearDown() override {
+    if (MainFormLoaded()) MainForm().SetPreviewClock({}, {});
+    test::StartedWindowTest::TearDown();
+  }
+  // Whether the preview player's own engine made call `op` (the icon window's connecting clip
+  // plays on an engine of its own).
+  bool PreviewCalled(const QString& op, const QString& arg = QString()) {
+    const int engine = static_cast<media::sim::SimEngine*>(MainForm().Med_Preview->engine())->number();
+    return std::any_of(world_.calls().begin(), world_.calls().end(), [&](const media::sim::Call& c) {
+      return c.engine == engine && c.op == op && (arg.isNull() || c.arg == arg);
+    });
+  }
+};
 
 struct Box {
   double left, top, width, height;
@@ -82,8 +106,12 @@ void ExpectMinimal(FrmFileOpen& f, const Case& c, const Box& label1, double stre
   EXPECT_TRUE(f.Lbl_Pos->isVisible());
   EXPECT_EQ(shell::Top(f.Lbl_Pos), label1.top);
   EXPECT_EQ(shell::Left(f.Lbl_Pos), label1.left + 250);
-  if (c.kind == Kind::CD || c.kind == Kind::StreamOther) {
+  if (c.kind == Kind::CD) {
     EXPECT_EQ(shell::Top(f.Lbl_StreamInfo), streamInfoTopBefore);
+  } else if (c.kind == Kind::StreamOther) {
+    // The fresh preview of a stream that works shows the stream info at its minimal place.
+    EXPECT_TRUE(f.Lbl_StreamInfo->isVisible());
+    EXPECT_EQ(shell::Top(f.Lbl_StreamInfo), 5100);
   } else if (c.kind == Kind::Video) {
     EXPECT_EQ(shell::Top(f.Lbl_StreamInfo), 5100);  // even while hidden
   } else {
@@ -141,6 +169,11 @@ void ExpectNormal(FrmFileOpen& f, const Case& c, double nameTopBefore) {
 TEST_F(DetailsModes, EachModeLeavesItsLayoutForEachKindOfEntry) {
   FrmFileOpen& f = MainForm();
   world_.addClip(QString::fromStdString((media_ / "clip.rm").string()), {});
+  media::sim::Clip radio;  // a sound-only stream that works
+  radio.width = radio.height = 0;
+  radio.frameRate = 0;
+  radio.duration = 60;
+  world_.addClip("http://127.0.0.1:9/radio.mp3", radio);
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     ASSERT_FALSE(f.Checked(menus::mnu_AllDetOff));
@@ -157,6 +190,9 @@ TEST_F(DetailsModes, EachModeLeavesItsLayoutForEachKindOfEntry) {
     const double streamInfoTop = shell::Top(f.Lbl_StreamInfo);
     const Box label1 = BoxOf(f.Label1);
     f.Med_Preview->PausePlayback();
+    // A stream starts by itself only when the player starts what it loads: here nothing may tell
+    // it to play.
+    if (IsStream(c.kind)) f.Med_Preview->setStartOnLoad(false);
     world_.clearCalls();
 
     f.mnu_AllDetOff_Click();
@@ -167,12 +203,15 @@ TEST_F(DetailsModes, EachModeLeavesItsLayoutForEachKindOfEntry) {
       EXPECT_FALSE(f.Checked(menus::mnu_AllDetOff));
       EXPECT_TRUE(f.filList->isVisible());
       EXPECT_TRUE(f.Lbl_Name->isVisible());
-      EXPECT_FALSE(world_.called("play"));
+      EXPECT_FALSE(PreviewCalled("play"));
       continue;
     }
     ExpectMinimal(f, c, label1, streamInfoTop);
     // Every entry but a stream plays on (the preview player still holds the last clip it had).
-    EXPECT_EQ(world_.called("play"), !IsStream(c.kind));
+    EXPECT_EQ(PreviewCalled("play"), !IsStream(c.kind));
+    if (c.kind == Kind::StreamOther) {
+      EXPECT_TRUE(PreviewCalled("open", "http://127.0.0.1:9/radio.mp3"));  // previewed again
+    }
     if (c.kind == Kind::Video) {
       EXPECT_EQ(shell::Width(f.Med_Preview), 6660);
     }
@@ -187,7 +226,7 @@ TEST_F(DetailsModes, EachModeLeavesItsLayoutForEachKindOfEntry) {
     world_.clearCalls();
     f.mnu_AllDetOff_Click();
     ExpectNormal(f, c, 640);
-    EXPECT_EQ(world_.called("play"), !IsStream(c.kind));
+    EXPECT_EQ(PreviewCalled("play"), !IsStream(c.kind));
   }
 }
 
@@ -198,18 +237,22 @@ TEST_F(DetailsModes, AStreamOtherThanASFIsPreviewedAgainWithTheFitToSizeDisplayA
   clip.duration = 60;
   world_.addClip(radio, clip);
   gMovies.Item(1).MovieName(radio.toStdString());
+  gMovies.Item(1).LoopEnd(Variant::Double(0));  // the stream's own length becomes its section
   f.filList->setCurrentRow(0);
   f.PreviewMovie(1, false);
   world_.advance(100);
   f.Med_Preview->setCurrentPosition(12);
   f.Med_Preview->setDisplaySize(0);
+  f.Med_Preview->setStartOnLoad(false);
   world_.clearCalls();
   f.mnu_AllDetOff_Click();
-  EXPECT_TRUE(world_.called("open"));  // previewed again
-  // The kept position goes back to the player once the preview has the stream open; the preview
-  // that waits for streams is the playback's, so here only the re-opening is seen.
+  EXPECT_TRUE(PreviewCalled("open", radio));  // previewed again
+  // It resumes at the position it had.
+  EXPECT_TRUE(std::any_of(world_.calls().begin(), world_.calls().end(), [](const media::sim::Call& c) {
+    return c.op == "seek" && std::abs(c.arg.toDouble() - 12) < 0.01;
+  }));
   EXPECT_EQ(f.Med_Preview->DisplaySize(), 4);
-  EXPECT_FALSE(world_.called("play"));  // a stream is not told to play
+  EXPECT_FALSE(PreviewCalled("play"));  // a stream is not told to play
 }
 
 TEST_F(DetailsModes, ARealAudioFileTakesUpItsAnimationInMinimalDetails) {
