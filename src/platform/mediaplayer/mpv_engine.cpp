@@ -503,6 +503,8 @@ void MpvEngine::open(const QString& source) {
   core_ = {};
   buffering_ = isAddress(source) ? 0 : 100;
   paused_ = true;
+  pauseAsked_ = true;
+  playAskedSinceSeek_ = false;
   if (!start()) {
     failOpen(startError_.isEmpty()
                  ? QStringLiteral("The media engine (libmpv) could not be started.")
@@ -668,8 +670,11 @@ void MpvEngine::handleEvent(const mpv_event& ev) {
         // the last seek asked for (first frame at or after the target, or the clip's end).
         double frame = info_.frameRate > 0 ? 1.0 / info_.frameRate : 0.05;
         // While playing, the picture moves on between the restart and its handling here: as far
-        // as the clip can have played since the seek was asked for.
-        const double played = paused_ ? 0.0 : speed_ * double(seekClock_.elapsed()) / 1000.0;
+        // as the clip can have played since the seek was asked for. Whether it was let play comes
+        // from what this engine asked, not from paused_: libmpv's pause notices come late, and a
+        // stale "paused" handled just before the restart would take the picture that has played on
+        // for one that missed the target, and no other restart would end the wait.
+        const double played = playAskedSinceSeek_ ? speed_ * double(seekClock_.elapsed()) / 1000.0 : 0.0;
         bool there = !info_.durationKnown || std::fabs(position_ - seekTarget_) <= frame + 1e-3 ||
                      (position_ >= seekTarget_ - frame - 1e-3 &&
                       position_ <= seekTarget_ + frame + played + 1e-3) ||
@@ -838,6 +843,8 @@ void MpvEngine::refreshInfo() {
 void MpvEngine::setPaused(bool paused) {
   if (!mpv_ || state_ != LoadState::Loaded) return;
   paused_ = paused;
+  pauseAsked_ = paused;
+  if (!paused) playAskedSinceSeek_ = true;
   mpv_set_property_string(mpv_, "pause", paused ? "yes" : "no");
 }
 
@@ -847,6 +854,7 @@ void MpvEngine::seek(double seconds) {
   seekTarget_ = seconds;
   seeking_ = true;
   seekClock_.start();
+  playAskedSinceSeek_ = !pauseAsked_;
   atEnd_ = false;
   QByteArray t = QByteArray::number(seconds + origin_, 'f', 6);
   const char* cmd[] = {"seek", t.constData(), "absolute+exact", nullptr};

@@ -197,6 +197,8 @@ class MpvEngine : public Engine {
   bool seeking_ = false;
   double seekTarget_ = 0;
   QElapsedTimer seekClock_;        // since the last seek was asked for
+  bool pauseAsked_ = true;         // what setPaused asked last (paused_ follows libmpv's notices)
+  bool playAskedSinceSeek_ = false;  // the clip was let play since the last seek was asked for
   bool atEnd_ = false;
   int64_t expectedId_ = -1;        // playlist entry of the clip asked for last
   int64_t startedId_ = -1;
