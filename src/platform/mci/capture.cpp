@@ -65,6 +65,19 @@ class Reader {
       }
       cv_.notify_all();
     }
+    // Every sector of the recording must be in the file, so the save waits for the thread to read
+    // the rest; a drive that cannot give it in a generous time fails the save instead.
+    const long span = std::max(0L, final_ - from_);
+    const auto limit = std::chrono::seconds(30 + 4 * span / cd::FramesPerSecond);
+    {
+      std::unique_lock lock(m_);
+      if (!cv_.wait_for(lock, limit, [&] { return done_; })) {
+        cancelled_ = true;
+        if (error_.empty())
+          error_ = "reading the recording from " + drive_ + " did not finish within " +
+                   std::to_string(limit.count()) + " seconds.";
+      }
+    }
     if (thread_.joinable()) thread_.join();
     std::lock_guard lock(m_);
     if (!error_.empty()) {
@@ -88,6 +101,14 @@ class Reader {
   }
 
   void run() {
+    struct Done {
+      Reader& r;
+      ~Done() {
+        std::lock_guard lock(r.m_);
+        r.done_ = true;
+        r.cv_.notify_all();
+      }
+    } done{*this};
     std::string why;
     std::unique_ptr<cd::SectorReader> reader = cd::current().openReader(drive_, &why);
     long next = from_;
@@ -101,7 +122,7 @@ class Reader {
         }
         cv_.wait_for(lock, std::chrono::milliseconds(100), [&] { return finalSet_ || limitLocked() >= next + 75; });
         limit = limitLocked();
-        if (finalSet_ && next >= final_) return;
+        if (cancelled_ || (finalSet_ && next >= final_)) return;
       }
       const long n = std::min(75L, limit - next);
       if (n <= 0) continue;
@@ -126,6 +147,9 @@ class Reader {
   bool playing_ = true;
   bool finalSet_ = false;
   long final_ = 0;
+  bool done_ = false;       // the thread has ended
+  bool cancelled_ = false;  // the save gave up waiting for it
+
   std::vector<uint8_t> data_;
   std::string error_;
   std::thread thread_;
@@ -141,6 +165,8 @@ struct Recorder {
   cd::Toc toc;
   long first = 0, last = 0;  // the frames heard first and last
   long played = 0;           // frames heard in all
+  double wallPlayed = 0;     // seconds the device was heard playing, by the steady clock
+  Clock::time_point heardAt;
   bool wasPlaying = false;
   long wasFrame = 0;
   int track = 0;    // 0-based, the track the recording started in
@@ -171,6 +197,7 @@ void begin(Recorder& r, const Hearing& h) {
   r.drive = h.drive;
   r.toc = *h.toc;
   r.first = r.last = h.frame;
+  r.heardAt = Clock::now();
   r.track = trackIndexAt(r.toc, h.frame);
   const long start = r.toc.starts[size_t(r.track)].toFrames();
   r.from = h.frame - start <= cd::FramesPerSecond ? start : h.frame;
@@ -190,6 +217,9 @@ void look(Recorder& r) {
   } else if (r.wasPlaying && h && h->drive == r.drive) {
     const long frame = h->frame;
     if (frame > r.wasFrame) r.played += frame - r.wasFrame;
+    const Clock::time_point now = Clock::now();
+    r.wallPlayed += std::chrono::duration<double>(now - r.heardAt).count();
+    r.heardAt = now;
     r.last = std::max(r.last, frame);
     if (!playing) r.ended = true;
     if (r.reader) r.reader->heard(r.last, playing);
@@ -212,7 +242,13 @@ Outcome save(Recorder& r, const std::string& file) {
   const long start = r.toc.starts[size_t(r.track)].toFrames();
   const long end = trackEnd(r.toc, r.track);
   long last = std::min(r.last, end);
-  if (r.played >= (end - start) - 2 * cd::FramesPerSecond) last = end;
+  // What played counts from where the recording's sound begins: a recording snapped back to its
+  // track's start holds that second too. The real player's clock (the media engine's) can fall
+  // behind while the machine is busy although the device played all along; the recorder reads the
+  // disc itself, so the time the device was heard playing counts as well.
+  long played = r.played + (r.first - r.from);
+  if (r.reader) played = std::max(played, long(r.wallPlayed * cd::FramesPerSecond));
+  if (played >= (end - start) - 2 * cd::FramesPerSecond) last = end;
   std::vector<uint8_t> pcm;
   std::string why;
   bool ok;

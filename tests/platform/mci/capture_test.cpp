@@ -85,6 +85,23 @@ TEST_F(Recorder, ATrackRecordedNearlyToItsEndHoldsTheWholeTrack) {
   EXPECT_TRUE(wavData(file) == frames(900, 1650));
 }
 
+// A recording begun within a second of its track's start holds that second: it counts towards
+// the track's length less 2 s, so a media clock heard late (a busy machine) loses nothing at the end.
+TEST_F(Recorder, TheSecondBeforeASnappedStartCountsAsPlayed) {
+  ok("seek cd to 2");
+  ok("play cd");
+  player->advance(900);  // heard first 0.9 s into the 10 s track
+  openCapture();
+  ok("record capture");
+  player->advance(7300);  // 8.2 s of the track from its start, 7.3 s of it heard while recording
+  ok("pause cd");
+  const fs::path file = dir / "whole.wav";
+  ok("save capture " + file.string());
+  const std::vector<uint8_t> got = wavData(file);
+  EXPECT_EQ(got.size(), frames(900, 1650).size());
+  EXPECT_TRUE(got == frames(900, 1650));
+}
+
 TEST_F(Recorder, ARecordingStartedLaterHoldsWhatPlayedAndNothingPastItsTrack) {
   struct Case {
     int before, during;  // ms heard before "record" and during it
