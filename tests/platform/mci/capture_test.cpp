@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <numbers>
 
 #include "platform/cd/cd.h"
@@ -191,6 +194,132 @@ TEST_F(Recorder, TheFileIsRiffPcmWithTheRightRateAndAlignment) {
     EXPECT_EQ(u16(34), c.bits);
     EXPECT_EQ(u32(40), long(c.bytes));
     ok("close capture");
+  }
+}
+
+// Under a player other than the simulated one the recorder reads the disc on its own thread while
+// the device plays. Here that thread gets nothing until the save is heard (a drive far slower
+// than the play clock), or its reads fail: the save must still hold every sector of the span, or
+// fail and leave no file.
+class Gate {
+ public:
+  void open() {
+    std::lock_guard lock(m_);
+    open_ = true;
+    cv_.notify_all();
+  }
+  void pass() {  // bounded: a test that fails early still ends
+    std::unique_lock lock(m_);
+    cv_.wait_for(lock, std::chrono::seconds(20), [&] { return open_; });
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool open_ = false;
+};
+
+class HeldDisc : public cd::SimulatedBackend {
+ public:
+  HeldDisc(Gate& gate, bool fails) : gate_(gate), fails_(fails) {}
+  std::unique_ptr<cd::SectorReader> openReader(const std::string& drive, std::string* error) override {
+    struct Reader : cd::SectorReader {
+      HeldDisc& disc;
+      std::string drive;
+      Reader(HeldDisc& d, std::string dr) : disc(d), drive(std::move(dr)) {}
+      bool read(long lsn, long count, std::vector<uint8_t>& out, std::string* error) override {
+        disc.gate_.pass();
+        if (disc.fails_) {
+          if (error) *error = "the drive gave up.";
+          return false;
+        }
+        return disc.readAudio(drive, lsn, count, out, error);
+      }
+    };
+    if (!mediaPresent(drive)) {
+      if (error) *error = "no disc.";
+      return nullptr;
+    }
+    return std::make_unique<Reader>(*this, drive);
+  }
+
+ private:
+  Gate& gate_;
+  bool fails_;
+};
+
+// A play clock the test sets; it opens the gate when it hears the save.
+class SetClockPlayer : public Player {
+ public:
+  SetClockPlayer(Gate& gate, long& frame) : gate_(gate), frame_(frame) {}
+  ~SetClockPlayer() override { gate_.open(); }
+  bool play(cd::Backend&, const std::string&, long from, long, std::string*) override {
+    frame_ = from;
+    return true;
+  }
+  Progress progress() override { return {frame_, false, {}}; }
+  long pause() override { return frame_; }
+  bool resume(std::string*) override { return true; }
+  void stop() override {}
+  void close() override { gate_.open(); }
+  void heard(const std::string& command) override {
+    if (command.rfind("save", 0) == 0) gate_.open();
+  }
+
+ private:
+  Gate& gate_;
+  long& frame_;
+};
+
+TEST(RecorderReadingWhileItPlays, TheSaveHoldsEverySectorOfTheSpanOrFails) {
+  struct Case {
+    bool fails;
+    long heardTo;     // the play clock at the pause (track 2 runs 900 to 1650)
+    long from, to;    // what the file holds (from == to: the save fails)
+  } cases[] = {
+      {false, 1620, 900, 1650},  // nearly the whole track: all of it
+      {false, 1200, 900, 1200},  // a part: every sector of it
+      {true, 1620, 0, 0},        // the drive fails: ReadFailed, no file
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    Gate gate;
+    long frame = 0;
+    auto backend = std::make_unique<HeldDisc>(gate, c.fails);
+    cd::SimulatedDisc d;
+    d.trackStartFrames = {150, 900, 1650};
+    d.leadOutFrame = 1950;
+    d.pcm = pattern(1800);
+    const std::vector<uint8_t> pcm = d.pcm;
+    backend->addDrive("/sim/cd/", d);
+    std::unique_ptr<cd::Backend> oldDisc = cd::exchange(std::move(backend));
+    std::unique_ptr<Player> oldPlayer = exchange(std::make_unique<SetClockPlayer>(gate, frame));
+    UseDrive("/sim/cd/");
+    EXPECT_EQ(SendString("open cdaudio alias cd wait shareable"), Ok);
+    EXPECT_EQ(SendString("set cd time format tmsf wait"), Ok);
+    EXPECT_EQ(SendString("seek cd to 2"), Ok);
+    EXPECT_EQ(SendString("play cd"), Ok);
+    EXPECT_EQ(SendString("open new Type waveaudio Alias capture"), Ok);
+    EXPECT_EQ(SendString("set capture bitspersample 16 samplespersec 44100 channels 2"), Ok);
+    EXPECT_EQ(SendString("record capture"), Ok);
+    frame = c.heardTo;
+    EXPECT_EQ(SendString("pause cd"), Ok);
+    const fs::path file = dir / "take.wav";
+    const int32_t rc = SendString("save capture " + file.string());
+    if (c.from == c.to) {
+      EXPECT_EQ(rc, ReadFailed);
+      EXPECT_NE(ErrorText(rc).find("the drive gave up."), std::string::npos) << ErrorText(rc);
+      EXPECT_FALSE(fs::exists(file));
+    } else {
+      EXPECT_EQ(rc, Ok) << ErrorText(rc);
+      const std::vector<uint8_t> got = wavData(file);
+      const std::vector<uint8_t> want(pcm.begin() + (c.from - 150) * 2352, pcm.begin() + (c.to - 150) * 2352);
+      EXPECT_EQ(got.size(), want.size()) << c.heardTo;
+      EXPECT_TRUE(got == want) << c.heardTo;
+    }
+    Reset();
+    exchange(std::move(oldPlayer));
+    cd::exchange(std::move(oldDisc));
   }
 }
 
