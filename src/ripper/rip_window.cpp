@@ -340,6 +340,9 @@ void Rip::Timer6_Timer() {
     }
     SelectCDtoWAV::Recit(ProgramFolderText() + "VyroTmp.WAV", job.TrackLength, job.InputFilename, bits, rate,
                          channels, false);
+    // The track's time runs from when it plays and records: starting the media engine can take a
+    // while on a busy machine, and that time must not be taken from the track.
+    gTrackStart = RoundedNow();
   }
 }
 
