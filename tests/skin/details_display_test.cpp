@@ -177,6 +177,10 @@ TEST_F(DetailsDisplay, NormalAndMinimalDetailsAndTheTripsThroughMiniModeAndFullS
   Layout normal;
   // The RealMedia entry as the load marks one that the RealMedia player takes.
   gMovies.Item(3).IsTrueRM(true);
+  // The clips last two seconds; at a clip's end the collection moves on to the next entry, whose
+  // layout is another one. Looping keeps each entry current however long the trips take.
+  f.mnu_Looping_Click();
+  ASSERT_TRUE(f.Checked(menus::mnu_Looping));
   for (const Kind& k : {Kind{2, "audio"}, Kind{3, "realmedia"}, Kind{1, "video"}}) {
     SCOPED_TRACE(k.tag);
     f.PreviewMovie(int16_t(k.index), true);
@@ -184,6 +188,7 @@ TEST_F(DetailsDisplay, NormalAndMinimalDetailsAndTheTripsThroughMiniModeAndFullS
     f.mnu_AllDetOff_Click();
     ASSERT_FALSE(f.Checked(menus::mnu_AllDetOff));
     Picture(f);
+    ASSERT_EQ(f.iCurMov(), k.index);
     const Layout normalHere = LayoutOf(f);
     Save(f, std::string("details-normal-") + k.tag + ".png");
     // The video box stays right of the playlist.
@@ -199,6 +204,7 @@ TEST_F(DetailsDisplay, NormalAndMinimalDetailsAndTheTripsThroughMiniModeAndFullS
     if (k.index == 1) minimalVideo = f.Med_Preview->geometry();
     f.mnu_AllDetOff_Click();
     ASSERT_FALSE(f.Checked(menus::mnu_AllDetOff));
+    ASSERT_EQ(f.iCurMov(), k.index);
     EXPECT_EQ(Differences(normalHere, LayoutOf(f)), "");
     normal = normalHere;
   }
