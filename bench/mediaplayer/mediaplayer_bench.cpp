@@ -4,6 +4,7 @@
 // frame as soon as libmpv says it is ready.
 // Usage: mediaplayer_bench CLIP [ITERATIONS]
 #include "platform/mediaplayer/mediaplayer.h"
+#include "common/process_runs.h"
 #include "platform/mediaplayer/mpv_engine.h"
 #include "common/raw_mpv.h"
 
@@ -24,13 +25,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 struct Raw : vyro::bench::RawMpv {
   bool open(const char* file) { return load(file) && duration() > 0; }
@@ -102,7 +96,7 @@ int main(int argc, char** argv) {
     }
   }
   auto row = [](const char* what, const std::vector<double>& r, const std::vector<double>& o, bool goal) {
-    const double a = median(r), b = median(o);
+    const double a = vyro::bench::Median(r), b = vyro::bench::Median(o);
     const double over = a > 0 ? (b - a) / a * 100 : 0;
     std::printf("%-24s raw libmpv %8.2f ms   our layer %8.2f ms   %+6.1f%%", what, a, b, over);
     if (goal) std::printf("   at most +10%%: %s", over <= 10 ? "met" : "not met");

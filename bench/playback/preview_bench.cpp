@@ -4,6 +4,7 @@
 // run. Both players run on libmpv with the same options and the software renderer.
 // Usage: preview_bench CLIP [ROUNDS]
 #include "base/folders.h"
+#include "common/process_runs.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/engine.h"
 #include "platform/mediaplayer/mediaplayer.h"
@@ -29,13 +30,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 // Counts the pictures the player's engine has ready to draw.
 struct Pictures {
@@ -134,7 +128,7 @@ int main(int argc, char** argv) {
   }
   double load[3] = {};
   getloadavg(load, 3);
-  const double a = median(layer), b = median(ours);
+  const double a = vyro::bench::Median(layer), b = vyro::bench::Median(ours);
   std::printf("clip %s, %d rounds (medians), load average %.2f %.2f %.2f (before) %.2f %.2f %.2f (after)\n",
               clip.toLocal8Bit().constData(), n, loadBefore[0], loadBefore[1], loadBefore[2], load[0], load[1],
               load[2]);
@@ -142,7 +136,7 @@ int main(int argc, char** argv) {
               b, a > 0 ? b / a : 0, a > 0 && b / a <= 1.25 ? "met" : "not met");
   std::printf("steps of PreviewMovie taking 1 ms or more (medians):\n");
   for (const auto& [name, v] : stepMs)
-    if (median(v) >= 1) std::printf("  %-36s %8.2f ms\n", name.c_str(), median(v));
+    if (vyro::bench::Median(v) >= 1) std::printf("  %-36s %8.2f ms\n", name.c_str(), vyro::bench::Median(v));
   f.PreviewStepHook = {};
   vyro::UnloadMainForm();
   return 0;

@@ -4,6 +4,7 @@
 // one frame back) against a forward Adv1.
 // Usage: transport_bench CLIP [ROUNDS]   (CLIP: 25 frames a second, at least 2 s)
 #include "base/folders.h"
+#include "common/process_runs.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/mediaplayer/mpv_engine.h"
@@ -39,13 +40,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 struct Raw : vyro::bench::RawMpv {
   bool open(const char* file) { return load(file) && pause(); }
@@ -173,17 +167,17 @@ int main(int argc, char** argv) {
     std::printf("%-22s %-18s %8.2f ms   ours %8.2f ms   %5.2fx   at most %.1fx: %s\n", what, peer, a, b, ratio, goal,
                 ratio <= goal ? "met" : "not met");
   };
-  row("Adv1", "raw exact seek", median(rawAdv1), median(ourAdv1), 1.1);
-  row("Adv5", "raw exact seek", median(rawAdv5), median(ourAdv5), 1.1);
-  row("Timer7 back step", "forward Adv1", median(fwd), median(back), 2.0);
-  std::printf("for reference, Adv5 with no sprite drawn: %.2f ms (%.2fx raw)\n", median(noSprite5),
-              median(noSprite5) / median(rawAdv5));
+  row("Adv1", "raw exact seek", vyro::bench::Median(rawAdv1), vyro::bench::Median(ourAdv1), 1.1);
+  row("Adv5", "raw exact seek", vyro::bench::Median(rawAdv5), vyro::bench::Median(ourAdv5), 1.1);
+  row("Timer7 back step", "forward Adv1", vyro::bench::Median(fwd), vyro::bench::Median(back), 2.0);
+  std::printf("for reference, Adv5 with no sprite drawn: %.2f ms (%.2fx raw)\n", vyro::bench::Median(noSprite5),
+              vyro::bench::Median(noSprite5) / vyro::bench::Median(rawAdv5));
   std::printf("for reference, the player layer's own step: +1 frame %.2f ms (%.2fx raw), +5 frames %.2f ms (%.2fx raw)\n",
-              median(layer1), median(layer1) / median(rawAdv1), median(layer5), median(layer5) / median(rawAdv5));
-  std::printf("what the transport adds to the layer's step: Adv1 %.2fx, Adv5 %.2fx\n", median(ourAdv1) / median(layer1),
-              median(ourAdv5) / median(layer5));
+              vyro::bench::Median(layer1), vyro::bench::Median(layer1) / vyro::bench::Median(rawAdv1), vyro::bench::Median(layer5), vyro::bench::Median(layer5) / vyro::bench::Median(rawAdv5));
+  std::printf("what the transport adds to the layer's step: Adv1 %.2fx, Adv5 %.2fx\n", vyro::bench::Median(ourAdv1) / vyro::bench::Median(layer1),
+              vyro::bench::Median(ourAdv5) / vyro::bench::Median(layer5));
   const double worstBack = back.empty() ? 0 : *std::max_element(back.begin(), back.end());
-  std::printf("Timer7 back step: median %.2f ms, slowest %.2f ms; within the 100 ms tick: %s\n", median(back),
+  std::printf("Timer7 back step: median %.2f ms, slowest %.2f ms; within the 100 ms tick: %s\n", vyro::bench::Median(back),
               worstBack, worstBack < 100 ? "met" : "not met");
   vyro::SetMainWindow(nullptr);
   vyro::UnloadMainForm();
