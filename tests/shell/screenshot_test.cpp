@@ -10,6 +10,7 @@
 #include "shell/startup.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
+#include "support/main_window_fixture.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
 
@@ -43,13 +44,7 @@ double Detail(const QImage& img) {
 TEST(Screenshot, NormalAndMiniModeOnARealDisplay) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
   test::TempDir dir;
-  const fs::path prog = dir.path() / "prog", run = dir.path() / "run";
-  fs::create_directories(prog);
-  fs::create_directories(run);
-  ::chmod(run.c_str(), 0700);
-  qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(run.string()));
-  SetProgramFolder(prog);
-  SeedProgramFolder();
+  const fs::path prog = test::UseProgramFolders(dir.path());
   dialogs::ScopedSimulation dlg;
   menus::SetUnknownNameHandler(
       [](std::string_view name) { ADD_FAILURE() << "no menu entry named '" << name << "'"; });

@@ -29,6 +29,19 @@
 
 namespace vyro::test {
 
+// Gives the program a seeded program folder and a private runtime folder below `root`, and returns
+// the program folder.
+inline std::filesystem::path UseProgramFolders(const std::filesystem::path& root) {
+  const std::filesystem::path prog = root / "prog", run = root / "run";
+  std::filesystem::create_directories(prog);
+  std::filesystem::create_directories(run);
+  ::chmod(run.c_str(), 0700);
+  qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(run.string()));
+  SetProgramFolder(prog);
+  SeedProgramFolder();
+  return prog;
+}
+
 class ShellFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -36,15 +49,8 @@ class ShellFixture : public ::testing::Test {
     // A menu name that the table does not have fails the test at once.
     menus::SetUnknownNameHandler(
         [](std::string_view name) { ADD_FAILURE() << "no menu entry named '" << name << "'"; });
-    prog_ = dir_.path() / "prog";
-    std::filesystem::create_directories(prog_);
-    SetProgramFolder(prog_);
-    SeedProgramFolder();
-    const std::filesystem::path run = dir_.path() / "run";
-    std::filesystem::create_directories(run);
-    ::chmod(run.c_str(), 0700);
     previousRuntime_ = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(run.string()));
+    prog_ = UseProgramFolders(dir_.path());
     gMovies.Clear();
     gAudMovies.Clear();
     gSettings = Vyro2();

@@ -11,6 +11,7 @@
 #include "shell/startup.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
+#include "support/main_window_fixture.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
 #include "transport/line_control.h"
@@ -47,13 +48,7 @@ int CountColour(const QImage& img, QRgb c) {
 TEST(TransportScreenshot, SliderWithMarksMemoPointAndTheReadoutsThreeInks) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
   test::TempDir dir;
-  const fs::path prog = dir.path() / "prog", run = dir.path() / "run";
-  fs::create_directories(prog);
-  fs::create_directories(run);
-  ::chmod(run.c_str(), 0700);
-  qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(run.string()));
-  SetProgramFolder(prog);
-  SeedProgramFolder();
+  const fs::path prog = test::UseProgramFolders(dir.path());
   dialogs::ScopedSimulation dlg;
   const fs::path media = test::mediaDir();
   Movie m;
