@@ -3,14 +3,38 @@
 #include "base/colour.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "shell/frm_file_open.h"
-#include "shell/keys.h"
 #include "shell/menu_table.h"
+#include "store/movie.h"
 
-#include <QKeyEvent>
 #include <QListWidget>
-#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 
 namespace vyro::editing {
+namespace {
+
+// The picture of a playlist button: a small light glyph on the window's dark ground.
+QPixmap ButtonPicture(QSize size, int kind) {
+  QPixmap p(size);
+  p.fill(QColor(0x1d, 0x3a, 0x44));
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  g.setPen(Qt::NoPen);
+  g.setBrush(QColor(0xa8, 0xf6, 0xff));
+  const double w = size.width(), h = size.height();
+  switch (kind) {
+    case 1: g.drawPolygon(QPolygonF{{w / 2, h * 0.2}, {w * 0.85, h * 0.8}, {w * 0.15, h * 0.8}}); break;  // up
+    case 2: g.drawPolygon(QPolygonF{{w * 0.15, h * 0.2}, {w * 0.85, h * 0.2}, {w / 2, h * 0.8}}); break;  // down
+    case 3: g.drawRect(QRectF(w * 0.2, h * 0.42, w * 0.6, h * 0.16)); break;                              // remove
+    default:                                                                                               // add
+      g.drawRect(QRectF(w * 0.2, h * 0.42, w * 0.6, h * 0.16));
+      g.drawRect(QRectF(w * 0.42, h * 0.2, w * 0.16, h * 0.6));
+      break;
+  }
+  return p;
+}
+
+}  // namespace
 
 EditingPart::EditingPart(FrmFileOpen& window) : w_(window) {
   // The playlist.
@@ -32,11 +56,42 @@ EditingPart::EditingPart(FrmFileOpen& window) : w_(window) {
   w_.Label1->setForeColour(Rgb(0xc8, 0xd1, 0xdc));
 }
 
+EditingPart::~EditingPart() = default;
+
 void EditingPart::Connect() {
-  w_.filList->installEventFilter(this);
-  w_.filList->viewport()->installEventFilter(this);
-  connect(w_.filList, &QListWidget::itemDoubleClicked, this, &EditingPart::filList_DblClick);
+  QListWidget* list = w_.filList;
+  list->installEventFilter(this);
+  list->viewport()->installEventFilter(this);
+  // Files may be dropped on the window and on the playlist.
+  w_.installEventFilter(this);
+  w_.setAcceptDrops(true);
+  list->setAcceptDrops(true);
+  list->viewport()->setAcceptDrops(true);
+  connect(list, &QListWidget::itemDoubleClicked, this, &EditingPart::filList_DblClick);
   connect(w_.Med_Preview, &media::MediaPlayer::ClipEnded, this, &EditingPart::Med_Preview_EndOfStream);
+  connect(w_.Med_Preview, &media::MediaPlayer::ButtonReleased, this,
+          [this](int button, int, int, int) { Med_Preview_MouseUp(button); });
+  connect(w_.lbl_Novid, &Label::MouseUp, this, &EditingPart::lbl_Novid_MouseUp);
+  // The four playlist buttons, in a row under the playlist.
+  struct Button {
+    Label* label;
+    const char* tip;
+    void (EditingPart::*click)();
+  };
+  int kind = 1;
+  double left = 1200;
+  for (const Button& b : {Button{w_.Image1, "Advance in Playlist", &EditingPart::Image1_Click},
+                          Button{w_.Image2, "Move Down Playlist", &EditingPart::Image2_Click},
+                          Button{w_.Image3, "Remove from Playlist", &EditingPart::Image3_Click},
+                          Button{w_.Image4, "Add clip to Playlist", &EditingPart::Image4_Click}}) {
+    shell::SetTwipsGeometry(b.label, left, 3705, 200, 200);
+    b.label->setPixmap(ButtonPicture(b.label->size(), kind++));
+    b.label->setScaledContents(true);
+    b.label->setToolTipText(b.tip);
+    b.label->setCursor(Qt::PointingHandCursor);
+    connect(b.label, &Label::Click, this, b.click);
+    left += 260;
+  }
   w_.SetMenuHandler(menus::Mnu_AddMovie, [this] { Mnu_AddMovie_Click(); });
   w_.SetMenuHandler(menus::mnu_New, [this] { mnu_New_Click(); });
   w_.SetMenuHandler(menus::mnu_SaveShow, [this] { mnu_SaveShow_Click(); });
@@ -47,46 +102,6 @@ void EditingPart::Connect() {
   w_.SetMenuHandler(menus::mnu_RetMovie, [this] { mnu_RetMovie_Click(); });
 }
 
-bool EditingPart::eventFilter(QObject* watched, QEvent* e) {
-  QListWidget* list = w_.filList;
-  if ((watched == list || watched == list->viewport()) && e->type() == QEvent::KeyRelease) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (k->isAutoRepeat()) return false;
-    const std::optional<int> code = shell::KeyCodeOf(k);
-    if (!code) return true;
-    const int shift = shell::ShiftOf(k->modifiers());
-    // Key preview: the window's handler sees the key first. A key it has already given to the
-    // single-key table is not given to it again by the playlist's handler (Space would pause and
-    // play again).
-    w_.Form_KeyUp(*code, shift);
-    const bool tableRan = shell::RouteMainKeyUp(*code, shift, list->count() == 0).route == shell::KeyRoute::KeyTable;
-    filList_KeyUp(*code, shift, tableRan);
-    return true;
-  }
-  if (watched == list->viewport() && e->type() == QEvent::MouseButtonRelease) {
-    auto* m = static_cast<QMouseEvent*>(e);
-    filList_MouseUp(shell::ButtonsOf(m->button()), shell::ShiftOf(m->modifiers()));
-  }
-  return QObject::eventFilter(watched, e);
-}
-
-void EditingPart::filList_KeyUp(int KeyCode, int Shift, bool tableRan) {
-  if (w_.filList->count() == 0) return;
-  if (Shift == shell::CtrlKey && KeyCode >= 'A' && KeyCode <= 'Z')
-    w_.KeyCommandCntrl(KeyCode);
-  else if (KeyCode == 38 || KeyCode == 40)
-    w_.PreviewMovie(w_.iCurMov(), true);
-  else if (!tableRan)
-    w_.KeyCommand(KeyCode);
-}
-
-void EditingPart::filList_MouseUp(int Button, int Shift) {
-  if (Button == 1 && w_.filList->currentRow() >= 0) w_.PreviewMovie(w_.iCurMov(), true);
-  if (Button == 2) w_.backgroundRightClick(0);
-}
-
-void EditingPart::filList_DblClick() { w_.PreviewMovie(w_.iCurMov(), true); }
-
 }  // namespace vyro::editing
 
 namespace vyro {
@@ -96,8 +111,13 @@ namespace vyro {
 void FrmFileOpen::filList_KeyUp(int KeyCode, int Shift) { editing_->filList_KeyUp(KeyCode, Shift); }
 void FrmFileOpen::filList_MouseUp(int Button, int Shift) { editing_->filList_MouseUp(Button, Shift); }
 void FrmFileOpen::filList_DblClick() { editing_->filList_DblClick(); }
+void FrmFileOpen::Form_OLEDragDrop(const std::vector<std::string>& Files) { editing_->Form_OLEDragDrop(Files); }
+void FrmFileOpen::filList_OLEDragDrop(const std::vector<std::string>& Files) {
+  editing_->filList_OLEDragDrop(Files);
+}
 void FrmFileOpen::AddMoviesm(const std::string& FilesToAdd) { editing_->AddMoviesm(FilesToAdd); }
 void FrmFileOpen::Med_Preview_EndOfStream() { editing_->Med_Preview_EndOfStream(); }
+void FrmFileOpen::Med_Preview_MouseUp(int Button) { editing_->Med_Preview_MouseUp(Button); }
 void FrmFileOpen::Mnu_AddMovie_Click() { editing_->Mnu_AddMovie_Click(); }
 void FrmFileOpen::mnu_LoadShow_Click() { editing_->mnu_LoadShow_Click(); }
 void FrmFileOpen::mnu_New_Click() { editing_->mnu_New_Click(); }
@@ -107,5 +127,10 @@ void FrmFileOpen::mnu_Advmovie_Click() { editing_->mnu_Advmovie_Click(); }
 void FrmFileOpen::mnu_RetMovie_Click() { editing_->mnu_RetMovie_Click(); }
 void FrmFileOpen::mnu_SectionName_Click() { editing_->mnu_SectionName_Click(); }
 void FrmFileOpen::Removeit() { editing_->Removeit(); }
+void FrmFileOpen::Image1_Click() { editing_->Image1_Click(); }
+void FrmFileOpen::Image2_Click() { editing_->Image2_Click(); }
+void FrmFileOpen::Image3_Click() { editing_->Image3_Click(); }
+void FrmFileOpen::Image4_Click() { editing_->Image4_Click(); }
+void FrmFileOpen::lbl_Novid_MouseUp(int Button, int Shift) { editing_->lbl_Novid_MouseUp(Button, Shift); }
 
 }  // namespace vyro

@@ -2,6 +2,8 @@
 
 namespace vyro {
 
-void ResetEditingState() {}
+std::string gDroppedFile;
+
+void ResetEditingState() { gDroppedFile.clear(); }
 
 }  // namespace vyro

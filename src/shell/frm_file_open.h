@@ -353,6 +353,17 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   void filList_KeyUp(int KeyCode, int Shift);
   void filList_MouseUp(int Button, int Shift);
   void filList_DblClick();
+  // Files dropped on the window or on the playlist (full local paths, in the order of the drop).
+  void Form_OLEDragDrop(const std::vector<std::string>& Files);
+  void filList_OLEDragDrop(const std::vector<std::string>& Files);
+  // The playlist buttons (move up, move down, remove, add), the right click on the add-media
+  // prompt, and a mouse button released over the preview video.
+  void Image1_Click();
+  void Image2_Click();
+  void Image3_Click();
+  void Image4_Click();
+  void lbl_Novid_MouseUp(int Button, int Shift);
+  void Med_Preview_MouseUp(int Button);
   // The playlist and its title.
   QListWidget* filList = nullptr;
   Label* Label1 = nullptr;
