@@ -21,6 +21,7 @@ namespace vyro::editing {
 namespace {
 
 constexpr const char* kTitle = "Vyro Viewer";
+constexpr double kNameLabelWidth = 4700;
 
 // The name an entry is shown under in the name label: an address itself; a local file's name as
 // the file system spells it, or "" when the file is not found.
@@ -85,7 +86,9 @@ void EditingPart::LayOutNameLabel(int entry) {
   double widthPx = 0;
   for (const QString& line : QString::fromStdString(layout.text).split('\n'))
     widthPx = std::max(widthPx, fm.horizontalAdvance(line));
-  const double width = PixelsToTwipsX(std::ceil(widthPx) + 4);
+  // The label sizes itself to its text, and never below its design width: the entry details
+  // write other names into it later without sizing it again (its text is centred).
+  const double width = std::max(PixelsToTwipsX(std::ceil(widthPx) + 4), kNameLabelWidth);
   const double height = layout.twoLines ? PixelsToTwipsY(std::ceil(fm.lineSpacing() * 2) + 2) : 330;
   shell::SetWidth(l, width);
   shell::SetHeight(l, height);
