@@ -43,6 +43,7 @@ class FrmPosition;
 }
 namespace editing {
 class EditingPart;
+class ImportPart;
 }
 namespace show {
 class ShowPart;
@@ -347,6 +348,9 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   void mnu_Advmovie_Click();
   void mnu_RetMovie_Click();
   void mnu_SectionName_Click();
+  // The File menu's stream and web-page commands (src/editing/add_web_stream.cpp).
+  void mnu_Stream_Click();
+  void mnu_AddWeb_Click();
   // Removes the current entry at once, without a question, and previews the one above it.
   void Removeit();
   // The playlist's own handlers (a key released in it reaches Form_KeyUp first).
@@ -527,6 +531,7 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
 
   // The parts, in the order they make their controls.
   std::unique_ptr<editing::EditingPart> editing_;
+  std::unique_ptr<editing::ImportPart> import_;
   std::unique_ptr<show::ShowPart> show_;
   std::unique_ptr<transport::TransportPart> transport_;
   std::unique_ptr<skin::SkinPart> skin_;

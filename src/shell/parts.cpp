@@ -5,6 +5,8 @@
 
 #include "editing/editing_part.h"
 #include "editing/editing_state.h"
+#include "editing/import_part.h"
+#include "editing/import_state.h"
 #include "info/info_part.h"
 #include "info/info_state.h"
 #include "playback/playback_state.h"
@@ -32,6 +34,7 @@ FrmFileOpen::FrmFileOpen(QWidget* parent) : QWidget(parent) {
   // it): the playlist is the first control that takes the focus; the side menu words, which may
   // reach over the playlist's edge, come after it; the players lie over everything.
   editing_ = std::make_unique<editing::EditingPart>(*this);
+  import_ = std::make_unique<editing::ImportPart>(*this);
   show_ = std::make_unique<show::ShowPart>(*this);
   transport_ = std::make_unique<transport::TransportPart>(*this);
   skin_ = std::make_unique<skin::SkinPart>(*this);
@@ -45,6 +48,7 @@ FrmFileOpen::FrmFileOpen(QWidget* parent) : QWidget(parent) {
   // Then the handlers, once every control and menu entry exists.
   connectShellHandlers();
   editing_->Connect();
+  import_->Connect();
   show_->Connect();
   transport_->Connect();
   skin_->Connect();
@@ -64,6 +68,7 @@ void ResetProgramState() {
   ResetPlaybackState();
   ResetTransportState();
   ResetEditingState();
+  ResetImportState();
   ResetShowState();
   ResetSkinState();
   ResetSettingsWindowsState();

@@ -1,0 +1,108 @@
+// The import on the real players (libmpv): files picked in the open dialog are measured by the
+// media player or the RealMedia control, and what neither can open is refused with its box.
+#include "base/folders.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/mediaplayer/mediaplayer.h"
+#include "platform/mediaplayer/mpv_engine.h"
+#include "platform/process/process.h"
+#include "platform/realplayer/realplayer.h"
+#include "shell/frm_file_open.h"
+#include "shell/icon_window.h"
+#include "shell/program_state.h"
+#include "shell/shell_state.h"
+#include "store/collection.h"
+#include "store/main_window.h"
+#include "support/test_support.h"
+
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QPixmap>
+#include <gtest/gtest.h>
+
+namespace vyro {
+namespace {
+
+class ImportOnLibmpv : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProgramState();
+    media::mpvSettings().audioOutput = QStringLiteral("null");
+    media::mpvSettings().pcmFile.clear();
+    SetProgramFolder(dir_.path() / "prog");
+    std::filesystem::create_directories(dir_.path() / "prog");
+    SeedProgramFolder();
+    gMovies.Clear();
+    gCollFile = "Untitled.INI";
+    // The start-up's probe of the RealMedia player, as the program runs it.
+    gRealPlayerAvailable = realplayer::RealPlayer::available();
+    FrmFileOpen& f = MainForm();
+    SetMainWindow(&f);
+  }
+  void TearDown() override {
+    UnloadMainForm();
+    UnloadIconForm();
+    SetMainWindow(nullptr);
+    gMovies.Clear();
+  }
+
+  test::TempDir dir_;
+  dialogs::ScopedSimulation dlg_;
+  process::ScopedSimulation proc_;
+};
+
+TEST_F(ImportOnLibmpv, PlayableFilesAreMeasuredAndTheRestRefused) {
+  FrmFileOpen& f = MainForm();
+  std::vector<std::string> chosen;
+  for (const char* name : {"clip.mpg", "tone.mp3", "clip.rm", "truncated.mpg", "x.mpg"})
+    chosen.push_back(test::mediaFile(name).string());
+  dlg_->queueOpen(dialogs::FileDialogResult{chosen, 2});
+  f.AddMoviesm("");
+
+  ASSERT_EQ(gMovies.Count(), 3);
+  ASSERT_EQ(f.filList->count(), 3);
+  const Movie& clip = gMovies.Item(1);
+  EXPECT_EQ(clip.MovieName(), "clip.mpg");
+  EXPECT_EQ(clip.Path(), test::mediaDir().string() + "/");
+  EXPECT_NEAR(clip.DurationTime().toDouble(), 2.0, 0.1);
+  EXPECT_NEAR(clip.DurationFrames().toDouble(), 50, 2);
+  EXPECT_EQ(clip.Resolution().toString(), "320x240");
+  EXPECT_FALSE(clip.IsTrueRM());
+  const Movie& tone = gMovies.Item(2);
+  EXPECT_EQ(tone.MovieName(), "tone.mp3");
+  EXPECT_NEAR(tone.DurationTime().toDouble(), 2.0, 0.1);
+  EXPECT_EQ(tone.Resolution().toString(), "0x0");
+  EXPECT_FALSE(tone.IsTrueRM());
+  const Movie& rm = gMovies.Item(3);
+  EXPECT_EQ(rm.MovieName(), "clip.rm");
+  EXPECT_TRUE(rm.IsTrueRM());
+  EXPECT_NEAR(std::stod(rm.DurationTime().toString()), 2.0, 0.1);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(gMovies.Item(i).Orderinplaylist(), i);
+
+  std::vector<std::string> titles;
+  for (const auto& c : dlg_->calls)
+    if (c.kind == "MsgBox") titles.push_back(c.title);
+  EXPECT_EQ(titles, (std::vector<std::string>{"Movie not added to collection", "Movie not added to collection",
+                                              "Media not added to collection"}));
+  EXPECT_EQ(dlg_->calls.back().prompt, "These files were not added to the collection:\r\n" + chosen[3] + "\r\n" +
+                                           chosen[4] + "\r\n");
+  // The last entry is current and shown.
+  EXPECT_EQ(f.iCurMov(), 3);
+  EXPECT_TRUE(f.isEnabled());
+  EXPECT_TRUE(f.Timer1.isActive());
+
+  // Under a real display, the window after the import as a picture.
+  const QByteArray shots = qgetenv("VYRO_SCREENSHOT_DIR");
+  if (!shots.isEmpty()) {
+    f.filList->setCurrentRow(0);
+    f.PreviewMovie(1, true);
+    f.show();
+    for (int i = 0; i < 50; ++i) {
+      QCoreApplication::processEvents();
+      f.Med_Preview->waitUntilSettled(20);
+    }
+    f.grab().save(QString::fromLocal8Bit(shots) + "/import.png");
+  }
+}
+
+}  // namespace
+}  // namespace vyro

@@ -1,0 +1,368 @@
+// The import in the main window on the simulated players: the open dialog, the names it gives, the
+// classification and the probe of each entry, the refusals with their boxes, the ends of a call,
+// and the stream and web-page commands.
+#include "editing/import_rules.h"
+#include "editing/import_state.h"
+
+#include "base/folders.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/mediaplayer/mediaplayer.h"
+#include "platform/mediaplayer/simulation.h"
+#include "playback/interim_calls.h"
+#include "shell/frm_file_open.h"
+#include "shell/menu_table.h"
+#include "shell/shell_state.h"
+#include "shell/store_calls.h"
+#include "store/collection.h"
+#include "store/collection_file.h"
+#include "store/error_log.h"
+#include "support/main_window_fixture.h"
+#include "support/test_support.h"
+
+#include <QListWidget>
+#include <QMenu>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace vyro {
+namespace {
+
+using namespace std::string_literals;
+
+// The program started on two entries; `folder_` holds files the simulated players know.
+class ImportWindow : public test::StartedWindowTest {
+ protected:
+  void SetUp() override {
+    StartedWindowTest::SetUp();
+    Prepare();
+  }
+  // The waits read the virtual clock; every pass lets 10 ms of it go by.
+  void Prepare() {
+    folder_ = dir_.path() / "media";
+    std::filesystem::create_directories(folder_);
+    MainForm().SetPreviewClock([this] { return world_.now(); }, [this] { world_.advance(10); });
+    editing::SetImportClock([this] { return world_.now(); }, [this] { world_.advance(10); });
+  }
+  void TearDown() override {
+    editing::SetImportClock({}, {});
+    if (MainFormLoaded()) MainForm().SetPreviewClock({}, {});
+    StartedWindowTest::TearDown();
+  }
+  // A file of a few bytes in `folder_`, known to the simulated players as `clip` when given.
+  std::string File(const std::string& name, std::optional<media::sim::Clip> clip = media::sim::Clip{}) {
+    const std::filesystem::path p = folder_ / name;
+    std::ofstream(p) << "media";
+    if (clip) world_.addClip(QString::fromStdString(p.string()), *clip);
+    return p.string();
+  }
+  std::string Folder() const { return folder_.string() + "/"; }
+  std::vector<std::string> Boxes() {
+    std::vector<std::string> out;
+    for (const auto& c : dlg_->calls)
+      if (c.kind == "MsgBox") out.push_back(c.title);
+    return out;
+  }
+  const dialogs::SimulatedBackend::Call* Last(const std::string& kind) {
+    for (auto it = dlg_->calls.rbegin(); it != dlg_->calls.rend(); ++it)
+      if (it->kind == kind) return &*it;
+    return nullptr;
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(ImportWindow, FilesChosenInTheDialogBecomeEntriesInItsOrder) {
+  FrmFileOpen& f = MainForm();
+  media::sim::Clip sound;
+  sound.width = sound.height = 0;
+  sound.frameRate = 0;
+  const std::vector<std::string> chosen = {File("b clip.mpg"), File("a tone.mp3", sound), File("-c.avi")};
+  dlg_->queueOpen(dialogs::FileDialogResult{chosen, 2});
+  gSettings.CDAutoAnim(true);
+  f.AddMoviesm("");
+
+  const auto* open = Last("Open");
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->request.title, "Add Media to Collection - Use Shift Extend to add many clips.");
+  EXPECT_EQ(open->request.filter, editing::AddFilterText());
+  EXPECT_EQ(open->request.filterIndex, 2);
+  EXPECT_TRUE(open->request.multiSelect);
+
+  ASSERT_EQ(gMovies.Count(), 5);
+  ASSERT_EQ(f.filList->count(), 5);
+  const char* names[] = {"b clip.mpg", "a tone.mp3", "-c.avi"};
+  for (int i = 0; i < 3; ++i) {
+    const Movie& m = gMovies.Item(3 + i);
+    EXPECT_EQ(m.MovieName(), names[i]);
+    EXPECT_EQ(m.Path(), Folder());
+    EXPECT_EQ(m.Orderinplaylist(), 3 + i);
+    EXPECT_EQ(f.filList->item(2 + i)->text().toStdString(), names[i]);
+    EXPECT_EQ(m.DurationTime().toDouble(), 2.0);
+    EXPECT_EQ(m.LoopEnd().toDouble(), 2.0);
+    EXPECT_EQ(m.LoopStart().toDouble(), 0.0);
+    EXPECT_FALSE(m.LoopForever());
+    EXPECT_FALSE(m.IsTrueRM());
+  }
+  EXPECT_EQ(gMovies.Item(3).DurationFrames().toDouble(), 50.0);
+  EXPECT_EQ(gMovies.Item(3).Resolution().toString(), "320x240");
+  EXPECT_EQ(gMovies.Item(4).Resolution().toString(), "0x0");
+  EXPECT_EQ(gSettings.LoadFrom(), Folder());
+  EXPECT_TRUE(gSettings.IsDirty());
+  // The last entry is current and previewed; the call has undone its busy state.
+  EXPECT_EQ(f.iCurMov(), 5);
+  EXPECT_EQ(f.Med_Preview->ClipSource().toStdString(), chosen.back());
+  EXPECT_FALSE(gAddingMedia);
+  EXPECT_FALSE(gAddingWebPage);
+  EXPECT_TRUE(gSettings.CDAutoAnim());
+  EXPECT_TRUE(f.Timer1.isActive());
+  EXPECT_FALSE(f.Timer2.isActive());
+  EXPECT_TRUE(f.lbl_Novid->isHidden());
+  EXPECT_TRUE(f.filList->isEnabled());
+  EXPECT_TRUE(f.isEnabled());
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(ImportWindow, ACancelledDialogTakesTheErrorExit) {
+  FrmFileOpen& f = MainForm();
+  dlg_->queueOpen(std::nullopt);
+  gSettings.CDAutoAnim(true);
+  gAddingWebPage = true;
+  f.AddMoviesm("");
+  EXPECT_EQ(gMovies.Count(), 2);
+  EXPECT_TRUE(gSettings.CDAutoAnim());
+  EXPECT_FALSE(gAddingWebPage);
+  EXPECT_FALSE(gAddingMedia);
+  EXPECT_TRUE(f.lbl_Novid->isHidden());
+  EXPECT_EQ(f.lbl_Novid->text().toStdString(), "Add Media - Right Click to Add Media");
+  EXPECT_EQ(f.Med_Preview->toolTip().toStdString(), "Right Click to Add Media.");
+  EXPECT_TRUE(f.filList->isEnabled());
+  EXPECT_TRUE(f.mnu_Dummy->isEnabled());
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(ImportWindow, RefusedNamesGoAndTheNextNameIsStillAdded) {
+  FrmFileOpen& f = MainForm();
+  media::sim::Clip broken;
+  broken.failsToOpen = true;
+  media::sim::Clip empty;
+  empty.duration = 0;
+  const std::string list = Folder() + "\0"s + "x.mpg" + "\0"s + "gone.rm" + "\0"s + "gone.html" + "\0"s +
+                           "quiet.wav" + "\0"s + "silent.mp3" + "\0"s + "ok.mpg";
+  File("x.mpg", broken);
+  File("quiet.wav", empty);
+  File("silent.mp3", empty);
+  File("ok.mpg");
+  f.AddMoviesm(list);
+  // x.mpg cannot be played; the missing RealMedia and web files are refused before any player is
+  // given them; the WAV file of zero length stays with its box, the MP3 one silently becomes a
+  // RealMedia entry.
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Movie not added to collection", "Movie not added to collection",
+                                              "Movie not added to collection", "Zero length Clip",
+                                              "Media not added to collection"}));
+  EXPECT_EQ(dlg_->calls.back().prompt, "These files were not added to the collection:\r\n" + Folder() + "x.mpg\r\n" +
+                                           Folder() + "gone.rm\r\n" + Folder() + "gone.html\r\n");
+  ASSERT_EQ(gMovies.Count(), 5);
+  EXPECT_EQ(gMovies.Item(3).MovieName(), "quiet.wav");
+  EXPECT_FALSE(gMovies.Item(3).IsTrueRM());
+  EXPECT_EQ(gMovies.Item(4).MovieName(), "silent.mp3");
+  EXPECT_TRUE(gMovies.Item(4).IsTrueRM());
+  EXPECT_EQ(gMovies.Item(5).MovieName(), "ok.mpg");
+  EXPECT_EQ(gMovies.Item(5).Orderinplaylist(), 5);
+  EXPECT_EQ(f.filList->count(), 5);
+  EXPECT_EQ(f.iCurMov(), 5);
+  EXPECT_FALSE(world_.called("open", QString::fromStdString(Folder() + "gone.rm")));
+}
+
+TEST_F(ImportWindow, AFailureMidImportTakesOutItsEntryLogsItAndGoesOn) {
+  FrmFileOpen& f = MainForm();
+  // A CD track whose name does not end in its number cannot be started: that name fails.
+  const std::string list = Folder() + "\0"s + "TrackAB.cda" + "\0"s + "ok.mpg";
+  File("ok.mpg");
+  f.AddMoviesm(list);
+  ASSERT_EQ(gMovies.Count(), 3);
+  EXPECT_EQ(gMovies.Item(3).MovieName(), "ok.mpg");
+  EXPECT_EQ(f.filList->count(), 3);
+  EXPECT_EQ(f.iCurMov(), 3);
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Media not added to collection"}));
+  EXPECT_NE(dlg_->calls.back().prompt.find("TrackAB.cda"), std::string::npos);
+  EXPECT_NE(test::readFile(SubMain::ErrorLogPath()).find("TrackAB.cda"), std::string::npos);
+  EXPECT_TRUE(f.Timer1.isActive());
+}
+
+TEST_F(ImportWindow, AddressesAreClassifiedByTheirKindAndTheCaller) {
+  FrmFileOpen& f = MainForm();
+  struct Case {
+    std::string address;
+    bool webPage;
+    bool rm, html, qt;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:9/live", false, true, false, false},
+      {"http://127.0.0.1:9/live", true, false, true, false},
+      {"http://127.0.0.1:9/page.html", false, false, true, false},
+      {"rtsp://127.0.0.1:9/show.rm", false, true, false, false},
+      {"http://127.0.0.1:9/radio.asf", false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    world_.addClip(QString::fromStdString(c.address), {});
+    gAddingWebPage = c.webPage;
+    const int before = gMovies.Count();
+    f.AddMoviesm(c.address);
+    ASSERT_EQ(gMovies.Count(), before + 1) << c.address;
+    const Movie& m = gMovies.Item(gMovies.Count());
+    EXPECT_EQ(m.MovieName(), c.address);
+    EXPECT_EQ(m.Path(), "");
+    EXPECT_EQ(m.IsTrueRM(), c.rm) << c.address;
+    EXPECT_EQ(m.IsHTML(), c.html) << c.address;
+    EXPECT_EQ(m.IsTrueQT4(), c.qt) << c.address;
+    EXPECT_EQ(f.filList->item(f.filList->count() - 1)->text().toStdString(), c.address);
+    EXPECT_EQ(gSettings.LoadFrom(), "/");
+    EXPECT_FALSE(gAddingWebPage);
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(ImportWindow, TheDefaultZoomGoesToMediaPlayerEntriesOnly) {
+  FrmFileOpen& f = MainForm();
+  f.SetChecked(menus::mnu_DefZoom100, false);
+  f.SetChecked(menus::mnu_DefZoom200, true);
+  File("z.mpg");
+  f.AddMoviesm(Folder() + "z.mpg");
+  EXPECT_EQ(gMovies.Item(3).Playsize(), 8496);
+  EXPECT_EQ(gMovies.Item(3).ZoomLevel().toString(), "200%");
+  f.SetChecked(menus::mnu_DefZoom200, false);
+  f.SetChecked(menus::mnu_DefZoom300, true);
+  world_.addClip("http://127.0.0.1:9/live", {});
+  f.AddMoviesm("http://127.0.0.1:9/live");
+  EXPECT_EQ(gMovies.Item(4).Playsize(), 0);
+  EXPECT_EQ(gMovies.Item(4).ZoomLevel().toString(), "100%");
+}
+
+TEST_F(ImportWindow, WhileTheStartupClipPlaysItsFinishingTickRunsFirst) {
+  FrmFileOpen& f = MainForm();
+  gStartupClipPlaying = true;
+  f.IntroEnder.start();
+  f.SetChecked(menus::mnu_ShowSlider, true);
+  File("s.mpg");
+  f.AddMoviesm(Folder() + "s.mpg");
+  EXPECT_FALSE(gStartupClipPlaying);
+  EXPECT_FALSE(f.IntroEnder.isActive());
+  EXPECT_FALSE(f.Checked(menus::mnu_ShowSlider));
+  EXPECT_EQ(gMovies.Item(gMovies.Count()).MovieName(), "s.mpg");
+}
+
+TEST_F(ImportWindow, TheStreamCommandHintsAsksAndRemembersTheAddress) {
+  FrmFileOpen& f = MainForm();
+  world_.addClip("http://127.0.0.1:9/live", {});
+  gSettings.NoofUses(3);
+  dlg_->queueInput("http://127.0.0.1:9/live");
+  f.mnu_Stream_Click();
+  ASSERT_GE(dlg_->calls.size(), 2u);
+  EXPECT_EQ(dlg_->calls[0].title, "Vyro Stream hint");
+  EXPECT_EQ(dlg_->calls[0].style, 0);
+  EXPECT_EQ(dlg_->calls[1].kind, "InputBox");
+  EXPECT_EQ(dlg_->calls[1].title, "View Internet Movie Stream");
+  ASSERT_EQ(gMovies.Count(), 3);
+  EXPECT_TRUE(gMovies.Item(3).IsTrueRM());
+
+  // From the 30th start on, no hint; the last address is offered again; a cancel clears it.
+  gSettings.NoofUses(30);
+  dlg_->calls.clear();
+  dlg_->queueInput(std::nullopt);
+  f.mnu_Stream_Click();
+  ASSERT_EQ(dlg_->calls.size(), 1u);
+  EXPECT_EQ(dlg_->calls[0].kind, "InputBox");
+  EXPECT_EQ(gMovies.Count(), 3);
+  dlg_->calls.clear();
+  dlg_->queueInput(std::nullopt);
+  f.mnu_Stream_Click();
+  EXPECT_EQ(gMovies.Count(), 3);
+}
+
+TEST_F(ImportWindow, TheWebPageCommandAddsAWebPageOrNothing) {
+  FrmFileOpen& f = MainForm();
+  const QString previewed = f.Med_Preview->ClipSource();
+  dlg_->queueInput(std::nullopt);
+  f.mnu_AddWeb_Click();
+  EXPECT_EQ(gMovies.Count(), 2);
+  EXPECT_FALSE(gAddingWebPage);
+  EXPECT_EQ(f.Med_Preview->ClipSource(), previewed);
+  const auto* box = Last("InputBox");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->prompt, "Enter the URL          ");
+  EXPECT_EQ(box->title, "Add Web page to Collection");
+
+  dlg_->queueInput("http://127.0.0.1:9/live");
+  f.mnu_AddWeb_Click();
+  ASSERT_EQ(gMovies.Count(), 3);
+  EXPECT_TRUE(gMovies.Item(3).IsHTML());
+  EXPECT_FALSE(gMovies.Item(3).IsTrueRM());
+  EXPECT_FALSE(gAddingWebPage);
+}
+
+// Started on an empty collection.
+class ImportIntoEmpty : public ImportWindow {
+ protected:
+  void SetUp() override {
+    test::MainWindowTest::SetUp();
+    WriteCollection({});
+    ASSERT_FALSE(Start());
+    dlg_->calls.clear();
+    Prepare();
+  }
+};
+
+TEST_F(ImportIntoEmpty, ACancelShowsThePulsingPrompt) {
+  FrmFileOpen& f = MainForm();
+  dlg_->queueOpen(std::nullopt);
+  f.AddMoviesm("");
+  EXPECT_EQ(gMovies.Count(), 0);
+  EXPECT_FALSE(f.lbl_Novid->isHidden());
+  EXPECT_EQ(f.lbl_Novid->text().toStdString(), "Right Click to Add Media");
+  EXPECT_TRUE(f.Timer2.isActive());
+  EXPECT_TRUE(f.filList->isHidden());
+  EXPECT_EQ(f.Label12->text().toStdString(), "");
+  EXPECT_EQ(f.Label15->text().toStdString(), "");
+}
+
+TEST_F(ImportIntoEmpty, EveryNameRefusedLeavesTheEmptyStateWithoutAFailure) {
+  FrmFileOpen& f = MainForm();
+  media::sim::Clip broken;
+  broken.failsToOpen = true;
+  File("bad.mpg", broken);
+  f.AddMoviesm(Folder() + "bad.mpg");
+  EXPECT_EQ(gMovies.Count(), 0);
+  EXPECT_EQ(f.filList->count(), 0);
+  EXPECT_FALSE(f.lbl_Novid->isHidden());
+  EXPECT_EQ(f.lbl_Novid->text().toStdString(), "Right Click to Add Media");
+  EXPECT_TRUE(f.Timer2.isActive());
+  EXPECT_TRUE(f.filList->isHidden());
+  EXPECT_TRUE(f.isEnabled());
+  EXPECT_EQ(f.Med_Preview->ClipSource().toStdString(), "");
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Movie not added to collection", "Media not added to collection"}));
+  // The next add works as on any empty collection.
+  File("good.mpg");
+  f.AddMoviesm(Folder() + "good.mpg");
+  ASSERT_EQ(gMovies.Count(), 1);
+  EXPECT_TRUE(f.lbl_Novid->isHidden());
+  EXPECT_FALSE(f.Timer2.isActive());
+}
+
+// The shipped example collection of streams loads without a report, each entry an address.
+TEST_F(ImportIntoEmpty, TheShippedStreamsCollectionLoadsQuietly) {
+  const std::filesystem::path streams = ProgramFolder() / "Streams.INI";
+  ASSERT_TRUE(std::filesystem::exists(streams));
+  ASSERT_TRUE(SubMain::IsValidCollection(streams.string()));
+  shell::LoadCollection(streams.string());
+  EXPECT_TRUE(dlg_->calls.empty());
+  ASSERT_GE(gMovies.Count(), 3);
+  for (const Movie& m : gMovies) {
+    EXPECT_NE(m.MovieName().find("://"), std::string::npos) << m.MovieName();
+    EXPECT_NE(m.MovieName().find(".example."), std::string::npos) << m.MovieName();
+  }
+}
+
+}  // namespace
+}  // namespace vyro
