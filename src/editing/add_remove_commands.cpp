@@ -17,12 +17,19 @@
 #include "store/collection.h"
 #include "transport/line_control.h"
 
+#include "base/twips.h"
+
+#include <QFontMetricsF>
 #include <QListWidget>
 #include <QMenu>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vyro::editing {
 namespace {
 constexpr double kParked = 20000;
+constexpr double kPromptHeight = 400;  // the prompt's design height: one line
 }  // namespace
 
 void EditingPart::Mnu_AddMovie_Click() {
@@ -38,6 +45,17 @@ void EditingPart::Image1_Click() { w_.mnu_Advmovie_Click(); }
 void EditingPart::Image2_Click() { w_.mnu_RetMovie_Click(); }
 void EditingPart::Image3_Click() { w_.Removeit(); }
 void EditingPart::Image4_Click() { w_.AddMoviesm(""); }
+
+void EditingPart::SetPrompt(const std::string& caption) {
+  w_.lbl_Novid_SetCaption(caption);
+  const QFontMetricsF fm(w_.lbl_Novid->font());
+  const double lines = double(std::count(caption.begin(), caption.end(), '\n') + 1);
+  const double needed = std::max(PixelsToTwipsY(std::ceil(fm.lineSpacing() * lines) + 4), kPromptHeight);
+  const double height = shell::Height(w_.lbl_Novid);
+  if (needed == height) return;
+  shell::SetTop(w_.lbl_Novid, shell::Top(w_.lbl_Novid) - (needed - height) / 2);
+  shell::SetHeight(w_.lbl_Novid, needed);
+}
 
 void EditingPart::lbl_Novid_MouseUp(int Button, int /*Shift*/) {
   if (Button != 2) return;
@@ -78,7 +96,7 @@ void EditingPart::Removeit() {
         c->hide();
     });
     Skip([&] { w_.Timer2.start(); });
-    Skip([&] { w_.lbl_Novid_SetCaption("Right Click to Add Media."); });
+    Skip([&] { SetPrompt("Right Click to Add Media."); });
     Skip([&] { w_.PosNoVid(); });
     Skip([&] { w_.Label12->hide(); });
     Skip([&] { w_.EndAnim(); });

@@ -67,6 +67,9 @@ class EditingPart : public QObject {
   template <class F>
   auto Bracketed(F&& show);
   void PopupFileMenu();
+  // Writes the add-media prompt's caption and gives the prompt the height its lines need, about
+  // the same centre.
+  void SetPrompt(const std::string& caption);
   void Drop(const std::vector<std::string>& files, bool onWindow);
   void AfterFailedDrop();
   // The file commands' shared steps.

@@ -220,7 +220,7 @@ void EditingPart::mnu_LoadShow_Click() {
       w_.Lbl_StreamInfo->hide();
       w_.filList->hide();
       w_.PosNoVid();
-      w_.lbl_Novid_SetCaption(" Empty Collection \n Right click to Add Media to this collection");
+      SetPrompt(" Empty Collection \n Right click to Add Media to this collection");
       w_.Lbl_Buff->hide();
       w_.lbl_Novid->show();
       w_.Lbl_Pos->hide();
@@ -287,7 +287,7 @@ void EditingPart::OpenFailure(bool cancelled, bool emptied) {
   Skip([&] { w_.Label15->setText(QString::number(gMovies.Count())); });
   Skip([&] {
     w_.lbl_Novid->hide();
-    w_.lbl_Novid_SetCaption("Add Media - Right Click to Add Media");
+    SetPrompt("Add Media - Right Click to Add Media");
   });
   Skip([&] {
     if (gMovies.Count() == 0) {
@@ -362,7 +362,7 @@ void EditingPart::mnu_New_Click() {
     w_.Timer1.stop();
     w_.filList->hide();
     w_.PosNoVid();
-    w_.lbl_Novid_SetCaption("New Collection\nRight Click to Add Media");
+    SetPrompt("New Collection\nRight Click to Add Media");
     w_.Lbl_Name->setText("");
     w_.Med_Preview->hide();
     w_.Med_Preview->setClipSource("");
@@ -430,7 +430,7 @@ void EditingPart::mnu_SaveShow_Click() {
     w_.ImageBlob->hide();
 
     // The saving notice, centred in the window.
-    w_.lbl_Novid_SetCaption(" Saving \n Please Wait ");
+    SetPrompt(" Saving \n Please Wait ");
     {
       QFont f = w_.lbl_Novid->font();
       f.setFamily("Ariel");

@@ -1,6 +1,6 @@
 // The main window on a real X display (run under Xvfb) after a user's round on the real players:
 // media added, a drop of three files, one entry moved up and given a display name. The screenshot
-// goes into the build tree.
+// and the empty window after New go into the build tree.
 #include "editing/editing_state.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
@@ -65,6 +65,13 @@ TEST(EditingScreenshot, AddDropMoveAndNameOnARealDisplay) {
   QCoreApplication::processEvents();
   const QImage shot = f.screen()->grabWindow(0, f.x(), f.y(), f.width(), f.height()).toImage();
   EXPECT_TRUE(shot.save("editing-round.png"));
+  // New, not saving the changes: the empty window with its prompt.
+  dlg->queueAnswer(dialogs::No);
+  f.mnu_New_Click();
+  EXPECT_EQ(f.filList->count(), 0);
+  test::waitFor([] { return false; }, 300);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(f.screen()->grabWindow(0, f.x(), f.y(), f.width(), f.height()).toImage().save("editing-new.png"));
   UnloadMainForm();
   menus::SetUnknownNameHandler({});
 }

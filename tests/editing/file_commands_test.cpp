@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QListWidget>
+#include <QMenu>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -337,6 +338,30 @@ TEST_F(FileCommands, SaveAsWritesOnlyCollectionFilesAndKeepsTheFlagsWhenTheWrite
   EXPECT_FALSE(shell::AnyChanged());
   EXPECT_EQ(gSettings.LoadFrom(), shows_.string() + "/");
   EXPECT_FALSE(f.lbl_Novid->isVisible());
+}
+
+TEST_F(FileCommands, AFailureAfterTheOldCollectionIsGoneGivesTheWindowBack) {
+  FrmFileOpen& f = MainForm();
+  WriteShow(shows_ / "moved.INI", {"clip.mpg", "moved.mpg", "clip.avi"});
+  // The load's box about the moved file fails (the scripted answer is no button of it): the
+  // load stops half-way, after the old collection was emptied.
+  dlg_->queueOpen(Chosen(shows_ / "moved.INI"));
+  dlg_->queueAnswer(dialogs::Yes);
+  bool ended = false;
+  try {
+    f.mnu_LoadShow_Click();
+  } catch (const dialogs::ProgramEnded&) {
+    ended = true;
+  }
+  ASSERT_FALSE(ended);
+  EXPECT_EQ(Messages().back(), "Some Movies were not found - Please check their locations");
+  // What the collection now holds is in the playlist, and the window takes input again.
+  EXPECT_EQ(f.filList->count(), gMovies.Count());
+  EXPECT_TRUE(f.isEnabled());
+  EXPECT_TRUE(f.filList->isEnabled());
+  EXPECT_TRUE(f.mnu_Dummy->isEnabled());
+  EXPECT_TRUE(gDroppedFile.empty());
+  EXPECT_EQ(f.Label15->text().toStdString(), std::to_string(gMovies.Count()));
 }
 
 TEST_F(FileCommands, OpenTimesCdTracksFromTheDiscInTheDrive) {

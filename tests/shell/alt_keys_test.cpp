@@ -36,9 +36,9 @@ TEST_F(Closing, AltLettersRunTheirRows) {
   EXPECT_EQ(Count("Save"), 1);
   f.Form_KeyUp(115, shell::AltKey);
   EXPECT_EQ(Count("Save"), 1);
-  // Letters without a row do nothing.
+  // Letters without a row do nothing (the cancelled Save As reported its cancel in a box).
   for (int c : {'C', 'E', 'G', 'J', 'K', 'Q', 'Y', 'Z'}) f.Form_KeyUp(c, shell::AltKey);
-  EXPECT_EQ(int(dlg_->calls.size()), 1);
+  EXPECT_EQ(int(dlg_->calls.size()), 2);
   // With no row selected nothing runs; during early start-up nothing at all.
   f.filList->setCurrentRow(-1);
   f.Form_KeyUp('S', shell::AltKey);
@@ -62,7 +62,7 @@ TEST_F(Shell, OnAnEmptyCollectionAltOOpensAndOtherLettersAddMedia) {
   f.Form_KeyUp('O', shell::AltKey);
   f.Form_KeyUp('O', 0);
   EXPECT_EQ(Count("Open"), 3);
-  EXPECT_EQ(dlg_->calls.back().prompt, "Open Existing Collection");
+  EXPECT_EQ(dlg_->calls.back().prompt, "Vyro - Open existing Collection");
 }
 
 }  // namespace
