@@ -22,6 +22,7 @@
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QListWidget>
 #include <QMenu>
 #include <gtest/gtest.h>
@@ -84,6 +85,8 @@ TEST_F(ImportWindow, FilesChosenInTheDialogBecomeEntriesInItsOrder) {
   const std::vector<std::string> chosen = {File("b clip.mpg"), File("a tone.mp3", sound), File("-c.avi")};
   dlg_->queueOpen(dialogs::FileDialogResult{chosen, 2});
   gSettings.CDAutoAnim(true);
+  // The program folder is a hidden data folder: the dialog opens in the home folder instead.
+  gSettings.LoadFrom(ProgramFolderText());
   f.AddMoviesm("");
 
   const auto* open = Last("Open");
@@ -92,6 +95,7 @@ TEST_F(ImportWindow, FilesChosenInTheDialogBecomeEntriesInItsOrder) {
   EXPECT_EQ(open->request.filter, editing::AddFilterText());
   EXPECT_EQ(open->request.filterIndex, 2);
   EXPECT_TRUE(open->request.multiSelect);
+  EXPECT_EQ(open->request.initialFolder, QDir::homePath().toStdString() + "/");
 
   ASSERT_EQ(gMovies.Count(), 5);
   ASSERT_EQ(f.filList->count(), 5);
@@ -125,6 +129,10 @@ TEST_F(ImportWindow, FilesChosenInTheDialogBecomeEntriesInItsOrder) {
   EXPECT_TRUE(f.filList->isEnabled());
   EXPECT_TRUE(f.isEnabled());
   EXPECT_TRUE(Boxes().empty());
+  // The next dialog opens where the last names came from.
+  dlg_->queueOpen(std::nullopt);
+  f.AddMoviesm("");
+  EXPECT_EQ(Last("Open")->request.initialFolder, Folder());
 }
 
 TEST_F(ImportWindow, ACancelledDialogTakesTheErrorExit) {
