@@ -21,6 +21,7 @@
 #include "shell/menu_table.h"
 #include "shell/shell_state.h"
 #include "shell/skip.h"
+#include "shell/startup.h"
 #include "shell/windows.h"
 #include "store/collection.h"
 #include "store/error_log.h"
@@ -204,6 +205,7 @@ void ImportCall::AddName(const std::string& folder, const std::string& name) {
     shell::Skip([&] { w_.Label1->setText(Q(ModFile::StripExtension(ModFile::FileNameOf(gCollFile)) + " Collection")); });
     gMovies.Add(std::move(m));
     Classify();
+    if (gMovies.Count() > entriesBefore) Trace("added " + Last().Path() + Last().MovieName());
   } catch (const dialogs::ProgramEnded&) {
     throw;
   } catch (const std::exception& e) {
