@@ -21,6 +21,7 @@
 #include "shell/menu_table.h"
 #include "shell/shell_state.h"
 #include "shell/skip.h"
+#include "shell/startup.h"
 #include "shell/windows.h"
 #include "store/collection.h"
 #include "store/error_log.h"
@@ -55,7 +56,7 @@ class ImportCall {
   // The steps of the call.
   void StartupWait();
   void StopAndReset();
-  std::string AskForNames();
+  std::vector<std::string> AskForNames();
   void ClearPlayers();
   void BusyState();
   void AddName(const std::string& folder, const std::string& name);
@@ -97,16 +98,18 @@ void ImportCall::Run(const std::string& FilesToAdd) {
   try {
     StartupWait();
     StopAndReset();
-    std::string list = FilesToAdd;
-    std::string chosen;
-    if (list.empty()) chosen = AskForNames();
+    std::vector<std::string> lists = {FilesToAdd};
+    if (FilesToAdd.empty()) lists = AskForNames();
     ClearPlayers();
-    if (list.empty()) list = chosen;
-    const NameList names = ParseNameList(list);
-    gSettings.LoadFrom(names.folder);
+    std::vector<NameList> names;
+    for (const std::string& list : lists) {
+      names.push_back(ParseNameList(list));
+      gSettings.LoadFrom(names.back().folder);
+    }
     w_.FraDetsONOFF(kOff);
     BusyState();
-    for (const std::string& name : names.names) AddName(names.folder, name);
+    for (const NameList& group : names)
+      for (const std::string& name : group.names) AddName(group.folder, name);
     Finish();
   } catch (const dialogs::ProgramEnded&) {
     throw;
@@ -144,7 +147,7 @@ void ImportCall::StopAndReset() {
 }
 
 // The open dialog; its cancel raises the cancel error. Returns the chosen names in the NUL form.
-std::string ImportCall::AskForNames() {
+std::vector<std::string> ImportCall::AskForNames() {
   gAddingMedia = true;
   dialogs::FileDialogRequest r;
   r.title = kAddDialogTitle;
@@ -159,7 +162,7 @@ std::string ImportCall::AskForNames() {
   r.mustExist = true;
   const dialogs::FileDialogResult chosen = dialogs::ShowOpen(r);
   ImportPump();
-  return NameListOfChosen(chosen.files);
+  return NameListsOfChosen(chosen.files);
 }
 
 void ImportCall::ClearPlayers() {
@@ -202,6 +205,7 @@ void ImportCall::AddName(const std::string& folder, const std::string& name) {
     shell::Skip([&] { w_.Label1->setText(Q(ModFile::StripExtension(ModFile::FileNameOf(gCollFile)) + " Collection")); });
     gMovies.Add(std::move(m));
     Classify();
+    if (gMovies.Count() > entriesBefore) Trace("added " + Last().Path() + Last().MovieName());
   } catch (const dialogs::ProgramEnded&) {
     throw;
   } catch (const std::exception& e) {

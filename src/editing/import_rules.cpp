@@ -53,15 +53,20 @@ NameList ParseNameList(std::string_view list) {
   return out;
 }
 
-std::string NameListOfChosen(const std::vector<std::string>& files) {
-  if (files.empty()) return {};
-  if (files.size() == 1) return files.front();
-  std::string out = ModFile::FolderOf(files.front());
+std::vector<std::string> NameListsOfChosen(const std::vector<std::string>& files) {
+  std::vector<std::string> lists;
+  if (files.size() == 1) return {files.front()};
+  std::string folder;
   for (const std::string& f : files) {
-    out += kNul;
-    out += ModFile::FileNameOf(f);
+    const std::string here = ModFile::FolderOf(f);
+    if (lists.empty() || here != folder) {
+      folder = here;
+      lists.push_back(folder);
+    }
+    lists.back() += kNul;
+    lists.back() += ModFile::FileNameOf(f);
   }
-  return out;
+  return lists;
 }
 
 std::string KindOf(std::string_view name) { return UCase(ModFile::ExtensionOf(name)); }

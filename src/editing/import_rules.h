@@ -25,9 +25,10 @@ struct NameList {
 // address gets "/", and the root "/" stays as it is).
 NameList ParseNameList(std::string_view list);
 
-// The NUL form of the files one open dialog chose (absolute paths, one folder): a single path as it
-// is; several as their folder followed by NUL and each name.
-std::string NameListOfChosen(const std::vector<std::string>& files);
+// The files an open dialog chose (absolute paths) as lists of names: a single path as it is;
+// several in one folder as that folder followed by NUL and each name. Files of different folders
+// (the dialog gives one folder) make one list per run of files in one folder, in the given order.
+std::vector<std::string> NameListsOfChosen(const std::vector<std::string>& files);
 
 // The kind of a name: ModFile::ExtensionOf in upper case (".html" gives "TML", ".aiff" "IFF").
 std::string KindOf(std::string_view name);

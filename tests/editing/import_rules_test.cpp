@@ -48,10 +48,13 @@ TEST(ImportNameList, EachFormGivesItsFolderAndNames) {
 }
 
 TEST(ImportNameList, TheDialogsChoiceBecomesTheNulForm) {
-  EXPECT_EQ(NameListOfChosen({}), "");
-  EXPECT_EQ(NameListOfChosen({"/m/a.mpg"}), "/m/a.mpg");
-  EXPECT_EQ(NameListOfChosen({"/m/a.mpg", "/m/b c.mp3", "/m/-x.rm"}), "/m/\0a.mpg\0b c.mp3\0-x.rm"s);
-  const NameList back = ParseNameList(NameListOfChosen({"/m/a.mpg", "/m/b c.mp3"}));
+  using Lists = std::vector<std::string>;
+  EXPECT_EQ(NameListsOfChosen({}), Lists{});
+  EXPECT_EQ(NameListsOfChosen({"/m/a.mpg"}), Lists{"/m/a.mpg"});
+  EXPECT_EQ(NameListsOfChosen({"/m/a.mpg", "/m/b c.mp3", "/m/-x.rm"}), Lists{"/m/\0a.mpg\0b c.mp3\0-x.rm"s});
+  EXPECT_EQ(NameListsOfChosen({"/m/a.mpg", "/n/b.mpg", "/n/c.mpg", "/m/d.mpg"}),
+            (Lists{"/m/\0a.mpg"s, "/n/\0b.mpg\0c.mpg"s, "/m/\0d.mpg"s}));
+  const NameList back = ParseNameList(NameListsOfChosen({"/m/a.mpg", "/m/b c.mp3"}).front());
   EXPECT_EQ(back.folder, "/m/");
   EXPECT_EQ(back.names, (std::vector<std::string>{"a.mpg", "b c.mp3"}));
 }

@@ -5,9 +5,12 @@
 #include "editing/import_state.h"
 
 #include "base/folders.h"
+#include "platform/cd/cd.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/mci/mci.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/mediaplayer/simulation.h"
+#include "platform/realplayer/realplayer.h"
 #include "playback/interim_calls.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
@@ -19,6 +22,7 @@
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QListWidget>
 #include <QMenu>
 #include <gtest/gtest.h>
@@ -81,6 +85,8 @@ TEST_F(ImportWindow, FilesChosenInTheDialogBecomeEntriesInItsOrder) {
   const std::vector<std::string> chosen = {File("b clip.mpg"), File("a tone.mp3", sound), File("-c.avi")};
   dlg_->queueOpen(dialogs::FileDialogResult{chosen, 2});
   gSettings.CDAutoAnim(true);
+  // The program folder is a hidden data folder: the dialog opens in the home folder instead.
+  gSettings.LoadFrom(ProgramFolderText());
   f.AddMoviesm("");
 
   const auto* open = Last("Open");
@@ -89,6 +95,7 @@ TEST_F(ImportWindow, FilesChosenInTheDialogBecomeEntriesInItsOrder) {
   EXPECT_EQ(open->request.filter, editing::AddFilterText());
   EXPECT_EQ(open->request.filterIndex, 2);
   EXPECT_TRUE(open->request.multiSelect);
+  EXPECT_EQ(open->request.initialFolder, QDir::homePath().toStdString() + "/");
 
   ASSERT_EQ(gMovies.Count(), 5);
   ASSERT_EQ(f.filList->count(), 5);
@@ -122,6 +129,10 @@ TEST_F(ImportWindow, FilesChosenInTheDialogBecomeEntriesInItsOrder) {
   EXPECT_TRUE(f.filList->isEnabled());
   EXPECT_TRUE(f.isEnabled());
   EXPECT_TRUE(Boxes().empty());
+  // The next dialog opens where the last names came from.
+  dlg_->queueOpen(std::nullopt);
+  f.AddMoviesm("");
+  EXPECT_EQ(Last("Open")->request.initialFolder, Folder());
 }
 
 TEST_F(ImportWindow, ACancelledDialogTakesTheErrorExit) {
@@ -222,6 +233,59 @@ TEST_F(ImportWindow, AddressesAreClassifiedByTheirKindAndTheCaller) {
     EXPECT_FALSE(gAddingWebPage);
   }
   EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(ImportWindow, ALocalRealMediaFileIsMeasuredByTheRealMediaControl) {
+  FrmFileOpen& f = MainForm();
+  media::sim::Clip real;
+  real.duration = 3.5;
+  File("show.rm", real);
+  // A clip whose length never becomes known: the wait gives up within its budget.
+  media::sim::Clip endless;
+  endless.durationDelayMs = -1;
+  File("endless.rm", endless);
+  f.RMEndCount = 4;
+  const int64_t before = world_.now();
+  f.AddMoviesm(Folder() + "\0"s + "show.rm" + "\0"s + "endless.rm");
+  ASSERT_EQ(gMovies.Count(), 4);
+  EXPECT_TRUE(gMovies.Item(3).IsTrueRM());
+  EXPECT_EQ(gMovies.Item(3).DurationTime().toString(), "3.5");
+  EXPECT_TRUE(gMovies.Item(4).IsTrueRM());
+  EXPECT_EQ(gMovies.Item(4).DurationTime().toString(), "0");
+  EXPECT_EQ(f.RMEndCount, 0);
+  // About ten seconds of (virtual) waiting at most, whatever the count of polls.
+  EXPECT_LE(world_.now() - before, 12000);
+}
+
+TEST_F(ImportWindow, ACdTrackGetsItsLengthAndTheDiscIsIdentifiedAfterTheLastName) {
+  FrmFileOpen& f = MainForm();
+  cd::ScopedSimulation discs;
+  // Three tracks: 4:12, 1:00 and 0:30.
+  cd::SimulatedDisc disc;
+  disc.trackStartFrames = {150, 150 + 252 * 75, 150 + 312 * 75};
+  disc.leadOutFrame = 150 + 342 * 75;
+  discs->addDrive("/sim/cd0/", disc);
+  {
+    mci::ScopedSimulation clock;
+    f.CDIdentTried = true;
+    f.AddMoviesm("/sim/cd0\0Track01.cda\0Track02.cda"s);
+    ASSERT_EQ(gMovies.Count(), 4);
+    const Movie& t = gMovies.Item(3);
+    EXPECT_EQ(t.MovieName(), "Track01.cda");
+    EXPECT_EQ(t.Path(), "/sim/cd0/");
+    EXPECT_EQ(t.DurationTime().toString(), "04m 12");
+    EXPECT_EQ(t.LoopEnd().toString(), "04m 12");
+    EXPECT_EQ(t.DurationFrames().toString(), "N/A");
+    EXPECT_EQ(t.Resolution().toString(), "N/A");
+    EXPECT_EQ(t.Size(), "N/A");
+    EXPECT_EQ(gMovies.Item(4).DurationTime().toString(), "01m 00");
+    // The identification ran (it sets the window's flag) once the names were done.
+    EXPECT_TRUE(f.CDIdentTried);
+    EXPECT_TRUE(gCDIdentDone);
+    EXPECT_TRUE(Boxes().empty());
+    UnloadMainForm();
+    mci::Reset();
+  }
 }
 
 TEST_F(ImportWindow, TheDefaultZoomGoesToMediaPlayerEntriesOnly) {

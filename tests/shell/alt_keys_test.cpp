@@ -58,7 +58,7 @@ TEST_F(Shell, OnAnEmptyCollectionAltOOpensAndOtherLettersAddMedia) {
   dlg_->calls.clear();
   f.Form_KeyUp('S', shell::AltKey);
   ASSERT_EQ(Count("Open"), 1);
-  EXPECT_EQ(dlg_->calls.back().prompt, "Add Media to Collection");
+  EXPECT_EQ(dlg_->calls.back().prompt, "Add Media to Collection - Use Shift Extend to add many clips.");
   f.Form_KeyUp('O', shell::AltKey);
   f.Form_KeyUp('O', 0);
   EXPECT_EQ(Count("Open"), 3);
