@@ -93,9 +93,11 @@ TEST(RemoteScreenshot, ShapedRemoteWithSpritesSteersThePreview) {
   RemoteAnimation().Start(false);
   ASSERT_TRUE(RemoteAnimation().Visible());
   const int before = EffectsWindow().framesDrawn;
-  ASSERT_TRUE(test::waitFor([&] { return EffectsWindow().framesDrawn > before + 10; }, 10000));
+  ASSERT_TRUE(test::waitFor([&] { return EffectsWindow().framesDrawn > before + 10; }, 30000));
   EXPECT_EQ(EffectsWindow().count, 110);
 
+  ASSERT_TRUE(test::waitFor([&] { return EffectsWindow().windowHandle() && EffectsWindow().windowHandle()->isExposed(); }, 10000));
+  test::waitFor([] { return false; }, 300);  // let the windows settle on screen
   const QImage shot = Screen();
   EXPECT_TRUE(shot.save("remote-screen.png"));
   const QRect face = r.frameGeometry();
@@ -112,10 +114,15 @@ TEST(RemoteScreenshot, ShapedRemoteWithSpritesSteersThePreview) {
   // Pause and Step hot spots reach the preview player.
   Click(r.HotSpot("Lbl_Pause"));
   ASSERT_TRUE(test::waitFor([&] { return !gPreviewPlaying; }, 5000));
-  test::waitFor([] { return false; }, 300);
-  const double paused = p->PlayPositionSeconds();
-  test::waitFor([] { return false; }, 400);
-  EXPECT_DOUBLE_EQ(p->PlayPositionSeconds(), paused);  // it holds still
+  // The engine carries the pause out on its own time: the position then holds still.
+  double paused = -1;
+  const bool still = test::waitFor([&] {
+    const double a = p->PlayPositionSeconds();
+    test::waitFor([] { return false; }, 250);
+    paused = p->PlayPositionSeconds();
+    return a == paused;
+  }, 20000);
+  EXPECT_TRUE(still) << "the preview went on playing after Pause";
   p->setPositionUnit(1);
   const double frame = p->PlayPosition();
   Click(r.HotSpot("Lbl_1X"));

@@ -484,5 +484,28 @@ TEST_F(RemoteWindowTest, OnAnEmptyCollectionTheTransportButtonsOpenTheAddDialog)
   }
 }
 
+TEST_F(RemoteWindowTest, ShowSliderWithoutAShowTogglesOnlyTheMainSliderAndTheReadoutStopsItself) {
+  StartOn({"clip.mpg", "clip.avi"});
+  FrmFileOpen& f = MainForm();
+  FrmControl& r = RemoteWindow();
+  r.Show();
+  EXPECT_TRUE(r.Timer1.isActive());
+  r.Timer1_Timer();  // no show on the cover window: the readout switches itself off
+  EXPECT_FALSE(r.Timer1.isActive());
+  const bool slider = f.Checked(menus::mnu_ShowSlider);
+  r.Lbl_ShowSlider_Click();
+  EXPECT_EQ(f.Checked(menus::mnu_ShowSlider), !slider);
+  EXPECT_FALSE(r.Timer1.isActive());
+  EXPECT_FALSE(r.Lbl_Tim->isVisible());
+  // During a cover show the readout and its timer switch together.
+  Cover().Show();
+  r.Lbl_ShowSlider_Click();
+  EXPECT_TRUE(r.Timer1.isActive());
+  EXPECT_TRUE(r.Lbl_Tim->isVisible());
+  r.Lbl_ShowSlider_Click();
+  EXPECT_FALSE(r.Timer1.isActive());
+  EXPECT_FALSE(r.Lbl_Tim->isVisible());
+}
+
 }  // namespace
 }  // namespace vyro
