@@ -1,8 +1,45 @@
 #include "remote/remote_part.h"
 
+#include "remote/effects.h"
+#include "remote/frm_control.h"
+#include "remote/interim_show.h"
+#include "remote/remote_state.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
 #include "shell/windows.h"
+
+#include <QCoreApplication>
+
+namespace vyro {
+
+bool gRemoteRepeat = false;
+bool gNoLevelMeter = false;
+
+void ResetRemoteWindows() {
+  DropAnimationWindows();
+  DropRemoteWindow();
+}
+
+void RemoteWindowsEndWithTheApplication() {
+  static const bool registered = [] {
+    qAddPostRoutine([] {
+      ResetRemoteWindows();
+      ResetInterimShow();
+    });
+    return true;
+  }();
+  (void)registered;
+}
+
+void ResetRemoteState() {
+  ResetRemoteWindows();
+  gRemoteRepeat = false;
+  gNoLevelMeter = false;
+  ResetInterimShow();
+  UnloadCover();
+}
+
+}  // namespace vyro
 
 namespace vyro::remote {
 
@@ -11,11 +48,11 @@ RemotePart::RemotePart(FrmFileOpen& window) : w_(window) {}
 void RemotePart::Connect() {}
 
 void RemotePart::StopAnimations(bool animationMenuChecked) {
-  if (RemoteAnimation().Visible()) {
+  if (EffectsWindowMade() && RemoteAnimation().Visible()) {
     RemoteAnimation().Stopit();
     w_.SetChecked(menus::mnu_AniRC, animationMenuChecked);
   }
-  if (Clouds().Visible()) {
+  if (CloudsWindowMade() && Clouds().Visible()) {
     Clouds().EmptyPlayer();
     Clouds().Hide();
   }

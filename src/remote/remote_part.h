@@ -5,8 +5,8 @@ namespace vyro {
 class FrmFileOpen;
 namespace remote {
 
-// The remote control panel as the main window reaches it: stopping its animations. Its windows are
-// the stand-ins of shell/windows.h until the panel is built (interim_remote.cpp).
+// The remote control panel as the main window reaches it: stopping its animations. Its windows
+// (FrmControl, Effects, Form1) are made on first use through shell/windows.h.
 class RemotePart : public QObject {
  public:
   explicit RemotePart(FrmFileOpen& window);

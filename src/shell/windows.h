@@ -2,9 +2,8 @@
 #include <string>
 
 // The other windows the shell shows, hides and asks about. The remote control, its animation
-// window and its clouds window belong to the remote control's part of the program; until it is
-// built they are stand-ins that keep only what the shell reads of them.
-#include <string>
+// window and its clouds window are built by the remote control's part of the program (src/remote),
+// which defines RemoteControl(), RemoteAnimation() and Clouds(): each loads its window on first use.
 
 namespace vyro {
 
@@ -24,43 +23,58 @@ class SubWindow {
   int shows_ = 0;
 };
 
-// FrmControl: the remote control window.
+// FrmControl: the remote control window (src/remote). Left, Top and Height are its place and
+// height in twips, read and set like fields.
 class RemoteControlWindow : public SubWindow {
  public:
-  void Show() override {
-    ++shows_;
-    visible_ = true;
-  }
-  double Left = 0, Top = 0, Height = 3000;
-  // The remote's transport buttons, as far as the main window's key table uses them: interim, they
-  // act on the main window's preview (remote/interim_remote.cpp).
-  void Lbl_Pause_Click();
-  void Lbl_Play_Click();
-  void Rew1();
-  void Adv1();
-  void Lbl_Rew5_Click();
-  void Lbl_5X_Click();
-  void Lbl_20_Click();
-  void Lbl_50_Click();
-  void Lbl_025_Click();
-  void Lbl_Mute_Click();
-  void Lbl_PrevMov_Click();
-  void Lbl_NextMov_Click();
-  // The animation hot spot: starts the animation that suits the current entry.
-  void Lbl_AniRC_Click();
+  class TwipsValue {
+   public:
+    TwipsValue(RemoteControlWindow* w, int which) : w_(w), which_(which) {}
+    operator double() const { return w_->GetTwips(which_); }
+    TwipsValue& operator=(double v) {
+      w_->SetTwips(which_, v);
+      return *this;
+    }
+    TwipsValue& operator=(const TwipsValue& o) { return *this = double(o); }
+
+   private:
+    RemoteControlWindow* w_;
+    int which_;
+  };
+  enum { kLeft, kTop, kHeight };
+  RemoteControlWindow() = default;
+  RemoteControlWindow(const RemoteControlWindow&) = delete;
+  RemoteControlWindow& operator=(const RemoteControlWindow&) = delete;
+  TwipsValue Left{this, kLeft}, Top{this, kTop}, Height{this, kHeight};
+  virtual double GetTwips(int which) const = 0;
+  virtual void SetTwips(int which, double v) = 0;
+  // The remote's commands that the main window's keys share.
+  virtual void Lbl_Pause_Click() = 0;
+  virtual void Lbl_Play_Click() = 0;
+  virtual void Rew1() = 0;
+  virtual void Adv1() = 0;
+  virtual void Lbl_Rew5_Click() = 0;
+  virtual void Lbl_5X_Click() = 0;
+  virtual void Lbl_20_Click() = 0;
+  virtual void Lbl_50_Click() = 0;
+  virtual void Lbl_025_Click() = 0;
+  virtual void Lbl_Mute_Click() = 0;
+  virtual void Lbl_PrevMov_Click() = 0;
+  virtual void Lbl_NextMov_Click() = 0;
+  // The animation selector (also the Animate the Remote Control command's).
+  virtual void Lbl_AniRC_Click() = 0;
 };
 // Effects: the remote control's animation window.
 class RemoteAnimationWindow : public SubWindow {
  public:
-  void Start(bool Movie);  // runs while the remote control shows (with the clouds window for Movie)
-  void Stopit();  // stops and hides the animation unless the clouds window shows
+  virtual void Start(bool Movie) = 0;  // the sprites beside a visible remote, or the clouds clip
+  virtual void Stopit() = 0;  // stops and hides the sprites unless the clouds window shows
 };
 // Form1: the clouds clip window.
 class CloudsWindow : public SubWindow {
  public:
-  void EmptyPlayer() {}
+  virtual void EmptyPlayer() = 0;  // empties its player's file name
 };
-
 // frmCover: the show's cover window over the main window, with its player Med_Saver. Interim
 // (src/playback/interim_dispatch_calls.cpp) until the show builds it: only what the preview reads.
 class CoverWindow : public SubWindow {
@@ -95,7 +109,5 @@ RemoteControlWindow& RemoteControl();
 RemoteAnimationWindow& RemoteAnimation();
 CloudsWindow& Clouds();
 WebWindow& frmVyroWeb();
-// Puts the stand-in windows back in their state at program start (tests).
-void ResetSubWindows();
 
 }  // namespace vyro

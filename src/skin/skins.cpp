@@ -124,7 +124,7 @@ void SkinPart::skins(int16_t Defaultskin, int16_t Rebuildbuts, std::string SkinP
       icon.Connecting(false, false);
       icon.hide();
       gSkinLoading = false;
-      if (restartAnimation) RemoteAnimation().Show();
+      if (restartAnimation) RemoteAnimation().Start(false);
       return;
     }
     if (dialogRoad) {
@@ -152,7 +152,7 @@ void SkinPart::skins(int16_t Defaultskin, int16_t Rebuildbuts, std::string SkinP
     if (hasFile()) w_.Med_Preview->StartPlayback();
     icon.hide();
     gSkinLoading = false;
-    if (restartAnimation) RemoteAnimation().Show();
+    if (restartAnimation) RemoteAnimation().Start(false);
     w_.update();
     return;
   } catch (const SkinCancelled&) {

@@ -236,7 +236,7 @@ void TransportPart::ShowSliderStuff(bool ReSizeMarks) {
   }
   w_.Timer6.stop();
   auto restore = [&] {
-    if (effectsStopped) RemoteAnimation().Show();
+    if (effectsStopped) RemoteAnimation().Start(false);
     w_.Timer6.start();
   };
   auto hideSlider = [&] {

@@ -1,4 +1,6 @@
 // One reset puts every folder's program-wide values back to their start state.
+#include "platform/dialogs/dialogs.h"
+#include "platform/mixer/mixer.h"
 #include "playback/playback_state.h"
 #include "settings_windows/settings_windows_state.h"
 #include "shell/program_state.h"
@@ -38,6 +40,9 @@ TEST(ProgramState, OneResetPutsEveryFoldersValuesBack) {
   gStripColour = 2;
   gStartupToolFrame = 3;
   gCurMovieIdx = 4;
+  // The remote loads as it shows: its boxes and the mixer are simulated.
+  dialogs::ScopedSimulation dlg;
+  mixer::ScopedSimulation mix;
   RemoteControl().Show();
   RemoteAnimation().Show();
   Clouds().Show();

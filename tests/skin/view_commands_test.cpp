@@ -232,7 +232,10 @@ TEST_F(ViewCommands, AnimateTheRemoteInMiniModeOrDuringAShowOnlyStopsTheAnimatio
   f.SetChecked(menus::mnu_AniRC, false);
   Click(menus::mnu_AniRC);
   EXPECT_TRUE(f.Checked(menus::mnu_AniRC));
-  EXPECT_TRUE(RemoteAnimation().Visible());
+  // On a video entry the remote's selector says the animations are for CD audio and MP3 only.
+  EXPECT_EQ(Count("MsgBox"), 1);
+  EXPECT_FALSE(RemoteAnimation().Visible());
+  RemoteAnimation().Show();
 
   gMiniMode = true;
   Clouds().Show();

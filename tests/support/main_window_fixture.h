@@ -7,6 +7,7 @@
 #include "base/twips.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/simulation.h"
+#include "platform/mixer/mixer.h"
 #include "platform/process/process.h"
 #include "platform/singleinstance/singleinstance.h"
 #include "shell/frm_file_open.h"
@@ -76,6 +77,8 @@ class ShellFixture : public ::testing::Test {
   QByteArray previousRuntime_;
   dialogs::ScopedSimulation dlg_;
   process::ScopedSimulation proc_;
+  // The sound card's mixer: it opens and has no lines, unless a test scripts some.
+  mixer::ScopedSimulation mixer_;
   media::sim::World world_;
 };
 

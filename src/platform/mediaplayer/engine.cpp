@@ -2,6 +2,8 @@
 
 #include "platform/mediaplayer/mpv_engine.h"
 
+#include <set>
+
 namespace vyro::media {
 
 namespace {
@@ -9,7 +11,22 @@ EngineFactory& factorySlot() {
   static EngineFactory f;
   return f;
 }
+// Every engine alive, for the level meter (all on the user-interface thread).
+std::set<const Engine*>& liveEngines() {
+  static std::set<const Engine*> engines;
+  return engines;
+}
 }  // namespace
+
+Engine::Engine() { liveEngines().insert(this); }
+Engine::~Engine() { liveEngines().erase(this); }
+
+std::optional<double> PlayingPeakDecibels() {
+  std::optional<double> peak;
+  for (const Engine* e : liveEngines())
+    if (std::optional<double> db = e->peakDecibels(); db && (!peak || *db > *peak)) peak = db;
+  return peak;
+}
 
 std::unique_ptr<Engine> createEngine() {
   if (factorySlot()) return factorySlot()();

@@ -39,7 +39,8 @@ class Engine : public QObject {
  public:
   enum class LoadState { Empty, Opening, Loaded, Failed };
 
-  ~Engine() override = default;
+  Engine();
+  ~Engine() override;
 
   // Starts opening a local path or an address, paused at its start. Returns at once.
   virtual void open(const QString& source) = 0;
@@ -99,6 +100,9 @@ class Engine : public QObject {
   // start at once do nothing.
   virtual void prepare() {}
   virtual bool preparing() const { return false; }
+  // The peak level (dBFS) of the sound the engine plays now; nullopt while it plays nothing or
+  // cannot measure it.
+  virtual std::optional<double> peakDecibels() const { return std::nullopt; }
 
  signals:
   void opened();                 // the clip is loaded; info() is valid
@@ -119,6 +123,9 @@ std::unique_ptr<Engine> createEngine();
 EngineFactory setEngineFactory(EngineFactory factory);
 // Whether a factory other than libmpv's is installed (the simulation).
 bool customEngineFactory();
+
+// The highest peak level (dBFS) among the engines that play now; nullopt when none plays sound.
+std::optional<double> PlayingPeakDecibels();
 
 // Whether a source may be opened at all: a local file name, or an address whose scheme is http,
 // https, mms, rtsp or rtmp (any letter case). Everything else (other schemes, the backend's own

@@ -914,12 +914,32 @@ void MpvEngine::applyAudioFilter() {
                 .arg(left, 0, 'f', 6)
                 .arg(right, 0, 'f', 6);
   }
+  // The level meter: the peak of each block of sound, read back by peakDecibels().
+  if (!graph.isEmpty()) graph += QLatin1Char(',');
+  graph += QStringLiteral("@meter:lavfi=[astats=metadata=1:reset=1]");
   if (graph == audioFilter_) return;
   // While a clip opens libmpv may wait for its first frame to be drawn on this thread: the
   // filter follows once the first picture is on show (finishOpen).
   if (state_ == LoadState::Opening) return;
   audioFilter_ = graph;
   mpv_set_property_string(mpv_, "af", graph.toUtf8().constData());
+}
+
+std::optional<double> MpvEngine::peakDecibels() const {
+  if (!mpv_ || state_ != LoadState::Loaded || paused() || atEnd() || muted_) return std::nullopt;
+  mpv_node node;
+  if (mpv_get_property(mpv_, "af-metadata/meter", MPV_FORMAT_NODE, &node) < 0) return std::nullopt;
+  std::optional<double> db;
+  if (node.format == MPV_FORMAT_NODE_MAP)
+    for (int i = 0; i < node.u.list->num; ++i)
+      if (std::strcmp(node.u.list->keys[i], "lavfi.astats.Overall.Peak_level") == 0 &&
+          node.u.list->values[i].format == MPV_FORMAT_STRING) {
+        bool ok = false;
+        const double v = QString::fromUtf8(node.u.list->values[i].u.string).toDouble(&ok);
+        if (ok) db = v;  // "-inf" for silence does not parse: no level
+      }
+  mpv_free_node_contents(&node);
+  return db;
 }
 
 int MpvEngine::bufferingPercent() const { return state_ == LoadState::Loaded ? buffering_ : (isAddress(source_) ? buffering_ : 100); }

@@ -121,6 +121,7 @@ class MpvEngine : public Engine {
   // The raw handle (libmpv started), for the benchmark that compares against direct libmpv
   // calls and for tests that read properties the interface does not carry.
   mpv_handle* handle();
+  std::optional<double> peakDecibels() const override;
 
  private:
   // A libmpv core made and initialised with the engine's options, or nullptr and why not. Runs on
