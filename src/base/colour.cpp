@@ -1,6 +1,5 @@
 #include "base/colour.h"
 
-#include <QColor>
 #include <charconv>
 #include <cstdio>
 
@@ -40,12 +39,5 @@ std::string ColourHexText(int32_t colour) {
   std::snprintf(buf, sizeof buf, "&H%08X&", static_cast<unsigned>(static_cast<uint32_t>(colour)));
   return buf;
 }
-
-QColor ToQColor(int32_t colour) {
-  const uint32_t c = static_cast<uint32_t>(colour);
-  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
-}
-
-int32_t FromQColor(const QColor& c) { return Rgb(c.red(), c.green(), c.blue()); }
 
 }  // namespace vyro

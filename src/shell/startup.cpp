@@ -240,6 +240,16 @@ bool RestReady() {
   return !MainFormLoaded() || !MainForm().Med_Preview->engine()->preparing();
 }
 
+// The local clip the preview opens first when the start has no start-up clip (the entry the
+// "preview" step shows, when the preview player shows it), or "": the engine opens it ahead.
+std::string FirstPreviewClip() {
+  if (gMovies.Count() == 0 || !Trim(gSettings.DefaultStartupVid()).empty()) return {};
+  const Movie& m = gMovies.Item(gCmdLineStartFile.empty() ? 1 : gMovies.Count());
+  const std::string name = m.Path() + m.MovieName();
+  if (m.IsTrueRM() || m.IsHTML() || name.find("://") != std::string::npos) return {};
+  return name;
+}
+
 // Looks for the answers every few milliseconds while the rest of the start waits for them, and
 // runs the rest from the event loop when they have come.
 QTimer& RestPoll() {
@@ -426,7 +436,8 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
     // libmpv takes a good part of a second to load: the probe goes on beside the event loop, and
     // so does the start of the player that shows the first clip.
     if (!gRealPlayerAvailable.settled()) gRealPlayerAvailable.await(BackgroundProbeNow());
-    if (gMovies.Count() > 0 || !Trim(gSettings.DefaultStartupVid()).empty()) f.Med_Preview->engine()->prepare();
+    if (gMovies.Count() > 0 || !Trim(gSettings.DefaultStartupVid()).empty())
+      f.Med_Preview->engine()->prepare(QString::fromStdString(FirstPreviewClip()));
   });
   // Answers at hand (the probe read already, or one that runs where it is read) are taken now.
   pendingRest = [window = &f, warningPending] { RestOfStart(*window, warningPending); };

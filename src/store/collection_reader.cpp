@@ -27,7 +27,7 @@
 #include "store/error_log.h"
 #include "store/file_analysis.h"
 #include "store/main_window.h"
-#include "store/message_window.h"
+#include "store/message_calls.h"
 #include "store/mod_file.h"
 
 // The reader of the collection file: single keys and sections, the checks of a file's "[Vyro]"

@@ -9,7 +9,7 @@
 #include "base/folders.h"
 #include "platform/dialogs/dialogs.h"
 #include "store/error_log_settings.h"
-#include "store/message_window.h"
+#include "store/message_calls.h"
 
 namespace fs = std::filesystem;
 

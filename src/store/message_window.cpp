@@ -23,8 +23,6 @@ bool gMovQuestionOff = false;
 
 namespace {
 
-ScopedMessageCapture* g_capture = nullptr;
-
 QRect TwipsRect(int left, int top, int width, int height) {
   return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
 }
@@ -241,21 +239,10 @@ void QuestionFrm::Command2_Click() {
   hide();
 }
 
-// ---- Capture ------------------------------------------------------------------------------------
+// ---- Showing ------------------------------------------------------------------------------------
 
-ScopedMessageCapture::ScopedMessageCapture() : previous_(g_capture) { g_capture = this; }
-ScopedMessageCapture::~ScopedMessageCapture() { g_capture = previous_; }
-
-// ---- SubMain ------------------------------------------------------------------------------------
-
-namespace SubMain {
-
-void ShowMessageWindow(const std::string& message, const std::string& caption, const std::string& heading,
-                       int16_t modeless) {
-  if (g_capture) {
-    g_capture->shown.push_back({message, caption, heading, modeless == 0});
-    return;
-  }
+void ShowFrmMsg(const std::string& message, const std::string& caption, const std::string& heading,
+                int16_t modeless) {
   if (!HaveWidgets()) {
     // No screen to show it on (a tool run without a window system): say it on standard error.
     std::cerr << heading << "\n" << message << std::endl;
@@ -276,19 +263,4 @@ void ShowMessageWindow(const std::string& message, const std::string& caption, c
   }
 }
 
-void PromptCodecDownload(const std::string& name, const std::string& errorText) {
-  if (errorText == "Failed to set the property on this stream.") return;
-  const std::string text = "An error has occurred while trying to load the Movie - <" + name + ">" + "\r\n" +
-                           "The most probable cause of this error is that the CODEC required to play " + "\r\n" +
-                           "this Movie is not installed on this Computer." + "\r\n" +
-                           " If you wish, Vyro can now connect to the Internet and attempt to download this CODEC. " +
-                           "\r\n" + "Do you wish Vyro to Download the Codec " + "\r\n";
-  if (dialogs::MsgBox(text, dialogs::YesNo, "Vyro Warning - Download CODEC ") != dialogs::Yes) return;
-  if (MainWindow* w = TheMainWindow()) {
-    w->Med_Preview_Pause();
-    w->Med_Preview_SetAutoCodecDownload(true);
-  }
-}
-
-}  // namespace SubMain
 }  // namespace vyro

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "store/message_calls.h"
+
 class QCheckBox;
 class QPushButton;
 
@@ -77,32 +79,9 @@ class QuestionFrm : public QDialog {
   void showEvent(QShowEvent* e) override;
 };
 
-namespace SubMain {
-// Fills and shows the message window: modal (returns when it is left) when `modeless` is 0, else
-// not modal (returns at once).
-void ShowMessageWindow(const std::string& message, const std::string& caption, const std::string& heading,
-                       int16_t modeless);
-// Offers to fetch a missing codec after the preview player failed to load the entry `name`.
-void PromptCodecDownload(const std::string& name, const std::string& errorText);
-}  // namespace SubMain
-
-// What a message window showed, for tests and for programs without a screen.
-struct MessageWindowShown {
-  std::string message, caption, heading;
-  bool modal = true;
-};
-// While one exists, SubMain::ShowMessageWindow records each window here instead of showing it
-// (a modal one is left at once, as if continued). Nests; the innermost records.
-class ScopedMessageCapture {
- public:
-  ScopedMessageCapture();
-  ~ScopedMessageCapture();
-  ScopedMessageCapture(const ScopedMessageCapture&) = delete;
-  ScopedMessageCapture& operator=(const ScopedMessageCapture&) = delete;
-  std::vector<MessageWindowShown> shown;
-
- private:
-  ScopedMessageCapture* previous_;
-};
+// Shows the message window on the screen (no screen: the message goes to standard error). Put
+// behind SubMain::ShowMessageWindow in every program that links this library.
+void ShowFrmMsg(const std::string& message, const std::string& caption, const std::string& heading,
+                int16_t modeless);
 
 }  // namespace vyro

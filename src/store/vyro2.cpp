@@ -1,6 +1,5 @@
 #include "store/vyro2.h"
 
-#include <QFont>
 #include <cstring>
 
 #include "store/error_log.h"
@@ -13,15 +12,16 @@ std::string Vyro2::ProgramVersion() const {
 }
 
 Variant Vyro2::TextFont() const {
-  if (textFontLink_) return Variant(textFontLink_->family().toStdString());
+  if (textFontLink_ && textFontFamily_) return Variant(textFontFamily_());
   return TextFont_;
 }
 
 void Vyro2::AfterSet_Custom(const char* name) {
-  if (std::strcmp(name, "TextFont") == 0) textFontLink_.reset();
+  if (std::strcmp(name, "TextFont") == 0) {
+    textFontLink_.reset();
+    textFontFamily_ = nullptr;
+  }
 }
-
-void Vyro2::LinkTextFont(std::shared_ptr<const QFont> font) { textFontLink_ = std::move(font); }
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,7 +86,8 @@ class Vyro2 {
 
   // TextFont may follow a font object of the information window: while linked, TextFont reads
   // the font's family name, so a later change of that font shows at once. Setting TextFont
-  // through its setter ends the link.
+  // through its setter ends the link. (Defined with the store's windows, in `store`: reading a
+  // font needs QtGui.)
   void LinkTextFont(std::shared_ptr<const QFont> font);
   const std::shared_ptr<const QFont>& TextFontLink() const { return textFontLink_; }
 
@@ -106,6 +108,7 @@ class Vyro2 {
   VYRO_VYRO2_PROPERTIES(VYRO_FIELD)
 #undef VYRO_FIELD
   std::shared_ptr<const QFont> textFontLink_;
+  std::function<std::string()> textFontFamily_;  // the linked font's family name
 };
 
 // The settings object's error module.

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
+#include "platform/mediaplayer/simulation.h"
 #include "platform/profile/profile.h"
 #include "platform/singleinstance/singleinstance.h"
 #include "shell/frm_file_open.h"
@@ -213,6 +214,41 @@ TEST_F(Shell, StartWithACollectionPreviewsTheFirstEntry) {
   EXPECT_EQ(f.Med_Preview->ClipSource().toStdString(), (media_ / "clip.mpg").string());
   EXPECT_FALSE(RemoteControl().Visible());
   EXPECT_FALSE(shell::AnyChanged());
+}
+
+TEST_F(Shell, TheStartOpensThePreviewsFirstClipAheadAndNothingElse) {
+  // The preview's engine opens the clip the start previews first beside the event loop: a local
+  // entry the preview player shows; nothing when a start-up clip (or the command line's file)
+  // plays first.
+  struct Case {
+    const char* name;
+    std::vector<std::string> media;
+    std::string startupClip;
+    std::vector<std::string> args;
+    std::string ahead;  // "" when nothing is opened ahead
+  };
+  const std::string clip = (media_ / "clip.mpg").string(), avi = (media_ / "clip.avi").string();
+  for (const Case& c : {Case{"first entry", {"clip.mpg", "tone.mp3"}, "", {}, clip},
+                        Case{"the command line's file, which plays as the start-up clip", {"clip.mpg"}, "", {avi}, ""},
+                        Case{"a start-up clip", {"clip.mpg"}, "clock.m1v", {}, ""}}) {
+    SCOPED_TRACE(c.name);
+    WriteCollection(c.media, c.startupClip);
+    ASSERT_FALSE(Start(c.args));
+    auto* engine = dynamic_cast<media::sim::SimEngine*>(MainForm().Med_Preview->engine());
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->preparedClip().toStdString(), c.ahead);
+    // The next start from scratch, as the fixture's own.
+    SubMain::FinishWriteBacks();
+    UnloadMainForm();
+    UnloadIconForm();
+    Messenger().close();
+    SetMainWindow(nullptr);
+    ResetProgramState();
+    gMovies.Clear();
+    gSettings = Vyro2();
+    gCollFile.clear();
+    gStartupPending = false;
+  }
 }
 
 TEST_F(Shell, AMediaFileOnTheCommandLinePlaysFirstAndStaysLast) {

@@ -2,8 +2,10 @@
 
 #include "platform/backend_slot.h"
 
-#include <QPointer>
-#include <QWidget>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
 
 #include <algorithm>
 #include <cctype>
@@ -15,18 +17,46 @@
 
 namespace vyro::dialogs {
 
-std::unique_ptr<Backend> MakeQtBackend();  // qt_dialogs.cpp
-
 namespace {
 
-platform::BackendSlot<Backend>& slot() {
-  static platform::BackendSlot<Backend> s(MakeQtBackend);
-  return s;
+std::atomic<RealBackendMaker>& realMaker() {
+  static std::atomic<RealBackendMaker> maker{nullptr};
+  return maker;
 }
 
-QPointer<QWidget>& parentSlot() {
-  static QPointer<QWidget> p;
-  return p;
+// The backend of a program without the Qt dialogs: a box is written to standard error and takes
+// its default button, a dialog is cancelled, and the end is the process's end.
+class TextBackend : public Backend {
+ public:
+  Answer messageBox(const std::string& prompt, int32_t style, const std::string& title) override {
+    const BoxLayout l = LayoutOfStyle(style);
+    std::cerr << title << "\n" << prompt << std::endl;
+    return l.buttons[size_t(l.defaultIndex)];
+  }
+  std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<FileDialogResult> openFile(const FileDialogRequest&) override { return std::nullopt; }
+  std::optional<FileDialogResult> saveFile(const FileDialogRequest&) override { return std::nullopt; }
+  std::optional<int32_t> chooseColour(int32_t) override { return std::nullopt; }
+  std::optional<FontChoice> chooseFont(const FontChoice&) override { return std::nullopt; }
+  std::optional<std::string> chooseFolder(const std::string&, const std::string&) override { return std::nullopt; }
+  [[noreturn]] void endProgram(int code) override {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::exit(code);
+  }
+};
+
+std::unique_ptr<Backend> MakeRealBackend() {
+  if (RealBackendMaker make = realMaker()) return make();
+  return std::make_unique<TextBackend>();
+}
+
+platform::BackendSlot<Backend>& slot() {
+  static platform::BackendSlot<Backend> s(MakeRealBackend);
+  return s;
 }
 
 const char* const kCancelText = "Cancel was selected.";
@@ -91,8 +121,12 @@ Backend& current() { return slot().current(); }
 void install(std::unique_ptr<Backend> backend) { slot().exchange(std::move(backend)); }
 std::unique_ptr<Backend> exchange(std::unique_ptr<Backend> backend) { return slot().exchange(std::move(backend)); }
 
-void setParentWindow(QWidget* parent) { parentSlot() = parent; }
-QWidget* parentWindow() { return parentSlot().data(); }
+void SetRealBackendMaker(RealBackendMaker maker) { realMaker() = maker; }
+
+std::optional<int> Backend::chooseFromList(const std::string&, const std::string&,
+                                           const std::vector<std::string>&, int) {
+  return std::nullopt;
+}
 
 Answer MsgBox(const std::string& prompt, int32_t style, const std::string& title) {
   return current().messageBox(prompt, style, title);
@@ -301,6 +335,26 @@ std::vector<std::string> SimulatedBackend::messages() const {
   for (auto& c : calls)
     if (c.kind == "MsgBox") out.push_back(c.prompt);
   return out;
+}
+
+std::optional<int> ChooseFromList(const std::string& title, const std::string& prompt,
+                                  const std::vector<std::string>& items, int selected) {
+  return current().chooseFromList(title, prompt, items, selected);
+}
+
+void SimulatedBackend::queueChoice(std::optional<int> row) { choices_.push_back(row); }
+
+std::optional<int> SimulatedBackend::chooseFromList(const std::string& title, const std::string& prompt,
+                                                    const std::vector<std::string>& items, int selected) {
+  calls.push_back({"Choice", prompt, title, 0, {}});
+  choiceLists.push_back(items);
+  if (choices_.empty()) return selected;
+  std::optional<int> row = choices_.front();
+  choices_.erase(choices_.begin());
+  if (row && (*row < 0 || *row >= int(items.size())))
+    throw std::logic_error("scripted row " + std::to_string(*row) + " is not a line of the list \"" +
+                           title + "\"");
+  return row;
 }
 
 }  // namespace vyro::dialogs

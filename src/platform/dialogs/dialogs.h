@@ -86,7 +86,7 @@ class Backend {
   [[noreturn]] virtual void endProgram(int code) = 0;
   // A small window with a caption, a prompt, a list of lines and a "Done" button, `selected`
   // preselected: the row chosen with Done, or nullopt when the window was closed without it.
-  // The default shows a Qt dialog (list_choice.cpp).
+  // The Qt backend shows a Qt dialog (list_choice.cpp); the default is nullopt.
   virtual std::optional<int> chooseFromList(const std::string& title, const std::string& prompt,
                                             const std::vector<std::string>& items, int selected);
 };
@@ -96,9 +96,14 @@ Backend& current();
 void install(std::unique_ptr<Backend> backend);   // nullptr restores the real backend
 // Installs `backend` and hands back the one it replaces (null when the real one was in force).
 std::unique_ptr<Backend> exchange(std::unique_ptr<Backend> backend);
-// The window dialogs are centred on and modal to; may be null.
+// The window dialogs are centred on and modal to; may be null. Defined with the Qt dialogs.
 void setParentWindow(QWidget* parent);
 QWidget* parentWindow();
+// What makes the real backend. Every program that links the Qt dialogs (platform_dialogs) has
+// them put here before main() runs; a program with this layer's core only (platform_dialogs_core)
+// answers boxes on standard error with their default button and cancels every dialog.
+using RealBackendMaker = std::unique_ptr<Backend> (*)();
+void SetRealBackendMaker(RealBackendMaker maker);
 
 // Shorthands used throughout the program.
 Answer MsgBox(const std::string& prompt, int32_t style = OKOnly, const std::string& title = "");

@@ -9,8 +9,8 @@
 
 namespace vyro::dialogs {
 
-std::optional<int> Backend::chooseFromList(const std::string& title, const std::string& prompt,
-                                           const std::vector<std::string>& items, int selected) {
+std::optional<int> ShowListChoice(const std::string& title, const std::string& prompt,
+                                  const std::vector<std::string>& items, int selected) {
   QDialog dialog(parentWindow());
   dialog.setWindowTitle(QString::fromStdString(title));
   auto* layout = new QVBoxLayout(&dialog);
@@ -33,26 +33,6 @@ std::optional<int> Backend::chooseFromList(const std::string& title, const std::
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   int row = list->currentRow();
   return row < 0 ? 0 : row;
-}
-
-std::optional<int> ChooseFromList(const std::string& title, const std::string& prompt,
-                                  const std::vector<std::string>& items, int selected) {
-  return current().chooseFromList(title, prompt, items, selected);
-}
-
-void SimulatedBackend::queueChoice(std::optional<int> row) { choices_.push_back(row); }
-
-std::optional<int> SimulatedBackend::chooseFromList(const std::string& title, const std::string& prompt,
-                                                    const std::vector<std::string>& items, int selected) {
-  calls.push_back({"Choice", prompt, title, 0, {}});
-  choiceLists.push_back(items);
-  if (choices_.empty()) return selected;
-  std::optional<int> row = choices_.front();
-  choices_.erase(choices_.begin());
-  if (row && (*row < 0 || *row >= int(items.size())))
-    throw std::logic_error("scripted row " + std::to_string(*row) + " is not a line of the list \"" +
-                           title + "\"");
-  return row;
 }
 
 }  // namespace vyro::dialogs

@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -22,7 +23,16 @@
 
 namespace vyro::dialogs {
 
+// list_choice.cpp
+std::optional<int> ShowListChoice(const std::string& title, const std::string& prompt,
+                                  const std::vector<std::string>& items, int selected);
+
 namespace {
+
+QPointer<QWidget>& parentSlot() {
+  static QPointer<QWidget> p;
+  return p;
+}
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -237,6 +247,11 @@ class QtBackend : public Backend {
     return QFileInfo(dlg.selectedFiles().front()).absoluteFilePath().toStdString();
   }
 
+  std::optional<int> chooseFromList(const std::string& title, const std::string& prompt,
+                                    const std::vector<std::string>& items, int selected) override {
+    return ShowListChoice(title, prompt, items, selected);
+  }
+
   [[noreturn]] void endProgram(int code) override {
     std::cout.flush();
     std::cerr.flush();
@@ -248,5 +263,8 @@ class QtBackend : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> MakeQtBackend() { return std::make_unique<QtBackend>(); }
+
+void setParentWindow(QWidget* parent) { parentSlot() = parent; }
+QWidget* parentWindow() { return parentSlot().data(); }
 
 }  // namespace vyro::dialogs

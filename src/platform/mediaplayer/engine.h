@@ -96,9 +96,11 @@ class Engine : public QObject {
   // Size of the picture area, so the engine can draw ahead at the size that will be painted.
   virtual void setFrameSize(QSize) {}
   // Starts, on a thread of its own, what the first clip would otherwise wait for on this thread
-  // (the media library's own start); preparing() is true until that has ended. Engines that
-  // start at once do nothing.
-  virtual void prepare() {}
+  // (the media library's own start, and with `firstClip` that clip's opening up to its first
+  // picture); preparing() is true until that has ended. A later open() of the same name takes
+  // the clip opened ahead, and reports its opening (a failure too) as an open of its own would,
+  // on the engine's thread; another name opens as usual. Engines that start at once do nothing.
+  virtual void prepare(const QString& firstClip = QString()) { (void)firstClip; }
   virtual bool preparing() const { return false; }
   // The peak level (dBFS) of the sound the engine plays now; nullopt while it plays nothing or
   // cannot measure it.

@@ -192,16 +192,175 @@ MpvEngine::Core MpvEngine::makeCore(const MpvSettings& settings) {
     mpv_terminate_destroy(core.handle);
     core.handle = nullptr;
     core.error = QString::fromUtf8(mpv_error_string(err));
+    return core;
   }
+  // Decoder and demuxer complaints while a clip opens tell a damaged file. Asked for before any
+  // clip opens, so that a clip opened ahead leaves them in the queue too.
+  mpv_request_log_messages(core.handle, "warn");
+  mpv_observe_property(core.handle, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+  mpv_observe_property(core.handle, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
+  mpv_observe_property(core.handle, kDuration, "duration", MPV_FORMAT_DOUBLE);
+  mpv_observe_property(core.handle, kSeekable, "seekable", MPV_FORMAT_FLAG);
+  mpv_observe_property(core.handle, kBuffering, "cache-buffering-state", MPV_FORMAT_INT64);
+  mpv_observe_property(core.handle, kPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
+  mpv_observe_property(core.handle, kPause, "pause", MPV_FORMAT_FLAG);
+  mpv_observe_property(core.handle, kTrackList, "track-list", MPV_FORMAT_NODE);
+  mpv_observe_property(core.handle, kVideoParams, "video-params", MPV_FORMAT_NODE);
+  mpv_observe_property(core.handle, kContainerFps, "container-fps", MPV_FORMAT_DOUBLE);
   return core;
 }
 
-void MpvEngine::prepare() {
+QString MpvEngine::damageOf(const mpv_event_log_message& m) {
+  const QByteArray prefix(m.prefix), text = QByteArray(m.text).trimmed();
+  const bool decoder = prefix.startsWith("ffmpeg/video") || prefix.startsWith("ffmpeg/audio");
+  if ((decoder && m.log_level <= MPV_LOG_LEVEL_ERROR) ||
+      (prefix.startsWith("ffmpeg") && (text.contains("corrupt") || text.contains("damaged"))))
+    return QString::fromUtf8(text);
+  return {};
+}
+
+namespace {
+
+// How long a clip opened ahead is waited for on the worker; past that, the engine's own wait
+// goes on where the worker left off.
+constexpr double kAheadOpenSeconds = 8.0;
+
+// Wakes the worker that opens a clip ahead: a frame to draw, or a notice to read.
+struct AheadWaiter {
+  std::mutex mutex;
+  std::condition_variable condition;
+  bool woken = false;
+  static void wake(void* self) {
+    auto* w = static_cast<AheadWaiter*>(self);
+    {
+      std::lock_guard<std::mutex> lock(w->mutex);
+      w->woken = true;
+    }
+    w->condition.notify_one();
+  }
+};
+
+}  // namespace
+
+MpvEngine::Core MpvEngine::makeCoreAndOpen(const MpvSettings& settings, const QString& source) {
+  Core core = makeCore(settings);
+  if (!core.handle || source.isEmpty()) return core;
+  // The clip's notices go to the core's own queue, untouched, for the engine to read; the worker
+  // follows the opening through a client of its own.
+  mpv_handle* watch = mpv_create_client(core.handle, "ahead");
+  if (!watch) return core;
+  int advanced = 0;
+  mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+                               {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advanced},
+                               {MPV_RENDER_PARAM_INVALID, nullptr}};
+  if (mpv_render_context_create(&core.render, core.handle, params) < 0) {
+    core.render = nullptr;
+    mpv_destroy(watch);
+    return core;
+  }
+  AheadWaiter waiter;
+  std::atomic<bool> frame{false};
+  struct Wake {
+    AheadWaiter* waiter;
+    std::atomic<bool>* frame;
+  } wakeFrame{&waiter, &frame};
+  mpv_render_context_set_update_callback(
+      core.render,
+      [](void* p) {
+        auto* w = static_cast<Wake*>(p);
+        *w->frame = true;
+        AheadWaiter::wake(w->waiter);
+      },
+      &wakeFrame);
+  mpv_set_wakeup_callback(watch, &AheadWaiter::wake, &waiter);
+  mpv_observe_property(watch, 1, "eof-reached", MPV_FORMAT_FLAG);
+  // libmpv gives a client its log lines only once no other notice is waiting: read behind the
+  // notices of the whole opening, as the engine would read the core's queue, they would come after
+  // the first picture. The worker reads them as they come and keeps the first complaint.
+  mpv_request_log_messages(watch, "warn");
+
+  const QByteArray name = source.toUtf8();
+  const char* cmd[] = {"loadfile", name.constData(), "replace", nullptr};
+  mpv_node result{};
+  if (mpv_command_ret(core.handle, cmd, &result) >= 0) {
+    if (const mpv_node* id = member(result, "playlist_entry_id"); id && id->format == MPV_FORMAT_INT64)
+      core.aheadId = id->u.int64;
+    mpv_free_node_contents(&result);
+    core.aheadSource = source;
+  }
+  // Frames are drawn small: libmpv holds each one back until it has been drawn.
+  constexpr int kSide = 64;
+  std::vector<uchar> buffer(kSide * kSide * 4 + 64);
+  uchar* pixels = buffer.data() + (64 - reinterpret_cast<uintptr_t>(buffer.data()) % 64) % 64;
+  int size[2] = {kSide, kSide};
+  size_t stride = kSide * 4;
+  char format[] = "bgr0";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kAheadOpenSeconds);
+  bool loaded = false, done = core.aheadSource.isEmpty();
+  while (!done && std::chrono::steady_clock::now() < deadline) {
+    {
+      std::lock_guard<std::mutex> lock(waiter.mutex);
+      waiter.woken = false;
+    }
+    if (frame.exchange(false)) {
+      mpv_render_param draw[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
+                                 {MPV_RENDER_PARAM_SW_FORMAT, format},
+                                 {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+                                 {MPV_RENDER_PARAM_SW_POINTER, pixels},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+      mpv_render_context_render(core.render, draw);
+    }
+    for (mpv_event* ev = mpv_wait_event(watch, 0); ev->event_id != MPV_EVENT_NONE && !done;
+         ev = mpv_wait_event(watch, 0)) {
+      switch (ev->event_id) {
+        case MPV_EVENT_FILE_LOADED:
+          loaded = true;
+          break;
+        case MPV_EVENT_PLAYBACK_RESTART:
+          done = loaded;
+          break;
+        case MPV_EVENT_END_FILE:
+          // A failure, or a playlist going on with its entries: the engine follows from here.
+          done = static_cast<mpv_event_end_file*>(ev->data)->playlist_entry_id == core.aheadId;
+          break;
+        case MPV_EVENT_PROPERTY_CHANGE: {
+          auto* p = static_cast<mpv_event_property*>(ev->data);
+          if (loaded && p->format == MPV_FORMAT_FLAG && *static_cast<int*>(p->data)) done = true;
+          break;
+        }
+        case MPV_EVENT_LOG_MESSAGE:
+          if (core.aheadDamage.isEmpty())
+            core.aheadDamage = damageOf(*static_cast<mpv_event_log_message*>(ev->data));
+          break;
+        default:
+          break;
+      }
+    }
+    if (done) break;
+    std::unique_lock<std::mutex> lock(waiter.mutex);
+    waiter.condition.wait_until(lock, deadline, [&] { return waiter.woken; });
+  }
+  mpv_render_context_set_update_callback(core.render, nullptr, nullptr);
+  mpv_destroy(watch);
+  return core;
+}
+
+void MpvEngine::prepare(const QString& firstClip) {
   if (started_ || preparing_.valid()) return;
   // libmpv wants C numbers; the locale is set here, so that the worker finds it set already.
   useCNumbers();
+  // Only a local file that can be read is opened ahead, by the absolute name open() gives libmpv.
+  QString ahead;
+  if (!firstClip.isEmpty() && isAcceptableSource(firstClip) && !isAddress(firstClip)) {
+    const QFileInfo fi(firstClip);
+    if (fi.isFile() && fi.isReadable()) ahead = fi.absoluteFilePath();
+  }
   try {
-    preparing_ = std::async(std::launch::async, [settings = settings_] { return makeCore(settings); });
+    preparing_ = std::async(std::launch::async, [settings = settings_, ahead, firstClip] {
+      Core core = makeCoreAndOpen(settings, ahead);
+      if (!core.aheadSource.isEmpty()) core.aheadSource = firstClip;
+      return core;
+    });
   } catch (const std::system_error&) {
     // No thread to be had: the core is made when it is first needed.
   }
@@ -225,27 +384,23 @@ bool MpvEngine::start() {
     startError_ = core.error;
     return false;
   }
-  // Decoder and demuxer complaints while a clip opens tell a damaged file.
-  mpv_request_log_messages(mpv_, "warn");
-  mpv_observe_property(mpv_, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
-  mpv_observe_property(mpv_, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
-  mpv_observe_property(mpv_, kDuration, "duration", MPV_FORMAT_DOUBLE);
-  mpv_observe_property(mpv_, kSeekable, "seekable", MPV_FORMAT_FLAG);
-  mpv_observe_property(mpv_, kBuffering, "cache-buffering-state", MPV_FORMAT_INT64);
-  mpv_observe_property(mpv_, kPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
-  mpv_observe_property(mpv_, kPause, "pause", MPV_FORMAT_FLAG);
-  mpv_observe_property(mpv_, kTrackList, "track-list", MPV_FORMAT_NODE);
-  mpv_observe_property(mpv_, kVideoParams, "video-params", MPV_FORMAT_NODE);
-  mpv_observe_property(mpv_, kContainerFps, "container-fps", MPV_FORMAT_DOUBLE);
-  mpv_set_wakeup_callback(
-      mpv_,
-      [](void* self) {
-        auto* e = static_cast<MpvEngine*>(self);
-        e->wake();
-        e->queueDrain();
-      },
-      this);
-  setRenderer(false, nullptr, nullptr);
+  if (core.render) {
+    // A clip opened ahead: its notices stay in the queue until open() takes the clip (or close()
+    // lets it go), so none is read before the clip counts as opening.
+    {
+      QMutexLocker lock(&renderMutex_);
+      render_ = core.render;
+    }
+    aheadSource_ = core.aheadSource;
+    aheadId_ = core.aheadId;
+    aheadDamage_ = core.aheadDamage;
+    if (aheadSource_.isEmpty()) listen();
+    // The player let go of its clip before the core was taken.
+    if (dropAheadOnStart_) dropAhead();
+  } else {
+    listen();
+    setRenderer(false, nullptr, nullptr);
+  }
   // What was set before libmpv started.
   if (speed_ != 1.0) setSpeed(speed_);
   if (gain_ != 1.0) setGain(gain_);
@@ -256,6 +411,43 @@ bool MpvEngine::start() {
 
 bool MpvEngine::valid() { return start(); }
 
+void MpvEngine::listen() {
+  aheadSource_.clear();
+  mpv_set_wakeup_callback(
+      mpv_,
+      [](void* self) {
+        auto* e = static_cast<MpvEngine*>(self);
+        e->wake();
+        e->queueDrain();
+      },
+      this);
+  QMutexLocker lock(&renderMutex_);
+  if (!render_) return;
+  mpv_render_context_set_update_callback(render_, &MpvEngine::frameWaiting, this);
+  // The frame the worker drew last is drawn again here.
+  frameDirty_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        serviceFrame();
+        emit frameReady();
+      },
+      Qt::QueuedConnection);
+}
+
+void MpvEngine::frameWaiting(void* self) {
+  auto* e = static_cast<MpvEngine*>(self);
+  e->frameDirty_ = true;
+  e->wake();
+  QMetaObject::invokeMethod(
+      e,
+      [e] {
+        e->serviceFrame();
+        emit e->frameReady();
+      },
+      Qt::QueuedConnection);
+}
+
 mpv_handle* MpvEngine::handle() {
   start();
   return mpv_;
@@ -263,8 +455,11 @@ mpv_handle* MpvEngine::handle() {
 
 MpvEngine::~MpvEngine() {
   // A core made ahead that nothing took.
-  if (preparing_.valid())
-    if (mpv_handle* h = preparing_.get().handle) mpv_terminate_destroy(h);
+  if (preparing_.valid()) {
+    const Core core = preparing_.get();
+    if (core.render) mpv_render_context_free(core.render);
+    if (core.handle) mpv_terminate_destroy(core.handle);
+  }
   if (!mpv_) return;
   mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
   freeRenderer();
@@ -311,21 +506,7 @@ void MpvEngine::setRenderer(bool openGL, GetProcAddress getProc, void* getProcCt
     render_ = nullptr;
     return;
   }
-  mpv_render_context_set_update_callback(
-      render_,
-      [](void* self) {
-        auto* e = static_cast<MpvEngine*>(self);
-        e->frameDirty_ = true;
-        e->wake();
-        QMetaObject::invokeMethod(
-            e,
-            [e] {
-              e->serviceFrame();
-              emit e->frameReady();
-            },
-            Qt::QueuedConnection);
-      },
-      this);
+  mpv_render_context_set_update_callback(render_, &MpvEngine::frameWaiting, this);
 }
 
 void MpvEngine::serviceFrame() {
@@ -384,6 +565,9 @@ void MpvEngine::freeRenderer() {
 
 bool MpvEngine::attachOpenGL(GetProcAddress getProc, void* getProcCtx) {
   if (!start()) return false;
+  // A clip opened ahead would lose its picture with the renderer it was opened with: the first
+  // open opens it again.
+  dropAhead();
   setRenderer(true, getProc, getProcCtx);
   glAttached_ = render_ != nullptr;
   if (!glAttached_) {
@@ -488,7 +672,13 @@ void MpvEngine::failOpen(const QString& text) {
 }
 
 void MpvEngine::open(const QString& source) {
-  drainEvents();
+  // A clip opened ahead is taken when this is it; its notices, waiting in the queue, are read from
+  // here on as those of any clip. Another name lets it go as the new clip replaces it.
+  const bool ahead = start() && !aheadSource_.isEmpty();
+  const bool takeAhead = ahead && source == aheadSource_;
+  const int64_t aheadId = aheadId_;
+  if (ahead) listen();
+  if (!takeAhead) drainEvents();
   source_ = source;
   info_ = {};
   error_.clear();
@@ -529,6 +719,14 @@ void MpvEngine::open(const QString& source) {
     }
     // An absolute name keeps libmpv from reading a name such as "-" as anything but a file.
     target = fi.absoluteFilePath();
+  }
+  if (takeAhead) {
+    state_ = LoadState::Opening;
+    damage_ = aheadDamage_;
+    expectedId_ = aheadId;
+    startedId_ = -1;
+    redirected_ = false;
+    return;
   }
   state_ = LoadState::Opening;
   mpv_set_property_string(mpv_, "pause", "yes");
@@ -588,7 +786,17 @@ void MpvEngine::finishOpen() {
   emit opened();
 }
 
+void MpvEngine::dropAhead() {
+  if (aheadSource_.isEmpty()) return;
+  listen();
+  const char* cmd[] = {"stop", nullptr};
+  mpv_command(mpv_, cmd);
+}
+
 void MpvEngine::close() {
+  // A clip opened ahead that nothing took (once the core is taken, when it is still being made).
+  dropAhead();
+  if (!started_ && preparing_.valid()) dropAheadOnStart_ = true;
   if (mpv_ && state_ != LoadState::Empty) {
     const char* cmd[] = {"stop", nullptr};
     mpv_command(mpv_, cmd);
@@ -607,16 +815,10 @@ void MpvEngine::close() {
 
 void MpvEngine::handleEvent(const mpv_event& ev) {
   switch (ev.event_id) {
-    case MPV_EVENT_LOG_MESSAGE: {
-      auto* m = static_cast<mpv_event_log_message*>(ev.data);
+    case MPV_EVENT_LOG_MESSAGE:
       if (state_ != LoadState::Opening || !damage_.isEmpty() || isAddress(source_)) break;
-      const QByteArray prefix(m->prefix), text = QByteArray(m->text).trimmed();
-      const bool decoder = prefix.startsWith("ffmpeg/video") || prefix.startsWith("ffmpeg/audio");
-      if ((decoder && m->log_level <= MPV_LOG_LEVEL_ERROR) ||
-          (prefix.startsWith("ffmpeg") && (text.contains("corrupt") || text.contains("damaged"))))
-        damage_ = QString::fromUtf8(text);
+      damage_ = damageOf(*static_cast<mpv_event_log_message*>(ev.data));
       break;
-    }
     case MPV_EVENT_START_FILE: {
       auto* start = static_cast<mpv_event_start_file*>(ev.data);
       if (start->playlist_entry_id == expectedId_) {

@@ -19,6 +19,7 @@
 struct mpv_handle;
 struct mpv_render_context;
 struct mpv_event;
+struct mpv_event_log_message;
 struct mpv_node;
 
 namespace vyro {
@@ -68,9 +69,12 @@ class MpvEngine : public Engine {
   // every open fails and says why).
   bool valid();
 
-  // libmpv's own start (its libraries and its core) on a thread of its own; the first clip, or
-  // anything else that needs libmpv, takes the core it made, waiting for it when it is not ready.
-  void prepare() override;
+  // libmpv's own start (its libraries and its core) on a thread of its own, and with `firstClip`
+  // that clip's opening up to its first picture; the first clip, or anything else that needs
+  // libmpv, takes the core it made, waiting for it when it is not ready. libmpv's notices of the
+  // clip opened ahead wait in the core's queue until open() takes the clip, so its opening (and a
+  // damaged file's failure) is judged here as any other clip's.
+  void prepare(const QString& firstClip = QString()) override;
   bool preparing() const override;
 
   void open(const QString& source) override;
@@ -129,8 +133,24 @@ class MpvEngine : public Engine {
   struct Core {
     mpv_handle* handle = nullptr;
     QString error;
+    // A clip opened ahead: its software renderer, its name and libmpv's number for it.
+    mpv_render_context* render = nullptr;
+    QString aheadSource;
+    int64_t aheadId = -1;
+    QString aheadDamage;  // libmpv's first complaint of a damaged file while it opened
   };
+  // The text of a log line of libmpv that tells a damaged file, or "".
+  static QString damageOf(const mpv_event_log_message& m);
   static Core makeCore(const MpvSettings& settings);
+  // makeCore, then `source` opened paused up to its first picture (or its failure, or the time
+  // bound), its frames drawn as libmpv hands them over. Runs on any thread.
+  static Core makeCoreAndOpen(const MpvSettings& settings, const QString& source);
+  // Hands the core's notices and frames to this engine (libmpv's callbacks).
+  void listen();
+  // Lets a clip opened ahead go (libmpv stops it), and listens.
+  void dropAhead();
+  // libmpv's render-update callback: a frame is waiting to be drawn.
+  static void frameWaiting(void* self);
   bool start();
   void drainEvents();
   void handleEvent(const mpv_event& ev);
@@ -159,6 +179,11 @@ class MpvEngine : public Engine {
   MpvSettings settings_;
   bool started_ = false;
   std::future<Core> preparing_;  // the core being made by prepare()
+  // A clip opened ahead that no open() has taken yet; libmpv's callbacks wait until one does.
+  QString aheadSource_;
+  int64_t aheadId_ = -1;
+  QString aheadDamage_;
+  bool dropAheadOnStart_ = false;  // close() came while the core was still being made
   QString startError_;        // why libmpv could not be started
   mpv_handle* mpv_ = nullptr;
   mpv_render_context* render_ = nullptr;

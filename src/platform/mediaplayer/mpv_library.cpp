@@ -37,6 +37,9 @@ mpv_event* noEvent() {
 VYRO_FORWARD(mpvLibrary(), mpv_handle*, mpv_create, (void), (), nullptr)
 VYRO_FORWARD(mpvLibrary(), int, mpv_initialize, (mpv_handle* ctx), (ctx), kMissing)
 VYRO_FORWARD(mpvLibrary(), void, mpv_terminate_destroy, (mpv_handle* ctx), (ctx), (void)0)
+VYRO_FORWARD(mpvLibrary(), mpv_handle*, mpv_create_client, (mpv_handle* ctx, const char* name), (ctx, name),
+             nullptr)
+VYRO_FORWARD(mpvLibrary(), void, mpv_destroy, (mpv_handle* ctx), (ctx), (void)0)
 VYRO_FORWARD(mpvLibrary(), int, mpv_set_option_string,
              (mpv_handle* ctx, const char* name, const char* data), (ctx, name, data), kMissing)
 VYRO_FORWARD(mpvLibrary(), int, mpv_command, (mpv_handle* ctx, const char** args), (ctx, args),

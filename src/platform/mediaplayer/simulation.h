@@ -143,9 +143,14 @@ class SimEngine : public Engine {
   QString versionText() const override { return QStringLiteral("simulated engine"); }
 
   int number() const { return number_; }
+  // The clip the last prepare() named ("" when none, or no prepare()): the simulation opens
+  // nothing ahead.
+  void prepare(const QString& firstClip = QString()) override { preparedClip_ = firstClip; }
+  const QString& preparedClip() const { return preparedClip_; }
 
  private:
   friend class World;
+  QString preparedClip_;
   void tick(int ms);
   void finishOpen();
   void updateBuffering();

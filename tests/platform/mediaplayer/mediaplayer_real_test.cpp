@@ -120,6 +120,67 @@ TEST_F(RealMediaPlayer, AnEngineStartedAheadKeepsWhatWasSetMeanwhile) {
   }
 }
 
+TEST_F(RealMediaPlayer, AClipOpenedAheadIsTakenByTheFirstOpenAndFailsAsAnyOpenWould) {
+  // The first clip opens beside the event loop; the open that follows takes it, and what it
+  // reports (a damaged file too) comes on this thread, from the setter, as any open's would.
+  struct Case {
+    const char* ahead;
+    const char* opened;
+    const char* why;  // nullptr: the clip loads
+  };
+  for (const Case& c : {Case{"clip.mpg", "clip.mpg", nullptr},
+                        Case{"truncated.mpg", "truncated.mpg", "damaged or incomplete"},
+                        Case{"tone.mp3", "clip.mpg", nullptr},
+                        Case{"clip.mpg", "truncated.mpg", "damaged or incomplete"}}) {
+    SCOPED_TRACE(std::string(c.ahead) + " ahead, " + c.opened + " opened");
+    MediaPlayer p;
+    p.setStartOnLoad(false);
+    int errors = 0;
+    QObject::connect(&p, &MediaPlayer::PlayerError, [&] { ++errors; });
+    p.engine()->prepare(media(c.ahead));
+    ASSERT_TRUE(waitFor([&] { return !p.engine()->preparing(); }, 15000));
+    EXPECT_EQ(errors, 0);
+    // Nothing of the clip reaches the player before it is asked for.
+    deliverPosted();
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(p.PlayerErrorCode(), 0);
+    p.setClipSource(media(c.opened));
+    EXPECT_EQ(errors, 0);  // never inside the setter
+    deliverPosted();
+    if (c.why) {
+      EXPECT_EQ(p.ClipSource(), QString());
+      EXPECT_EQ(p.PlayerErrorCode(), MediaPlayer::E_FAIL);
+      EXPECT_TRUE(p.PlayerErrorText().contains(QLatin1String(c.why))) << p.PlayerErrorText().toStdString();
+      EXPECT_EQ(errors, 1);
+      continue;
+    }
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(p.ClipSource(), media(c.opened));
+    EXPECT_TRUE(p.DurationKnown());
+    EXPECT_NEAR(p.ClipDuration(), 2.0, 0.05);
+    EXPECT_EQ(p.ImageWidth(), 320);
+    EXPECT_EQ(p.PlayPosition(), 0);
+    // The clip taken plays from its start.
+    p.StartPlayback();
+    EXPECT_TRUE(waitFor([&] { return p.PlayPosition() > 0.2; }));
+  }
+}
+
+TEST_F(RealMediaPlayer, AClipOpenedAheadThatNothingTookIsLetGo) {
+  // A player released before its first open, or one that goes, leaves no clip behind.
+  for (const bool release : {true, false}) {
+    SCOPED_TRACE(release ? "released" : "destroyed");
+    MediaPlayer p;
+    p.setStartOnLoad(false);
+    p.engine()->prepare(media("clip.mpg"));
+    if (!release) continue;
+    ASSERT_TRUE(waitFor([&] { return !p.engine()->preparing(); }, 15000));
+    p.setClipSource(QString());
+    EXPECT_TRUE(waitFor([&] { return mpvFlag(p, "idle-active"); }));
+    EXPECT_EQ(p.ClipSource(), QString());
+  }
+}
+
 TEST_F(RealMediaPlayer, SoundOnlyClipHasNoPicture) {
   MediaPlayer p;
   p.setStartOnLoad(false);

@@ -1,0 +1,13 @@
+// Linked into every program that links the Qt dialogs (not into the library): makes them the
+// real backend before main() runs.
+#include "platform/dialogs/dialogs.h"
+
+namespace vyro::dialogs {
+
+std::unique_ptr<Backend> MakeQtBackend();  // qt_dialogs.cpp
+
+namespace {
+const bool installed = (SetRealBackendMaker(&MakeQtBackend), true);
+}  // namespace
+
+}  // namespace vyro::dialogs
