@@ -20,18 +20,13 @@ namespace {
 
 const std::vector<std::string> kPatterns = {"*.avi", "*.mpg", "*.mp3", "*.asf", "*.wav", "*.rm"};
 
-// The finder's host as the window is: each folder's batch into the list, events at every pause.
+// The finder's host as the window is: each folder's batch into the list through the window's
+// filler, events at every pause.
 struct ListHost : vyro::finder::SearchHost {
-  vyro::tool_windows::ResultList* model;
-  QListView* view;
+  vyro::tool_windows::ListFiller* filler;
   bool Stopped() override { return false; }
   void Searching(const std::string&) override {}
-  void Found(std::vector<std::string>&& paths) override {
-    view->setUpdatesEnabled(false);
-    model->append(std::move(paths));
-    view->scrollToBottom();
-    view->setUpdatesEnabled(true);
-  }
+  void Found(std::vector<std::string>&& paths) override { filler->add(std::move(paths)); }
   void Pump() override { QCoreApplication::processEvents(); }
 };
 
@@ -71,10 +66,11 @@ int main(int argc, char** argv) {
     view.resize(400, 300);
     view.show();
     ListHost host;
-    host.model = &model;
-    host.view = &view;
     const auto t0 = std::chrono::steady_clock::now();
+    vyro::tool_windows::ListFiller filler(&view, &model);
+    host.filler = &filler;
     vyro::finder::SearchFolder(rootText, kPatterns, host);
+    filler.finish();
     QCoreApplication::processEvents();
     const double ms = MsSince(t0);
     count = model.rowCount();

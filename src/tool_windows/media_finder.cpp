@@ -62,6 +62,27 @@ void ResultList::clear() {
   endResetModel();
 }
 
+ListFiller::ListFiller(QListView* view, ResultList* model, int refreshMs)
+    : view_(view), model_(model), refreshMs_(refreshMs) {
+  view_->setUpdatesEnabled(false);
+  sinceRefresh_.start();
+}
+
+void ListFiller::add(std::vector<std::string>&& paths) {
+  model_->append(std::move(paths));
+  if (sinceRefresh_.elapsed() >= refreshMs_) {
+    view_->scrollToBottom();
+    view_->setUpdatesEnabled(true);
+    view_->setUpdatesEnabled(false);
+    sinceRefresh_.restart();
+  }
+}
+
+void ListFiller::finish() {
+  view_->scrollToBottom();
+  view_->setUpdatesEnabled(true);
+}
+
 // ---- The window -----------------------------------------------------------------------------------
 
 namespace {
@@ -236,10 +257,7 @@ void FrmMediaFind::Searching(const std::string& folder) {
 }
 
 void FrmMediaFind::Found(std::vector<std::string>&& paths) {
-  List2->setUpdatesEnabled(false);
-  results_->append(std::move(paths));
-  List2->scrollToBottom();
-  List2->setUpdatesEnabled(true);
+  if (filler_) filler_->add(std::move(paths));
 }
 
 void FrmMediaFind::Pump() {
@@ -263,7 +281,13 @@ void FrmMediaFind::Command1_Click() {
   const std::vector<std::string> patterns = tickedPatterns();
   if (!patterns.empty()) pattern_ = patterns.back();
   const std::string root = Drive1->currentText().toStdString();
-  if (!root.empty()) finder::SearchFolder(root, patterns, *this);
+  if (!root.empty()) {
+    ListFiller filler(List2, results_);
+    filler_ = &filler;
+    finder::SearchFolder(root, patterns, *this);
+    filler_ = nullptr;
+    filler.finish();
+  }
 
   QApplication::restoreOverrideCursor();
   setWindowTitle(QString::fromStdString("            Find File(s): " + std::to_string(results_->rowCount()) +

@@ -1,6 +1,7 @@
 #pragma once
 #include <QAbstractListModel>
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include <functional>
 #include <memory>
@@ -37,6 +38,23 @@ class ResultList : public QAbstractListModel {
 
  private:
   std::vector<QString> rows_;
+};
+
+// Fills the result list a folder's batch at a time while a search runs: the list is not redrawn
+// while rows arrive, and it is scrolled to its last row and drawn again at most every
+// `refreshMs`, and at the end, so that a search of many folders is not spent painting.
+class ListFiller {
+ public:
+  ListFiller(QListView* view, ResultList* model, int refreshMs = 100);
+  void add(std::vector<std::string>&& paths);
+  // Scrolls to the last row and draws the list (the end of a search).
+  void finish();
+
+ private:
+  QListView* view_;
+  ResultList* model_;
+  int refreshMs_;
+  QElapsedTimer sinceRefresh_;
 };
 
 // FrmMediaFind: searches a folder tree for media of the ticked kinds, lists every match, previews
@@ -108,6 +126,7 @@ class FrmMediaFind : public QDialog, private finder::SearchHost {
   bool stop_ = false;
   bool abortAdding_ = false;
   bool rounded_ = false;
+  ListFiller* filler_ = nullptr;
   std::string pattern_ = finder::MPG;
 };
 

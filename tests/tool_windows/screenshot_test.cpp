@@ -16,6 +16,7 @@
 #include "tool_windows/id3_editor.h"
 #include "tool_windows/media_finder.h"
 #include "tool_windows/modal.h"
+#include "tools/mp3_file.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -81,6 +82,8 @@ TEST(ToolsScreenshot, TagEditorFinderAndJoinerOnARealDisplay) {
     auto* e = dynamic_cast<tool_windows::frmID3Edit*>(&d);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->txtTitle->text(), "Test Tone");
+    EXPECT_TRUE(e->isEnabled());
+    EXPECT_TRUE(e->cmdSave->isEnabled());
     e->txtAlbum->setText("Screenshot Album");
     e->txtAlbum->setModified(true);
     e->cboGenre->setCurrentIndex(52);
@@ -89,6 +92,11 @@ TEST(ToolsScreenshot, TagEditorFinderAndJoinerOnARealDisplay) {
   });
   f.mnu_ID3_Click();
   EXPECT_TRUE(editor.save("tools-id3-editor.png"));
+  {
+    cIDV3 saved;
+    saved.Filename((work / "tone copy.mp3").string());
+    EXPECT_EQ(saved.Album(), "Screenshot Album");
+  }
   EXPECT_GT(Colours(editor), 20);
 
   tool_windows::SetModalHook([&](QDialog& d) {
