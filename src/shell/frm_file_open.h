@@ -242,8 +242,6 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   bool CDIdentTried = false;
   int32_t StatusTick = 0;
   QTimer TimePlayShow;
-  // Calls into later issues' members (interim, src/playback/interim_dispatch_calls.cpp).
-  void mnu_CDDBIDNow_Click();
   // The players, the entry's name and the stream's information and buffering labels.
   media::MediaPlayer* Med_Preview = nullptr;
   realplayer::RealPlayer* RealAudio1 = nullptr;
@@ -477,6 +475,19 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   void Mnu_Exit_Click();
   void Mnu_PlayshwithMouse_Click();
   void mnu_CDTOWAV_Click();
+  void mnu_AVIConvert_Click();
+  void mnu_WAVEdit_Click();
+  // The CD identification: the command (hidden entry mnu_CDDBIDNow; the preview, Play and the
+  // import run it), the Media menu's entry, and the cached path's titles and their update.
+  void mnu_CDDBIDNow_Click();
+  void mnu_IDCDT_Click();
+  bool locIdentifyCDAudio(const std::string& text);
+  void locUpdateCDInfo();
+  cddb::TitleTable TrackTitles;
+  // The tag editor, the media finder and the MPEG joiner.
+  void mnu_ID3_Click();
+  void mnu_MediaFind_Click();
+  void mnu_MpegJoin_Click();
 
  protected:
   void paintEvent(QPaintEvent* e) override;

@@ -2,6 +2,8 @@
 
 namespace vyro {
 
-void ResetToolWindowsState() {}
+bool gCDIdentDone = false;
+
+void ResetToolWindowsState() { gCDIdentDone = false; }
 
 }  // namespace vyro

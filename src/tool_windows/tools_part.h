@@ -1,6 +1,9 @@
 #pragma once
 #include <QObject>
 
+#include <functional>
+#include <string>
+
 namespace vyro {
 class FrmFileOpen;
 namespace tool_windows {
@@ -13,13 +16,31 @@ class ToolsPart : public QObject {
   // Connects the part's menu entries, once the menus exist.
   void Connect();
 
+  // The CD identification (identify_cd.cpp).
+  void mnu_CDDBIDNow_Click();
+  void mnu_IDCDT_Click();
+  bool locIdentifyCDAudio(const std::string& text);
+  void locUpdateCDInfo();
+
+  // The tag editor, the media finder and the MPEG joiner.
+  void mnu_ID3_Click();
+  void mnu_MediaFind_Click();
+  void mnu_MpegJoin_Click();
+
+  // The launchers (launchers.cpp).
   void mnu_Volume_Click();
   void Mnu_Exit_Click();
   void Mnu_PlayshwithMouse_Click();
-  // Interim (interim_tools.cpp): the ripper's start comes with the tools.
   void mnu_CDTOWAV_Click();
+  void mnu_AVIConvert_Click();
+  void mnu_WAVEdit_Click();
 
  private:
+  // The stay-on-top bracket around a box or a modal window: off before, on after, each only
+  // while "Stay On Top" is checked.
+  void bracketOff();
+  void bracketOn();
+
   FrmFileOpen& w_;
 };
 

@@ -21,6 +21,7 @@
 #include "store/collection_file.h"
 #include "store/main_window.h"
 #include "support/test_support.h"
+#include "tools/cddb_client.h"
 
 #include <QByteArray>
 #include <filesystem>
@@ -47,6 +48,10 @@ class ShellFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetProgramState();
+    // The CD identification of a track entry never reaches the real CD database: its requests
+    // are refused at once on the loopback address.
+    savedCddb_ = cddb::Server();
+    cddb::Server().host = "127.0.0.1:1";
     // A menu name that the table does not have fails the test at once.
     menus::SetUnknownNameHandler(
         [](std::string_view name) { ADD_FAILURE() << "no menu entry named '" << name << "'"; });
@@ -70,9 +75,11 @@ class ShellFixture : public ::testing::Test {
     gMovies.Clear();
     menus::SetUnknownNameHandler({});
     qputenv("XDG_RUNTIME_DIR", previousRuntime_);
+    cddb::Server() = savedCddb_;
   }
 
   TempDir dir_;
+  cddb::ServerSettings savedCddb_;
   std::filesystem::path prog_;
   QByteArray previousRuntime_;
   dialogs::ScopedSimulation dlg_;

@@ -34,7 +34,8 @@ std::string joinPath(const std::string& folder, const std::string& name) {
 std::vector<std::string> CandidateNames(Tool t) {
   switch (t) {
     case Tool::VolumeControl: return {"pavucontrol", "pavucontrol-qt"};
-    case Tool::SoundRecorder: return {"gnome-sound-recorder", "audacity"};
+    // Recorders that open the file they are given (the WAV command hands them the entry's file).
+    case Tool::SoundRecorder: return {"audacity", "tenacity"};
     case Tool::MovieViewer: return {"VyroMovieViewer"};
     case Tool::Encoder: return {"CorvidAviCompress"};
     case Tool::Ripper: return {"VyroCDRip"};

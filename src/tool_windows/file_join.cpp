@@ -1,0 +1,287 @@
+#include "tool_windows/file_join.h"
+
+#include "tool_windows/modal.h"
+#include "tool_windows/tools_part.h"
+
+#include "base/folders.h"
+#include "base/twips.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/mediaplayer/mediaplayer.h"
+#include "playback/cd_audio.h"
+#include "shell/frm_file_open.h"
+#include "shell/menu_table.h"
+#include "shell/windows.h"
+#include "store/collection.h"
+#include "tools/media_search.h"
+#include "tools/mpeg_join.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace vyro::tool_windows {
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole + 1;
+
+std::string ParentOf(const std::string& path) {
+  if (path == "/") return "/";
+  const size_t slash = path.rfind('/');
+  if (slash == 0 || slash == std::string::npos) return "/";
+  return path.substr(0, slash);
+}
+
+std::string Normalised(std::string p) {
+  std::string out;
+  for (char c : p)
+    if (!(c == '/' && !out.empty() && out.back() == '/')) out += c;
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
+}
+
+bool IsReadableFolder(const std::string& p) {
+  struct stat st {};
+  return !p.empty() && p.front() == '/' && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         ::access(p.c_str(), R_OK | X_OK) == 0;
+}
+
+// Names in a folder, sorted, that are folders (or files).
+std::vector<std::string> Entries(const std::string& folder, bool folders) {
+  std::vector<std::string> out;
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return out;
+  while (dirent* e = ::readdir(d)) {
+    const std::string n = e->d_name;
+    if (n == "." || n == "..") continue;
+    struct stat st {};
+    const std::string full = (folder == "/" ? "/" : folder + "/") + n;
+    if (::stat(full.c_str(), &st) != 0) continue;
+    if (folders ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)) out.push_back(n);
+  }
+  ::closedir(d);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+// ---- The folder chooser ----------------------------------------------------------------------------
+
+FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
+  connect(this, &QListWidget::itemActivated, this, [this] { OpenHighlighted(); });
+}
+
+bool FolderList::SetPath(const std::string& folder) {
+  const std::string p = Normalised(folder);
+  if (!IsReadableFolder(p)) return false;
+  path_ = p;
+  clear();
+  // The ancestors, "/" first, each indented one step more; then the open folder's sub-folders.
+  std::vector<std::string> chain;
+  for (std::string a = p;; a = ParentOf(a)) {
+    chain.insert(chain.begin(), a);
+    if (a == "/") break;
+  }
+  int depth = 0;
+  int current = 0;
+  for (const std::string& a : chain) {
+    const std::string label = a == "/" ? "/" : a.substr(a.rfind('/') + 1);
+    auto* item = new QListWidgetItem(QString(depth * 2, ' ') + QString::fromStdString(label), this);
+    item->setData(kPathRole, QString::fromStdString(a));
+    current = count() - 1;
+    ++depth;
+  }
+  for (const std::string& sub : Entries(p, true)) {
+    auto* item = new QListWidgetItem(QString(depth * 2, ' ') + QString::fromStdString(sub), this);
+    item->setData(kPathRole, QString::fromStdString(p == "/" ? "/" + sub : p + "/" + sub));
+  }
+  setCurrentRow(current);
+  emit Changed();
+  return true;
+}
+
+void FolderList::OpenHighlighted() {
+  QListWidgetItem* item = currentItem();
+  if (!item) return;
+  const std::string target = item->data(kPathRole).toString().toStdString();
+  if (target != path_) SetPath(target);
+}
+
+void FolderList::focusOutEvent(QFocusEvent* e) {
+  QListWidget::focusOutEvent(e);
+  OpenHighlighted();
+}
+
+// ---- The window -----------------------------------------------------------------------------------
+
+FrmFileJoin::FrmFileJoin(QWidget* parent) : QDialog(parent) {
+  setObjectName("FrmFileJoin");
+  setWindowTitle("Vyro Mpeg Joiner - Select MPEGS to Join");
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(TwipsToPixelsX(7245), TwipsToPixelsY(3285));
+  setStyleSheet("QDialog { background: #c0c0c0; }");
+  QFont f("MS Sans Serif", 8);
+  f.setBold(true);
+  setFont(f);
+
+  dirList = new FolderList(this);
+  PlaceTwips(dirList, 120, 120, 3360, 2340);
+  filList = new QListWidget(this);
+  filList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  PlaceTwips(filList, 3600, 120, 3480, 2340);
+  txtSearchSpec = new QLineEdit("*.mp*", this);
+  txtSearchSpec->hide();
+  lblCriteria = new QLabel("Search For:", this);
+  lblCriteria->hide();
+  Label1 = new QLabel("Use Shift or Control to Multi-select Mpegs", this);
+  PlaceTwips(Label1, 120, 2580, 3960, 300);
+  cmd_Next = new QPushButton("&Join", this);
+  cmd_Next->setDefault(true);
+  PlaceTwips(cmd_Next, 4320, 2580, 1260, 405);
+  cmdExit = new QPushButton("&Cancel", this);
+  PlaceTwips(cmdExit, 5760, 2580, 1260, 405);
+  // Nothing is selected yet: there is nothing to join.
+  cmd_Next->setEnabled(false);
+
+  connect(dirList, &FolderList::Changed, this, [this] { dirList_Change(); });
+  connect(filList, &QListWidget::itemSelectionChanged, this, [this] { filList_Click(); });
+  connect(cmd_Next, &QPushButton::clicked, this, [this] { cmd_Next_Click(); });
+  connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+  connect(txtSearchSpec, &QLineEdit::textChanged, this, [this](const QString& t) {
+    pattern_ = t.toStdString();
+    fillFiles();
+  });
+}
+
+void FrmFileJoin::Form_Load() {
+  if (const QScreen* s = QApplication::primaryScreen()) {
+    const QRect g = s->availableGeometry();
+    move(g.left() + (g.width() - width()) / 2, g.top() + (g.height() - height()) / 2);
+  }
+  setWindowTitle("Vyro Mpeg Joiner");
+}
+
+void FrmFileJoin::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!activated_) Form_Activate();
+}
+
+void FrmFileJoin::Form_Activate() {
+  activated_ = true;
+  const std::string remembered = gSettings.JoinSaveAs();
+  if (!remembered.empty()) {
+    pattern_.assign(1, '*');
+    if (dirList->SetPath(remembered)) return;
+  } else {
+    pattern_ = txtSearchSpec->text().toStdString();
+    filList->resize(filList->width(), dirList->height());
+  }
+  // A remembered folder that cannot be opened (or the first use): the home folder, else the
+  // current one, else "/".
+  const char* home = std::getenv("HOME");
+  char cwd[4096];
+  if (!(home && dirList->SetPath(home)) && !(::getcwd(cwd, sizeof cwd) && dirList->SetPath(cwd)))
+    dirList->SetPath("/");
+}
+
+void FrmFileJoin::dirList_Change() { fillFiles(); }
+
+void FrmFileJoin::fillFiles() {
+  filList->clear();
+  if (dirList->Path().empty()) return;
+  for (const std::string& name : Entries(dirList->Path(), false))
+    if (finder::Matches(name, pattern_.empty() ? "*" : pattern_)) filList->addItem(QString::fromStdString(name));
+  filList_Click();
+}
+
+void FrmFileJoin::filList_Click() { cmd_Next->setEnabled(!filList->selectedItems().isEmpty()); }
+
+std::vector<std::string> FrmFileJoin::Files() const {
+  std::vector<std::string> out;
+  for (int i = 0; i < filList->count(); ++i) out.push_back(filList->item(i)->text().toStdString());
+  return out;
+}
+
+void FrmFileJoin::SelectFiles(const std::vector<std::string>& names) {
+  filList->clearSelection();
+  for (int i = 0; i < filList->count(); ++i)
+    if (std::find(names.begin(), names.end(), filList->item(i)->text().toStdString()) != names.end())
+      filList->item(i)->setSelected(true);
+}
+
+void FrmFileJoin::cmd_Next_Click() {
+  const std::string folder = dirList->Path();
+  gSettings.JoinSaveAs(folder);
+  const auto answer = dialogs::InputBox("Please enter the output filename", "Vyro Mpeg Join - New File name");
+  if (!answer || answer->empty()) return;
+
+  std::vector<std::string> names;
+  for (int i = 0; i < filList->count(); ++i)
+    if (filList->item(i)->isSelected()) names.push_back(filList->item(i)->text().toStdString());
+  if (names.empty()) return;
+
+  mpegjoin::WriteRecord(ProgramFolderText() + "/VyroCopy.bat", mpegjoin::CopyLine(folder, names, *answer));
+
+  std::vector<std::string> sources;
+  const std::string base = folder == "/" ? "/" : folder + "/";
+  for (const std::string& n : names) sources.push_back(base + n);
+  const std::string output = base + *answer + ".mpg";
+  // While the bytes go, the window's events run; its buttons wait.
+  cmd_Next->setEnabled(false);
+  cmdExit->setEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const mpegjoin::Result r = mpegjoin::JoinFiles(sources, output, [] { QCoreApplication::processEvents(); });
+  QApplication::restoreOverrideCursor();
+  cmdExit->setEnabled(true);
+  if (!r.ok)
+    dialogs::MsgBox("Vyro could not join the MPEGS: " + r.file + "\r\n" + r.reason +
+                        "\r\nNo output file was written.",
+                    dialogs::OKOnly + dialogs::Exclamation, "Vyro MPEG Joiner");
+  accept();
+}
+
+void FrmFileJoin::cmdExit_Click() {
+  const std::string folder = dirList->Path();
+  gSettings.JoinSaveAs(folder.empty() || folder.back() == '/' ? folder : folder + "/");
+  reject();
+}
+
+// ---- The menu command ------------------------------------------------------------------------------
+
+void ToolsPart::mnu_MpegJoin_Click() {
+  w_.EndAnim();
+  // The remote's animation, when it runs, stays on screen.
+  bool remoteHidden = false;
+  if (RemoteControl().Visible()) {
+    RemoteControl().Hide();
+    w_.SetChecked(menus::mnu_Easy, true);
+    remoteHidden = true;
+  }
+  MCIbas::StopCD();
+  w_.ClearRM();
+  w_.Med_previewClear();
+  w_.hide();
+  QCoreApplication::processEvents();
+  {
+    FrmFileJoin joiner(&w_);
+    joiner.Form_Load();
+    ShowModal(joiner);
+  }
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  w_.show();
+  if (gMovies.Count() > 0) w_.PreviewMovie(w_.iCurMov(), false);
+  if (remoteHidden) RemoteControl().Show();
+}
+
+}  // namespace vyro::tool_windows

@@ -1,0 +1,107 @@
+// The Tools and File menu commands that hand control to another program: the converter front end
+// and the sound recorder (started and waited for), the ripper and the volume control (started
+// beside the program), and the close and show commands. A program that cannot be found or started
+// is not reported: the main window simply comes back.
+#include "tool_windows/tools_part.h"
+
+#include "platform/mediaplayer/mediaplayer.h"
+#include "platform/process/process.h"
+#include "playback/cd_audio.h"
+#include "shell/frm_file_open.h"
+#include "shell/menu_table.h"
+#include "shell/windows.h"
+#include "store/collection.h"
+
+#include <QCoreApplication>
+
+namespace vyro::tool_windows {
+
+namespace {
+
+void LetEventsRun(int times = 1) {
+  for (int i = 0; i < times; ++i) QCoreApplication::processEvents();
+}
+
+// Starts a program of the table beside this one; a missing one is skipped.
+void StartTool(process::Tool tool) {
+  try {
+    if (auto program = process::Locate(tool)) process::Start(*program);
+  } catch (const std::exception&) {
+    // A program that cannot be started is skipped.
+  }
+}
+
+// Starts a program of the table and waits until it ends; a missing one returns at once.
+void StartToolAndWait(process::Tool tool, const std::vector<std::string>& args) {
+  try {
+    if (auto program = process::Locate(tool)) process::StartAndWait(*program, args);
+  } catch (const std::exception&) {
+  }
+}
+
+// Hides the remote control when it shows, checking "Show Remote Control Unit"; true when it did.
+bool HideRemote(FrmFileOpen& w) {
+  if (!RemoteControl().Visible()) return false;
+  RemoteControl().Hide();
+  w.SetChecked(menus::mnu_Easy, true);
+  return true;
+}
+
+}  // namespace
+
+void ToolsPart::mnu_Volume_Click() { StartTool(process::Tool::VolumeControl); }
+
+void ToolsPart::Mnu_Exit_Click() { w_.Label16_Click(); }
+
+void ToolsPart::Mnu_PlayshwithMouse_Click() { w_.Label22_Click(); }
+
+void ToolsPart::mnu_CDTOWAV_Click() {
+  w_.ClearRM();
+  MCIbas::StopCD();
+  w_.Lbl_PauseGraphic_Click();
+  w_.Label19_Click();
+  StartTool(process::Tool::Ripper);
+}
+
+void ToolsPart::mnu_AVIConvert_Click() {
+  w_.EndAnim();
+  const bool remoteHidden = HideRemote(w_);
+  MCIbas::StopCD();
+  w_.ClearRM();
+  w_.Med_previewClear();
+  w_.hide();
+  LetEventsRun();
+  StartToolAndWait(process::Tool::Converter, {});
+  LetEventsRun(2);
+  w_.show();
+  if (gMovies.Count() > 0) w_.PreviewMovie(w_.iCurMov(), false);
+  if (remoteHidden) RemoteControl().Show();
+}
+
+void ToolsPart::mnu_WAVEdit_Click() {
+  w_.EndAnim();
+  w_.Timer7.stop();
+  const bool remoteHidden = HideRemote(w_);
+  MCIbas::StopCD();
+  w_.Med_Preview->Pause();
+  w_.hide();
+  LetEventsRun(4);
+  std::string name;
+  const int current = w_.iCurMov();
+  if (gMovies.Count() > 0 && current >= 1 && current <= gMovies.Count())
+    name = gMovies(current).Path() + gMovies(current).MovieName();
+  bracketOff();
+  // The name goes to the recorder as one argument, blanks and all.
+  StartToolAndWait(process::Tool::SoundRecorder, name.empty() ? std::vector<std::string>{}
+                                                              : std::vector<std::string>{name});
+  LetEventsRun(2);
+  w_.show();
+  bracketOn();
+  if (!w_.Med_Preview->FileName().isEmpty()) {
+    w_.Med_Preview->setEnabled(true);
+    w_.Med_Preview->Play();
+  }
+  if (remoteHidden) RemoteControl().Show();
+}
+
+}  // namespace vyro::tool_windows

@@ -1,0 +1,134 @@
+#pragma once
+#include <QAbstractListModel>
+#include <QDialog>
+#include <QElapsedTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/media_search.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListView;
+class QPushButton;
+
+namespace vyro {
+class FrmFileOpen;
+class PictureBox;
+class cLogo;
+namespace media {
+class MediaPlayer;
+}
+namespace tool_windows {
+
+// The finder's result list: full paths, appended a folder's batch at a time.
+class ResultList : public QAbstractListModel {
+ public:
+  using QAbstractListModel::QAbstractListModel;
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  void append(std::vector<std::string>&& paths);
+  void clear();
+  const QString& path(int row) const { return rows_[size_t(row)]; }
+
+ private:
+  std::vector<QString> rows_;
+};
+
+// Fills the result list a folder's batch at a time while a search runs: the list is not redrawn
+// while rows arrive, and it is scrolled to its last row and drawn again at most every
+// `refreshMs`, and at the end, so that a search of many folders is not spent painting.
+class ListFiller {
+ public:
+  ListFiller(QListView* view, ResultList* model, int refreshMs = 100);
+  void add(std::vector<std::string>&& paths);
+  // Scrolls to the last row and draws the list (the end of a search).
+  void finish();
+
+ private:
+  QListView* view_;
+  ResultList* model_;
+  int refreshMs_;
+  QElapsedTimer sinceRefresh_;
+};
+
+// FrmMediaFind: searches a folder tree for media of the ticked kinds, lists every match, previews
+// a clicked one in a small player of its own, and adds the selected or all matches to the
+// collection through the main window's add routine.
+class FrmMediaFind : public QDialog, private finder::SearchHost {
+ public:
+  explicit FrmMediaFind(FrmFileOpen& main);
+  ~FrmMediaFind() override;
+
+  void Form_Load();
+  void Form_Activate();
+  void skins(const std::string& skinPath);
+  void RoundedShape(bool on);
+  bool RoundedShapeOn() const { return rounded_; }
+
+  void Command1_Click();  // &Search Drive
+  void Command2_Click();  // S&top Search / Stop Adding
+  void Command3_Click();  // &Done
+  void Command4_Click();  // &Add Selected
+  void Command5_Click();  // A&dd All
+  void List2_Click(int row);
+
+  // The caption the search leaves ("            Find File(s): ...").
+  std::string Caption() const { return windowTitle().toStdString(); }
+  // The kind pattern last searched.
+  const std::string& CurrentPattern() const { return pattern_; }
+  int ResultCount() const { return results_->rowCount(); }
+  std::string ResultPath(int row) const { return results_->path(row).toStdString(); }
+  // Selects result rows (as the user does with Shift and Ctrl).
+  void SelectRows(const std::vector<int>& rows);
+
+  // Called at every pause of a search or of adding (tests press Stop here).
+  std::function<void()> OnPause;
+  // How a file is added: the main window's add routine (tests script it).
+  std::function<void(const std::string&)> AddMovie;
+
+  PictureBox* picLogo = nullptr;
+  QLabel *Label1 = nullptr, *Label2 = nullptr;
+  QComboBox* Drive1 = nullptr;
+  QCheckBox *Chk_AVI = nullptr, *Chk_MPEG = nullptr, *Chk_ASF = nullptr, *Chk_MP3 = nullptr,
+            *Chk_WAV = nullptr, *Chk_RM = nullptr;
+  QListView* List2 = nullptr;
+  QGroupBox *Frame3 = nullptr, *Frame2 = nullptr;
+  media::MediaPlayer* MediaPlayer1 = nullptr;
+  QPushButton *Command4 = nullptr, *Command5 = nullptr, *Command1 = nullptr, *Command2 = nullptr,
+              *Command3 = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  // SearchHost.
+  bool Stopped() override { return stop_; }
+  void Searching(const std::string& folder) override;
+  void Found(std::vector<std::string>&& paths) override;
+  void Pump() override;
+
+  std::vector<std::string> tickedPatterns() const;
+  void addRows(const std::vector<int>& rows, bool all);
+  void previewFile(const QString& path);
+
+  FrmFileOpen& main_;
+  ResultList* results_ = nullptr;
+  std::unique_ptr<cLogo> logo_;
+  QImage background_;
+  bool stop_ = false;
+  bool abortAdding_ = false;
+  bool rounded_ = false;
+  ListFiller* filler_ = nullptr;
+  std::string pattern_ = finder::MPG;
+};
+
+}  // namespace tool_windows
+}  // namespace vyro

@@ -1,0 +1,213 @@
+// The ID3 tag editor on copies of the generated MP3 files.
+#include "tool_windows/id3_editor.h"
+#include "tools_fixture.h"
+
+#include "platform/mediaplayer/engine.h"
+#include "platform/mediaplayer/mediaplayer.h"
+#include "tools/mp3_file.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace vyro {
+namespace {
+
+namespace fs = std::filesystem;
+using tool_windows::frmID3Edit;
+
+// The tags ffprobe reads from a file ("title" -> value), lower-case keys.
+std::map<std::string, std::string> Probe(const fs::path& file) {
+  QProcess p;
+  p.start("ffprobe", {"-v", "error", "-show_entries", "format_tags", "-of", "default=noprint_wrappers=1",
+                      QString::fromStdString(file.string())});
+  EXPECT_TRUE(p.waitForFinished(20000));
+  std::map<std::string, std::string> tags;
+  for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
+    const int eq = line.indexOf('=');
+    if (!line.startsWith("TAG:") || eq < 0) continue;
+    tags[line.mid(4, eq - 4).toLower().toStdString()] = line.mid(eq + 1).toStdString();
+  }
+  return tags;
+}
+
+// Types into a box, as the user does.
+void Type(QLineEdit* box, const QString& text) {
+  box->setText(text);
+  box->setModified(true);
+}
+
+std::string Field(const std::string& text, size_t width) {
+  std::string f = text.substr(0, width);
+  f.resize(width, ' ');
+  return f;
+}
+
+class Id3Editor : public test::ToolsWindowTest {
+ protected:
+  // A copy of a generated MP3 as the current entry.
+  fs::path Copy(const std::string& from, const std::string& as = "song one.mp3") {
+    const fs::path to = work_ / as;
+    fs::copy_file(media_ / from, to, fs::copy_options::overwrite_existing);
+    SetCollection({{work_.path().string() + "/", as}});
+    return to;
+  }
+  test::TempDir work_;
+};
+
+TEST_F(Id3Editor, SaveOnAFileWithoutTagsIsReadBackByFfprobe) {
+  const fs::path file = Copy("tone_plain.mp3");
+  const auto before = test::readFile(file);
+  Drive<frmID3Edit>([](frmID3Edit& e) {
+    EXPECT_EQ(e.windowTitle().toStdString(), "Vyro ID3 Editor");
+    EXPECT_EQ(e.txtTitle->text(), "");
+    EXPECT_EQ(e.cboGenre->currentText(), "Blues");
+    EXPECT_NE(e.lblInfo->text().toStdString().find("MPEG 1.0 layer 3"), std::string::npos);
+    Type(e.txtTitle, "Cafe Song");
+    Type(e.txtArtist, "The Artist");
+    Type(e.txtAlbum, "An Album");
+    Type(e.txtYear, "2024");
+    Type(e.txtComment, "A comment");
+    e.cboGenre->setCurrentIndex(17);  // Rock
+    e.cmdSave->click();
+  });
+  MainForm().mnu_ID3_Click();
+  EXPECT_EQ(modalShows_, 1);
+  const auto after = test::readFile(file);
+  ASSERT_EQ(after.size(), before.size() + 128);
+  EXPECT_EQ(after.substr(0, before.size()), before);
+  const auto tags = Probe(file);
+  EXPECT_EQ(tags.at("title"), "Cafe Song");
+  EXPECT_EQ(tags.at("artist"), "The Artist");
+  EXPECT_EQ(tags.at("album"), "An Album");
+  EXPECT_EQ(tags.at("date"), "2024");
+  EXPECT_EQ(tags.at("comment"), "A comment");
+  EXPECT_EQ(tags.at("genre"), "Rock");
+  EXPECT_TRUE(dlg_->calls.empty());
+}
+
+TEST_F(Id3Editor, SaveRewritesTheLast128BytesOnlyAndKeepsAnUntouchedGenre) {
+  const fs::path file = Copy("tone.mp3");
+  const auto before = test::readFile(file);
+  const std::string oldTag = before.substr(before.size() - 128);
+  ASSERT_EQ(oldTag.substr(0, 3), "TAG");
+  Drive<frmID3Edit>([](frmID3Edit& e) {
+    // The file's tag is padded with zero bytes; the boxes show the texts.
+    EXPECT_EQ(e.txtTitle->text(), "Test Tone");
+    EXPECT_EQ(e.txtArtist->text(), "Vyro Tests");
+    Type(e.txtTitle, "Caf\u00e9");
+    e.cmdSave->click();
+  });
+  MainForm().mnu_ID3_Click();
+  const auto after = test::readFile(file);
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.substr(0, before.size() - 128), before.substr(0, before.size() - 128));
+  // Only the title changed, written in Latin-1 and padded with blanks; every other byte of the tag
+  // (zero padding, the genre) is the file's own.
+  const std::string expected = "TAG" + Field("Caf\xE9", 30) + oldTag.substr(33);
+  EXPECT_EQ(after.substr(after.size() - 128), expected);
+}
+
+TEST_F(Id3Editor, GenreByteOfTheFileIsKeptUnlessTheUserChoosesOne) {
+  const fs::path file = Copy("tone_plain.mp3");
+  {
+    cIDV3 t;
+    t.Filename(file.string());
+    t.Title("Kept");
+    t.Genre(255);
+    ASSERT_TRUE(t.WriteTag());
+  }
+  Drive<frmID3Edit>([](frmID3Edit& e) {
+    EXPECT_EQ(e.cboGenre->currentIndex(), 0);  // "none" shows as the first row
+    e.cmdSave->click();
+  });
+  MainForm().mnu_ID3_Click();
+  EXPECT_EQ(uint8_t(test::readFile(file).back()), 255);
+
+  Drive<frmID3Edit>([](frmID3Edit& e) {
+    e.cboGenre->setCurrentIndex(8);  // Jazz
+    e.cmdSave->click();
+  });
+  MainForm().mnu_ID3_Click();
+  EXPECT_EQ(uint8_t(test::readFile(file).back()), 8);
+}
+
+TEST_F(Id3Editor, RemoveTagKeepsTheLengthAndReopensEmpty) {
+  const fs::path file = Copy("tone.mp3");
+  const auto size = fs::file_size(file);
+  Drive<frmID3Edit>([](frmID3Edit& e) { e.cmdRemove->click(); });
+  MainForm().mnu_ID3_Click();
+  EXPECT_EQ(fs::file_size(file), size);
+  const auto bytes = test::readFile(file);
+  EXPECT_EQ(bytes.substr(bytes.size() - 128, 127), std::string(127, '\0'));
+  Drive<frmID3Edit>([](frmID3Edit& e) {
+    EXPECT_EQ(e.txtTitle->text(), "");
+    EXPECT_EQ(e.cboGenre->currentText(), "Blues");
+    e.cmdCancel->click();
+  });
+  MainForm().mnu_ID3_Click();
+  EXPECT_TRUE(dlg_->calls.empty());
+}
+
+TEST_F(Id3Editor, AReadOnlyFileGetsABoxAndKeepsItsBytes) {
+  const fs::path file = Copy("tone.mp3");
+  const auto before = test::readFile(file);
+  ::chmod(file.c_str(), 0444);
+  for (const bool remove : {false, true}) {
+    dlg_->calls.clear();
+    Drive<frmID3Edit>([remove](frmID3Edit& e) {
+      Type(e.txtTitle, "Changed");
+      (remove ? e.cmdRemove : e.cmdSave)->click();
+    });
+    MainForm().mnu_ID3_Click();
+    ASSERT_EQ(dlg_->calls.size(), 1u) << "remove " << remove;
+    EXPECT_EQ(dlg_->calls[0].title, "Vyro ID3 Editor");
+    EXPECT_NE(dlg_->calls[0].prompt.find(file.string()), std::string::npos) << dlg_->calls[0].prompt;
+    EXPECT_NE(dlg_->calls[0].prompt.find("has not been changed"), std::string::npos);
+    EXPECT_EQ(test::readFile(file), before);
+  }
+}
+
+TEST_F(Id3Editor, AMissingFileGivesAnEmptyEditorAndWritesNothing) {
+  SetCollection({{work_.path().string() + "/", "gone.mp3"}});
+  Drive<frmID3Edit>([this](frmID3Edit& e) {
+    EXPECT_EQ(e.txtFilename->text().toStdString(), work_.path().string() + "/gone.mp3");
+    EXPECT_EQ(e.txtTitle->text(), "");
+    EXPECT_EQ(e.cboGenre->currentText(), "Blues");
+    EXPECT_EQ(e.lblInfo->text(), "");
+    EXPECT_EQ(e.txtTitle->maxLength(), 30);
+    EXPECT_EQ(e.txtYear->maxLength(), 4);
+    EXPECT_EQ(e.txtComment->maxLength(), 30);
+    e.cmdSave->click();
+  });
+  MainForm().mnu_ID3_Click();
+  EXPECT_FALSE(fs::exists(work_ / "gone.mp3"));
+  EXPECT_TRUE(dlg_->calls.empty());
+}
+
+TEST_F(Id3Editor, ThePreviewLetsGoOfTheFileAroundTheWriteAndPlaysItAgain) {
+  const fs::path file = Copy("tone.mp3");
+  media::sim::Clip clip;
+  clip.duration = 2;
+  world_.addClip(QString::fromStdString(file.string()), clip);
+  media::MediaPlayer* preview = MainForm().Med_Preview;
+  preview->setFileName(QString::fromStdString(file.string()));
+  preview->Pause();
+  Drive<frmID3Edit>([](frmID3Edit& e) { e.cmdSave->click(); });
+  MainForm().mnu_ID3_Click();
+  // The paused clip plays again from its start, with the file written.
+  EXPECT_EQ(preview->FileName().toStdString(), file.string());
+  ASSERT_NE(preview->engine(), nullptr);
+  EXPECT_FALSE(preview->engine()->paused());
+  EXPECT_EQ(test::readFile(file).size(), fs::file_size(media_ / "tone.mp3"));
+}
+
+}  // namespace
+}  // namespace vyro

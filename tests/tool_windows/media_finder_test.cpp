@@ -1,0 +1,158 @@
+// The media finder over a generated tree, with a scripted add routine.
+#include "tool_windows/media_finder.h"
+#include "tools_fixture.h"
+
+#include "platform/mediaplayer/mediaplayer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace vyro {
+namespace {
+
+namespace fs = std::filesystem;
+using tool_windows::FrmMediaFind;
+
+class MediaFinder : public test::ToolsWindowTest {
+ protected:
+  void SetUp() override {
+    ToolsWindowTest::SetUp();
+    root_ = tree_.path().string() + "/";
+    for (const char* f : {"b.mpg", "A.AVI", "c.Mp3", "note.txt", "z.rm", "y.WAV", "x.asf"})
+      test::writeFile(tree_ / f, "x");
+    fs::create_directories(tree_ / "sub" / "deeper");
+    test::writeFile(tree_ / "sub" / "CLIP.AVI", "x");
+    test::writeFile(tree_ / "sub" / "deeper" / "d.mpg", "x");
+    fs::create_directories(tree_ / ".hidden");
+    test::writeFile(tree_ / ".hidden" / "secret.avi", "x");
+    fs::create_directories(tree_ / "x.avi");
+    test::writeFile(tree_ / "x.avi" / "inner.wav", "x");
+    fs::create_directory_symlink(tree_.path(), tree_ / "sub" / "loop");
+  }
+  // Searches the tree in a finder window `f`.
+  void UseTree(FrmMediaFind& f) {
+    f.Drive1->addItem(QString::fromStdString(root_));
+    f.Drive1->setCurrentIndex(f.Drive1->count() - 1);
+  }
+  std::vector<std::string> Results(FrmMediaFind& f) {
+    std::vector<std::string> out;
+    for (int i = 0; i < f.ResultCount(); ++i) out.push_back(f.ResultPath(i));
+    return out;
+  }
+  std::string P(const std::string& rel) { return root_ + rel; }
+
+  test::TempDir tree_;
+  std::string root_;
+};
+
+TEST_F(MediaFinder, ListsMatchesGroupedByKindAndShowsTheCountAndPattern) {
+  SetCollection({{media_.string() + "/", "clip.mpg"}, {media_.string() + "/", "clip.avi"}}, 1);
+  bool mainHidden = false;
+  Drive<FrmMediaFind>([&](FrmMediaFind& f) {
+    mainHidden = !MainForm().isVisible();
+    UseTree(f);
+    for (QPushButton* b : {f.Command1, f.Command2, f.Command3, f.Command4, f.Command5}) EXPECT_TRUE(b->isEnabled());
+    f.Command1_Click();
+    EXPECT_EQ(Results(f), (std::vector<std::string>{P("A.AVI"), P("x.avi"), P("b.mpg"), P("c.Mp3"), P("x.asf"),
+                                                    P("y.WAV"), P("z.rm"), P("sub/CLIP.AVI"), P("sub/deeper/d.mpg"),
+                                                    P("x.avi/inner.wav")}));
+    EXPECT_EQ(f.Caption(), "            Find File(s): 10 items found matching \"*.rm\"");
+    EXPECT_TRUE(f.Command1->isEnabled());
+    EXPECT_FALSE(f.Command2->isEnabled());
+    // The first row is selected.
+    EXPECT_EQ(f.List2->currentIndex().row(), 0);
+
+    // No box ticked: nothing, and the pattern "*.mpg".
+    for (QCheckBox* c : {f.Chk_AVI, f.Chk_MPEG, f.Chk_ASF, f.Chk_MP3, f.Chk_WAV, f.Chk_RM}) c->setChecked(false);
+    f.Command1_Click();
+    EXPECT_EQ(f.ResultCount(), 0);
+    EXPECT_EQ(f.Caption(), "            Find File(s): 0 items found matching \"*.mpg\"");
+    f.Chk_MP3->setChecked(true);
+    f.Command1_Click();
+    EXPECT_EQ(Results(f), std::vector<std::string>{P("c.Mp3")});
+    EXPECT_EQ(f.CurrentPattern(), "*.mp3");
+    f.Command3->click();
+  });
+  MainForm().mnu_MediaFind_Click();
+  EXPECT_EQ(modalShows_, 1);
+  EXPECT_TRUE(mainHidden);
+  EXPECT_TRUE(MainForm().isVisible());
+  // Entry 1 is previewed, whatever was current before.
+  EXPECT_EQ(MainForm().filList->currentRow(), 0);
+  EXPECT_EQ(MainForm().Med_Preview->FileName().toStdString(), media_.string() + "/clip.mpg");
+}
+
+TEST_F(MediaFinder, StopEndsTheSearchAsACompleteOneEnds) {
+  Drive<FrmMediaFind>([&](FrmMediaFind& f) {
+    UseTree(f);
+    f.OnPause = [&] {
+      if (f.Label1->text().toStdString() == "Searching - " + P("sub/") && f.Command2->isEnabled())
+        f.Command2->click();
+    };
+    f.Command1_Click();
+    EXPECT_EQ(Results(f), (std::vector<std::string>{P("A.AVI"), P("x.avi"), P("b.mpg"), P("c.Mp3"), P("x.asf"),
+                                                    P("y.WAV"), P("z.rm"), P("sub/CLIP.AVI")}));
+    EXPECT_EQ(f.Caption(), "            Find File(s): 8 items found matching \"*.rm\"");
+    EXPECT_TRUE(f.Command1->isEnabled());
+    EXPECT_TRUE(f.Command3->isEnabled());
+    f.Command3->click();
+  });
+  MainForm().mnu_MediaFind_Click();
+  ASSERT_EQ(dlg_->calls.size(), 1u);
+  EXPECT_EQ(dlg_->calls[0].prompt, "Search Aborted");
+  EXPECT_EQ(dlg_->calls[0].title, "Vyro Drive Search");
+}
+
+TEST_F(MediaFinder, AddAllAddsEveryRowWithTheAddButtonsDisabledMeanwhile) {
+  std::vector<std::string> added;
+  Drive<FrmMediaFind>([&](FrmMediaFind& f) {
+    UseTree(f);
+    f.Command1_Click();
+    f.AddMovie = [&](const std::string& path) {
+      added.push_back(path);
+      EXPECT_FALSE(f.Command4->isEnabled());
+      EXPECT_FALSE(f.Command5->isEnabled());
+      EXPECT_FALSE(f.Command1->isEnabled());
+      EXPECT_FALSE(f.Command3->isEnabled());
+      EXPECT_TRUE(f.Command2->isEnabled());
+      EXPECT_EQ(f.Command2->text().toStdString(), "Stop Adding");
+      // A click on Add now does nothing.
+      f.Command5->click();
+      f.Command4->click();
+    };
+    f.Command5->click();
+    EXPECT_EQ(added.size(), 10u);
+    EXPECT_EQ(added.front(), P("A.AVI"));
+    EXPECT_EQ(f.Label1->text().toStdString(), "10 Clips Added.");
+    EXPECT_EQ(f.Command2->text().toStdString(), "S&top Search");
+    EXPECT_FALSE(f.Command2->isEnabled());
+    EXPECT_TRUE(f.Command5->isEnabled());
+
+    // Add Selected, stopped at the second file: that one is added but not counted.
+    added.clear();
+    f.SelectRows({2, 4, 6});
+    f.AddMovie = [&](const std::string& path) {
+      added.push_back(path);
+      if (added.size() == 2) f.Command2->click();
+    };
+    f.Command4->click();
+    EXPECT_EQ(added, (std::vector<std::string>{P("b.mpg"), P("x.asf")}));
+    EXPECT_EQ(f.Label1->text().toStdString(), "1 Clips Added ");
+    f.Command3->click();
+  });
+  MainForm().mnu_MediaFind_Click();
+  std::vector<std::string> boxes;
+  for (const auto& c : dlg_->calls) boxes.push_back(c.prompt);
+  EXPECT_EQ(boxes, (std::vector<std::string>{"10 Clips added", "Addition of clips Aborted", "1 Clips added"}));
+  EXPECT_EQ(dlg_->calls[0].title, "Movies Added to Collection");
+  EXPECT_EQ(dlg_->calls[0].style, dialogs::OKOnly + dialogs::Information);
+}
+
+}  // namespace
+}  // namespace vyro
