@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -182,6 +183,13 @@ void Custsize::buildControls() {
   Toolbar1->setObjectName("Toolbar1");
   Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   Toolbar1->setIconSize(QSize(28, 28));
+  Toolbar1->setMovable(false);
+  Toolbar1->setFloatable(false);
+  Toolbar1->setContentsMargins(0, 0, 0, 0);
+  if (Toolbar1->layout()) {
+    Toolbar1->layout()->setContentsMargins(0, 0, 0, 0);
+    Toolbar1->layout()->setSpacing(0);
+  }
   Toolbar1->setStyleSheet(QStringLiteral("QToolBar { background: black; border: none; spacing: 0px; } "
                                          "QToolButton { color: white; background: #202020; border: 1px solid #505050; "
                                          "font: bold 8pt 'Arial'; } QToolButton:disabled { color: #707070; }"));
@@ -223,9 +231,9 @@ void Custsize::buildZoomFrame() {
   Image18->setPixmap(QPixmap::fromImage(art::PanArrow(1, 0)));
   Image20->setPixmap(QPixmap::fromImage(art::PanArrow(0, -1)));
   Image21->setPixmap(QPixmap::fromImage(art::PanArrow(0, 1)));
-  Label25 = TextLabel(Fra_Zoom, "Label25", "Stats", kWhite, 2436, 228, 372, 216);
+  Label25 = TextLabel(Fra_Zoom, "Label25", "Stats", kWhite, 2436, 228, 600, 240);
   Label25->setToolTip("Movie statistics - Dropped Frames etc");
-  Label13 = TextLabel(Fra_Zoom, "Label13", "Full Screen", kWhite, 2412, 516, 792, 216);
+  Label13 = TextLabel(Fra_Zoom, "Label13", "Full Screen", kWhite, 2412, 516, 940, 240);
   Label13->setMouseTracking(true);
   Label25->setMouseTracking(true);
   Fra_Zoom->setMouseTracking(true);

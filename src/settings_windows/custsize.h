@@ -62,6 +62,7 @@ class Custsize : public QDialog {
   void LoadStepImages();
   void Toolbar1_ButtonClick(const std::string& caption);
   int ToolbarButtons() const;
+  double ButtonWidth() const { return buttonWidth_; }
   bool ToolbarButtonEnabled(int index) const;  // 1-based
   void Done();
   void Form_Click();
@@ -198,7 +199,7 @@ class Custsize : public QDialog {
   int loopOption_ = -1;
   bool toolsDragging_ = false;
   int lastSlider1_ = 0, lastSldRate_ = 1;
-  double buttonWidth_ = 780;
+  double buttonWidth_ = 1050;  // twips; the captions fit in Linux's fonts
 };
 
 }  // namespace settings_windows

@@ -98,7 +98,7 @@ TEST(SettingsScreenshot, SettingsWindowWithAllFramesAndTheEditorOverMinimalDetai
   settings_windows::FrmPosit* w = settings_windows::Frm_Posit().Window();
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(test::waitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }, 10000));
-  w->move(f.x() + f.width() - w->width() / 2, f.y() + 40);
+  w->move(f.x() + f.width() - w->width() - 30, f.y() + 70);
   Settle(800);
   EXPECT_EQ(w->Label4->text(), "Movie");
   const QImage editor = f.screen()->grabWindow(0).toImage();

@@ -187,8 +187,8 @@ TEST_F(SettingsWindow, ToolbarButtonsSwitchTheirFramesAndStore) {
   RunSettings([&](Custsize& c) {
     ASSERT_EQ(c.ToolbarButtons(), 4);
     for (int i = 1; i <= 4; ++i) EXPECT_TRUE(c.ToolbarButtonEnabled(i)) << i;
-    EXPECT_DOUBLE_EQ(shell::Width(c.Toolbar1), 780 * (4 + 1.0 / 8));
-    EXPECT_DOUBLE_EQ(shell::Width(c.Fra_Tools), 780 * 4.5);
+    EXPECT_DOUBLE_EQ(shell::Width(c.Toolbar1), c.ButtonWidth() * (4 + 1.0 / 8));
+    EXPECT_DOUBLE_EQ(shell::Width(c.Fra_Tools), c.ButtonWidth() * 4.5);
     // Zoom shows its frame; hiding it through the button stores the slider's value.
     EXPECT_FALSE(!c.Fra_Zoom->isHidden());
     c.Toolbar1_ButtonClick("Zoom");
@@ -440,6 +440,22 @@ TEST_F(SettingsWindow, DoneDuringAStreamWaitLeavesThePlayersAlone) {
     EXPECT_TRUE(c.Closed());
     EXPECT_FALSE(world_.called("play"));
   });
+}
+
+TEST_F(SettingsWindow, AFailingStepIsLoggedAndSkipped) {
+  // A hand-edited section end that is no number: the steps that read it fail, are logged and
+  // skipped; the window still opens, works and closes.
+  entry(1).LoopEnd(Variant("end of clip"));
+  Select(1);
+  RunSettings([&](Custsize& c) {
+    EXPECT_EQ(c.BaseWidth, 4800);
+    c.PresetClick(4);
+    EXPECT_EQ(entry(1).Playsize(), 9600);
+  });
+  EXPECT_EQ(shown_, 1);
+  EXPECT_TRUE(f().isVisible());
+  const std::string log = test::readFile(prog_ / "VyroError.Log");
+  EXPECT_NE(log.find("Settings window step"), std::string::npos) << log;
 }
 
 // ---- The position-and-size editor
