@@ -1,6 +1,7 @@
 #include "settings_windows/settings_part.h"
 
-#include "settings_windows/interim_windows.h"
+#include "settings_windows/custsize.h"
+#include "settings_windows/frm_posit.h"
 
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
@@ -9,6 +10,8 @@ namespace vyro::settings_windows {
 
 // A new main window starts with the position editor closed.
 SettingsPart::SettingsPart(FrmFileOpen& window) : w_(window) { Frm_Posit().Unload(); }
+
+SettingsPart::~SettingsPart() { delete custsize_; }
 
 void SettingsPart::Connect() {
   w_.SetMenuHandler(menus::mnu_Settings, [this] { mnu_Settings_Click(); });

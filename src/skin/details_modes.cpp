@@ -13,7 +13,7 @@
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
 #include "playback/playback_state.h"
-#include "settings_windows/interim_windows.h"
+#include "settings_windows/frm_posit.h"
 #include "shell/controls.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"

@@ -1,11 +1,14 @@
 // The details panels' captions and the side menu bar.
 #include "platform/dialogs/dialogs.h"
+#include "settings_windows/custsize.h"
+#include "settings_windows/settings_hooks.h"
 #include "settings_windows/settings_windows_state.h"
 #include "shell/frm_file_open.h"
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QMenu>
 #include <gtest/gtest.h>
 
@@ -19,14 +22,19 @@ TEST_F(Closing, DetailCaptionsChooseTheSettingsFrame) {
   FrmFileOpen& f = MainForm();
   const std::pair<Label*, int> rows[] = {{f.Lbl_Zoom, 1}, {f.Lbl_Size, 1}, {f.Label14, 3}, {f.Lbl_Looped, 4}};
   for (auto [caption, frame] : rows) {
-    int seen = -1;
-    // The settings window reads the frame when it opens; the stand-in opens nothing and resets it.
+    // The settings window opens on the caption's frame and uses the value up.
+    int shown = 0;
+    settings_windows::Hooks().modal = [&](QDialog& d) {
+      auto& c = dynamic_cast<settings_windows::Custsize&>(d);
+      shown = !c.Fra_Zoom->isHidden() ? 1 : !c.Fra_Rate->isHidden() ? 3 : !c.Fra_Section->isHidden() ? 4 : 0;
+      c.Done();
+    };
     gStartupToolFrame = 0;
-    QObject::connect(f.Action("mnu_Settings"), &QAction::triggered, [&] { seen = gStartupToolFrame; });
     f.DetailCaption_Click(caption);
-    (void)seen;
+    EXPECT_EQ(shown, frame) << caption->objectName().toStdString();
     EXPECT_EQ(gStartupToolFrame, 0) << caption->objectName().toStdString();
   }
+  settings_windows::Hooks() = {};
   // "Total Clips" adds media.
   emit f.Label20->Click();
   EXPECT_EQ(Count("Open"), 1);

@@ -3,7 +3,7 @@
 // failing test as met.
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
-#include "settings_windows/interim_windows.h"
+#include "settings_windows/frm_posit.h"
 #include "shell/controls.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"

@@ -73,6 +73,8 @@ class Engine : public QObject {
   virtual void setMute(bool muted) = 0;
   // -1 (left only) .. 0 (centre) .. 1 (right only).
   virtual void setBalance(double pan) = 0;
+  // Whether the picture keeps its proportions inside the player (true, the default) or fills it.
+  virtual void setKeepAspect(bool /*on*/) {}
 
   // 0..100: how full the network buffer is; 100 for local files and once buffering is done.
   virtual int bufferingPercent() const = 0;

@@ -405,6 +405,7 @@ bool MpvEngine::start() {
   if (speed_ != 1.0) setSpeed(speed_);
   if (gain_ != 1.0) setGain(gain_);
   if (muted_) setMute(true);
+  if (!keepAspect_) setKeepAspect(false);
   applyAudioFilter();
   return true;
 }
@@ -1099,6 +1100,11 @@ void MpvEngine::setBalance(double pan) {
   if (pan == pan_) return;
   pan_ = pan;
   applyAudioFilter();
+}
+
+void MpvEngine::setKeepAspect(bool on) {
+  keepAspect_ = on;
+  if (mpv_) mpv_set_property_string(mpv_, "keepaspect", on ? "yes" : "no");
 }
 
 void MpvEngine::applyAudioFilter() {

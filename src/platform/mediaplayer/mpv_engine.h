@@ -96,6 +96,7 @@ class MpvEngine : public Engine {
   void setGain(double gain) override;
   void setMute(bool muted) override;
   void setBalance(double pan) override;
+  void setKeepAspect(bool on) override;
 
   int bufferingPercent() const override;
   std::optional<double> statistic(Statistic which) const override;
@@ -231,6 +232,7 @@ class MpvEngine : public Engine {
   bool redirected_ = false;
   int buffering_ = 100;
   double pan_ = 0;
+  bool keepAspect_ = true;
   double speed_ = 1.0;
   double gain_ = 1.0;
   bool muted_ = false;

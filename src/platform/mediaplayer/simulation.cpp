@@ -233,6 +233,10 @@ void SimEngine::setBalance(double pan) {
   pan_ = pan;
 }
 
+void SimEngine::setKeepAspect(bool on) {
+  world_.record(number_, QStringLiteral("aspect"), on ? QStringLiteral("yes") : QStringLiteral("no"));
+}
+
 int SimEngine::bufferingPercent() const {
   return state_ == LoadState::Loaded || state_ == LoadState::Opening ? buffering_ : 100;
 }

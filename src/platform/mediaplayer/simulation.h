@@ -45,7 +45,7 @@ struct Clip {
 };
 
 // One recorded engine call: which engine (numbered from 1 in order of creation), the operation
-// ("open", "close", "play", "pause", "seek", "speed", "gain", "mute", "balance", or "set" for a
+// ("open", "close", "play", "pause", "seek", "speed", "gain", "mute", "balance", "aspect", or "set" for a
 // member set by number on the engine's player) and its argument as text ("" when none; seconds
 // and factors with three decimals; "number=value" for "set").
 struct Call {
@@ -127,6 +127,7 @@ class SimEngine : public Engine {
   void setGain(double gain) override;
   void setMute(bool muted) override;
   void setBalance(double pan) override;
+  void setKeepAspect(bool on) override;
   double speed() const { return speed_; }
   double gain() const { return gain_; }
   bool muted() const { return muted_; }

@@ -5,9 +5,12 @@
 #include "platform/mediaplayer/player_widgets.h"
 #include "platform/mediaplayer/video_view.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <system_error>
@@ -39,6 +42,7 @@ RealPlayer::~RealPlayer() {
   session_.clear();
   // libmpv ends before the picture surface's widget goes.
   delete media::endEngine(view_, engine_);
+  delete fullScreen_;
 }
 
 bool RealPlayer::available() { return availableLater().get(); }
@@ -118,7 +122,7 @@ void RealPlayer::setRmSource(const QString& source) {
 void RealPlayer::onOpened() {
   if (!session_.opened()) return;
   view_->showPicture(engine_->info().hasVideo);
-  view_->widget()->setGeometry(rect());
+  if (!fullScreen_) view_->widget()->setGeometry(rect());
   if (fitPending_) fitToNatural();
   if (session_.takePlayRequest() || autoplay_) RmPlay();
 }
@@ -229,8 +233,59 @@ bool RealPlayer::RmProbe(bool) { return available(); }
 
 QString RealPlayer::RmVersion() const { return engine_->versionText(); }
 
+void RealPlayer::MainTainAspect(bool on) {
+  keepAspect_ = on;
+  engine_->setKeepAspect(on);
+}
+
+void RealPlayer::enterFullScreen() {
+  if (fullScreen_) return;
+  QWidget* v = view_->widget();
+  fullScreen_ = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
+  fullScreen_->setObjectName("RealPlayerFullScreen");
+  fullScreen_->setFocusPolicy(Qt::StrongFocus);
+  fullScreen_->installEventFilter(this);
+  QPalette pal = fullScreen_->palette();
+  pal.setColor(QPalette::Window, Qt::black);
+  fullScreen_->setPalette(pal);
+  fullScreen_->setAutoFillBackground(true);
+  auto* layout = new QVBoxLayout(fullScreen_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  v->setParent(fullScreen_);
+  layout->addWidget(v);
+  view_->showPicture(session_.loaded() && engine_->info().hasVideo);
+  // Without a window manager the full-screen state may not be honoured: the screen's geometry too.
+  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (s) fullScreen_->setGeometry(s->geometry());
+  fullScreen_->showFullScreen();
+  fullScreen_->activateWindow();
+  fullScreen_->setFocus();
+}
+
+void RealPlayer::LeaveFullScreen() {
+  if (!fullScreen_) return;
+  QWidget* v = view_->widget();
+  fullScreen_->removeEventFilter(this);
+  v->setParent(this);
+  v->setGeometry(rect());
+  v->show();
+  view_->showPicture(session_.loaded() && engine_->info().hasVideo);
+  fullScreen_->deleteLater();
+  fullScreen_ = nullptr;
+}
+
+bool RealPlayer::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == fullScreen_ && e->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+    LeaveFullScreen();
+    return true;
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
 void RealPlayer::displayCall(int number, const QVariant& arg) {
   displayCalls_.emplace_back(number, arg);
+  if (number == 293) enterFullScreen();
   if (number == 297) naturalSizeOn_ = arg.toBool();
   if (number == 289 && naturalSizeOn_) {
     fitPending_ = true;
@@ -297,7 +352,7 @@ QVariant RealPlayer::dispatchCall(int number, const QVariantList& args) {
 
 void RealPlayer::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  if (view_) view_->widget()->setGeometry(rect());
+  if (view_ && !fullScreen_) view_->widget()->setGeometry(rect());
 }
 
 void RealPlayer::paintEvent(QPaintEvent*) {

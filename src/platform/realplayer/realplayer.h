@@ -82,16 +82,20 @@ class RealPlayer : public QWidget, private media::ClipSession::Host {
   bool RmProbe(bool on);                                  // 235: false when RealMedia cannot play
   QString RmVersion() const;                              // 329
   // Members called by name.
-  void MainTainAspect(bool on) { keepAspect_ = on; }
+  // The picture keeps its proportions inside the control (true) or fills it.
+  void MainTainAspect(bool on);
   bool maintainAspect() const { return keepAspect_; }
   void SetAutoplay(bool on) { autoplay_ = on; }
   bool autoplay() const { return autoplay_; }
 
   // Display calls (275, 277, 297, 299, 307 with a truth value; 289 and 293 without): recorded,
   // in order, with their argument (invalid when none). After 297 with true, 289 gives the control
-  // the natural size of its clip (in pixels), at once or as soon as the clip has opened.
+  // the natural size of its clip (in pixels), at once or as soon as the clip has opened. 293 shows
+  // the picture alone over the whole screen until Escape (or LeaveFullScreen) brings it back.
   void displayCall(int number, const QVariant& arg = {});
   const std::vector<std::pair<int, QVariant>>& displayCalls() const { return displayCalls_; }
+  bool isFullScreen() const { return fullScreen_ != nullptr; }
+  void LeaveFullScreen();
 
   QVariant dispatchGet(int number) const;
   bool dispatchSet(int number, const QVariant& value);
@@ -116,8 +120,10 @@ class RealPlayer : public QWidget, private media::ClipSession::Host {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  void enterFullScreen();
   using State = media::ClipSession::State;
   void onOpened();
   std::optional<int> playsPerStart() const override;
@@ -129,6 +135,7 @@ class RealPlayer : public QWidget, private media::ClipSession::Host {
   std::unique_ptr<media::Engine> engine_;
   media::ClipSession session_;  // positions set while not playing are kept in ms
   media::VideoView* view_ = nullptr;
+  QWidget* fullScreen_ = nullptr;  // the full-screen window while 293 is in force
   QString source_;
   QString errorText_;
   bool pastEnd_ = false;

@@ -6,6 +6,8 @@
 #include "media_test_util.h"
 #include "support/test_support.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 using vyro::realplayer::RealPlayer;
@@ -203,4 +205,28 @@ TEST_F(SimRealPlayer, DisplayCall289TakesTheNaturalSizeAfter297) {
   player.setRmSource(kClip);
   player.dispatchCall(289);
   EXPECT_EQ(player.size(), QSize(160, 120));
+}
+
+// 293 shows the picture alone over the screen; Escape brings it back into the control. The aspect
+// switch and autoplay reach the engine and the open.
+TEST_F(SimRealPlayer, FullScreenUntilEscapeAspectAndAutoplay) {
+  player.resize(100, 80);
+  player.setRmSource(kClip);
+  player.dispatchCall(293);
+  ASSERT_TRUE(player.isFullScreen());
+  QWidget* window = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "RealPlayerFullScreen") window = w;
+  ASSERT_NE(window, nullptr);
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(window, &esc);
+  EXPECT_FALSE(player.isFullScreen());
+  EXPECT_EQ(player.displayCalls().back().first, 293);
+  player.MainTainAspect(false);
+  EXPECT_TRUE(world.called("aspect", "no"));
+  EXPECT_FALSE(player.maintainAspect());
+  player.SetAutoplay(true);
+  world.clearCalls();
+  player.setRmSource(kClip);
+  EXPECT_TRUE(world.called("play"));
 }

@@ -1,0 +1,112 @@
+// The media settings window with all four frames (Shift with a click on the Tools frame), and the
+// position-and-size editor over the main window in minimal details, on a real X display (run
+// under Xvfb). The pictures go into the build tree as settings-window.png and
+// position-editor.png.
+#include "base/twips.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/mediaplayer/mediaplayer.h"
+#include "settings_windows/custsize.h"
+#include "settings_windows/frm_posit.h"
+#include "settings_windows/settings_hooks.h"
+#include "shell/controls.h"
+#include "shell/frm_file_open.h"
+#include "shell/menu_table.h"
+#include "shell/startup.h"
+#include "store/collection.h"
+#include "store/collection_file.h"
+#include "support/main_window_fixture.h"
+#include "support/test_support.h"
+#include "support/wait_for.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QScreen>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace vyro {
+namespace {
+
+namespace fs = std::filesystem;
+using settings_windows::Custsize;
+
+int CountColour(const QImage& img, QRgb c) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) & 0xffffff) == (c & 0xffffff);
+  return n;
+}
+
+void Settle(int ms) { test::waitFor([] { return false; }, ms); }
+
+TEST(SettingsScreenshot, SettingsWindowWithAllFramesAndTheEditorOverMinimalDetails) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
+  test::TempDir dir;
+  const fs::path prog = test::UseProgramFolders(dir.path());
+  dialogs::ScopedSimulation dlg;
+  Movie m;
+  m.Path(test::mediaDir().string() + "/");
+  m.MovieName("clip.mpg");
+  m.DurationTime(Variant("2"));
+  m.LoopEnd(Variant::Double(2));
+  gMovies.Add(std::move(m));
+  gSettings.NoofUses(40);
+  ASSERT_TRUE(SubMain::WriteINI(prog.string() + "/", "VyroView.INI"));
+  gMovies.Clear();
+  gSettings = Vyro2();
+
+  SubMain::Main({}, dir.path().string());
+  FrmFileOpen& f = MainForm();
+  ASSERT_TRUE(test::waitFor([&] { return f.isVisible() && f.windowHandle() && f.windowHandle()->isExposed(); }, 10000));
+  ASSERT_TRUE(SubMain::FinishStart(10000));
+  f.filList->setCurrentRow(0);
+
+  QImage settings;
+  settings_windows::Hooks().modal = [&](QDialog& d) {
+    auto& c = dynamic_cast<Custsize&>(d);
+    c.show();
+    ASSERT_TRUE(test::waitFor([&] { return c.windowHandle() && c.windowHandle()->isExposed(); }, 10000));
+    Settle(300);
+    c.Frame_MouseUp(c.Fra_Tools, 1, 1);  // Shift: all four frames
+    c.Toolbar1_ButtonClick("Loop\\Edit");
+    c.Toolbar1_ButtonClick("Loop\\Edit");
+    c.Option1_Click(2);
+    c.Image8_Click();
+    Settle(1200);
+    EXPECT_FALSE(c.Fra_Zoom->isHidden());
+    EXPECT_FALSE(c.Fra_Rate->isHidden());
+    EXPECT_FALSE(c.Fra_Section->isHidden());
+    EXPECT_FALSE(c.Fra_Tools->isHidden());
+    settings = c.screen()->grabWindow(0).toImage();
+    c.Done();
+  };
+  f.mnu_Settings_Click();
+  settings_windows::Hooks() = {};
+  ASSERT_FALSE(settings.isNull());
+  EXPECT_TRUE(settings.save("settings-window.png"));
+  // The pan arrows' bright green and a black screen around the picture.
+  EXPECT_GT(CountColour(settings, qRgb(0, 255, 0)), 50);
+  EXPECT_GT(CountColour(settings, qRgb(0, 0, 0)), settings.width() * settings.height() / 4);
+
+  // The editor over the main window in minimal details.
+  ASSERT_TRUE(test::waitFor([&] { return f.isVisible(); }, 5000));
+  f.mnu_AllDetOff_Click();
+  ASSERT_TRUE(f.Checked(menus::mnu_AllDetOff));
+  Settle(500);
+  f.mnu_Position_Click();
+  settings_windows::FrmPosit* w = settings_windows::Frm_Posit().Window();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(test::waitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }, 10000));
+  w->move(f.x() + f.width() - w->width() - 30, f.y() + 70);
+  Settle(800);
+  EXPECT_EQ(w->Label4->text(), "Movie");
+  const QImage editor = f.screen()->grabWindow(0).toImage();
+  EXPECT_TRUE(editor.save("position-editor.png"));
+  EXPECT_EQ(w->AppliedRegion().width, 349);
+  w->Command2_Click();
+  UnloadMainForm();
+}
+
+}  // namespace
+}  // namespace vyro
