@@ -24,6 +24,7 @@
 #include "store/playlist.h"
 #include "platform/system/system.h"
 #include "show/interim_windows.h"
+#include "tool_windows/tool_windows_state.h"
 #include "transport/line_control.h"
 
 #include <QCoreApplication>
@@ -107,6 +108,7 @@ void EditingPart::mnu_LoadShow_Click() {
     w_.Med_Preview->PausePlayback();
     w_.RealAudio1->RmStop();
     w_.CDIdentTried = false;
+    gCDIdentDone = false;
     for (Label* l : {w_.Image1, w_.Image2, w_.Image3, w_.Image4}) l->hide();
     w_.SetChecked(menus::mnu_ShowSlider, false);
     w_.ShowSliderStuff(false);
@@ -322,6 +324,8 @@ void EditingPart::mnu_New_Click() {
   try {
     w_.Timer7.stop();
     w_.EndAnim();
+    w_.CDIdentTried = false;
+    gCDIdentDone = false;
     w_.SetChecked(menus::mnu_ShowSlider, false);
     w_.ShowSliderStuff(false);
     if (!w_.Med_Preview->ClipSource().isEmpty()) w_.Med_Preview->PausePlayback();

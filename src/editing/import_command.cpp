@@ -29,6 +29,7 @@
 #include "store/mod_file.h"
 #include "store/playlist.h"
 #include "show/show_state.h"
+#include "tool_windows/tool_windows_state.h"
 
 #include <QDir>
 #include <QListWidget>

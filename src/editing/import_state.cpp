@@ -7,7 +7,6 @@
 namespace vyro {
 
 bool gAddingWebPage = false;
-bool gCDIdentDone = false;
 
 namespace editing {
 namespace {
@@ -36,7 +35,6 @@ void ImportPump() {
 
 void ResetImportState() {
   gAddingWebPage = false;
-  gCDIdentDone = false;
   editing::SetImportClock({}, {});
 }
 

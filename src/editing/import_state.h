@@ -8,8 +8,6 @@ namespace vyro {
 // The address now handed to FrmFileOpen::AddMoviesm is a web page: the Add Web Page command and
 // the web window set it just before they call; the import reads it and clears it on every exit.
 extern bool gAddingWebPage;
-// The import has run the CD identification for a track it added (cleared when an import starts).
-extern bool gCDIdentDone;
 
 namespace editing {
 // What the import's waits read and do on each poll: a monotonic clock in milliseconds and one pass
