@@ -3,6 +3,7 @@
 // and the stream and web-page commands.
 #include "editing/import_rules.h"
 #include "editing/import_state.h"
+#include "tool_windows/tool_windows_state.h"
 
 #include "base/folders.h"
 #include "platform/cd/cd.h"
