@@ -149,9 +149,18 @@ void ToggleRemote() {
     RemoteControl().Show();
 }
 
+// The window, when loaded. A window still loaded when the program ends after its application
+// object is dropped, not deleted: a widget cannot be destroyed without one.
+struct CoverHolder {
+  std::unique_ptr<frmCover> w;
+  ~CoverHolder() {
+    if (!QCoreApplication::instance()) (void)w.release();
+  }
+};
+
 std::unique_ptr<frmCover>& Instance() {
-  static std::unique_ptr<frmCover> w;
-  return w;
+  static CoverHolder holder;
+  return holder.w;
 }
 
 }  // namespace
