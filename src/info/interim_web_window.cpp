@@ -4,6 +4,7 @@
 #include "info/info_state.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/process/process.h"
+#include "show/show_state.h"
 #include "shell/windows.h"
 
 #include <filesystem>
@@ -37,11 +38,15 @@ bool WebAddressOpens(const std::string& address, std::string* why) {
 
 void WebWindow::Show(bool modal) {
   loaded_ = true;
+  // During a collection show the page is the browser's once handed over: the window has left the
+  // screen, and the show moves on.
+  const bool inShow = gViewMode == 2;
   std::string why;
   if (!WebAddressOpens(gWebURL, &why)) {
     dialogs::MsgBox(why, dialogs::Exclamation, "Vyro Web Page");
     visible_ = false;
     loaded_ = false;
+    if (inShow) gShowClipDone = true;
     return;
   }
   if (!process::OpenDocument(Trim(gWebURL))) {
@@ -49,11 +54,13 @@ void WebWindow::Show(bool modal) {
                     dialogs::Exclamation, "Vyro Web Page");
     visible_ = false;
     loaded_ = false;
+    if (inShow) gShowClipDone = true;
     return;
   }
   // A modal window has closed when the show returns.
-  visible_ = !modal;
-  if (modal) loaded_ = false;
+  visible_ = !modal && !inShow;
+  if (modal || inShow) loaded_ = false;
+  if (inShow) gShowClipDone = true;
 }
 
 void ResetInfoState() {

@@ -1,5 +1,5 @@
 // Calls of the preview into members that later issues build (status display,
-// the show's cover window, the Direct Position dialog, the remote's animation).
+// the Direct Position dialog, the remote's animation).
 // Interim: each keeps only what the preview's tests need.
 #include "playback/interim_calls.h"
 #include "playback/playback_state.h"
@@ -18,14 +18,5 @@ namespace vyro {
 
 bool gAddingMedia = false;
 
-namespace {
-std::unique_ptr<CoverWindow> g_cover;
-}
-CoverWindow& Cover() {
-  if (!g_cover) g_cover = std::make_unique<CoverWindow>();
-  return *g_cover;
-}
-CoverWindow* LoadedCover() { return g_cover.get(); }
-void UnloadCover() { g_cover.reset(); }
 
 }  // namespace vyro

@@ -68,7 +68,7 @@ int16_t PreviewPart::PreviewMovie(int16_t Indexno, bool /*IsForced: changes noth
   step("Frm_Position.Unload", [&] { w_.UnloadFrm_Position(); });
   if (w_.ShowActive) {
     step("frmCover.Med_Saver.ClipSource", [&] {
-      if (CoverWindow* c = LoadedCover()) c->Med_Saver_ClipSource.clear();
+      if (CoverWindow* c = LoadedCover(); c && c->Med_Saver) c->Med_Saver->setClipSource("");
     });
     step("frmCover.Unload", [&] { UnloadCover(); });
     step("ShowActive", [&] { w_.ShowActive = false; });

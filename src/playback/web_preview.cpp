@@ -62,14 +62,15 @@ void FrmFileOpen::ShowWebPlshow(int16_t MovieToShow) {
   if (!Med_Preview->ClipSource().isEmpty()) Med_Preview->PausePlayback();
   ClearRM();
   for (QTimer* t : {&Timer1, &Timer2, &Timer4, &Timer5}) t->stop();
-  // The show's cover window is the show sequencer's; until it is built there is none to unload.
+  UnloadCover();
   Med_Preview->setClipSource("");
   shell::SetLeft(Med_Preview, 20000);
   Med_Preview->hide();
   gWebURL = addressOf(gMovies.Item(MovieToShow));
   if (Checked(menus::mnu_StayOnTop)) OnTop(0);
-  frmVyroWeb().Show(true);  // returns when the page is closed
-  gShowClipDone = true;
+  // Not modal: the show's tick goes on while the page shows. The web window raises gShowClipDone
+  // whenever it leaves the screen during a show.
+  frmVyroWeb().Show(false);
 }
 
 }  // namespace vyro

@@ -13,7 +13,6 @@
 #include "remote/cdib_section.h"
 #include "remote/cdib_section_region.h"
 #include "remote/effects.h"
-#include "remote/interim_show.h"
 #include "remote/remote_layout.h"
 #include "remote/remote_state.h"
 #include "settings_windows/settings_windows_state.h"
@@ -66,7 +65,7 @@ std::string Upper(std::string s) {
 
 bool IsStreamEntry(const Movie& m) { return Upper(m.Path() + m.MovieName()).find("://") != std::string::npos; }
 
-media::MediaPlayer* CoverPlayer() { return CoverMedSaver(); }
+media::MediaPlayer* CoverPlayer() { return LoadedCover() ? LoadedCover()->Med_Saver : nullptr; }
 bool CoverVisible() { return LoadedCover() && LoadedCover()->Visible(); }
 
 // Runs a step of a command; a failing step is skipped and the command goes on.

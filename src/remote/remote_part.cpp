@@ -2,7 +2,6 @@
 
 #include "remote/effects.h"
 #include "remote/frm_control.h"
-#include "remote/interim_show.h"
 #include "remote/remote_state.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
@@ -24,7 +23,6 @@ void RemoteWindowsEndWithTheApplication() {
   static const bool registered = [] {
     qAddPostRoutine([] {
       ResetRemoteWindows();
-      ResetInterimShow();
     });
     return true;
   }();
@@ -35,7 +33,6 @@ void ResetRemoteState() {
   ResetRemoteWindows();
   gRemoteRepeat = false;
   gNoLevelMeter = false;
-  ResetInterimShow();
   UnloadCover();
 }
 

@@ -47,7 +47,7 @@ class ImportPart;
 }
 namespace show {
 class ShowPart;
-class AudAnimPlayer;
+class frm_AudConfig;
 }
 namespace skin {
 class SkinPart;
@@ -382,10 +382,19 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   void Displaymovieinfo(int16_t Indexno);
   // The animation switch: "Anim ON" switches the audio animation off, any other caption on.
   void Label2_Click();
+  // The collection show: its start (Label22_Click calls it) and the show timer's tick.
+  void PlaySh();
+  void TimePlayShow_Timer();
+  // The animation timer, the "Anim Oversize" explanation and the clip list editor's menu entry.
+  void Timer4_Timer();
+  void Lbl_Oversize_Click();
+  void mnu_AudConfigure_Click();
+  // The clip list editor opens modally through this hook (tests replace it; the program runs it).
+  std::function<void(show::frm_AudConfig&)> AudConfigHook;
   // The add-media prompt and the animation switch.
   Label *lbl_Novid = nullptr, *Label2 = nullptr;
   // The audio-animation player.
-  show::AudAnimPlayer* Med_AudAnim = nullptr;
+  media::MediaPlayer* Med_AudAnim = nullptr;
   // Timers: 1 status, 2 prompt pulse, 4 animation.
   QTimer Timer1, Timer2, Timer4;
 

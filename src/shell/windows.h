@@ -6,6 +6,9 @@
 // which defines RemoteControl(), RemoteAnimation() and Clouds(): each loads its window on first use.
 
 namespace vyro {
+namespace media {
+class MediaPlayer;
+}
 
 class SubWindow {
  public:
@@ -75,13 +78,14 @@ class CloudsWindow : public SubWindow {
  public:
   virtual void EmptyPlayer() = 0;  // empties its player's file name
 };
-// frmCover: the show's cover window over the main window, with its player Med_Saver. Interim
-// (src/playback/interim_dispatch_calls.cpp) until the show builds it: only what the preview reads.
+
+// frmCover: the show window, black over the whole screen, with its player Med_Saver; the show
+// builds it (src/show/frm_cover.h).
 class CoverWindow : public SubWindow {
  public:
-  std::string Med_Saver_ClipSource;
+  media::MediaPlayer* Med_Saver = nullptr;
 };
-CoverWindow& Cover();          // loads it when it is not loaded
+CoverWindow& Cover();          // loads it when it is not loaded (its load runs the show's set-up)
 CoverWindow* LoadedCover();    // null while it is not loaded
 void UnloadCover();            // unloads it and drops its instance
 // frmVyroWeb, the built-in web window. Until the information windows build it, a stand-in

@@ -2,35 +2,65 @@
 #include <QObject>
 
 #include <cstdint>
+#include <memory>
+#include <string>
+
+#include "show/corvid_stream.h"
 
 namespace vyro {
 class FrmFileOpen;
 namespace show {
 
+class frm_AudConfig;
+
 // The show sequencer, the status display and the audio animation in the main window: the add-media
-// prompt and the animation switch, the status, prompt and animation timers, and the members that
-// end the animation, enable the menus and refresh the totals.
+// prompt and the animation switch, the status, prompt, animation and show timers, and the members
+// that end the animation, enable the menus and refresh the totals.
 class ShowPart : public QObject {
  public:
   // Makes the part's controls on `window` and sets its timers.
   explicit ShowPart(FrmFileOpen& window);
+  ~ShowPart() override;
   // Connects the part's handlers, once every part has made its controls and the menus exist.
   void Connect();
 
-  // Interim (interim_show.cpp): the show sequencer, status display and audio animation replace
-  // them.
-  void EndAnim();
+  // The menus, the caption labels, the totals and the prompt's pulse (status_window.cpp).
   void EnabledMenus();
   void Updatecoldets();
   void DisableAll();
   void EnableAll();
-  void Label22_Click();
   void Timer2_Timer();
+  // Interim (interim_show.cpp): the entry details panel replaces it.
   void Displaymovieinfo(int16_t Indexno);
+
+  // The collection show: Play Collection, its start and the show timer's tick (show_window.cpp).
+  void Label22_Click();
+  void PlaySh();
+  void TimePlayShow_Timer();
+
+  // The audio animation (animation_window.cpp).
+  void EndAnim();
   void Label2_Click();
+  void Timer4_Timer();
+  void Med_AudAnim_EndOfStream();
+  void Med_AudAnim_MouseUp(int Button);
+  void Med_AudAnim_Click(int Button);
+  void Lbl_Oversize_Click();
+  void mnu_AudConfigure_Click();
+  CorvidStream& Presenter();  // gAnimPresenter, made on first use
+
+  // The clip list editor, opened modally through the window's AudConfigHook.
+  void OpenAudConfig();
+  bool AudConfigVisible() const;
+  void SetAudConfigCaption(const std::string& caption);
 
  private:
+  class PresenterHost;
   FrmFileOpen& w_;
+  ProgramRandom random_;
+  std::unique_ptr<AnimationHost> presenterHost_;
+  std::unique_ptr<CorvidStream> presenter_;
+  frm_AudConfig* audConfig_ = nullptr;
 };
 
 }  // namespace show

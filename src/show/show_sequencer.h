@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "show/show_state.h"
+
 // The collection show's state machine: the values through which the show timer (TimePlayShow,
 // every 200 ms) and the windows that play or steer a show meet, and the timer's tick as a step
 // over small interfaces, so that a show runs the same against the real windows and against fakes.
@@ -10,33 +12,6 @@ namespace vyro {
 class Movie;
 
 namespace show {
-
-// The show state, one object. The windows that steer a running show write the flags; the tick
-// reads and clears them at its next run. Truth values are plain bools here.
-struct ShowState {
-  // Ticks since the start of the show. Wide: a 16-bit count would run over after 1 h 49 min and
-  // start the show again.
-  int64_t gShowTick = 0;
-  bool gShowArmed = false;      // the tick waits on the current entry and acts on the flags
-  bool gShowClipDone = false;   // the current entry is finished: the next armed tick advances
-  bool gShowUserInput = false;  // user input arrived during the show
-  bool gShowStop = false;       // a stop request: the show ends
-  int16_t gShowPos = 0;         // 1-based position of the entry being shown; an advance adds 1 first
-  bool gShowSavedLoop = false;  // the entry's own LoopForever, saved before a remote repeat forces it
-  int16_t gCurMovieIdx = 0;     // the entry being shown, handed to the other windows
-  int16_t gViewMode = 0;        // 1 after start-up, 2 while a show runs, 0 after a show
-  bool gRemoteRepeat = false;   // repeat the current entry; carried into the next show
-  bool gRealShowActive = false; // a RealMedia entry plays in its full-screen window
-  bool gShowCleanupDue = false; // the show window must be released before the next preview
-
-  // Kept by the tick beside the values above: whether an entry was handed to a player since the
-  // show started or last wrapped to its first entry. A looping pass that started nothing ends the
-  // show instead of skipping forever with every window hidden.
-  bool startedThisPass = false;
-
-  // What the start of a show (PlaySh) resets; the other values carry over.
-  void ResetForStart();
-};
 
 // Whether the show skips an entry: an audio-CD track (kind "CDA") or an outside-viewer entry.
 bool IsSkippedByShow(const Movie& m);

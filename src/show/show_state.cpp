@@ -2,18 +2,18 @@
 
 namespace vyro {
 
+show::ShowState gShowState;
 bool gAnimsStopped = false;
 bool gAnimClipPlaying = false;
 bool gWarnNoAnims = false;
-int16_t gViewMode = 0;
-bool gShowClipDone = false;
+int16_t gCurAnimIdx = 0;
 
 void ResetShowState() {
+  gShowState = show::ShowState();
   gAnimsStopped = false;
   gAnimClipPlaying = false;
   gWarnNoAnims = false;
-  gViewMode = 0;
-  gShowClipDone = false;
+  gCurAnimIdx = 0;
 }
 
 }  // namespace vyro

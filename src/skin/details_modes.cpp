@@ -19,7 +19,7 @@
 #include "shell/menu_table.h"
 #include "shell/shell_state.h"
 #include "shell/skip.h"
-#include "show/interim_windows.h"
+#include "platform/mediaplayer/mediaplayer.h"
 #include "show/show_state.h"
 #include "store/collection.h"
 #include "store/mod_file.h"

@@ -5,6 +5,7 @@
 #include "platform/cd/cd.h"
 #include "platform/desktop/desktop.h"
 #include "platform/mci/mci.h"
+#include "platform/mediaplayer/mediaplayer.h"
 #include "playback/preview_fixture.h"
 #include "shell/controls.h"
 #include "shell/menu_table.h"
@@ -203,7 +204,7 @@ TEST_F(Dispatcher, AShowsCoverWindowIsRemovedBeforeAnythingElse) {
   SetEntries({Local("clip.mpg"), Local("clip.avi")});
   FrmFileOpen& f = MainForm();
   f.ShowActive = true;
-  Cover().Med_Saver_ClipSource = "/media/cover.mpg";
+  Cover().Med_Saver->setClipSource(QString::fromStdString(media_.string() + "/clip.mpg"));
   Cover().Show();
   f.TimePlayShow.start(1000);
   bool coverGoneBeforeEffects = false;

@@ -7,7 +7,7 @@
 #include "playback/show_rm.h"
 #include "remote/effects.h"
 #include "remote/frm_control.h"
-#include "remote/interim_show.h"
+#include "show/show_state.h"
 #include "remote/remote_state.h"
 #include "settings_windows/settings_windows_state.h"
 #include "shell/controls.h"
@@ -436,7 +436,7 @@ TEST_F(RemoteWindowTest, RepeatOnTheCoverPlayerAndQuitShow) {
   EXPECT_FALSE(gRemoteRepeat);
   MainForm().hide();
   Cover().Show();
-  media::MediaPlayer* cover = CoverMedSaver();
+  media::MediaPlayer* cover = Cover().Med_Saver;
   ASSERT_NE(cover, nullptr);
   gCurMovieIdx = 1;
   r.Label10_Click();

@@ -1,8 +1,10 @@
 // The show's part of the main window: the add-media prompt's pulse on its timer.
+#include "shell/controls.h"
 #include "shell/frm_file_open.h"
 #include "store/collection.h"
 #include "support/main_window_fixture.h"
 
+#include <QListWidget>
 #include <gtest/gtest.h>
 
 namespace vyro {
@@ -10,26 +12,38 @@ namespace {
 
 using ShowPart = test::MainWindowTest;
 
-TEST_F(ShowPart, ThePromptPulsesOnTheSecondTimerOverAnEmptyCollection) {
+TEST_F(ShowPart, ThePromptPulsesThroughThreeSizesOnTheSecondTimerAndKeepsItsPlace) {
   ASSERT_FALSE(Start());
   FrmFileOpen& f = MainForm();
   ASSERT_TRUE(f.Timer2.isActive());
-  ASSERT_TRUE(f.lbl_Novid->isVisible());
   EXPECT_EQ(f.Timer2.interval(), 940);
-  f.Timer2_Timer();
-  EXPECT_FALSE(f.lbl_Novid->isVisible());
+  f.Timer2.stop();
+  f.lbl_Novid->setText("");
+  f.Picture4->show();
   // The timer's tick is the handler.
   ASSERT_TRUE(QMetaObject::invokeMethod(&f.Timer2, "timeout", Qt::DirectConnection));
-  EXPECT_TRUE(f.lbl_Novid->isVisible());
-  ASSERT_TRUE(QMetaObject::invokeMethod(&f.Timer2, "timeout", Qt::DirectConnection));
-  EXPECT_FALSE(f.lbl_Novid->isVisible());
-  // With entries the prompt stays shown.
-  Movie m;
-  m.MovieName("clip.mpg");
-  gMovies.Add(std::move(m));
+  EXPECT_EQ(f.lbl_Novid->text(), "    ");
+  EXPECT_EQ(f.lbl_Novid->font().family(), "Ariel");
+  EXPECT_EQ(f.lbl_Novid->font().pointSizeF(), 10);
+  EXPECT_FALSE(f.lbl_Novid->font().italic());
+  EXPECT_FALSE(f.Picture4->isVisible());
   f.Timer2_Timer();
+  EXPECT_EQ(f.lbl_Novid->font().pointSizeF(), 12);
+  EXPECT_EQ(f.lbl_Novid->foreColour(), 0xFFFFFF);
   f.Timer2_Timer();
-  EXPECT_TRUE(f.lbl_Novid->isVisible());
+  EXPECT_EQ(f.lbl_Novid->font().pointSizeF(), 14);
+  EXPECT_TRUE(f.lbl_Novid->font().italic());
+  f.Timer2_Timer();
+  EXPECT_EQ(f.lbl_Novid->font().pointSizeF(), 10);
+  EXPECT_TRUE(f.lbl_Novid->font().bold());
+  // Centred while the playlist is hidden, at the playlist's right edge while it shows.
+  f.filList->hide();
+  const double width = shell::Width(f.lbl_Novid);  // the place is taken before the size changes
+  f.Timer2_Timer();
+  EXPECT_NEAR(shell::Left(f.lbl_Novid), (f.Width() - width) / 2, 1);
+  f.filList->show();
+  f.Timer2_Timer();
+  EXPECT_EQ(shell::Left(f.lbl_Novid), shell::Left(f.filList) + shell::Width(f.filList));
 }
 
 }  // namespace

@@ -111,7 +111,8 @@ TEST_F(RealMediaPreview, ASoundOnlyEntrySetsUpTheAnimationSwitch) {
   };
   const Case cases[] = {
       {true, false, "Anim OFF", true, true, true, false},
-      {false, false, "Anim ON", true, false, false, true},
+      // "Anim ON" and the click: the switch turns the animations off, and says so.
+      {false, false, "Anim OFF", true, false, false, true},
       {true, true, "Anim OFF", false, true, true, false},
   };
   FrmFileOpen& w = MainForm();

@@ -135,8 +135,11 @@ TEST_F(WebEntries, OnlyWebAddressesAndLocalPagesReachTheBrowser) {
   }
 }
 
+// The hand-over is not modal (the show's tick goes on); the browser takes the page at once, so the
+// window has left the screen and the show moves on.
 TEST_F(WebEntries, InAShowTheEntryIsDoneOnceThePageCloses) {
   Entry("", "http://example.com/show.htm");
+  gViewMode = 2;
   gShowClipDone = false;
   MainForm().ShowWebPlshow(1);
   EXPECT_EQ(Opened().size(), 1u);

@@ -1,0 +1,141 @@
+// Times a show's move from one entry to the next: from the end of a clip on the show player
+// (Med_Saver) to the next entry's first picture there, split into the show timer's wait (the tick
+// comes up to 200 ms after the end, by design) and the rest, from the tick to the picture. The peer
+// is raw libmpv: loadfile of the same file to its first picture, in the same run, with the options
+// the player layer starts libmpv with.
+// Usage: show_bench CLIP [ROUNDS]
+#include "base/folders.h"
+#include "common/process_runs.h"
+#include "common/raw_mpv.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/mediaplayer/engine.h"
+#include "platform/mediaplayer/mediaplayer.h"
+#include "platform/mediaplayer/mpv_engine.h"
+#include "shell/frm_file_open.h"
+#include "shell/menu_table.h"
+#include "shell/windows.h"
+#include "show/show_state.h"
+#include "store/collection.h"
+#include "store/main_window.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s CLIP [ROUNDS]\n", argv[0]);
+    return 2;
+  }
+  const QString clip = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+  const int n = argc > 2 ? std::max(3, atoi(argv[2])) : 10;
+  vyro::media::mpvSettings().audioOutput = QStringLiteral("null");
+  QTemporaryDir folder;
+  vyro::SetProgramFolder(folder.path().toStdString());
+  vyro::dialogs::install(std::make_unique<vyro::dialogs::SimulatedBackend>());
+
+  // The window with a collection of the clip, one entry per round and one more.
+  vyro::FrmFileOpen& f = vyro::MainForm();
+  vyro::SetMainWindow(&f);
+  f.show();
+  for (int i = 0; i <= n; ++i) {
+    vyro::Movie m;
+    m.Path(QFileInfo(clip).absolutePath().toStdString() + "/");
+    m.MovieName(QFileInfo(clip).fileName().toStdString());
+    f.filList->addItem(QString::fromStdString(m.MovieName()));
+    vyro::gMovies.Add(std::move(m));
+  }
+  f.filList->setCurrentRow(0);
+
+  // The show timer, every 200 ms as in the program; the bench notes when each tick begins.
+  QElapsedTimer clock;
+  clock.start();
+  double tickAt = -1, endAt = -1;
+  std::vector<double> waits, toPicture, total;
+  bool watching = false;
+  int pictures = 0, startedEntry = 0;
+  QTimer showTimer;
+  showTimer.setInterval(200);
+  QObject::connect(&showTimer, &QTimer::timeout, [&] {
+    const double now = clock.nsecsElapsed() / 1e6;
+    if (endAt >= 0 && tickAt < 0) tickAt = now;
+    f.TimePlayShow_Timer();
+    vyro::CoverWindow* c = vyro::LoadedCover();
+    if (c && !watching) {
+      watching = true;
+      QObject::connect(c->Med_Saver, &vyro::media::MediaPlayer::ClipEnded, [&] {
+        endAt = clock.nsecsElapsed() / 1e6;
+        tickAt = -1;
+        startedEntry = vyro::gShowState.gCurMovieIdx;
+      });
+      QObject::connect(c->Med_Saver->engine(), &vyro::media::Engine::frameReady, [&] {
+        ++pictures;
+        if (endAt < 0 || tickAt < 0 || vyro::gShowState.gCurMovieIdx == startedEntry) return;
+        const double now = clock.nsecsElapsed() / 1e6;
+        waits.push_back(tickAt - endAt);
+        toPicture.push_back(now - tickAt);
+        total.push_back(now - endAt);
+        endAt = tickAt = -1;
+      });
+    }
+  });
+  double loadBefore[3] = {};
+  getloadavg(loadBefore, 3);
+  f.Label22_Click();
+  f.TimePlayShow.setInterval(24 * 3600 * 1000);  // the bench's own timer ticks instead
+  f.TimePlayShow.start();
+  showTimer.start();
+  QDeadlineTimer deadline(n * 10000 + 20000);
+  while (f.TimePlayShow.isActive() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  showTimer.stop();
+  if (int(total.size()) < n - 1) {
+    std::fprintf(stderr, "the show moved on %zu times of %d\n", total.size(), n);
+    return 1;
+  }
+
+  // The peer: raw libmpv, loadfile of the same file to its first picture.
+  std::vector<double> raw;
+  {
+    vyro::bench::RawMpv mpv;
+    const QByteArray file = clip.toLocal8Bit();
+    for (int i = 0; i < n; ++i) {
+      QElapsedTimer t;
+      t.start();
+      if (!mpv.load(file.constData())) {
+        std::fprintf(stderr, "raw libmpv showed no picture\n");
+        return 1;
+      }
+      raw.push_back(t.nsecsElapsed() / 1e6);
+    }
+  }
+  double load[3] = {};
+  getloadavg(load, 3);
+  using vyro::bench::Median;
+  const double r = Median(raw), ours = Median(toPicture);
+  std::printf("clip %s, %zu moves (medians), load average %.2f %.2f %.2f (before) %.2f %.2f %.2f (after)\n",
+              clip.toLocal8Bit().constData(), total.size(), loadBefore[0], loadBefore[1], loadBefore[2], load[0],
+              load[1], load[2]);
+  std::printf("clip end to the show timer's tick (the wait, up to 200 ms by design): %8.2f ms\n", Median(waits));
+  std::printf("tick to the next entry's first picture on Med_Saver:                  %8.2f ms\n", ours);
+  std::printf("clip end to the next entry's first picture, all told:                 %8.2f ms\n", Median(total));
+  std::printf("raw libmpv loadfile to the first picture:                             %8.2f ms\n", r);
+  std::printf("tick to picture against raw libmpv: %.2fx   at most 1.5x: %s\n", r > 0 ? ours / r : 0,
+              r > 0 && ours / r <= 1.5 ? "met" : "not met");
+  vyro::UnloadCover();
+  vyro::UnloadMainForm();
+  return 0;
+}

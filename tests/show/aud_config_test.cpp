@@ -1,0 +1,161 @@
+// The audio animation on the window and the simulated players: its stop, the clips following each
+// other beside an audio entry, and the clip list editor opened through its hook.
+#include "platform/mediaplayer/mediaplayer.h"
+#include "playback/playback_state.h"
+#include "shell/controls.h"
+#include "shell/frm_file_open.h"
+#include "shell/menu_table.h"
+#include "show/frm_aud_config.h"
+#include "show/show_state.h"
+#include "store/audmovies.h"
+#include "store/collection.h"
+#include "support/main_window_fixture.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTabBar>
+#include <gtest/gtest.h>
+
+namespace vyro {
+namespace {
+
+class Animation : public test::StartedWindowTest {
+ protected:
+  void SetUp() override {
+    test::StartedWindowTest::SetUp();
+    auto pump = [this] {
+      world_.advance(10);
+      QCoreApplication::processEvents();
+    };
+    MainForm().SetPreviewClock([this] { return world_.now(); }, pump);
+  }
+  void TearDown() override {
+    if (MainFormLoaded()) {
+      MainForm().SetPreviewClock({}, {});
+      MainForm().AudConfigHook = {};
+    }
+    test::StartedWindowTest::TearDown();
+  }
+  void AddAnimationClip(const std::string& name, int playTimeFrames) {
+    AudMovies a;
+    a.Path(media_.string() + "/");
+    a.MovieName(name);
+    a.MoviePlayTime(Variant::Long(playTimeFrames));
+    a.PlayCount(1);
+    a.Playspeed(Variant::Long(1));
+    gAudMovies.Add(std::move(a));
+  }
+};
+
+TEST_F(Animation, EndAnimStopsParksAndEmptiesTheClipButLeavesItsPlayingFlag) {
+  FrmFileOpen& f = MainForm();
+  world_.addClip(QString::fromStdString(media_.string() + "/anim.avi"), {});
+  f.Med_AudAnim->setFileName(QString::fromStdString(media_.string() + "/anim.avi"));
+  shell::SetLeft(f.Med_AudAnim, 100);
+  f.Med_AudAnim->show();
+  f.Label2->setText("Anim ON");
+  QFont italic = f.Label2->font();
+  italic.setItalic(true);
+  f.Label2->setFont(italic);
+  f.Timer4.start();
+  gAnimClipPlaying = true;
+  f.EndAnim();
+  EXPECT_TRUE(gAnimsStopped);
+  EXPECT_EQ(f.Label2->text(), "Anim OFF");
+  EXPECT_FALSE(f.Label2->font().italic());
+  EXPECT_FALSE(f.Timer4.isActive());
+  EXPECT_FALSE(f.Med_AudAnim->isVisible());
+  EXPECT_TRUE(f.Med_AudAnim->FileName().isEmpty());
+  EXPECT_EQ(shell::Left(f.Med_AudAnim), 20000);
+  EXPECT_TRUE(gAnimClipPlaying);
+}
+
+TEST_F(Animation, TwoClipsFollowEachOtherMutedBesideAnAudioEntry) {
+  FrmFileOpen& f = MainForm();
+  AddAnimationClip("clip.avi", 25);
+  AddAnimationClip("clip.mpg", 25);
+  gSettings.ShowVids(true);
+  gSettings.CDAutoAnim(true);
+  Movie tone;
+  tone.Path(media_.string() + "/");
+  tone.MovieName("tone.mp3");
+  gMovies.Add(std::move(tone));
+  f.filList->addItem("tone.mp3");
+  f.filList->setCurrentRow(2);
+  f.PreviewMovie(3, true);
+  ASSERT_TRUE(f.Timer4.isActive());
+  std::vector<std::string> clips;
+  for (int tick = 0; tick < 20 && clips.size() < 3; ++tick) {
+    world_.advance(650);
+    QCoreApplication::processEvents();
+    f.Timer4_Timer();
+    const QString file = f.Med_AudAnim->FileName();
+    if (file.isEmpty()) continue;
+    EXPECT_TRUE(f.Med_AudAnim->Mute());
+    const std::string name = file.mid(file.lastIndexOf('/') + 1).toStdString();
+    if (clips.empty() || clips.back() != name) clips.push_back(name);
+  }
+  EXPECT_EQ(clips, (std::vector<std::string>{"clip.avi", "clip.mpg", "clip.avi"}));
+  EXPECT_EQ(f.Label2->text(), "Anim ON");
+}
+
+TEST_F(Animation, TheEditorAddsAClipWithItsWholeLengthAndRemovesIt) {
+  FrmFileOpen& f = MainForm();
+  gSettings.IsDirty(false);
+  // A long clip: more frames than a 16-bit bar holds.
+  media::sim::Clip longClip;
+  longClip.duration = 1400;
+  const std::string longName = media_.string() + "/long.avi";
+  world_.addClip(QString::fromStdString(longName), longClip);
+  dialogs::FileDialogResult chosen;
+  chosen.files = {longName};
+  dlg_->queueOpen(chosen);
+  bool ran = false;
+  f.AudConfigHook = [&](show::frm_AudConfig& d) {
+    ran = true;
+    d.show();
+    EXPECT_TRUE(d.Tb_FileTab->isHidden());
+    d.Command1_Click();
+    ASSERT_EQ(gAudMovies.Count(), 1);
+    EXPECT_EQ(d.Tb_FileTab->count(), 1);
+    EXPECT_EQ(d.Tb_FileTab->tabText(0).toStdString(), "Clip - 1 long.avi");
+    EXPECT_EQ(d.VScroll1->maximum(), 35000);
+    EXPECT_EQ(d.Text1->text().toStdString(), "35000");
+    EXPECT_EQ(gAudMovies.Item(1).MoviePlayTime().toString(), "35000");
+    EXPECT_EQ(d.Label6->text().toStdString(), "1");
+    EXPECT_TRUE(gSettings.IsDirty());
+    // The speed bar at its top: 0.1.
+    d.VScroll3->setValue(1);
+    EXPECT_EQ(gAudMovies.Item(1).Playspeed().toString(), "0.1");
+    // A typed text that is no number becomes the length again.
+    d.Text1->setText("abc");
+    d.Text1_LostFocus();
+    EXPECT_EQ(d.Text1->text().toStdString(), "35000");
+    d.Command2_Click();
+    EXPECT_EQ(gAudMovies.Count(), 0);
+    EXPECT_TRUE(d.MediaPlayer1->isHidden());
+    d.Command4_Click();
+  };
+  f.mnu_AudConfigure_Click();
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(Animation, TheEditorRefusesTheTwoHundredFiftyFirstClip) {
+  FrmFileOpen& f = MainForm();
+  for (int i = 0; i < 250; ++i) AddAnimationClip("clip.avi", 25);
+  dialogs::FileDialogResult chosen;
+  chosen.files = {media_.string() + "/clip.mpg"};
+  dlg_->queueOpen(chosen);
+  f.AudConfigHook = [&](show::frm_AudConfig& d) {
+    d.Command1_Click();
+    EXPECT_EQ(gAudMovies.Count(), 250);
+  };
+  f.mnu_AudConfigure_Click();
+  EXPECT_EQ(Count("MsgBox"), 1);
+}
+
+}  // namespace
+}  // namespace vyro

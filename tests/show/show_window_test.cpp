@@ -1,0 +1,231 @@
+// The collection show on the program's windows, on the simulated players: the test plays the show
+// timer every 200 ms of virtual time and keeps a trace of what the show window plays when.
+#include "platform/mediaplayer/mediaplayer.h"
+#include "remote/remote_state.h"
+#include "shell/frm_file_open.h"
+#include "shell/windows.h"
+#include "show/frm_cover.h"
+#include "show/show_state.h"
+#include "store/collection.h"
+#include "store/error_log.h"
+#include "store/message_window.h"
+#include "support/main_window_fixture.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vyro {
+namespace {
+
+struct Played {
+  qint64 ms;
+  int entry;
+  std::string file;  // the show player's file name, without its folder
+  bool audioLabel;   // "Audio Playback" shown, the player off-screen
+  bool operator==(const Played& o) const {
+    return ms == o.ms && entry == o.entry && file == o.file && audioLabel == o.audioLabel;
+  }
+};
+std::ostream& operator<<(std::ostream& os, const Played& s) {
+  return os << "{" << s.ms << " ms, entry " << s.entry << ", " << s.file << (s.audioLabel ? ", audio" : "") << "}";
+}
+
+class ShowWindow : public test::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    WriteCollection({"clip.mpg", "tone.mp3", "clip.avi"});
+    ASSERT_FALSE(Start());
+    dlg_->calls.clear();
+    // Every wait of the show and the preview lets 10 ms of virtual time go by.
+    auto pump = [this] {
+      world_.advance(10);
+      QCoreApplication::processEvents();
+    };
+    show::SetShowClock([this] { return world_.now() / 1000.0; }, pump);
+    MainForm().SetPreviewClock([this] { return world_.now(); }, pump);
+    // The test is the show timer: the real one must not tick on the wall clock meanwhile.
+    ASSERT_EQ(MainForm().TimePlayShow.interval(), 200);
+    MainForm().TimePlayShow.setInterval(24 * 3600 * 1000);
+  }
+  void TearDown() override {
+    show::SetShowClock({}, {});
+    if (MainFormLoaded()) MainForm().SetPreviewClock({}, {});
+    UnloadCover();
+    MainWindowTest::TearDown();
+  }
+
+  show::frmCover* Cover() { return show::LoadedShowWindow(); }
+
+  // One period of the show timer: 200 ms of the players' time, then the tick.
+  void Tick() {
+    world_.advance(200);
+    QCoreApplication::processEvents();
+    MainForm().TimePlayShow_Timer();
+    Record();
+  }
+  // Ticks while the show timer runs, at most `ms` of virtual time.
+  void Run(qint64 ms) {
+    const qint64 end = world_.now() + ms;
+    while (MainForm().TimePlayShow.isActive() && world_.now() < end) Tick();
+  }
+  void Record() {
+    show::frmCover* c = Cover();
+    if (!c || !c->Visible()) return;
+    const std::string file = c->Med_Saver->FileName().toStdString();
+    if (file.empty() || (!trace.empty() && trace.back().entry == gShowState.gCurMovieIdx &&
+                         trace.back().file == file.substr(file.rfind('/') + 1)))
+      return;
+    trace.push_back({world_.now(), gShowState.gCurMovieIdx, file.substr(file.rfind('/') + 1),
+                     c->Lbl_AudOnly->isVisible() && shell::Left(c->Med_Saver) == 20000});
+  }
+  std::vector<int> Entries() const {
+    std::vector<int> e;
+    for (const Played& s : trace) e.push_back(s.entry);
+    return e;
+  }
+  void ExpectBackOnTheMainWindow() {
+    FrmFileOpen& f = MainForm();
+    EXPECT_FALSE(f.TimePlayShow.isActive());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(LoadedCover(), nullptr);
+    EXPECT_EQ(gViewMode, 0);
+    EXPECT_EQ(f.filList->currentRow(), 0);
+    EXPECT_TRUE(f.Med_Preview->FileName().endsWith("clip.mpg")) << f.Med_Preview->FileName().toStdString();
+  }
+
+  std::vector<Played> trace;
+};
+
+TEST_F(ShowWindow, ThreeEntriesPlayFullScreenOneAfterAnotherAndTheFirstIsPreviewedAfterwards) {
+  FrmFileOpen& f = MainForm();
+  f.Label22_Click();
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_TRUE(f.TimePlayShow.isActive());
+  EXPECT_EQ(Count("MsgBox"), 1);  // the tip of the first uses
+  EXPECT_EQ(dlg_->calls.at(0).prompt, "Right click to activate the Remote Control.\r\n");
+  Tick();
+  ASSERT_NE(Cover(), nullptr);
+  EXPECT_TRUE(Cover()->Visible());
+  EXPECT_EQ(Cover()->geometry(), QGuiApplication::primaryScreen()->geometry());
+  EXPECT_TRUE(Cover()->windowState() & Qt::WindowFullScreen);
+  Run(60000);
+  ASSERT_EQ(trace.size(), 3u) << ::testing::PrintToString(trace);
+  EXPECT_EQ(Entries(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(trace[0].file, "clip.mpg");
+  EXPECT_EQ(trace[1].file, "tone.mp3");
+  EXPECT_TRUE(trace[1].audioLabel);
+  EXPECT_FALSE(trace[0].audioLabel);
+  EXPECT_EQ(trace[2].file, "clip.avi");
+  // Each 4-second clip's end is seen by the next tick.
+  for (size_t i = 1; i < trace.size(); ++i) {
+    EXPECT_GE(trace[i].ms - trace[i - 1].ms, 4000);
+    EXPECT_LE(trace[i].ms - trace[i - 1].ms, 4400);
+  }
+  ExpectBackOnTheMainWindow();
+}
+
+TEST_F(ShowWindow, KeysOfTheShowPlayer) {
+  FrmFileOpen& f = MainForm();
+  f.Label22_Click();
+  Tick();
+  ASSERT_NE(Cover(), nullptr);
+  // 3 jumps to entry 3.
+  Cover()->Med_Saver_KeyPress('3');
+  Tick();
+  EXPECT_EQ(Entries(), (std::vector<int>{1, 3}));
+  // R twice: the repeat reaches the remote control's flag and goes off again.
+  Cover()->Med_Saver_KeyPress('r');
+  EXPECT_TRUE(gRemoteRepeat);
+  EXPECT_EQ(Cover()->Med_Saver->PlayCount(), 10000);
+  Cover()->Med_Saver_KeyPress('R');
+  EXPECT_FALSE(gRemoteRepeat);
+  EXPECT_EQ(Cover()->Med_Saver->PlayCount(), 1);
+  // 1 restarts the show at its first entry; Esc then ends it within the next tick (which starts
+  // entry 2 first, then ends).
+  Cover()->Med_Saver_KeyPress('1');
+  Tick();
+  EXPECT_EQ(Entries(), (std::vector<int>{1, 3, 1}));
+  Cover()->Med_Saver_KeyPress(27);
+  Tick();
+  EXPECT_EQ(gShowState.gCurMovieIdx, 2);
+  ExpectBackOnTheMainWindow();
+}
+
+TEST_F(ShowWindow, ClicksMoveOnAndTheRightButtonTogglesTheRemoteControl) {
+  FrmFileOpen& f = MainForm();
+  f.Label22_Click();
+  Tick();
+  ASSERT_NE(Cover(), nullptr);
+  ASSERT_FALSE(RemoteControl().Visible());
+  Cover()->Form_MouseUp(2);
+  EXPECT_TRUE(RemoteControl().Visible());
+  Cover()->Med_Saver_Click(2);
+  EXPECT_FALSE(RemoteControl().Visible());
+  Cover()->Lbl_AudOnly_Click();  // "Audio Playback" toggles and does not skip
+  EXPECT_TRUE(RemoteControl().Visible());
+  Tick();
+  EXPECT_EQ(Entries(), (std::vector<int>{1}));
+  Cover()->Med_Saver_Click(1);  // a left click on the player moves on
+  Tick();
+  EXPECT_EQ(Entries(), (std::vector<int>{1, 2}));
+  Cover()->Form_MouseUp(1);  // so does one on the black area
+  Tick();
+  EXPECT_EQ(Entries(), (std::vector<int>{1, 2, 3}));
+  Run(60000);
+  ExpectBackOnTheMainWindow();
+}
+
+TEST_F(ShowWindow, AMissingFirstFileIsReportedWhenItLoadsTheWindowAndEndsTheShow) {
+  ScopedMessageCapture windows;
+  gMovies.Item(1).MovieName("gone.mpg");
+  FrmFileOpen& f = MainForm();
+  f.Label22_Click();
+  Run(60000);
+  EXPECT_TRUE(trace.empty());
+  ASSERT_EQ(windows.shown.size(), 1u);
+  EXPECT_EQ(windows.shown[0].heading, "<<ERR001002>> - Cannot find Movie ");
+  EXPECT_EQ(windows.shown[0].caption, "Vyroplex Viewer");
+  EXPECT_NE(windows.shown[0].message.find("<<gone.mpg>>"), std::string::npos);
+  EXPECT_EQ(gLastErrorText.rfind("<<ERR001002>> - Screensaver Movie not found ", 0), 0u);
+  EXPECT_FALSE(f.TimePlayShow.isActive());
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(LoadedCover(), nullptr);
+}
+
+// The web page of a show goes to the desktop's browser without holding the show timer: the show
+// window is released for it and the show moves on at the next tick.
+TEST_F(ShowWindow, AWebEntryIsHandedOverWithoutStoppingTheTimer) {
+  Movie page;
+  page.MovieName("http://example.com/show.htm");
+  page.IsHTML(true);
+  gMovies.Add(std::move(page));
+  MainForm().filList->addItem("show.htm");
+  Movie last;
+  last.Path(media_.string() + "/");
+  last.MovieName("clip.mpg");
+  gMovies.Add(std::move(last));
+  MainForm().filList->addItem("clip.mpg");
+  FrmFileOpen& f = MainForm();
+  f.Label22_Click();
+  // Entries 1 to 3, then the tick that hands the page over.
+  for (int i = 0; i < 300 && f.TimePlayShow.isActive() && gShowState.gCurMovieIdx != 4; ++i) Tick();
+  EXPECT_EQ(Entries(), (std::vector<int>{1, 2, 3}));
+  EXPECT_TRUE(f.TimePlayShow.isActive());
+  EXPECT_EQ(LoadedCover(), nullptr);  // released for the page
+  int opened = 0;
+  for (const auto& c : proc_->calls) opened += c.kind == "open" && c.program == "http://example.com/show.htm";
+  EXPECT_EQ(opened, 1);
+  Run(60000);
+  EXPECT_EQ(Entries(), (std::vector<int>{1, 2, 3, 5}));
+  ExpectBackOnTheMainWindow();
+}
+
+}  // namespace
+}  // namespace vyro
