@@ -75,9 +75,10 @@ TEST_F(Shell, WithoutRealMediaTheFirstStartWarnsOnceAndAsksForARestart) {
   // The first-run notice of the collection's load, then the warning and the restart box.
   std::vector<dialogs::SimulatedBackend::Call> boxes;
   for (const auto& c : dlg_->calls)
-    if (c.kind == "MsgBox") boxes.push_back(c);
+    if (c.kind == "MsgBox" || c.kind == "Window") boxes.push_back(c);
   ASSERT_EQ(boxes.size(), 3u);
-  EXPECT_EQ(boxes[0].title, "Vyro Viewer - First Run");
+  EXPECT_EQ(boxes[0].kind, "Window");
+  EXPECT_EQ(boxes[0].prompt, "frmreq");
   EXPECT_EQ(boxes[1].title, "RealPlayer NOT installed or Version Requires upgrading");
   EXPECT_EQ(boxes[2].prompt, "Please re-start Vyro Viewer.");
   EXPECT_EQ(boxes[2].title, "Re-Start Vyro Viewer");
