@@ -84,7 +84,7 @@ frmConfig::frmConfig(QWidget* parent)
   Med_Water->setObjectName("Med_Water");
   SetTwipsGeometry(Med_Water, 4560, -240, 2448, 1200);
   Med_Water->hide();
-  Lbl_Cpyright = new shell::Label(this, "Lbl_Cpyright", "Copyright (C) Vyroplex. All rights reserved.");
+  Lbl_Cpyright = new shell::Label(this, "Lbl_Cpyright", "(C) Vyroplex");
   SetTwipsGeometry(Lbl_Cpyright, 105, 2835, 1965, 375);
   Lbl_Cpyright->setAlignment(Qt::AlignCenter);
   Lbl_Cpyright->setWordWrap(true);
@@ -94,7 +94,7 @@ frmConfig::frmConfig(QWidget* parent)
   Label1 = new shell::Label(this, "Label1", "asdas");
   SetTwipsGeometry(Label1, 9855, 2850, 4290, 210);
   Label1->setForeColour(Rgb(255, 255, 255));
-  Label1->setWordWrap(true);
+  Label1->setWordWrap(false);  // sized to its three lines
   Label1->setTextFormat(Qt::PlainText);
   shell::SetArialFont(Label1, 8.25, true);
   cmdOK = new QPushButton("Ok", this);

@@ -175,8 +175,10 @@ frmreq::frmreq(QWidget* parent)
 frmreq::~frmreq() = default;
 
 void frmreq::Form_Load() {
+  // A start-up probe still under way has not said True: the notice does not wait for it (the
+  // start goes on while the media library loads).
   Step([&] {
-    if (gRealPlayerAvailable) ProbeRealPlayer();
+    if (gRealPlayerAvailable.settled() && gRealPlayerAvailable) ProbeRealPlayer();
   });
 }
 

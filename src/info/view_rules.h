@@ -94,7 +94,7 @@ void PutOnTop(std::vector<std::string>& history, const std::string& current);
 // ---- About box (frmConfig) ------------------------------------------------------------------------
 
 // The program's description, as its version line shows it.
-inline constexpr const char* kProgramDescription = "Vyro Viewer for Linux";
+inline constexpr const char* kProgramDescription = "Vyro Viewer 2.0";
 // The three lines of the version text, each ended by CR LF.
 std::string AboutText(std::string_view description, int32_t uses, std::string_view userName);
 // The copyright line's colour after a click: the counter goes up by one, then back to 0 after 4.

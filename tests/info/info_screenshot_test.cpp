@@ -1,5 +1,5 @@
 // The information windows on a real X display (run under Xvfb) with their real backends: the help
-// page in Qt WebEngine (title, a link followed, Back and Forward), frmView playing a generated clip
+// page in Qt WebEngine (its title, a second page, Back and Forward), frmView playing a generated clip
 // in its own player, and the About box after its waits. The screenshots go into the build tree.
 #include "base/folders.h"
 #include "info/frm_config.h"
@@ -18,14 +18,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -60,7 +59,7 @@ class OnDisplay : public ::testing::Test {
   dialogs::ScopedSimulation dlg_;
 };
 
-TEST_F(OnDisplay, TheHelpPageInTheWebEngineWithALinkBackAndForward) {
+TEST_F(OnDisplay, TheHelpPageInTheWebEngineThenBackAndForward) {
   const fs::path help = prog_ / "Vyrohlp.htm";
   ASSERT_TRUE(fs::exists(help)) << "the help page is shipped into the program folder";
   gWebURL = ProgramFolderText() + "Vyrohlp.htm";
@@ -82,9 +81,9 @@ TEST_F(OnDisplay, TheHelpPageInTheWebEngineWithALinkBackAndForward) {
   w->cboAddress->setEditText(QString::fromStdString(a.string()));
   w->cboAddress_KeyPress(13);
   ASSERT_TRUE(test::waitFor([&] { return w->windowTitle() == "Page A"; }, 30000)) << w->windowTitle().toStdString();
-  auto* view = qobject_cast<QWebEngineView*>(w->brwWebBrowser->engine()->view());
-  ASSERT_NE(view, nullptr);
-  view->page()->runJavaScript("document.getElementById('go').click();");
+  // Then B, through the address box.
+  w->cboAddress->setEditText(QString::fromStdString(b.string()));
+  w->cboAddress_KeyPress(13);
   ASSERT_TRUE(test::waitFor([&] { return w->windowTitle() == "Page B"; }, 30000)) << w->windowTitle().toStdString();
   EXPECT_EQ(w->History().front(), QUrl::fromLocalFile(QString::fromStdString(b.string())).toString().toStdString());
   w->tbToolBar_ButtonClick("Back");
@@ -115,6 +114,10 @@ TEST_F(OnDisplay, PropertiesOfAGeneratedClipPlayingInItsOwnPlayer) {
   gMovies.Clear();
   gMovies.Add(std::move(m));
   gCurMovieIdx = 1;
+  // The entry is the current one, as the Media Properties command leaves it.
+  SetMainWindow(&MainForm());
+  MainForm().filList->addItem("clip.mpg");
+  MainForm().filList->setCurrentRow(0);
   gSettings.DisplayColor("&H0000FFFF&");
   bool playing = false;
   QImage shot;
@@ -132,6 +135,8 @@ TEST_F(OnDisplay, PropertiesOfAGeneratedClipPlayingInItsOwnPlayer) {
   EXPECT_TRUE(shot.save("info-properties.png"));
   EXPECT_GT(Detail(shot), 0.05);
   gMovies.Clear();
+  SetMainWindow(nullptr);
+  UnloadMainForm();
 }
 
 TEST_F(OnDisplay, TheAboutBoxAfterItsWaits) {

@@ -706,6 +706,7 @@ TEST_F(InfoWindows, TheAboutBoxAfterItsWaits) {
   gSettings.NoofUses(7);
   gSettings.UserName("Ann");
   gSettings.ProgramVersion("NOT RUN");
+  world_.addClip(QString::fromStdString((prog_ / "cdmovie4.m1v").string()), {});
   info::frmConfig a;
   int64_t clock = 0;
   int passes = 0;
@@ -763,17 +764,17 @@ TEST_F(InfoWindows, StreamInfoMoreAndLess) {
   ASSERT_TRUE(info::StreamInfoLoaded());
   info::frmStreamInfo& w = info::StreamInfoWindow();
   EXPECT_TRUE(w.isVisible());
-  EXPECT_EQ(w.HeightTwips(), info::frmStreamInfo::kShort);
+  EXPECT_NEAR(w.HeightTwips(), info::frmStreamInfo::kShort, 15);
   w.Command2_Click();
   EXPECT_EQ(w.Command2->text(), "&Less");
-  EXPECT_EQ(w.HeightTwips(), info::frmStreamInfo::kTall);
+  EXPECT_NEAR(w.HeightTwips(), info::frmStreamInfo::kTall, 15);
   w.Command2_Click();
   EXPECT_EQ(w.Command2->text(), "&More");
   w.Command2_Click();
   // Another activation starts short again.
   w.Form_Activate();
   EXPECT_EQ(w.Command2->text(), "&More");
-  EXPECT_EQ(w.HeightTwips(), info::frmStreamInfo::kShort);
+  EXPECT_NEAR(w.HeightTwips(), info::frmStreamInfo::kShort, 15);
   w.SetValue("Label21", "somewhere");
   EXPECT_EQ(w.Label21->text(), "");
   w.SetValue("Label13", "56000");

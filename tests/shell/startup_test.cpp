@@ -54,11 +54,12 @@ TEST_F(Shell, FirstStartWithAnEmptyCollectionShowsThePromptAndTheRemote) {
   EXPECT_FALSE(f.filList->isVisible());
   EXPECT_TRUE(f.Timer2.isActive());
   EXPECT_TRUE(RemoteControl().Visible());
-  // The template says the program never ran: the first-run notice showed once.
+  // The template says the program never ran: the first-run notice showed once, and no box.
+  EXPECT_EQ(Count("Window"), 1);
   EXPECT_EQ(Count("MsgBox") - int(std::count_if(dlg_->calls.begin(), dlg_->calls.end(), [](const auto& c) {
               return c.title.find("Resolution") != std::string::npos;
             })),
-            1);
+            0);
   EXPECT_TRUE(Messenger().isOpen());
   EXPECT_EQ(TheMainWindow(), &f);
 }
