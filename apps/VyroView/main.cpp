@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 // With VYRO_QUIT_WHEN_SHOWN set (the start-up benchmark), the program writes "shown" once its main
@@ -36,6 +38,10 @@ int main(int argc, char** argv) {
   // On an X display (XWayland on a Wayland desktop) the program runs on X unless the user chose
   // a platform, as the outside viewer does.
   vyro::desktop::SelectXcbPlatform();
+  // The web window's engine runs its pages in a sandbox that cannot start for the root user; for
+  // root alone it runs without one.
+  if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName("Vyro Viewer");
   QApplication::setQuitOnLastWindowClosed(false);

@@ -1,7 +1,7 @@
 // Paints the short clips the program folder holds and encodes them as MPEG-1 video with ffmpeg:
 //   make_clips OUTPUT_FOLDER
 // clock.m1v (the busy indicator), cdmovie3.m1v (the clip that releases the preview player) and
-// Cloud.m1v (the remote control's clouds). Every frame is painted from code, the same on every run.
+// Cloud.m1v (the remote control's clouds), cdmovie4.m1v (the About box's intro). Every frame is painted from code, the same on every run.
 #include <QCoreApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -146,6 +146,31 @@ void cloudFrame(QPainter& p, int i, int frames, int w, int h) {
   }
 }
 
+// The About box's intro: rings of light open out from the centre while a bright band sweeps
+// across, over a deep blue ground.
+void introFrame(QPainter& p, int i, int frames, int w, int h) {
+  QLinearGradient bg(0, 0, w, h);
+  bg.setColorAt(0, QColor(0x08, 0x10, 0x40));
+  bg.setColorAt(1, QColor(0x18, 0x30, 0x8c));
+  p.fillRect(0, 0, w, h, bg);
+  const double t = double(i) / frames;
+  const QPointF c(w / 2.0, h / 2.0);
+  p.setBrush(Qt::NoBrush);
+  for (int k = 0; k < 5; ++k) {
+    const double phase = std::fmod(t * 2 + k / 5.0, 1.0);
+    QColor col = Accent;
+    col.setAlpha(int(220 * (1 - phase)));
+    p.setPen(QPen(col, 2 + 3 * (1 - phase)));
+    p.drawEllipse(c, phase * w * 0.6, phase * h * 0.6);
+  }
+  const double x = -w * 0.3 + t * w * 1.6;
+  QLinearGradient band(x - 30, 0, x + 30, 0);
+  band.setColorAt(0, QColor(255, 255, 255, 0));
+  band.setColorAt(0.5, QColor(255, 255, 255, 120));
+  band.setColorAt(1, QColor(255, 255, 255, 0));
+  p.fillRect(0, 0, w, h, band);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,5 +185,8 @@ int main(int argc, char** argv) {
   const int cloudFrames = 8 * Fps;
   ok = ok && encode(dir + "/Cloud.m1v", 320, 240, cloudFrames,
                     [&](QPainter& p, int i) { cloudFrame(p, i, cloudFrames, 320, 240); });
+  const int introFrames = 6 * Fps;
+  ok = ok && encode(dir + "/cdmovie4.m1v", 160, 80, introFrames,
+                    [&](QPainter& p, int i) { introFrame(p, i, introFrames, 160, 80); });
   return ok ? 0 : 1;
 }

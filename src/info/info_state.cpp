@@ -3,7 +3,9 @@
 namespace vyro {
 
 std::string gWebURL;
+bool gWebFromNotice = false;
+std::string gInfoViewMode;
 
-// ResetInfoState is beside the web window's stand-in (interim_web_window.cpp).
+// ResetInfoState is beside the web window (frm_vyro_web.cpp): it unloads the window too.
 
 }  // namespace vyro

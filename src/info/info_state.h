@@ -7,6 +7,8 @@
 namespace vyro {
 
 extern std::string gWebURL;         // the address or help page the web window opens
+extern bool gWebFromNotice;         // the first-run notice opened the web window
+extern std::string gInfoViewMode;   // "SysInfo" while frmView shows the system report
 
 // Puts this folder's values back to their state at program start.
 void ResetInfoState();

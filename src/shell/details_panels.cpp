@@ -83,7 +83,7 @@ void FrmFileOpen::Lbl_StreamInfo_Click() {
   }
   if (!Timer1.isActive()) Timer1.start();
   if (Checked(menus::mnu_StayOnTop)) OnTop(0);
-  Med_Preview->ShowPlayerDialog(1);
+  ShowStreamInfo();
 }
 
 void FrmFileOpen::Lbl_Volume_DblClick() { mnu_Volume_Click(); }

@@ -478,6 +478,11 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
 
   // ==== Information, web and about windows (src/info) ===========================================
   void mnu_VyroHlp_Click();
+  void mnu_SystemInformation_Click();
+  void mnu_DownNewstream_Click();
+  void mnu_WebSkins_Click();
+  // Shows the Stream Info window, modeless (the "Stream Info" link of a stream).
+  void ShowStreamInfo();
 
   // ==== Media tools and the Tools menu (src/tool_windows) =======================================
   void mnu_Volume_Click();

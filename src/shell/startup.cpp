@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/folders.h"
 #include "base/strings.h"
+#include "info/info_state.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
@@ -96,20 +97,17 @@ class StartupWindow : public MainWindow {
   int filList_ListIndex() override { return -1; }
   void lbl_Novid_SetCaption(const std::string&) override {}
   void frmreq_ShowModal() override { ShowFirstRunNotice(); }
-  void frmVyroWeb_ShowModal(const std::string&) override {}
+  void frmVyroWeb_ShowModal(const std::string& url) override {
+    gWebURL = url;
+    frmVyroWeb().Show(true);
+  }
   void Med_Preview_Pause() override {}
   void Med_Preview_SetAutoCodecDownload(bool) override {}
 };
 
 }  // namespace
 
-void ShowFirstRunNotice() {
-  dialogs::MsgBox(
-      "Welcome to Vyro Viewer.\r\n\r\nVyro plays video, audio, pictures, audio CDs, RealMedia files, web pages "
-      "and internet streams through the media libraries of this system. Your collections are kept in your own "
-      "data folder.",
-      dialogs::OKOnly + dialogs::Information, "Vyro Viewer - First Run");
-}
+// ShowFirstRunNotice shows frmreq (src/info/frm_req.cpp).
 
 void Trace(const std::string& line) {
   static const QByteArray file = qgetenv("VYRO_TRACE_FILE");

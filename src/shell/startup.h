@@ -49,7 +49,7 @@ std::string GetDisplayInfo(int16_t& Width, int16_t& Height, std::string& Colours
 
 }  // namespace SubMain
 
-// The first-run requirements notice (interim until the information windows are built: one box).
+// The first-run requirements notice frmreq, shown modally (defined with the window in src/info).
 void ShowFirstRunNotice();
 
 // The messenger's mailbox (Frm_WinMsg.Text1), open while the program runs.

@@ -88,25 +88,21 @@ class CoverWindow : public SubWindow {
 CoverWindow& Cover();          // loads it when it is not loaded (its load runs the show's set-up)
 CoverWindow* LoadedCover();    // null while it is not loaded
 void UnloadCover();            // unloads it and drops its instance
-// frmVyroWeb, the built-in web window. Until the information windows build it, a stand-in
-// (info/interim_web_window.cpp) opens the page of gWebURL in the desktop's browser: http and https
-// addresses and local .htm or .html pages only; anything else gets a message that says why, and
-// nothing is started.
+// frmVyroWeb, the built-in web window (info/frm_vyro_web.h): the shell's handle on its one
+// instance. It opens http, https and file addresses (and local paths); any other address gets a
+// message in the window and nothing is opened.
 class WebWindow {
  public:
-  // Loads the window on gWebURL and shows it. The browser is a program of its own, so a modal
-  // show returns at once, as the window closed; a show that is not modal leaves it visible.
+  // Loads the window on gWebURL when it is not loaded, and shows it. Modal: returns when the
+  // window has been hidden (page timer, "Next", "Quit Show") or closed (then it is unloaded).
+  // Not modal: returns at once; in a show the window raises gShowClipDone when it leaves the screen.
   void Show(bool modal);
   // Closes the window (nothing when it is not loaded).
   void Unload();
-  bool Loaded() const { return loaded_; }
-  bool Visible() const { return visible_; }
-
- private:
-  bool loaded_ = false;
-  bool visible_ = false;
+  bool Loaded() const;
+  bool Visible() const;
 };
-// True when the web window's stand-in opens `address`; otherwise `why` says why not.
+// True when the web window opens `address`; otherwise `why` says why not.
 bool WebAddressOpens(const std::string& address, std::string* why);
 
 RemoteControlWindow& RemoteControl();

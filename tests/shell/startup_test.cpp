@@ -55,11 +55,12 @@ TEST_F(Shell, FirstStartWithAnEmptyCollectionShowsThePromptAndTheRemote) {
   EXPECT_FALSE(f.filList->isVisible());
   EXPECT_TRUE(f.Timer2.isActive());
   EXPECT_TRUE(RemoteControl().Visible());
-  // The template says the program never ran: the first-run notice showed once.
+  // The template says the program never ran: the first-run notice showed once, and no box.
+  EXPECT_EQ(Count("Window"), 1);
   EXPECT_EQ(Count("MsgBox") - int(std::count_if(dlg_->calls.begin(), dlg_->calls.end(), [](const auto& c) {
               return c.title.find("Resolution") != std::string::npos;
             })),
-            1);
+            0);
   EXPECT_TRUE(Messenger().isOpen());
   EXPECT_EQ(TheMainWindow(), &f);
 }
@@ -76,9 +77,10 @@ TEST_F(Shell, WithoutRealMediaTheFirstStartWarnsOnceAndAsksForARestart) {
   // The first-run notice of the collection's load, then the warning and the restart box.
   std::vector<dialogs::SimulatedBackend::Call> boxes;
   for (const auto& c : dlg_->calls)
-    if (c.kind == "MsgBox") boxes.push_back(c);
+    if (c.kind == "MsgBox" || c.kind == "Window") boxes.push_back(c);
   ASSERT_EQ(boxes.size(), 3u);
-  EXPECT_EQ(boxes[0].title, "Vyro Viewer - First Run");
+  EXPECT_EQ(boxes[0].kind, "Window");
+  EXPECT_EQ(boxes[0].prompt, "frmreq");
   EXPECT_EQ(boxes[1].title, "RealPlayer NOT installed or Version Requires upgrading");
   EXPECT_EQ(boxes[2].prompt, "Please re-start Vyro Viewer.");
   EXPECT_EQ(boxes[2].title, "Re-Start Vyro Viewer");

@@ -9,6 +9,7 @@
 
 #include "platform/scoped_simulation.h"
 
+class QDialog;
 class QWidget;
 
 // Message boxes, the input box, the common file, colour, font and folder dialogs, and the end of
@@ -89,6 +90,9 @@ class Backend {
   // The Qt backend shows a Qt dialog (list_choice.cpp); the default is nullopt.
   virtual std::optional<int> chooseFromList(const std::string& title, const std::string& prompt,
                                             const std::vector<std::string>& items, int selected);
+  // Shows one of the program's own windows modally and returns when it has been hidden or closed.
+  // The default runs the window's own loop (modal_window.cpp).
+  virtual void runModal(QDialog& window);
 };
 
 // The backend in force (the real one unless a test installed another).
@@ -115,6 +119,8 @@ std::optional<std::string> InputBox(const std::string& prompt, const std::string
 void BeforeEnd(std::function<void()> action);
 std::optional<int> ChooseFromList(const std::string& title, const std::string& prompt,
                                   const std::vector<std::string>& items, int selected = 0);
+// Shows a window of the program modally (through the backend); returns once it is hidden or closed.
+void ShowModal(QDialog& window);
 
 // The dialog calls whose cancel is an error: they raise vyro::Error(CancelErrorNumber,
 // "Cancel was selected.") when the user cancels, so that the caller's failure path runs.
@@ -186,6 +192,10 @@ class SimulatedBackend : public Backend {
   [[noreturn]] void endProgram(int code) override;
   std::optional<int> chooseFromList(const std::string& title, const std::string& prompt,
                                     const std::vector<std::string>& items, int selected) override;
+  // The window is shown and the test's `onModal` works it (call "Window", prompt: the window's
+  // object name); a window still up when it returns is hidden, as the user would close it.
+  void runModal(QDialog& window) override;
+  std::function<void(QDialog&)> onModal;
 
   // Messages shown, in order (prompts of MsgBox calls only).
   std::vector<std::string> messages() const;

@@ -7,6 +7,7 @@
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/sysinfo.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <array>
@@ -281,6 +282,30 @@ DriveCounts CountDrives(const std::string& mountsText) {
   return counts;
 }
 
+std::vector<std::string> DriveRoots(size_t limit) {
+  std::vector<std::string> roots = DriveRoots(MountTable(), limit);
+  for (const std::string& drive : cd::current().drives()) {
+    if (roots.size() >= limit) break;
+    roots.push_back(drive);
+  }
+  return roots;
+}
+
+std::vector<std::string> DriveRoots(const std::string& mountsText, size_t limit) {
+  std::vector<std::string> roots;
+  std::set<std::string> seen;
+  bool rootListed = false;
+  for (const Mount& m : ParseMounts(mountsText)) {
+    const bool real = m.device.rfind("/dev/", 0) == 0 || IsNetworkType(m.type) || m.folder == "/";
+    if (m.folder == "/") rootListed = true;
+    if (!real || !seen.insert(m.folder).second) continue;
+    if (roots.size() >= limit) break;
+    roots.push_back(m.folder);
+  }
+  if (!rootListed && roots.size() < limit && seen.insert("/").second) roots.insert(roots.begin(), "/");
+  return roots;
+}
+
 std::optional<DiskSpace> DiskSpaceOf(const std::string& path) {
   struct statvfs st {};
   if (path.empty() || ::statvfs(path.c_str(), &st) != 0) return std::nullopt;
@@ -406,6 +431,42 @@ std::string UserName() {
     return result->pw_name;
   const char* env = std::getenv("USER");
   return env ? env : "";
+}
+
+std::string DistributionName(const std::string& osReleaseText) {
+  std::istringstream in(osReleaseText);
+  std::string line, pretty, name;
+  auto value = [](std::string v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    return v;
+  };
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("PRETTY_NAME=", 0) == 0) pretty = value(line.substr(12));
+    else if (line.rfind("NAME=", 0) == 0) name = value(line.substr(5));
+  }
+  return pretty.empty() ? name : pretty;
+}
+
+std::string DistributionName() {
+  for (const char* file : {"/etc/os-release", "/usr/lib/os-release"}) {
+    std::ifstream in(file);
+    if (!in) continue;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return DistributionName(text.str());
+  }
+  return "";
+}
+
+std::string KernelRelease() {
+  struct utsname u {};
+  return ::uname(&u) == 0 ? std::string(u.release) : std::string();
+}
+
+std::string KernelVersion() {
+  struct utsname u {};
+  return ::uname(&u) == 0 ? std::string(u.version) : std::string();
 }
 
 }  // namespace vyro::system

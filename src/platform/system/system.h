@@ -3,6 +3,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Facts about files, disks, memory, the processor and the machine, from POSIX sources. Paths inside
 // a CD drive's folder ("/dev/sr0/Track03.cda") are answered by platform/cd; an address (a text that
@@ -86,6 +87,13 @@ std::optional<uint32_t> VolumeSerialOf(const std::string& path);
 // cannot be queried.
 std::optional<std::string> VolumeLabelOf(const std::string& path);
 
+// The roots of the drives the system report lists: the mount point of each mounted real file
+// system (on a block device, a network file system, or the root however it is mounted; not proc,
+// sysfs, cgroup, tmpfs or other virtual ones), each once in the table's order, then each CD
+// drive's folder; at most `limit`.
+std::vector<std::string> DriveRoots(size_t limit = 100);
+std::vector<std::string> DriveRoots(const std::string& mountsText, size_t limit);
+
 // ---- Memory and processor ---------------------------------------------------------------------
 
 struct MemoryStatus {
@@ -107,5 +115,15 @@ ProcessorInfo QueryProcessor();
 std::string TempFolder();     // $TMPDIR or /tmp, with a final "/"
 std::string ComputerName();   // "" on failure
 std::string UserName();       // "" on failure
+
+// ---- The operating system ---------------------------------------------------------------------
+
+// The distribution's name (PRETTY_NAME of os-release, else its NAME); "" when there is none.
+std::string DistributionName();
+// The same from the text of an os-release file.
+std::string DistributionName(const std::string& osReleaseText);
+// The kernel's release ("6.1.0-18-amd64") and version text ("#1 SMP PREEMPT_DYNAMIC ..."); "" on failure.
+std::string KernelRelease();
+std::string KernelVersion();
 
 }  // namespace vyro::system

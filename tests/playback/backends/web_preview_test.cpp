@@ -2,6 +2,7 @@
 #include "info/info_state.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
+#include "platform/webview/webview.h"
 #include "shell/windows.h"
 #include "show/show_state.h"
 
@@ -19,10 +20,11 @@ class WebEntries : public test::StartedWindowTest {
  protected:
   void SetUp() override {
     StartedWindowTest::SetUp();
-    proc_->onOpen = [this](const std::string&) {
-      mainVisibleAtOpen_.push_back(MainForm().isVisible());
-      return true;
-    };
+    dlg_->onModal = [this](QDialog&) { mainVisibleAtOpen_.push_back(MainForm().isVisible()); };
+  }
+  void TearDown() override {
+    frmVyroWeb().Unload();
+    StartedWindowTest::TearDown();
   }
   void Entry(const std::string& path, const std::string& name) {
     gMovies.Clear();
@@ -35,13 +37,15 @@ class WebEntries : public test::StartedWindowTest {
     MainForm().filList->addItem(QString::fromStdString(name));
     MainForm().filList->setCurrentRow(0);
   }
+  // The addresses the web window's browser was sent to.
   std::vector<std::string> Opened() {
     std::vector<std::string> out;
-    for (const auto& c : proc_->calls)
-      if (c.kind == "open") out.push_back(c.program + (c.args.empty() ? "" : c.args.front()));
+    for (const QString& c : web_->calls)
+      if (c.startsWith("navigate ")) out.push_back(c.mid(9).toStdString());
     return out;
   }
   std::vector<bool> mainVisibleAtOpen_;
+  webview::ScopedSimulation web_;
 };
 
 TEST_F(WebEntries, ThePageOpensWithThePreviewStoppedAndTheWindowHiddenMeanwhile) {
@@ -52,8 +56,7 @@ TEST_F(WebEntries, ThePageOpensWithThePreviewStoppedAndTheWindowHiddenMeanwhile)
   w.Timer5.start();
   w.ShowWeb();
   EXPECT_EQ(gWebURL, "https://example.com/page.htm");
-  ASSERT_EQ(Opened().size(), 1u);
-  EXPECT_NE(Opened()[0].find("https://example.com/page.htm"), std::string::npos);
+  EXPECT_EQ(Opened(), std::vector<std::string>{"https://example.com/page.htm"});
   EXPECT_EQ(mainVisibleAtOpen_, std::vector<bool>{false});
   EXPECT_TRUE(w.isVisible());  // shown again once the page is closed
   for (QTimer* t : {&w.Timer1, &w.Timer2, &w.Timer4, &w.Timer5}) EXPECT_FALSE(t->isActive());
@@ -72,16 +75,22 @@ TEST_F(WebEntries, NotHidingOrInMiniModeTheWindowStaysAndThePageIsOpenBesideIt) 
     Entry("", "http://example.com/");
     gSettings.HideVyroOnWebshow(c.hide);
     gMiniMode = c.mini;
-    mainVisibleAtOpen_.clear();
+    web_->calls.clear();
     MainForm().ShowWeb();
-    EXPECT_EQ(mainVisibleAtOpen_, std::vector<bool>{true}) << c.hide << c.mini;
+    // Shown beside the main window, not modal.
+    EXPECT_TRUE(mainVisibleAtOpen_.empty()) << c.hide << c.mini;
+    EXPECT_TRUE(MainForm().isVisible());
     EXPECT_TRUE(frmVyroWeb().Visible());
+    EXPECT_EQ(Opened(), std::vector<std::string>{"http://example.com/"});
   }
   gMiniMode = false;
-  // The next page unloads the window first.
+  gSettings.HideVyroOnWebshow(false);
+  // The next page unloads the window first: a fresh window, which refuses this address.
+  web_->calls.clear();
   Entry("", "ftp://example.com/");
   MainForm().ShowWeb();
-  EXPECT_FALSE(frmVyroWeb().Visible());
+  EXPECT_TRUE(frmVyroWeb().Visible());
+  EXPECT_TRUE(Opened().empty());
 }
 
 // The address: the name alone when the trimmed folder is empty, else folder and name, however
@@ -107,31 +116,36 @@ TEST_F(WebEntries, TheAddressOfAnEntry) {
   }
 }
 
-// The browser gets http and https addresses and local .htm and .html files; anything else is a
-// message and nothing is started.
-TEST_F(WebEntries, OnlyWebAddressesAndLocalPagesReachTheBrowser) {
+// The browser gets http, https and file addresses and local paths; anything else gets a message in
+// the window and nothing is opened.
+TEST_F(WebEntries, OnlyWebAndFileAddressesReachTheBrowser) {
   const std::string page = (dir_.path() / "page.HTML").string();
   std::ofstream(page) << "<p>x</p>";
   struct Case {
     std::string address;
-    bool opens;
+    std::string opened;  // "" when nothing is opened
   };
   const Case cases[] = {
-      {"http://example.com/x", true},  {"HTTPS://example.com/", true}, {page, true},
-      {"ftp://example.com/x.htm", false}, {"file:///etc/passwd", false}, {"javascript:alert(1)", false},
-      {(dir_.path() / "missing.htm").string(), false}, {"/etc/passwd", false}, {"http://", false},
-      {"-help.html", false},
+      {"http://example.com/x", "http://example.com/x"},
+      {"HTTPS://example.com/", "HTTPS://example.com/"},
+      {page, "file://" + page},
+      {"file:///srv/a.htm", "file:///srv/a.htm"},
+      {"ftp://example.com/x.htm", ""},
+      {"javascript:alert(1)", ""},
+      {"http://", ""},
+      {"-help.html", ""},
   };
   for (const Case& c : cases) {
-    proc_->calls.clear();
+    web_->calls.clear();
     dlg_->calls.clear();
     Entry("", c.address);
     MainForm().ShowWeb();
-    EXPECT_EQ(Opened().size(), c.opens ? 1u : 0u) << c.address;
-    EXPECT_EQ(Count("MsgBox"), c.opens ? 0 : 1) << c.address;
+    EXPECT_EQ(Opened(), c.opened.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.opened})
+        << c.address;
+    EXPECT_EQ(Count("MsgBox"), 0) << c.address;
     std::string why;
-    EXPECT_EQ(WebAddressOpens(c.address, &why), c.opens) << c.address;
-    EXPECT_EQ(why.empty(), c.opens) << c.address;
+    EXPECT_EQ(WebAddressOpens(c.address, &why), !c.opened.empty()) << c.address;
+    EXPECT_EQ(why.empty(), !c.opened.empty()) << c.address;
   }
 }
 

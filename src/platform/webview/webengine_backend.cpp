@@ -1,0 +1,53 @@
+// The real pages: one QWebEngineView per control.
+#include "platform/webview/webview.h"
+
+#include <QWebEngineHistory>
+#include <QWebEngineView>
+
+namespace vyro::webview {
+
+namespace {
+
+class WebEngineEngine : public Engine {
+ public:
+  explicit WebEngineEngine(QWidget* parent) : view_(new QWebEngineView(parent)) {
+    QObject::connect(view_, &QWebEngineView::loadStarted, view_, [this] { busy_ = true; });
+    QObject::connect(view_, &QWebEngineView::loadFinished, view_, [this](bool) {
+      busy_ = false;
+      if (navigationComplete) navigationComplete(url());
+      if (downloadComplete) downloadComplete();
+    });
+  }
+  ~WebEngineEngine() override { QObject::disconnect(view_, nullptr, nullptr, nullptr); }
+  QWidget* view() override { return view_; }
+  void navigate(const QString& url) override {
+    const QUrl u = QUrl::fromUserInput(url);
+    busy_ = true;
+    view_->load(u);
+  }
+  void goBack() override { view_->back(); }
+  void goForward() override { view_->forward(); }
+  void reload() override { view_->reload(); }
+  void stop() override {
+    view_->stop();
+    busy_ = false;
+  }
+  QString title() const override { return view_->title(); }
+  QString url() const override { return view_->url().toString(); }
+  bool busy() const override { return busy_; }
+
+ private:
+  QWebEngineView* view_;
+  bool busy_ = false;
+};
+
+class WebEngineBackend : public Backend {
+ public:
+  std::unique_ptr<Engine> makeEngine(QWidget* parent) override { return std::make_unique<WebEngineEngine>(parent); }
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWebEngineBackend() { return std::make_unique<WebEngineBackend>(); }
+
+}  // namespace vyro::webview
