@@ -12,7 +12,6 @@
 #include "shell/shell_state.h"
 #include "shell/skip.h"
 #include "shell/windows.h"
-#include "show/interim_windows.h"
 #include "skin/collection_totals.h"
 #include "store/collection.h"
 #include "transport/line_control.h"

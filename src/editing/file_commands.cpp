@@ -23,7 +23,6 @@
 #include "store/mod_file.h"
 #include "store/playlist.h"
 #include "platform/system/system.h"
-#include "show/interim_windows.h"
 #include "tool_windows/tool_windows_state.h"
 #include "transport/line_control.h"
 

@@ -9,7 +9,6 @@
 #include "shell/controls.h"
 #include "shell/frm_file_open.h"
 #include "shell/windows.h"
-#include "show/interim_windows.h"
 #include "show/show_state.h"
 #include "store/collection.h"
 #include "store/playlist.h"

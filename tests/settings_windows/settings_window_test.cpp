@@ -8,7 +8,6 @@
 #include "settings_windows/settings_hooks.h"
 #include "settings_windows/settings_windows_state.h"
 #include "shell/controls.h"
-#include "show/interim_windows.h"
 #include "support/main_window_fixture.h"
 
 #include <QAction>

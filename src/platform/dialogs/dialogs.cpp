@@ -123,6 +123,26 @@ std::unique_ptr<Backend> exchange(std::unique_ptr<Backend> backend) { return slo
 
 void SetRealBackendMaker(RealBackendMaker maker) { realMaker() = maker; }
 
+namespace {
+ModalRunner g_modal = nullptr;
+SimulatedModalRunner g_simulatedModal = nullptr;
+}  // namespace
+
+void SetModalRunners(ModalRunner real, SimulatedModalRunner simulated) {
+  g_modal = real;
+  g_simulatedModal = simulated;
+}
+
+void Backend::runModal(QDialog& window) {
+  if (g_modal) g_modal(window);
+}
+
+void SimulatedBackend::runModal(QDialog& window) {
+  if (g_simulatedModal) g_simulatedModal(*this, window);
+}
+
+void ShowModal(QDialog& window) { current().runModal(window); }
+
 std::optional<int> Backend::chooseFromList(const std::string&, const std::string&,
                                            const std::vector<std::string>&, int) {
   return std::nullopt;

@@ -108,6 +108,12 @@ QWidget* parentWindow();
 // answers boxes on standard error with their default button and cancels every dialog.
 using RealBackendMaker = std::unique_ptr<Backend> (*)();
 void SetRealBackendMaker(RealBackendMaker maker);
+// How windows are shown modally by the real and by the simulated backend. The Qt dialogs put them
+// here with the real backend's maker (modal_window.cpp); with the core only, nothing is shown.
+class SimulatedBackend;
+using ModalRunner = void (*)(QDialog& window);
+using SimulatedModalRunner = void (*)(SimulatedBackend& backend, QDialog& window);
+void SetModalRunners(ModalRunner real, SimulatedModalRunner simulated);
 
 // Shorthands used throughout the program.
 Answer MsgBox(const std::string& prompt, int32_t style = OKOnly, const std::string& title = "");

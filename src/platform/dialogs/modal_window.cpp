@@ -1,27 +1,25 @@
-// The program's own windows shown modally.
+// The program's own windows shown modally, by the real and by the simulated backend.
 #include "platform/dialogs/dialogs.h"
 
 #include <QDialog>
 
 namespace vyro::dialogs {
 
-void Backend::runModal(QDialog& window) {
+void RunModalWindow(QDialog& window) {
   window.setModal(true);
   if (window.isVisible()) window.hide();
   window.exec();
 }
 
-void SimulatedBackend::runModal(QDialog& window) {
-  Call c;
+void RunSimulatedModalWindow(SimulatedBackend& backend, QDialog& window) {
+  SimulatedBackend::Call c;
   c.kind = "Window";
   c.prompt = window.objectName().toStdString();
-  calls.push_back(c);
+  backend.calls.push_back(c);
   window.setModal(true);
   window.show();
-  if (onModal) onModal(window);
+  if (backend.onModal) backend.onModal(window);
   if (window.isVisible()) window.hide();
 }
-
-void ShowModal(QDialog& window) { current().runModal(window); }
 
 }  // namespace vyro::dialogs

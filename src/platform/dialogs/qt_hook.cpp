@@ -5,9 +5,12 @@
 namespace vyro::dialogs {
 
 std::unique_ptr<Backend> MakeQtBackend();  // qt_dialogs.cpp
+void RunModalWindow(QDialog& window);                                       // modal_window.cpp
+void RunSimulatedModalWindow(SimulatedBackend& backend, QDialog& window);  // modal_window.cpp
 
 namespace {
-const bool installed = (SetRealBackendMaker(&MakeQtBackend), true);
+const bool installed = (SetRealBackendMaker(&MakeQtBackend),
+                        SetModalRunners(&RunModalWindow, &RunSimulatedModalWindow), true);
 }  // namespace
 
 }  // namespace vyro::dialogs
