@@ -302,13 +302,21 @@ TEST_F(EntryCommands, DropsOpenOneCollectionOrAddFilesInPathOrder) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"clip.mpg", "A.mpg", "b.mpg", "c.mpg"}));
   EXPECT_EQ(f.filList->count(), 4);
 
-  // Two collection files together are added like any file; neither is opened.
+  // Two collection files together go to the import like any file, in name order; neither is
+  // opened. These two are no media, so the import refuses both and names them.
   test::writeFile(drop / "one.INI", "x");
   test::writeFile(drop / "two.ini", "x");
+  dlg_->calls.clear();
   f.filList_OLEDragDrop({(drop / "two.ini").string(), (drop / "one.INI").string()});
-  EXPECT_EQ(gMovies.Count(), 6);
-  EXPECT_EQ(gMovies.Item(5).MovieName(), "one.INI");
+  EXPECT_EQ(gMovies.Count(), 4);
   EXPECT_EQ(Count("Open"), 0);
+  ASSERT_FALSE(dlg_->calls.empty());
+  std::vector<std::string> named;  // the files the closing boxes name, in order
+  for (const auto& c : dlg_->calls)
+    for (const char* n : {"one.INI", "two.ini"})
+      if (c.prompt.find("not added") != std::string::npos && c.prompt.find(n) != std::string::npos)
+        named.push_back(n);
+  EXPECT_EQ(named, (std::vector<std::string>{"one.INI", "two.ini"}));
 
   // One collection file, dropped on the playlist: opened without its dialog; the start-up clip's
   // flag stays.

@@ -197,7 +197,10 @@ TEST_F(ImportWindow, AFailureMidImportTakesOutItsEntryLogsItAndGoesOn) {
   EXPECT_EQ(gMovies.Item(3).MovieName(), "ok.mpg");
   EXPECT_EQ(f.filList->count(), 3);
   EXPECT_EQ(f.iCurMov(), 3);
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Media not added to collection"}));
+  // The CD identification runs for the CD name and cannot reach the database (the window tests'
+  // server refuses); then the one box naming the file not added.
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Vyro CDDB Audio Identification Error",
+                                               "Media not added to collection"}));
   EXPECT_NE(dlg_->calls.back().prompt.find("TrackAB.cda"), std::string::npos);
   EXPECT_NE(test::readFile(SubMain::ErrorLogPath()).find("TrackAB.cda"), std::string::npos);
   EXPECT_TRUE(f.Timer1.isActive());
@@ -283,7 +286,9 @@ TEST_F(ImportWindow, ACdTrackGetsItsLengthAndTheDiscIsIdentifiedAfterTheLastName
     // The identification ran (it sets the window's flag) once the names were done.
     EXPECT_TRUE(f.CDIdentTried);
     EXPECT_TRUE(gCDIdentDone);
-    EXPECT_TRUE(Boxes().empty());
+    // The disc is not in the cache: the identification asks its question.
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().front(), "Identify tracks");
     UnloadMainForm();
     mci::Reset();
   }

@@ -1,4 +1,5 @@
 // Web-page entries: the web window opened on the entry's address, in a preview and in a show.
+#include "info/frm_vyro_web.h"
 #include "info/info_state.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
@@ -149,17 +150,21 @@ TEST_F(WebEntries, OnlyWebAndFileAddressesReachTheBrowser) {
   }
 }
 
-// The hand-over is not modal (the show's tick goes on); the browser takes the page at once, so the
-// window has left the screen and the show moves on.
+// The hand-over is not modal (the show's tick goes on): the page shows in the web window, and the
+// entry is done once the window leaves the screen.
 TEST_F(WebEntries, InAShowTheEntryIsDoneOnceThePageCloses) {
   Entry("", "http://example.com/show.htm");
   gViewMode = 2;
   gShowClipDone = false;
+  MainForm().TimePlayShow.start();
   MainForm().ShowWebPlshow(1);
-  EXPECT_EQ(Opened().size(), 1u);
-  EXPECT_TRUE(gShowClipDone);
-  EXPECT_FALSE(frmVyroWeb().Visible());
+  EXPECT_EQ(Opened(), std::vector<std::string>{"http://example.com/show.htm"});
+  EXPECT_TRUE(frmVyroWeb().Visible());
+  EXPECT_FALSE(gShowClipDone);
   EXPECT_EQ(gWebURL, "http://example.com/show.htm");
+  info::LoadedWebWindow()->close();
+  EXPECT_TRUE(gShowClipDone);
+  MainForm().TimePlayShow.stop();
 }
 
 }  // namespace
