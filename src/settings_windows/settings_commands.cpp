@@ -61,13 +61,6 @@ void SettingsPart::mnu_Settings_Click() {
     if (m.IsTrueQT4()) return;
   }
   bool remoteShown = false;
-  Step("Settings.remote", [&] {
-    if (RemoteControl().Visible()) {
-      RemoteControl().Hide();
-      w_.SetChecked(menus::mnu_Easy, true);
-      remoteShown = true;
-    }
-  });
   Step("Settings.EndAnim", [&] { w_.EndAnim(); });
   gCurMovieIdx = cur;
   Step("Settings.Med_Preview", [&] {
@@ -96,6 +89,15 @@ void SettingsPart::mnu_Settings_Click() {
     }
   });
   w_.hide();
+  // The remote goes once the main window has: hidden first, it would hand the activation to the
+  // main window, whose activation steps show the remote again and start its timers.
+  Step("Settings.remote", [&] {
+    if (RemoteControl().Visible()) {
+      RemoteControl().Hide();
+      w_.SetChecked(menus::mnu_Easy, true);
+      remoteShown = true;
+    }
+  });
   const bool onTop = w_.Checked(menus::mnu_StayOnTop);
   auto hint = [&](const char* text, const char* title) {
     if (onTop) w_.OnTop(0);

@@ -271,7 +271,9 @@ void FrmFileOpen::Form_Load() {
 void FrmFileOpen::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
   if (e->type() == QEvent::ActivationChange) {
-    if (isActiveWindow())
+    // An activation that arrives once the window is hidden is stale: its steps (the remote shown
+    // again, the timers started) would undo the command that hid the window.
+    if (isActiveWindow() && isVisible())
       Form_Activate();
     else
       lostFocus();

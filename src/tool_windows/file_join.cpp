@@ -261,16 +261,17 @@ void FrmFileJoin::cmdExit_Click() {
 void ToolsPart::mnu_MpegJoin_Click() {
   w_.EndAnim();
   // The remote's animation, when it runs, stays on screen.
+  MCIbas::StopCD();
+  w_.ClearRM();
+  w_.Med_previewClear();
+  w_.hide();
+  // Once the main window is hidden (see HideRemote in launchers.cpp).
   bool remoteHidden = false;
   if (RemoteControl().Visible()) {
     RemoteControl().Hide();
     w_.SetChecked(menus::mnu_Easy, true);
     remoteHidden = true;
   }
-  MCIbas::StopCD();
-  w_.ClearRM();
-  w_.Med_previewClear();
-  w_.hide();
   QCoreApplication::processEvents();
   {
     FrmFileJoin joiner(&w_);

@@ -64,13 +64,21 @@ frmID3Edit::frmID3Edit(FrmFileOpen& main) : QDialog(&main), main_(main) {
   setWindowTitle("Vyro ID3 Editor");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
-  setFont(QFont("Arial", 7.5));
+  {
+    QFont f("Arial");
+    f.setPointSizeF(7.5);
+    setFont(f);
+  }
   setFixedSize(TwipsToPixelsX(6000), TwipsToPixelsY(2940));
 
   txtFilename = new QLineEdit(this);
   PlaceTwips(txtFilename, 60, 90, 5895, 300);
   txtFilename->setReadOnly(true);
-  txtFilename->setFont(QFont("Arial", 10.5));
+  {
+    QFont f("Arial");
+    f.setPointSizeF(10.5);
+    txtFilename->setFont(f);
+  }
   txtFilename->setStyleSheet("background: palette(button);");
 
   FieldLabel(this, "Title", 465, 555);

@@ -40,6 +40,8 @@ void StartToolAndWait(process::Tool tool, const std::vector<std::string>& args) 
 }
 
 // Hides the remote control when it shows, checking "Show Remote Control Unit"; true when it did.
+// Called once the main window is hidden: hidden before it, the remote would hand the activation
+// to the main window, whose activation steps show the remote again.
 bool HideRemote(FrmFileOpen& w) {
   if (!RemoteControl().Visible()) return false;
   RemoteControl().Hide();
@@ -65,11 +67,11 @@ void ToolsPart::mnu_CDTOWAV_Click() {
 
 void ToolsPart::mnu_AVIConvert_Click() {
   w_.EndAnim();
-  const bool remoteHidden = HideRemote(w_);
   MCIbas::StopCD();
   w_.ClearRM();
   w_.Med_previewClear();
   w_.hide();
+  const bool remoteHidden = HideRemote(w_);
   LetEventsRun();
   StartToolAndWait(process::Tool::Converter, {});
   LetEventsRun(2);
@@ -81,10 +83,10 @@ void ToolsPart::mnu_AVIConvert_Click() {
 void ToolsPart::mnu_WAVEdit_Click() {
   w_.EndAnim();
   w_.Timer7.stop();
-  const bool remoteHidden = HideRemote(w_);
   MCIbas::StopCD();
   w_.Med_Preview->Pause();
   w_.hide();
+  const bool remoteHidden = HideRemote(w_);
   LetEventsRun(4);
   std::string name;
   const int current = w_.iCurMov();

@@ -143,8 +143,9 @@ TEST_F(SettingsWindow, StopsEveryPlayerAndRestoresTheMainWindowAfterwards) {
   EXPECT_TRUE(f().Med_Preview->FileName().endsWith("clip.mpg"));
   EXPECT_TRUE(f().Med_Preview->Mute());
   EXPECT_DOUBLE_EQ(f().Med_Preview->Rate(), 2.0);
-  // A remote control that was hidden stays hidden.
+  // A remote control that the user hid ("Show Remote Control Unit" unchecked) stays hidden.
   RemoteControl().Hide();
+  f().SetChecked(menus::mnu_Easy, false);
   RunSettings();
   EXPECT_FALSE(RemoteControl().Visible());
 }

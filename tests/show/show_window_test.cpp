@@ -1,5 +1,7 @@
 // The collection show on the program's windows, on the simulated players: the test plays the show
 // timer every 200 ms of virtual time and keeps a trace of what the show window plays when.
+#include "info/frm_vyro_web.h"
+#include "info/info_state.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "remote/remote_state.h"
 #include "shell/frm_file_open.h"
@@ -219,9 +221,11 @@ TEST_F(ShowWindow, AWebEntryIsHandedOverWithoutStoppingTheTimer) {
   EXPECT_EQ(Entries(), (std::vector<int>{1, 2, 3}));
   EXPECT_TRUE(f.TimePlayShow.isActive());
   EXPECT_EQ(LoadedCover(), nullptr);  // released for the page
-  int opened = 0;
-  for (const auto& c : proc_->calls) opened += c.kind == "open" && c.program == "http://example.com/show.htm";
-  EXPECT_EQ(opened, 1);
+  // The page shows in the web window while the show's timer goes on; its "Next" ends the entry.
+  ASSERT_NE(info::LoadedWebWindow(), nullptr);
+  EXPECT_TRUE(frmVyroWeb().Visible());
+  EXPECT_EQ(gWebURL, "http://example.com/show.htm");
+  info::LoadedWebWindow()->Cmd_ContShow_Click();
   Run(60000);
   EXPECT_EQ(Entries(), (std::vector<int>{1, 2, 3, 5}));
   ExpectBackOnTheMainWindow();

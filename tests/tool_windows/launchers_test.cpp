@@ -69,7 +69,8 @@ TEST_F(Launchers, TheConverterIsWaitedForWithNoArgumentBehindAHiddenWindowAndRem
 TEST_F(Launchers, AMissingConverterBringsTheWindowBackAtOnce) {
   SetCollection({{media_.string() + "/", "clip.mpg"}});
   MainForm().show();
-  RemoteControl().Hide();
+  RemoteControl().Hide();  // as the user hides it: "Show Remote Control Unit" unchecked
+  MainForm().SetChecked(menus::mnu_Easy, false);
   MainForm().mnu_AVIConvert_Click();
   EXPECT_TRUE(proc_->calls.empty());
   EXPECT_TRUE(MainForm().isVisible());
