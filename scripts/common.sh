@@ -82,7 +82,9 @@ vyro_sanitizer_env() {
   # AddressSanitizer and LeakSanitizer always do; undefined behaviour is built not to recover, and
   # halt_on_error covers any check that might be. Static objects that read another file's statics
   # before those are made are reported too.
-  export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1
+  # Qt WebEngine's renderer frees with its own allocator what it allocated with the sized operator
+  # pair; AddressSanitizer reports that inside the library, with no code of ours on the stack.
+  export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:new_delete_type_mismatch=0
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   # The leak check stays on for everything; the few leaks of outside libraries are listed by library.
   export LSAN_OPTIONS=suppressions=$here/lsan-suppressions.txt:print_suppressions=0

@@ -60,6 +60,7 @@ TEST(RemoteScreenshot, ShapedRemoteWithSpritesSteersThePreview) {
     Movie m;
     m.Path(media.string() + "/");
     m.MovieName(name);
+    m.LoopForever(true);  // a slow build must not see the two-second clip end before the clicks
     gMovies.Add(std::move(m));
   }
   gSettings.NoofUses(40);
@@ -124,9 +125,13 @@ TEST(RemoteScreenshot, ShapedRemoteWithSpritesSteersThePreview) {
   }, 20000);
   EXPECT_TRUE(still) << "the preview went on playing after Pause";
   p->setPositionUnit(1);
+  // A slow build can have played to the last frame before the pause: step from a frame inside.
+  p->setPlayPosition(10);
+  p->waitUntilSettled(5000);
   const double frame = p->PlayPosition();
   Click(r.HotSpot("Lbl_1X"));
-  EXPECT_DOUBLE_EQ(p->PlayPosition(), frame + 1);
+  EXPECT_TRUE(test::waitFor([&] { return p->PlayPosition() == frame + 1; }, 5000))
+      << "at frame " << p->PlayPosition() << " after a step from " << frame;
   p->waitUntilSettled(5000);
   std::printf("paused at %.3f s (frame %.0f), stepped to frame %.0f\n", paused, frame, p->PlayPosition());
 

@@ -1,9 +1,13 @@
 #include <QApplication>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 // Every test program runs inside one Qt application, headless unless the caller chose a platform.
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // As the program itself: Qt WebEngine's sandbox refuses to start for root.
+  if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
