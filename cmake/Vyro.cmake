@@ -8,6 +8,17 @@ else()
   set(VYRO_TIMEOUT_FACTOR 1)
 endif()
 
+# vyro_add_subfolders(): adds, in name order, every folder below the current one that holds a
+# CMakeLists.txt, at any depth (a folder's own CMakeLists.txt does not add its subfolders).
+macro(vyro_add_subfolders)
+  file(GLOB_RECURSE vyro_subfolder_lists ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  list(SORT vyro_subfolder_lists)
+  foreach(list_file IN LISTS vyro_subfolder_lists)
+    get_filename_component(dir ${list_file} DIRECTORY)
+    add_subdirectory(${dir})
+  endforeach()
+endmacro()
+
 # vyro_library(name SOURCES ... [LIBS ...] [QT])
 #   A static library whose headers are included as "folder/file.h" from src/.
 function(vyro_library name)
@@ -63,6 +74,46 @@ function(vyro_display_test test)
     set_property(TEST ${test} APPEND PROPERTY
       ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
   endif()
+endfunction()
+
+# vyro_screenshot_test(test SOURCES ... LIBS ... TIMEOUT seconds [DEPENDS ...] [LABELS ...]
+#                      [MEDIA] [WEBENGINE])
+#   A GoogleTest program <test>_test that draws on a real X display: CTest runs it as <test> under
+#   an X server of its own (xvfb-run, when it is installed), on the xcb platform, in build/tests
+#   (its screenshots go below there), with the shipped data folder in VYRO_DATA_DIR. MEDIA: it also
+#   reads the generated media (VYRO_TEST_MEDIA). WEBENGINE: it shows Qt WebEngine pages, whose
+#   sandbox cannot start for root, so a tree configured by root runs it without the sandbox.
+#   DEPENDS: further targets it needs built first.
+function(vyro_screenshot_test test)
+  cmake_parse_arguments(A "MEDIA;WEBENGINE" "TIMEOUT" "SOURCES;LIBS;DEPENDS;LABELS" ${ARGN})
+  set(program ${test}_test)
+  add_executable(${program} ${A_SOURCES})
+  set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_include_directories(${program} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${program} PRIVATE ${A_LIBS} vyro_testsupport GTest::gtest)
+  add_dependencies(${program} ${A_DEPENDS} vyro_data)
+  set(env "QT_QPA_PLATFORM=xcb")
+  if(A_MEDIA)
+    add_dependencies(${program} vyro_test_media)
+    list(APPEND env "VYRO_TEST_MEDIA=${CMAKE_BINARY_DIR}/test-media")
+  endif()
+  list(APPEND env "VYRO_DATA_DIR=${VYRO_BIN_DIR}/data")
+  if(A_WEBENGINE)
+    execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(uid STREQUAL "0")
+      list(APPEND env "QTWEBENGINE_DISABLE_SANDBOX=1")
+    endif()
+  endif()
+  find_program(XVFB_RUN xvfb-run)
+  if(NOT XVFB_RUN)
+    return()
+  endif()
+  add_test(NAME ${test} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${program}>)
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT "${env}" WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(A_LABELS)
+    set_tests_properties(${test} PROPERTIES LABELS "${A_LABELS}")
+  endif()
+  vyro_display_test(${test} TIMEOUT ${A_TIMEOUT})
 endfunction()
 
 # vyro_bench(name SOURCES ... LIBS ...): a Google Benchmark (or timed) program in build/bench.
