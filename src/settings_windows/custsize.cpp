@@ -2,6 +2,7 @@
 
 #include "base/colour.h"
 #include "base/numeric.h"
+#include "base/strings.h"
 #include "base/twips.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
@@ -41,11 +42,6 @@ namespace {
 constexpr int32_t kGrey = 0x00C0C0C0;
 constexpr int32_t kWhite = 0x00FFFFFF;
 constexpr int32_t kRed = 0x000000FF;
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 void BlackFrame(QWidget* w) {
   QPalette p = w->palette();
@@ -394,7 +390,7 @@ Movie* Custsize::selectedEntry() const {
 
 bool Custsize::isStream() const {
   const Movie* m = entry();
-  return m && Upper(m->Path() + m->MovieName()).find("://") != std::string::npos;
+  return m && UCase(m->Path() + m->MovieName()).find("://") != std::string::npos;
 }
 
 bool Custsize::isRealMedia() const {
@@ -404,7 +400,7 @@ bool Custsize::isRealMedia() const {
 
 std::string Custsize::kind() const {
   const Movie* m = entry();
-  return m ? Upper(ModFile::ExtensionOf(m->MovieName())) : std::string();
+  return m ? UCase(ModFile::ExtensionOf(m->MovieName())) : std::string();
 }
 
 bool Custsize::isAudioKind() const {
@@ -418,6 +414,40 @@ void Custsize::centre(QWidget* w) {
 }
 
 void Custsize::park(QWidget* w) { shell::SetLeft(w, 20000); }
+
+void Custsize::applyZoomRange() {
+  const SliderRange r = ZoomRange(BaseWidth);
+  Slider1->blockSignals(true);
+  Slider1->setRange(r.min, r.max);
+  Slider1->setSingleStep(r.smallChange);
+  Slider1->setPageStep(r.largeChange);
+  Slider1->blockSignals(false);
+  lastSlider1_ = Slider1->value();
+}
+
+void Custsize::fitFrame1ToPicture() {
+  // The clip's natural picture; a clip without one keeps the player's laid-out box.
+  if (Med1->ImageWidth() > 0 && Med1->ImageHeight() > 0) {
+    shell::SetWidth(Med1, PixelsToTwipsX(Med1->ImageWidth()));
+    shell::SetHeight(Med1, PixelsToTwipsY(Med1->ImageHeight()));
+  }
+  shell::SetWidth(Frame1, shell::Width(Med1));
+  shell::SetHeight(Frame1, shell::Height(Med1));
+  shell::SetTop(Med1, 0);
+  shell::SetLeft(Med1, 0);
+}
+
+void Custsize::placeZoomedMed1() {
+  Med1->setDisplaySize(4);
+  shell::SetTop(Med1, 0);
+  shell::SetLeft(Med1, 0);
+  Med1->setAutoSize(false);
+}
+
+void Custsize::fillFrame6() {
+  shell::SetWidth(RealAudio1, shell::Width(Frame6));
+  shell::SetHeight(RealAudio1, shell::Height(Frame6));
+}
 
 double Custsize::duration() const { return Med1->ClipDurationSeconds(); }
 double Custsize::position() const { return Med1->PlayPositionSeconds(); }
@@ -455,7 +485,7 @@ void Custsize::Form_Load() {
   BaseWidth = 0;
   if (gMovies.Count() == 0 || main_.filList_ListIndex() < 0) return;
   Movie* m = entry();
-  if (!m || Upper(ModFile::ExtensionOf(m->MovieName())) == "CDA") return;
+  if (!m || UCase(ModFile::ExtensionOf(m->MovieName())) == "CDA") return;
   Step("Med1.Pause", [&] { Med1->Pause(); });
   Step("Med1.FileName", [&] { Med1->setFileName(QString()); });
   if (m->IsTrueRM()) loadRealMedia(*m);
@@ -491,21 +521,10 @@ void Custsize::loadRealMedia(Movie& m) {
     shell::SetHeight(Frame6, shell::Height(RealAudio1));
   });
   BaseWidth = Whole(shell::Width(Frame1));
-  Step("R7", [&] {
-    const SliderRange r = ZoomRange(BaseWidth);
-    Slider1->blockSignals(true);
-    Slider1->setRange(r.min, r.max);
-    Slider1->setSingleStep(r.smallChange);
-    Slider1->setPageStep(r.largeChange);
-    Slider1->blockSignals(false);
-    lastSlider1_ = Slider1->value();
-  });
+  Step("R7", [&] { applyZoomRange(); });
   Step("R8", [&] {
     if (m.Playsize() == 0) m.Playsize(BaseWidth);
-    shell::SetHeight(Frame6, m.Playsize());
-    shell::SetWidth(Frame6, m.Playsize());
-    shell::SetHeight(RealAudio1, shell::Height(Frame6));
-    shell::SetWidth(RealAudio1, shell::Width(Frame6));
+    zoomTo(Frame6, RealAudio1, m.Playsize());
     RealAudio1->MainTainAspect(false);
     shell::SetTop(RealAudio1, 0);
     shell::SetLeft(RealAudio1, 0);
@@ -516,7 +535,7 @@ void Custsize::loadRealMedia(Movie& m) {
 
 void Custsize::loadMediaPlayer(Movie& m) {
   const std::string name = m.Path() + m.MovieName();
-  const bool stream = Upper(name).find("://") != std::string::npos;
+  const bool stream = UCase(name).find("://") != std::string::npos;
   Step("M1", [&] {
     RealAudio1->hide();
     park(Frame6);
@@ -531,17 +550,7 @@ void Custsize::loadMediaPlayer(Movie& m) {
     Med1->setAutoSize(true);
     shell::SetHeight(Fra_Section, 1695);
   });
-  Step("M4", [&] {
-    // The clip's natural picture; a clip without one keeps the player's laid-out box.
-    if (Med1->ImageWidth() > 0 && Med1->ImageHeight() > 0) {
-      shell::SetWidth(Med1, PixelsToTwipsX(Med1->ImageWidth()));
-      shell::SetHeight(Med1, PixelsToTwipsY(Med1->ImageHeight()));
-    }
-    shell::SetWidth(Frame1, shell::Width(Med1));
-    shell::SetHeight(Frame1, shell::Height(Med1));
-    shell::SetTop(Med1, 0);
-    shell::SetLeft(Med1, 0);
-  });
+  Step("M4", [&] { fitFrame1ToPicture(); });
   Step("M5", [&] {
     CreateToolBar();
     LoadStepImages();
@@ -581,24 +590,10 @@ void Custsize::loadMediaPlayer(Movie& m) {
     shell::SetLeft(Fra_Rate, 0);
     shell::SetTop(Fra_Rate, screenH_ - shell::Height(Fra_Rate) - shell::Height(Fra_Zoom));
   });
-  Step("M14", [&] {
-    const SliderRange r = ZoomRange(BaseWidth);
-    Slider1->blockSignals(true);
-    Slider1->setRange(r.min, r.max);
-    Slider1->setSingleStep(r.smallChange);
-    Slider1->setPageStep(r.largeChange);
-    Slider1->blockSignals(false);
-    lastSlider1_ = Slider1->value();
-  });
+  Step("M14", [&] { applyZoomRange(); });
   Step("M15", [&] {
-    shell::SetHeight(Frame1, m.Playsize());
-    shell::SetWidth(Frame1, m.Playsize());
-    shell::SetHeight(Med1, shell::Height(Frame1));
-    shell::SetWidth(Med1, shell::Width(Frame1));
-    Med1->setDisplaySize(4);
-    shell::SetTop(Med1, 0);
-    shell::SetLeft(Med1, 0);
-    Med1->setAutoSize(false);
+    zoomTo(Frame1, Med1, m.Playsize());
+    placeZoomedMed1();
     SetSlider1(Whole(shell::Height(Frame1)));
   });
   Step("M16.1", [&] {
@@ -696,7 +691,7 @@ void Custsize::Form_Activate() {
       RealAudio1->RmRepeatMode(true);
       RealAudio1->RmPlay();
     });
-    Step("A.RM.231", [&] { RealAudio1->RmRepeat(Upper(m->MovieName()).find("://") == std::string::npos); });
+    Step("A.RM.231", [&] { RealAudio1->RmRepeat(UCase(m->MovieName()).find("://") == std::string::npos); });
     Step("A.RM.park", [&] {
       park(Med1);
       park(Frame1);
@@ -712,7 +707,7 @@ void Custsize::Form_Activate() {
     if (m->PanLeft() != 0) shell::SetLeft(Frame1, m->PanLeft());
     if (m->PanUp() != 0) shell::SetTop(Frame1, m->PanUp());
   });
-  const std::string upperName = Upper(m->MovieName());
+  const std::string upperName = UCase(m->MovieName());
   if (upperName.find("://") != std::string::npos) {
     Step("A.3", [&] {
       Med1->setOption(1020, true);
@@ -791,7 +786,7 @@ void Custsize::CreateToolBar() {
   for (QAction* a : Toolbar1->actions())
     if (QWidget* w = Toolbar1->widgetForAction(a)) w->setFixedWidth(TwipsToPixelsX(buttonWidth_));
   const Movie* m = entry();
-  const bool stream = m && Upper(m->MovieName()).find("://") != std::string::npos;
+  const bool stream = m && UCase(m->MovieName()).find("://") != std::string::npos;
   toolbarAction(1)->setEnabled(true);
   toolbarAction(4)->setEnabled(true);
   toolbarAction(2)->setEnabled(!stream);

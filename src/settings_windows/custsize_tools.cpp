@@ -3,6 +3,7 @@
 #include "settings_windows/custsize.h"
 
 #include "base/numeric.h"
+#include "base/strings.h"
 #include "base/twips.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
@@ -30,11 +31,6 @@ namespace {
 constexpr int32_t kWhite = 0x00FFFFFF;
 constexpr int32_t kRed = 0x000000FF;
 constexpr int32_t kGreen = 0x0000FF00;
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 void SetLook(shell::Label* l, bool italic, double points, int32_t colour) {
   QFont f = l->font();
@@ -71,6 +67,15 @@ void Custsize::Slider1_Change() {
   Movie* m = selectedEntry();
   const int value = Slider1->value();
   const std::optional<std::string> percent = ZoomPercentText(value, BaseWidth);
+  // The zoom asked for, kept with the entry and shown in the zoom frame's title.
+  const auto storeZoom = [&] {
+    if (!m) return;
+    m->Playsize(value);
+    if (percent) m->ZoomLevel(*percent);
+  };
+  const auto showZoomTitle = [&] {
+    if (percent) Fra_Zoom->setTitle(QString::fromStdString("Zoom - " + *percent));
+  };
   if (isAudioKind()) {
     park(Frame1);
     park(Med1);
@@ -92,11 +97,7 @@ void Custsize::Slider1_Change() {
     park(Lbl_AudOnly);
   }
   if (isRealMedia()) {
-    Step("Zoom.RM.store", [&] {
-      if (!m) return;
-      m->Playsize(value);
-      if (percent) m->ZoomLevel(*percent);
-    });
+    Step("Zoom.RM.store", storeZoom);
     Step("Zoom.RM.size", [&] {
       zoomTo(Frame6, RealAudio1, value);
       RealAudio1->MainTainAspect(true);
@@ -104,15 +105,14 @@ void Custsize::Slider1_Change() {
       shell::SetLeft(RealAudio1, 0);
       centre(Frame6);
     });
-    if (percent) Fra_Zoom->setTitle(QString::fromStdString("Zoom - " + *percent));
+    showZoomTitle();
     if (!pumpAlive()) return;
     if (shell::Top(Fra_Tools) + shell::Height(Fra_Tools) >= shell::Top(Frame6)) {
       Step("Zoom.RM.fill", [&] {
         RealAudio1->RmStop();
         shell::SetHeight(Frame6, ScreenFillHeight(screenH_, shell::Height(Fra_Tools), shell::Height(Fra_Zoom)));
         shell::SetWidth(Frame6, screenW_);
-        shell::SetWidth(RealAudio1, shell::Width(Frame6));
-        shell::SetHeight(RealAudio1, shell::Height(Frame6));
+        fillFrame6();
         RealAudio1->displayCall(277, true);
         shell::SetTop(RealAudio1, 0);
         shell::SetLeft(RealAudio1, 0);
@@ -128,21 +128,14 @@ void Custsize::Slider1_Change() {
   Step("Zoom.Stopit", [&] { Stopit(); });
   Med1->hide();
   if (!pumpAlive()) return;
-  Step("Zoom.store", [&] {
-    if (!m) return;
-    m->Playsize(value);
-    if (percent) m->ZoomLevel(*percent);
-  });
+  Step("Zoom.store", storeZoom);
   Step("Zoom.size", [&] {
     zoomTo(Frame1, Med1, value);
-    Med1->setDisplaySize(4);
-    shell::SetTop(Med1, 0);
-    shell::SetLeft(Med1, 0);
-    Med1->setAutoSize(false);
+    placeZoomedMed1();
     centre(Frame1);
     Med1->show();
   });
-  if (percent) Fra_Zoom->setTitle(QString::fromStdString("Zoom - " + *percent));
+  showZoomTitle();
   if (!pumpAlive()) return;
   if (IsPlaying) Step("Zoom.Playit", [&] { Playit(); });
 }
@@ -181,8 +174,7 @@ void Custsize::ResizeRM(double SizeTo, bool smaller) {
       return;
     }
   }
-  shell::SetWidth(RealAudio1, shell::Width(Frame6));
-  shell::SetHeight(RealAudio1, shell::Height(Frame6));
+  fillFrame6();
   centre(Frame6);
   RealAudio1->displayCall(277, true);
   SetSlider1(Whole(side));
@@ -200,8 +192,7 @@ void Custsize::Cmd_Reset_Click() {
       shell::SetHeight(Frame6, BaseWidth);
       if (Movie* m = selectedEntry()) m->PlayFullScreen(false);
       Label13->setForeColour(kWhite);
-      shell::SetWidth(RealAudio1, shell::Width(Frame6));
-      shell::SetHeight(RealAudio1, shell::Height(Frame6));
+      fillFrame6();
       centre(Frame6);
       SetSlider1(BaseWidth);
       RealAudio1->displayCall(277, true);
@@ -212,14 +203,7 @@ void Custsize::Cmd_Reset_Click() {
   SetSlider1(BaseWidth);
   if (closed_) return;
   Step("Reset.natural", [&] {
-    if (Med1->ImageWidth() > 0 && Med1->ImageHeight() > 0) {
-      shell::SetWidth(Med1, PixelsToTwipsX(Med1->ImageWidth()));
-      shell::SetHeight(Med1, PixelsToTwipsY(Med1->ImageHeight()));
-    }
-    shell::SetWidth(Frame1, shell::Width(Med1));
-    shell::SetHeight(Frame1, shell::Height(Med1));
-    shell::SetTop(Med1, 0);
-    shell::SetLeft(Med1, 0);
+    fitFrame1ToPicture();
     centre(Frame1);
     Med1->setAutoSize(false);
   });
@@ -278,8 +262,7 @@ void Custsize::Label13_Click() {
     Step("FullScreen.size", [&] {
       shell::SetWidth(Frame6, eight);
       shell::SetHeight(Frame6, eight);
-      shell::SetWidth(RealAudio1, shell::Width(Frame6));
-      shell::SetHeight(RealAudio1, shell::Height(Frame6));
+      fillFrame6();
       centre(Frame6);
       RealAudio1->displayCall(277, true);
     });
@@ -598,7 +581,7 @@ void Custsize::Playit() {
     });
     Step("Playit.RM.231", [&] {
       const Movie* s = selectedEntry();
-      RealAudio1->RmRepeat(!(s && Upper(s->MovieName()).find("://") != std::string::npos));
+      RealAudio1->RmRepeat(!(s && UCase(s->MovieName()).find("://") != std::string::npos));
     });
     Step("Playit.RM.play", [&] { RealAudio1->RmPlay(); });
     return;
