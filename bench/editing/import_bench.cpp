@@ -3,6 +3,7 @@
 // per file, the longest stretch in which the window's events did not flow, and the peak memory.
 // Usage: import_bench CLIP [FILES]
 #include "base/folders.h"
+#include "common/clip_bench.h"
 #include "common/process_runs.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mpv_engine.h"
@@ -40,21 +41,16 @@ long PeakKb() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s CLIP [FILES]\n", argv[0]);
-    return 2;
-  }
-  const QString clip = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-  const int files = argc > 2 ? std::max(10, atoi(argv[2])) : 1000;
+  vyro::bench::BenchApplication app(argc, argv);
+  const std::optional<vyro::bench::ClipArgs> args = vyro::bench::ReadClipArgs(argc, argv, "FILES", 10, 1000);
+  if (!args) return 2;
+  const QString clip = QFileInfo(args->clip).absoluteFilePath();
+  const int files = args->count;
   const QString ffprobe = QStandardPaths::findExecutable("ffprobe");
   if (ffprobe.isEmpty()) {
     std::fprintf(stderr, "ffprobe is not on PATH\n");
     return 2;
   }
-  vyro::media::mpvSettings().audioOutput = QStringLiteral("null");
   QTemporaryDir folder;
   vyro::SetProgramFolder((folder.path() + "/prog").toStdString());
   QDir().mkpath(folder.path() + "/prog");

@@ -4,6 +4,7 @@
 // frame as soon as libmpv says it is ready.
 // Usage: mediaplayer_bench CLIP [ITERATIONS]
 #include "platform/mediaplayer/mediaplayer.h"
+#include "common/clip_bench.h"
 #include "common/process_runs.h"
 #include "platform/mediaplayer/mpv_engine.h"
 #include "common/raw_mpv.h"
@@ -32,19 +33,13 @@ struct Raw : vyro::bench::RawMpv {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s CLIP [ITERATIONS]\n", argv[0]);
-    return 2;
-  }
-  const QString clip = QString::fromLocal8Bit(argv[1]);
-  const int n = argc > 2 ? std::max(3, atoi(argv[2])) : 15;
-  vyro::media::mpvSettings().audioOutput = QStringLiteral("null");
+  vyro::bench::BenchApplication app(argc, argv);
+  const std::optional<vyro::bench::ClipArgs> args = vyro::bench::ReadClipArgs(argc, argv, "ITERATIONS", 3, 15);
+  if (!args) return 2;
+  const QString clip = args->clip;
+  const int n = args->count;
 
-  double loadBefore[3] = {};
-  getloadavg(loadBefore, 3);
+  vyro::bench::LoadAverages load;
   Raw raw;
   vyro::media::MediaPlayer player;
   player.resize(320, 240);
@@ -54,18 +49,16 @@ int main(int argc, char** argv) {
   const QByteArray file = clip.toLocal8Bit();
   const double targets[] = {1.2, 0.4, 1.6, 0.8};
   for (int i = 0; i < n; ++i) {
-    // Alternate which side goes first, so neither profits from a warm cache alone.
-    for (int side = 0; side < 2; ++side) {
-      const bool ours = (side + i) % 2 == 0;
+    const bool done = vyro::bench::BothSides(i, [&](bool ours) {
       t.start();
       if (ours) {
         player.setClipSource(clip);
-        if (!player.DurationKnown()) return 1;
+        if (!player.DurationKnown()) return false;
         ourOpen.push_back(t.nsecsElapsed() / 1e6);
       } else {
         if (!raw.open(file.constData())) {
           std::fprintf(stderr, "bare libmpv could not open %s\n", file.constData());
-          return 1;
+          return false;
         }
         rawOpen.push_back(t.nsecsElapsed() / 1e6);
       }
@@ -74,10 +67,10 @@ int main(int argc, char** argv) {
       if (ours) {
         player.setPositionUnit(0);
         player.setPlayPosition(target);
-        if (!player.waitUntilSettled(10000)) return 1;
+        if (!player.waitUntilSettled(10000)) return false;
         ourSeek.push_back(t.nsecsElapsed() / 1e6);
       } else {
-        if (!raw.seek(target - 0.0005)) return 1;
+        if (!raw.seek(target - 0.0005)) return false;
         rawSeek.push_back(t.nsecsElapsed() / 1e6);
       }
       for (int k = 1; k <= 5; ++k) {
@@ -85,15 +78,16 @@ int main(int argc, char** argv) {
         if (ours) {
           player.setPositionUnit(1);
           player.setPlayPosition(player.PlayPosition() + 1);
-          if (!player.waitUntilSettled(10000)) return 1;
+          if (!player.waitUntilSettled(10000)) return false;
           ourStep.push_back(t.nsecsElapsed() / 1e6);
         } else {
-          if (!raw.seek(target + k / 25.0 - 0.0005)) return 1;
+          if (!raw.seek(target + k / 25.0 - 0.0005)) return false;
           rawStep.push_back(t.nsecsElapsed() / 1e6);
         }
       }
-      QCoreApplication::processEvents();
-    }
+      return true;
+    });
+    if (!done) return 1;
   }
   auto row = [](const char* what, const std::vector<double>& r, const std::vector<double>& o, bool goal) {
     const double a = vyro::bench::Median(r), b = vyro::bench::Median(o);
@@ -102,11 +96,8 @@ int main(int argc, char** argv) {
     if (goal) std::printf("   at most +10%%: %s", over <= 10 ? "met" : "not met");
     std::printf("\n");
   };
-  double load[3] = {};
-  getloadavg(load, 3);
-  std::printf("clip %s, %d rounds (medians), load average %.2f %.2f %.2f (before) ", file.constData(), n,
-              loadBefore[0], loadBefore[1], loadBefore[2]);
-  std::printf("%.2f %.2f %.2f (after)\n", load[0], load[1], load[2]);
+  load.Stop();
+  vyro::bench::PrintRunLine(file.constData(), n, "rounds", load);
   row("open to duration known", rawOpen, ourOpen, false);
   row("exact seek", rawSeek, ourSeek, true);
   row("frame step", rawStep, ourStep, true);

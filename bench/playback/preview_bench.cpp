@@ -3,28 +3,18 @@
 // player layer's own setClipSource and StartPlayback of the same clip in a bare player, in one
 // run. Both players run on libmpv with the same options and the software renderer.
 // Usage: preview_bench CLIP [ROUNDS]
-#include "base/folders.h"
+#include "common/clip_bench.h"
+#include "common/main_window_bench.h"
 #include "common/process_runs.h"
-#include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/engine.h"
 #include "platform/mediaplayer/mediaplayer.h"
-#include "platform/mediaplayer/mpv_engine.h"
-#include "shell/frm_file_open.h"
-#include "store/collection.h"
-#include "store/main_window.h"
 
-#include <QApplication>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,31 +41,15 @@ struct Pictures {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s CLIP [ROUNDS]\n", argv[0]);
-    return 2;
-  }
-  const QString clip = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-  const int n = argc > 2 ? std::max(3, atoi(argv[2])) : 15;
-  vyro::media::mpvSettings().audioOutput = QStringLiteral("null");
+  vyro::bench::BenchApplication app(argc, argv);
+  const std::optional<vyro::bench::ClipArgs> args = vyro::bench::ReadClipArgs(argc, argv, "ROUNDS", 3, 15);
+  if (!args) return 2;
+  const QString clip = QFileInfo(args->clip).absoluteFilePath();
+  const int n = args->count;
   QTemporaryDir folder;
-  vyro::SetProgramFolder(folder.path().toStdString());
-  vyro::dialogs::install(std::make_unique<vyro::dialogs::SimulatedBackend>());
 
   // The window with a collection of the clip and one more entry.
-  vyro::FrmFileOpen& f = vyro::MainForm();
-  vyro::SetMainWindow(&f);
-  f.show();
-  for (int i = 0; i < 2; ++i) {
-    vyro::Movie m;
-    m.Path(QFileInfo(clip).absolutePath().toStdString() + "/");
-    m.MovieName(QFileInfo(clip).fileName().toStdString());
-    f.filList->addItem(QString::fromStdString(m.MovieName()));
-    vyro::gMovies.Add(std::move(m));
-  }
+  vyro::FrmFileOpen& f = vyro::bench::ShownMainWindow(folder, clip, 2);
   vyro::media::MediaPlayer bare;
   bare.resize(320, 240);
   bare.show();
@@ -91,14 +65,11 @@ int main(int argc, char** argv) {
     stepClock.start();
   };
 
-  double loadBefore[3] = {};
-  getloadavg(loadBefore, 3);
+  vyro::bench::LoadAverages load;
   std::vector<double> ours, layer;
   QElapsedTimer t;
   for (int i = 0; i < n; ++i) {
-    for (int side = 0; side < 2; ++side) {
-      // Alternate which side goes first, so neither profits from a warm cache alone.
-      const bool preview = (side + i) % 2 == 0;
+    const bool shown = vyro::bench::BothSides(i, [&](bool preview) {
       if (preview) {
         const int before = ourPictures.count;
         t.start();
@@ -108,7 +79,7 @@ int main(int argc, char** argv) {
         const double returned = t.nsecsElapsed() / 1e6;
         if (!ourPictures.waitAfter(before)) {
           std::fprintf(stderr, "the preview showed no picture\n");
-          return 1;
+          return false;
         }
         stepMs["(after the return, to the picture)"].push_back(t.nsecsElapsed() / 1e6 - returned);
         ours.push_back(t.nsecsElapsed() / 1e6);
@@ -119,19 +90,17 @@ int main(int argc, char** argv) {
         bare.StartPlayback();
         if (!barePictures.waitAfter(before)) {
           std::fprintf(stderr, "the bare player showed no picture\n");
-          return 1;
+          return false;
         }
         layer.push_back(t.nsecsElapsed() / 1e6);
       }
-      QCoreApplication::processEvents();
-    }
+      return true;
+    });
+    if (!shown) return 1;
   }
-  double load[3] = {};
-  getloadavg(load, 3);
+  load.Stop();
   const double a = vyro::bench::Median(layer), b = vyro::bench::Median(ours);
-  std::printf("clip %s, %d rounds (medians), load average %.2f %.2f %.2f (before) %.2f %.2f %.2f (after)\n",
-              clip.toLocal8Bit().constData(), n, loadBefore[0], loadBefore[1], loadBefore[2], load[0], load[1],
-              load[2]);
+  vyro::bench::PrintRunLine(clip.toLocal8Bit().constData(), n, "rounds", load);
   std::printf("to the first picture: player layer %8.2f ms   PreviewMovie %8.2f ms   %.2fx   at most 1.25x: %s\n", a,
               b, a > 0 ? b / a : 0, a > 0 && b / a <= 1.25 ? "met" : "not met");
   std::printf("steps of PreviewMovie taking 1 ms or more (medians):\n");

@@ -4,61 +4,36 @@
 // is raw libmpv: loadfile of the same file to its first picture, in the same run, with the options
 // the player layer starts libmpv with.
 // Usage: show_bench CLIP [ROUNDS]
-#include "base/folders.h"
+#include "common/clip_bench.h"
+#include "common/main_window_bench.h"
 #include "common/process_runs.h"
 #include "common/raw_mpv.h"
-#include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/engine.h"
 #include "platform/mediaplayer/mediaplayer.h"
-#include "platform/mediaplayer/mpv_engine.h"
-#include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
 #include "shell/windows.h"
 #include "show/show_state.h"
-#include "store/collection.h"
-#include "store/main_window.h"
 
-#include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <algorithm>
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s CLIP [ROUNDS]\n", argv[0]);
-    return 2;
-  }
-  const QString clip = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-  const int n = argc > 2 ? std::max(3, atoi(argv[2])) : 10;
-  vyro::media::mpvSettings().audioOutput = QStringLiteral("null");
+  vyro::bench::BenchApplication app(argc, argv);
+  const std::optional<vyro::bench::ClipArgs> args = vyro::bench::ReadClipArgs(argc, argv, "ROUNDS", 3, 10);
+  if (!args) return 2;
+  const QString clip = QFileInfo(args->clip).absoluteFilePath();
+  const int n = args->count;
   QTemporaryDir folder;
-  vyro::SetProgramFolder(folder.path().toStdString());
-  vyro::dialogs::install(std::make_unique<vyro::dialogs::SimulatedBackend>());
 
   // The window with a collection of the clip, one entry per round and one more.
-  vyro::FrmFileOpen& f = vyro::MainForm();
-  vyro::SetMainWindow(&f);
-  f.show();
-  for (int i = 0; i <= n; ++i) {
-    vyro::Movie m;
-    m.Path(QFileInfo(clip).absolutePath().toStdString() + "/");
-    m.MovieName(QFileInfo(clip).fileName().toStdString());
-    f.filList->addItem(QString::fromStdString(m.MovieName()));
-    vyro::gMovies.Add(std::move(m));
-  }
+  vyro::FrmFileOpen& f = vyro::bench::ShownMainWindow(folder, clip, n + 1);
   f.filList->setCurrentRow(0);
 
   // The show timer, every 200 ms as in the program; the bench notes when each tick begins.
@@ -93,8 +68,7 @@ int main(int argc, char** argv) {
       });
     }
   });
-  double loadBefore[3] = {};
-  getloadavg(loadBefore, 3);
+  vyro::bench::LoadAverages load;
   f.Label22_Click();
   f.TimePlayShow.setInterval(24 * 3600 * 1000);  // the bench's own timer ticks instead
   f.TimePlayShow.start();
@@ -122,13 +96,10 @@ int main(int argc, char** argv) {
       raw.push_back(t.nsecsElapsed() / 1e6);
     }
   }
-  double load[3] = {};
-  getloadavg(load, 3);
+  load.Stop();
   using vyro::bench::Median;
   const double r = Median(raw), ours = Median(toPicture);
-  std::printf("clip %s, %zu moves (medians), load average %.2f %.2f %.2f (before) %.2f %.2f %.2f (after)\n",
-              clip.toLocal8Bit().constData(), total.size(), loadBefore[0], loadBefore[1], loadBefore[2], load[0],
-              load[1], load[2]);
+  vyro::bench::PrintRunLine(clip.toLocal8Bit().constData(), long(total.size()), "moves", load);
   std::printf("clip end to the show timer's tick (the wait, up to 200 ms by design): %8.2f ms\n", Median(waits));
   std::printf("tick to the next entry's first picture on Med_Saver:                  %8.2f ms\n", ours);
   std::printf("clip end to the next entry's first picture, all told:                 %8.2f ms\n", Median(total));

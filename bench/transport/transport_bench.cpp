@@ -3,83 +3,32 @@
 // renderer, each frame drawn as soon as libmpv says it is ready), and a reverse-play tick (Timer7,
 // one frame back) against a forward Adv1.
 // Usage: transport_bench CLIP [ROUNDS]   (CLIP: 25 frames a second, at least 2 s)
-#include "base/folders.h"
+#include "common/clip_bench.h"
+#include "common/frame_steps.h"
+#include "common/main_window_bench.h"
 #include "common/process_runs.h"
-#include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/mediaplayer/mpv_engine.h"
-#include "platform/process/process.h"
-#include "shell/frm_file_open.h"
-#include "shell/program_state.h"
 #include "shell/shell_state.h"
-#include "store/collection.h"
-#include "store/main_window.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QListWidget>
-
-#include "common/raw_mpv.h"
-#include <QTemporaryDir>
-
-#include <mpv/client.h>
-#include <mpv/render.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <atomic>
-#include <chrono>
-#include <clocale>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <vector>
 
-#include <sys/stat.h>
-
-namespace {
-
-struct Raw : vyro::bench::RawMpv {
-  bool open(const char* file) { return load(file) && pause(); }
-  bool seekFrame(int frame) { return seek(frame / 25.0 - 0.0005); }
-};
-}  // namespace
-
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s CLIP [ROUNDS]\n", argv[0]);
-    return 2;
-  }
-  const QFileInfo clip(QString::fromLocal8Bit(argv[1]));
-  const int n = argc > 2 ? std::max(3, atoi(argv[2])) : 15;
-  vyro::media::mpvSettings().audioOutput = QStringLiteral("null");
+  vyro::bench::BenchApplication app(argc, argv);
+  const std::optional<vyro::bench::ClipArgs> args = vyro::bench::ReadClipArgs(argc, argv, "ROUNDS", 3, 15);
+  if (!args) return 2;
+  const QFileInfo clip(args->clip);
+  const int n = args->count;
 
   // The main window on a fresh program folder, its dialogs and processes simulated.
-  QTemporaryDir dir;
-  const std::string prog = dir.path().toStdString() + "/prog", run = dir.path().toStdString() + "/run";
-  std::filesystem::create_directories(prog);
-  std::filesystem::create_directories(run);
-  ::chmod(run.c_str(), 0700);
-  qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(run));
-  vyro::dialogs::ScopedSimulation dlg;
-  vyro::process::ScopedSimulation proc;
-  vyro::ResetProgramState();
-  vyro::SetProgramFolder(prog);
-  vyro::SeedProgramFolder();
-  vyro::Movie m;
-  m.Path(clip.absolutePath().toStdString() + "/");
-  m.MovieName(clip.fileName().toStdString());
-  vyro::gMovies.Add(std::move(m));
-  vyro::gEarlyStartup = false;
-  vyro::FrmFileOpen& f = vyro::MainForm();
-  vyro::SetMainWindow(&f);
-  f.filList->addItem(clip.fileName());
-  f.filList->setCurrentRow(0);
+  vyro::bench::FreshProgram program;
+  program.AddEntry(vyro::bench::ClipEntry(args->clip));
+  vyro::FrmFileOpen& f = program.Open(clip.fileName());
   f.PreviewMovie(1, true);
   vyro::media::MediaPlayer* p = f.Med_Preview;
   p->PausePlayback();
@@ -88,48 +37,36 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  double loadBefore[3] = {};
-  getloadavg(loadBefore, 3);
-  Raw raw;
+  vyro::bench::LoadAverages load;
+  vyro::bench::PausedMpv raw;
   const QByteArray file = clip.absoluteFilePath().toLocal8Bit();
-  if (!raw.open(file.constData())) {
-    std::fprintf(stderr, "bare libmpv could not open %s\n", file.constData());
-    return 1;
-  }
-  QElapsedTimer t;
-  auto stand = [&](int frame) {
-    p->setPositionUnit(1);
-    p->setPlayPosition(frame);
-    p->waitUntilSettled(10000);
-    raw.seekFrame(frame);
-  };
+  if (!raw.open(file.constData())) return 1;
+  auto stand = [&](int frame) { vyro::bench::StandBoth(p, raw, frame); };
   // One transport call, timed until the engine has carried out its seek.
   auto ours = [&](void (vyro::FrmFileOpen::*member)()) {
-    t.start();
-    (f.*member)();
-    if (!p->waitUntilSettled(10000)) std::exit(1);
-    return t.nsecsElapsed() / 1e6;
+    return vyro::bench::TimeMs([&] {
+      (f.*member)();
+      if (!p->waitUntilSettled(10000)) std::exit(1);
+    });
   };
   auto bare = [&](int frame) {
-    t.start();
-    if (!raw.seekFrame(frame)) std::exit(1);
-    return t.nsecsElapsed() / 1e6;
+    return vyro::bench::TimeMs([&] {
+      if (!raw.seekFrame(frame)) std::exit(1);
+    });
   };
   // The player layer's own step, without the transport (what Adv1 adds is the rest).
   auto layer = [&](int frames) {
-    t.start();
-    p->setPositionUnit(1);
-    p->setPlayPosition(p->PlayPosition() + frames);
-    if (!p->waitUntilSettled(10000)) std::exit(1);
-    return t.nsecsElapsed() / 1e6;
+    return vyro::bench::TimeMs([&] {
+      p->setPositionUnit(1);
+      p->setPlayPosition(p->PlayPosition() + frames);
+      if (!p->waitUntilSettled(10000)) std::exit(1);
+    });
   };
   std::vector<double> rawAdv1, ourAdv1, rawAdv5, ourAdv5, back, fwd, layer1, layer5, noSprite5;
   const int starts[] = {10, 22, 31, 17};
   for (int i = 0; i < n; ++i) {
     const int s = starts[i % 4];
-    // Alternate which side goes first, so neither profits from a warm cache alone.
-    for (int side = 0; side < 2; ++side) {
-      const bool oursFirst = (side + i) % 2 == 0;
+    vyro::bench::BothSides(i, [&](bool oursFirst) {
       stand(s);
       if (oursFirst) {
         ourAdv1.push_back(ours(&vyro::FrmFileOpen::Adv1));
@@ -147,8 +84,7 @@ int main(int argc, char** argv) {
         rawAdv1.push_back(bare(s + 1));
         rawAdv5.push_back(bare(s + 6));
       }
-      QCoreApplication::processEvents();
-    }
+    });
     stand(s);
     for (int k = 0; k < 2; ++k) {
       if ((i + k) % 2 == 0) {
@@ -158,18 +94,11 @@ int main(int argc, char** argv) {
       }
     }
   }
-  double load[3] = {};
-  getloadavg(load, 3);
-  std::printf("clip %s, %d rounds (medians), load average %.2f %.2f %.2f (before) %.2f %.2f %.2f (after)\n",
-              file.constData(), n, loadBefore[0], loadBefore[1], loadBefore[2], load[0], load[1], load[2]);
-  auto row = [](const char* what, const char* peer, double a, double b, double goal) {
-    const double ratio = a > 0 ? b / a : 0;
-    std::printf("%-22s %-18s %8.2f ms   ours %8.2f ms   %5.2fx   at most %.1fx: %s\n", what, peer, a, b, ratio, goal,
-                ratio <= goal ? "met" : "not met");
-  };
-  row("Adv1", "raw exact seek", vyro::bench::Median(rawAdv1), vyro::bench::Median(ourAdv1), 1.1);
-  row("Adv5", "raw exact seek", vyro::bench::Median(rawAdv5), vyro::bench::Median(ourAdv5), 1.1);
-  row("Timer7 back step", "forward Adv1", vyro::bench::Median(fwd), vyro::bench::Median(back), 2.0);
+  load.Stop();
+  vyro::bench::PrintRunLine(file.constData(), n, "rounds", load);
+  vyro::bench::PrintRatioRow(22, "Adv1", "raw exact seek", vyro::bench::Median(rawAdv1), vyro::bench::Median(ourAdv1), 1.1);
+  vyro::bench::PrintRatioRow(22, "Adv5", "raw exact seek", vyro::bench::Median(rawAdv5), vyro::bench::Median(ourAdv5), 1.1);
+  vyro::bench::PrintRatioRow(22, "Timer7 back step", "forward Adv1", vyro::bench::Median(fwd), vyro::bench::Median(back), 2.0);
   std::printf("for reference, Adv5 with no sprite drawn: %.2f ms (%.2fx raw)\n", vyro::bench::Median(noSprite5),
               vyro::bench::Median(noSprite5) / vyro::bench::Median(rawAdv5));
   std::printf("for reference, the player layer's own step: +1 frame %.2f ms (%.2fx raw), +5 frames %.2f ms (%.2fx raw)\n",
@@ -179,7 +108,6 @@ int main(int argc, char** argv) {
   const double worstBack = back.empty() ? 0 : *std::max_element(back.begin(), back.end());
   std::printf("Timer7 back step: median %.2f ms, slowest %.2f ms; within the 100 ms tick: %s\n", vyro::bench::Median(back),
               worstBack, worstBack < 100 ? "met" : "not met");
-  vyro::SetMainWindow(nullptr);
-  vyro::UnloadMainForm();
+  vyro::bench::FreshProgram::Close();
   return 0;
 }
