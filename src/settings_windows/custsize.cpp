@@ -444,6 +444,14 @@ void Custsize::placeZoomedMed1() {
   Med1->setAutoSize(false);
 }
 
+void Custsize::showAudioOnly() {
+  shell::SetLeft(Lbl_AudOnly, IntDiv(Whole(screenW_), 2) - IntDiv(Whole(shell::Width(Lbl_AudOnly)), 2));
+  Lbl_AudOnly->show();
+  Lbl_AudOnly->raise();
+  if (QAction* a = toolbarAction(1)) a->setEnabled(false);
+  Fra_Zoom->hide();
+}
+
 void Custsize::fillFrame6() {
   shell::SetWidth(RealAudio1, shell::Width(Frame6));
   shell::SetHeight(RealAudio1, shell::Height(Frame6));
@@ -747,11 +755,7 @@ void Custsize::Form_Activate() {
     park(Frame1);
     park(Med1);
     Step("A.9", [&] {
-      shell::SetLeft(Lbl_AudOnly, IntDiv(Whole(screenW_), 2) - IntDiv(Whole(shell::Width(Lbl_AudOnly)), 2));
-      Lbl_AudOnly->show();
-      Lbl_AudOnly->raise();
-      if (QAction* a = toolbarAction(1)) a->setEnabled(false);
-      Fra_Zoom->hide();
+      showAudioOnly();
       repaintToolbar();
     });
     if (!pumpAlive()) return;

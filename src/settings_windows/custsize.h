@@ -187,6 +187,7 @@ class Custsize : public QDialog {
   void fitFrame1ToPicture();  // Med1 at the clip's natural picture, Frame1 around it
   void placeZoomedMed1();     // Med1 at the top left of its zoomed frame, its size kept
   void fillFrame6();          // RealAudio1 as large as Frame6
+  void showAudioOnly();       // the "Audio Playback" label in place of the picture, no zoom
   double duration() const;        // Med1's duration in seconds
   double position() const;        // Med1's position in seconds
   bool pumpAlive();               // one pass of the event loop; false once the window closed

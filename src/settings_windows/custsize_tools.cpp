@@ -80,11 +80,7 @@ void Custsize::Slider1_Change() {
     park(Frame1);
     park(Med1);
     Step("Zoom.AudOnly", [&] {
-      shell::SetLeft(Lbl_AudOnly, IntDiv(Whole(screenW_), 2) - IntDiv(Whole(shell::Width(Lbl_AudOnly)), 2));
-      Lbl_AudOnly->show();
-      Lbl_AudOnly->raise();
-      if (QAction* a = toolbarAction(1)) a->setEnabled(false);
-      Fra_Zoom->hide();
+      showAudioOnly();
       Med1->Stop();
     });
     repaintToolbar();

@@ -346,6 +346,29 @@ TEST_F(SettingsWindow, ZoomPanAndSpeedWriteTheEntry) {
   });
 }
 
+// A sound-only entry shows the "Audio Playback" label in the middle in place of the picture, with
+// the zoom button off and the zoom frame hidden, on opening and again after a zoom.
+TEST_F(SettingsWindow, SoundOnlyEntryShowsTheAudioLabelInPlaceOfThePicture) {
+  world_.addClip(QString::fromStdString((media_ / "tone.mp3").string()), {});
+  AddEntry("tone.mp3");
+  Select(3);
+  RunSettings([&](Custsize& c) {
+    auto expectAudioLabel = [&](const char* when) {
+      SCOPED_TRACE(when);
+      EXPECT_FALSE(c.Lbl_AudOnly->isHidden());
+      EXPECT_EQ(c.Lbl_AudOnly->text(), "Audio Playback");
+      EXPECT_NEAR(shell::Left(c.Lbl_AudOnly) + shell::Width(c.Lbl_AudOnly) / 2, shell::Width(&c) / 2, 30);
+      EXPECT_FALSE(c.ToolbarButtonEnabled(1));
+      EXPECT_TRUE(c.Fra_Zoom->isHidden());
+    };
+    expectAudioLabel("opened");
+    c.Fra_Zoom->show();
+    c.Slider1->setValue(c.Slider1->value() + 100);
+    expectAudioLabel("zoomed");
+  });
+  EXPECT_EQ(shown_, 1);
+}
+
 TEST_F(SettingsWindow, StepTickDoesNothingWithoutSecondsToRateFrames) {
   for (const Variant& d : {Variant("N/A"), Variant::Long(0)}) {
     entry(1).DurationTime(d);
