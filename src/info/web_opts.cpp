@@ -7,6 +7,7 @@
 #include "store/vyro2.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -58,6 +59,7 @@ WebOpts::WebOpts(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFi
   VScroll1->setRange(0, 32767);
   VScroll1->setSingleStep(1);
   SetTwipsGeometry(VScroll1, 2580, 780, 195, 435);
+  FitCaptions();
   setTabOrder(Option1[0], Option1[1]);
   setTabOrder(Option1[1], Text1);
   setTabOrder(Text1, Command1);
@@ -69,6 +71,26 @@ WebOpts::WebOpts(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFi
   connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   Form_Load();
+}
+
+// The layout's places suit the fonts it was drawn with; a wider font here would cut the captions.
+// An option grows to its caption (the controls right of the second one move along), and the
+// frame's title takes a smaller size until it fits.
+void WebOpts::FitCaptions() {
+  for (QRadioButton* o : Option1) {
+    const int extra = o->sizeHint().width() - o->width();
+    if (extra <= 0) continue;
+    o->resize(o->width() + extra, std::max(o->height(), o->sizeHint().height()));
+    if (o != Option1[1]) continue;
+    for (QWidget* w : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(VScroll1), static_cast<QWidget*>(Label2)})
+      w->move(w->x() + extra, w->y());
+  }
+  QFont title = Frame1->font();
+  const int room = Frame1->width() - 16;
+  while (QFontMetrics(title).horizontalAdvance(Frame1->title()) > room && title.pointSizeF() > 7) {
+    title.setPointSizeF(title.pointSizeF() - 0.5);
+    Frame1->setFont(title);
+  }
 }
 
 void WebOpts::Form_Load() {

@@ -37,6 +37,9 @@ class WebOpts : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void FitCaptions();
 };
 
 }  // namespace vyro::info

@@ -491,6 +491,10 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   void mnu_CDTOWAV_Click();
   void mnu_AVIConvert_Click();
   void mnu_WAVEdit_Click();
+  // The About box, the current entry's properties and the web pages' display options.
+  void mnu_About_Click();
+  void Mnu_Properties_Click();
+  void mnu_WebOptions_Click();
   // The CD identification: the command (hidden entry mnu_CDDBIDNow; the preview, Play and the
   // import run it), the Media menu's entry, and the cached path's titles and their update.
   void mnu_CDDBIDNow_Click();

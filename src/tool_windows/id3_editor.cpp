@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -27,12 +28,16 @@ namespace vyro::tool_windows {
 
 namespace {
 
-QLabel* FieldLabel(QWidget* parent, const char* caption, double left, double top) {
+// A field's caption, left of its box (whose left edge is `boxLeft`): a font wider than the
+// layout's moves the caption left, so the box does not cover its end.
+QLabel* FieldLabel(QWidget* parent, const char* caption, double left, double top, double boxLeft) {
   auto* l = new QLabel(caption, parent);
   l->setFont(QFont("MS Sans Serif", 8));
   l->adjustSize();
   PlaceTwips(l, left, top, 450, 240);
   l->adjustSize();
+  const int limit = TwipsToPixelsX(boxLeft) - 3;
+  if (l->x() + l->width() > limit) l->move(std::max(0, limit - l->width()), l->y());
   return l;
 }
 
@@ -81,19 +86,19 @@ frmID3Edit::frmID3Edit(FrmFileOpen& main) : QDialog(&main), main_(main) {
   }
   txtFilename->setStyleSheet("background: palette(button);");
 
-  FieldLabel(this, "Title", 465, 555);
+  FieldLabel(this, "Title", 465, 555, 855);
   txtTitle = TextBox(this, 855, 510, 2520, 30);
-  FieldLabel(this, "Artist", 420, 930);
+  FieldLabel(this, "Artist", 420, 930, 855);
   txtArtist = TextBox(this, 855, 885, 2520, 30);
-  FieldLabel(this, "Album", 330, 1305);
+  FieldLabel(this, "Album", 330, 1305, 855);
   txtAlbum = TextBox(this, 855, 1260, 2520, 30);
-  FieldLabel(this, "Year", 435, 1680);
+  FieldLabel(this, "Year", 435, 1680, 855);
   txtYear = TextBox(this, 855, 1635, 570, 4);
-  FieldLabel(this, "Genre", 1560, 1680);
+  FieldLabel(this, "Genre", 1560, 1680, 2055);
   cboGenre = new QComboBox(this);
   cboGenre->setEditable(false);
   PlaceTwips(cboGenre, 2055, 1620, 1320, 315);
-  FieldLabel(this, "Comment", 105, 2055);
+  FieldLabel(this, "Comment", 105, 2055, 855);
   txtComment = TextBox(this, 855, 2010, 2520, 30);
 
   Frame1 = new QGroupBox("MP3 Info", this);

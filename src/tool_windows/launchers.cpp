@@ -1,18 +1,26 @@
-// The Tools and File menu commands that hand control to another program: the converter front end
-// and the sound recorder (started and waited for), the ripper and the volume control (started
-// beside the program), and the close and show commands. A program that cannot be found or started
-// is not reported: the main window simply comes back.
+// The menu commands that hand control to another window or program: the About box, the current
+// entry's properties and the web pages' display options (modal windows of the information part);
+// the converter front end and the sound recorder (started and waited for), the ripper and the
+// volume control (started beside the program), and the close and show commands. A program that
+// cannot be found or started is not reported: the main window simply comes back.
 #include "tool_windows/tools_part.h"
 
+#include "info/frm_config.h"
+#include "info/frm_view.h"
+#include "info/web_opts.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/process/process.h"
 #include "playback/cd_audio.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
+#include "settings_windows/settings_windows_state.h"
 #include "shell/windows.h"
 #include "store/collection.h"
+#include "store/playlist.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
 
 namespace vyro::tool_windows {
 
@@ -47,6 +55,17 @@ bool HideRemote(FrmFileOpen& w) {
   RemoteControl().Hide();
   w.SetChecked(menus::mnu_Easy, true);
   return true;
+}
+
+// Runs one step of a command whose failing steps are skipped; the program's end passes through.
+template <class F>
+void Step(F&& f) {
+  try {
+    f();
+  } catch (const dialogs::ProgramEnded&) {
+    throw;
+  } catch (const std::exception&) {
+  }
 }
 
 }  // namespace
@@ -104,6 +123,67 @@ void ToolsPart::mnu_WAVEdit_Click() {
     w_.Med_Preview->Play();
   }
   if (remoteHidden) RemoteControl().Show();
+}
+
+// ---- The information part's windows ---------------------------------------------------------
+
+void ToolsPart::mnu_About_Click() {
+  Step([&] { w_.EndAnim(); });
+  Step([&] { w_.Med_Preview->PausePlayback(); });
+  // The status refresh, the prompt pulse and reverse play stay off after the box: another command
+  // switches them on again.
+  w_.Timer1.stop();
+  w_.Timer2.stop();
+  w_.Timer7.stop();
+  Step([&] { w_.hide(); });
+  Step([&] {
+    info::frmConfig about(&w_);
+    about.cmdOK->show();
+    about.cmdOK->setEnabled(false);
+    bracketOff();
+    dialogs::ShowModal(about);
+  });
+  Step([&] { LetEventsRun(); });
+  Step([&] { w_.show(); });
+  Step([&] { bracketOn(); });
+  Step([&] {
+    if (w_.Med_Preview->FileName().isEmpty()) return;
+    w_.BuildButton("PLAYON");
+    w_.Med_Preview->Play();
+  });
+}
+
+void ToolsPart::Mnu_Properties_Click() {
+  const int current = w_.iCurMov();
+  // The menu offers the command only with a current entry; without one there is nothing to show.
+  if (current < 1 || current > gMovies.Count()) return;
+  if (gMovies(current).IsTrueQT4()) return;
+  w_.Timer7.stop();
+  w_.Med_Preview->PausePlayback();
+  w_.Med_Preview->setFileName("");
+  w_.Med_Preview->hide();
+  w_.EndAnim();
+  LetEventsRun();
+  {
+    info::frmView view(&w_);
+    gCurMovieIdx = int16_t(current);
+    LetEventsRun(2);
+    bracketOff();
+    dialogs::ShowModal(view);
+  }
+  bracketOn();
+  LetEventsRun();
+  if (!SubMain::IsSelectedCDTrack()) w_.PreviewMovie(gCurMovieIdx, false);
+  w_.ShowSliderStuff(false);
+}
+
+void ToolsPart::mnu_WebOptions_Click() {
+  bracketOff();
+  {
+    info::WebOpts options(&w_);
+    dialogs::ShowModal(options);
+  }
+  bracketOn();
 }
 
 }  // namespace vyro::tool_windows

@@ -14,6 +14,9 @@ void ToolsPart::Connect() {
   w_.SetMenuHandler(menus::mnu_Volume, [this] { mnu_Volume_Click(); });
   w_.SetMenuHandler(menus::mnu_AVIConvert, [this] { mnu_AVIConvert_Click(); });
   w_.SetMenuHandler(menus::mnu_WAVEdit, [this] { mnu_WAVEdit_Click(); });
+  w_.SetMenuHandler(menus::mnu_About, [this] { mnu_About_Click(); });
+  w_.SetMenuHandler(menus::Mnu_Properties, [this] { Mnu_Properties_Click(); });
+  w_.SetMenuHandler(menus::mnu_WebOptions, [this] { mnu_WebOptions_Click(); });
   w_.SetMenuHandler(menus::mnu_CDDBIDNow, [this] { mnu_CDDBIDNow_Click(); });
   w_.SetMenuHandler(menus::mnu_IDCDT, [this] { mnu_IDCDT_Click(); });
   w_.SetMenuHandler(menus::mnu_ID3, [this] { mnu_ID3_Click(); });
@@ -41,6 +44,9 @@ void FrmFileOpen::Mnu_PlayshwithMouse_Click() { tools_->Mnu_PlayshwithMouse_Clic
 void FrmFileOpen::mnu_CDTOWAV_Click() { tools_->mnu_CDTOWAV_Click(); }
 void FrmFileOpen::mnu_AVIConvert_Click() { tools_->mnu_AVIConvert_Click(); }
 void FrmFileOpen::mnu_WAVEdit_Click() { tools_->mnu_WAVEdit_Click(); }
+void FrmFileOpen::mnu_About_Click() { tools_->mnu_About_Click(); }
+void FrmFileOpen::Mnu_Properties_Click() { tools_->Mnu_Properties_Click(); }
+void FrmFileOpen::mnu_WebOptions_Click() { tools_->mnu_WebOptions_Click(); }
 void FrmFileOpen::mnu_CDDBIDNow_Click() { tools_->mnu_CDDBIDNow_Click(); }
 void FrmFileOpen::mnu_IDCDT_Click() { tools_->mnu_IDCDT_Click(); }
 bool FrmFileOpen::locIdentifyCDAudio(const std::string& text) { return tools_->locIdentifyCDAudio(text); }

@@ -34,6 +34,9 @@ class ToolsPart : public QObject {
   void mnu_CDTOWAV_Click();
   void mnu_AVIConvert_Click();
   void mnu_WAVEdit_Click();
+  void mnu_About_Click();
+  void Mnu_Properties_Click();
+  void mnu_WebOptions_Click();
 
  private:
   // The stay-on-top bracket around a box or a modal window: off before, on after, each only

@@ -1,6 +1,7 @@
 // The information windows on a real X display (run under Xvfb) with their real backends: the help
-// page in Qt WebEngine (its title, a second page, Back and Forward), frmView playing a generated clip
-// in its own player, and the About box after its waits. The screenshots go into the build tree.
+// page in Qt WebEngine (its title, its links followed by mouse clicks on the page, Back and
+// Forward), frmView playing a generated clip in its own player, and the About box after its waits.
+// The screenshots go into the build tree.
 #include "base/folders.h"
 #include "info/frm_config.h"
 #include "info/frm_view.h"
@@ -24,19 +25,64 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 
 namespace vyro {
 namespace {
 
 namespace fs = std::filesystem;
 
+// The window as it shows on the display: its own native window, with what its children draw.
 QImage Grab(QWidget& w) {
   QCoreApplication::processEvents();
-  return w.screen()->grabWindow(0, w.x(), w.y(), w.width(), w.height()).toImage();
+  return w.screen()->grabWindow(w.winId()).toImage();
+}
+
+// The web window's page view.
+QWebEngineView* PageView(info::frmVyroWeb& w) {
+  return qobject_cast<QWebEngineView*>(w.brwWebBrowser->engine()->view());
+}
+
+// Runs a script in the page and waits for its result (invalid when none came).
+QVariant RunScript(QWebEngineView& view, const QString& script) {
+  struct Result {
+    bool done = false;
+    QVariant value;
+  };
+  auto result = std::make_shared<Result>();
+  view.page()->runJavaScript(script, [result](const QVariant& v) {
+    result->value = v;
+    result->done = true;
+  });
+  test::waitFor([&] { return result->done; }, 30000);
+  return result->value;
+}
+
+double ScrollY(QWebEngineView& view) { return RunScript(view, "window.scrollY").toDouble(); }
+
+// Clicks the link that `selector` finds where it shows on the page, as the user does: the mouse
+// moves over it and clicks in the widget that takes the page's input.
+::testing::AssertionResult ClickLink(QWebEngineView& view, const QString& selector) {
+  const QVariantList r = RunScript(view, "(function() { const e = document.querySelector(\"" + selector +
+                                              "\"); if (!e) return []; const r = e.getBoundingClientRect();"
+                                              " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                             .toList();
+  if (r.size() != 2) return ::testing::AssertionFailure() << "no link " << selector.toStdString() << " on the page";
+  QWidget* input = view.focusProxy();
+  if (!input) return ::testing::AssertionFailure() << "the page view has no input widget";
+  const QPoint at = input->mapFrom(&view, QPoint(qRound(r[0].toDouble()), qRound(r[1].toDouble())));
+  if (!input->rect().contains(at))
+    return ::testing::AssertionFailure() << "the link is outside the view at " << at.x() << "," << at.y();
+  QTest::mouseMove(input, at);
+  QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, at);
+  return ::testing::AssertionSuccess();
 }
 
 // The share of sampled pixels that differ from the top left one: a drawn window has many.
@@ -59,9 +105,10 @@ class OnDisplay : public ::testing::Test {
   dialogs::ScopedSimulation dlg_;
 };
 
-TEST_F(OnDisplay, TheHelpPageInTheWebEngineThenBackAndForward) {
+TEST_F(OnDisplay, TheHelpPageInTheWebEngineItsLinksThenBackAndForward) {
   const fs::path help = prog_ / "Vyrohlp.htm";
   ASSERT_TRUE(fs::exists(help)) << "the help page is shipped into the program folder";
+  const std::string helpUrl = QUrl::fromLocalFile(QString::fromStdString(help.string())).toString().toStdString();
   gWebURL = ProgramFolderText() + "Vyrohlp.htm";
   frmVyroWeb().Show(false);
   info::frmVyroWeb* w = info::LoadedWebWindow();
@@ -69,27 +116,56 @@ TEST_F(OnDisplay, TheHelpPageInTheWebEngineThenBackAndForward) {
   EXPECT_EQ(w->Mode(), info::WebMode::Help);
   ASSERT_TRUE(test::waitFor([&] { return w->windowTitle() == "Vyro Viewer Help"; }, 60000))
       << w->windowTitle().toStdString();
+  QWebEngineView* view = PageView(*w);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(test::waitFor([&] { return view->focusProxy() && view->focusProxy()->isVisible(); }, 30000));
   test::waitFor([] { return false; }, 1500);  // let the page paint
   const QImage page = Grab(*w);
   EXPECT_TRUE(page.save("info-help-page.png"));
   EXPECT_GT(Detail(page), 0.05);
 
-  // Two pages of our own: A links to B.
+  // A link of the page's contents, clicked: the page moves to its section, and the address box
+  // shows the section's address.
+  const std::string keysUrl = helpUrl + "#keys";
+  ASSERT_TRUE(ClickLink(*view, "a[href='#keys']"));
+  ASSERT_TRUE(test::waitFor([&] { return w->brwWebBrowser->LocationURL().toStdString() == keysUrl; }, 30000))
+      << w->brwWebBrowser->LocationURL().toStdString();
+  ASSERT_TRUE(test::waitFor([&] { return !w->History().empty() && w->History().front() == keysUrl; }, 30000))
+      << testing::PrintToString(w->History());
+  const double keysAt = ScrollY(*view);
+  EXPECT_GT(keysAt, 100);
+  EXPECT_EQ(w->windowTitle(), "Vyro Viewer Help");
+  test::waitFor([] { return false; }, 500);
+  EXPECT_TRUE(Grab(*w).save("info-help-keys.png"));
+  w->tbToolBar_ButtonClick("Back");
+  ASSERT_TRUE(test::waitFor([&] { return w->brwWebBrowser->LocationURL().toStdString() == helpUrl; }, 30000))
+      << w->brwWebBrowser->LocationURL().toStdString();
+  EXPECT_TRUE(test::waitFor([&] { return ScrollY(*view) < keysAt; }, 10000));
+  w->tbToolBar_ButtonClick("Forward");
+  ASSERT_TRUE(test::waitFor([&] { return w->brwWebBrowser->LocationURL().toStdString() == keysUrl; }, 30000))
+      << w->brwWebBrowser->LocationURL().toStdString();
+  EXPECT_TRUE(test::waitFor([&] { return ScrollY(*view) == keysAt; }, 10000));
+
+  // A link to another page, clicked: two pages of our own, A links to B.
   const fs::path a = dir_.path() / "a.htm", b = dir_.path() / "b.htm";
-  std::ofstream(a) << "<html><head><title>Page A</title></head><body><a id='go' href='b.htm'>to B</a></body></html>";
+  std::ofstream(a) << "<html><head><title>Page A</title></head><body style='margin:40px'>"
+                      "<a id='go' href='b.htm' style='font-size:40px'>to B</a></body></html>";
   std::ofstream(b) << "<html><head><title>Page B</title></head><body><h1>B</h1></body></html>";
+  const std::string aUrl = QUrl::fromLocalFile(QString::fromStdString(a.string())).toString().toStdString();
+  const std::string bUrl = QUrl::fromLocalFile(QString::fromStdString(b.string())).toString().toStdString();
   w->cboAddress->setEditText(QString::fromStdString(a.string()));
   w->cboAddress_KeyPress(13);
   ASSERT_TRUE(test::waitFor([&] { return w->windowTitle() == "Page A"; }, 30000)) << w->windowTitle().toStdString();
-  // Then B, through the address box.
-  w->cboAddress->setEditText(QString::fromStdString(b.string()));
-  w->cboAddress_KeyPress(13);
+  ASSERT_TRUE(ClickLink(*view, "#go"));
   ASSERT_TRUE(test::waitFor([&] { return w->windowTitle() == "Page B"; }, 30000)) << w->windowTitle().toStdString();
-  EXPECT_EQ(w->History().front(), QUrl::fromLocalFile(QString::fromStdString(b.string())).toString().toStdString());
+  EXPECT_EQ(w->History().front(), bUrl);
   w->tbToolBar_ButtonClick("Back");
   ASSERT_TRUE(test::waitFor([&] { return w->windowTitle() == "Page A"; }, 30000)) << w->windowTitle().toStdString();
+  EXPECT_EQ(w->History().front(), aUrl);
   w->tbToolBar_ButtonClick("Forward");
   ASSERT_TRUE(test::waitFor([&] { return w->windowTitle() == "Page B"; }, 30000)) << w->windowTitle().toStdString();
+  EXPECT_EQ(w->History().front(), bUrl);
+  test::waitFor([] { return false; }, 500);
   EXPECT_TRUE(Grab(*w).save("info-web-page-b.png"));
 
   // An address the window does not open: a message in the window, the window still usable.

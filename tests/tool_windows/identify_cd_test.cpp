@@ -159,13 +159,37 @@ TEST_F(IdentifyCd, AnUncachedDiscAsksOnceAndNotAgainAfterNo) {
   EXPECT_EQ(Questions(), 1);
   EXPECT_EQ(requests_, 0);
   EXPECT_EQ(Names(), before);
+}
 
-  // A new collection (Open clears both flags) is asked again.
-  MainForm().CDIdentTried = false;
-  gCDIdentDone = false;
+TEST_F(IdentifyCd, ACollectionLoadedThroughOpenIsAskedAgain) {
+  // The disc's tracks saved as a collection file, then asked about and refused.
+  Collection(0);
+  const std::filesystem::path file = dir_.path() / "disc.INI";
+  ASSERT_TRUE(SubMain::WriteINI(dir_.path().string() + "/", "disc.INI"));
   dlg_->queueAnswer(dialogs::No);
   MainForm().mnu_CDDBIDNow_Click();
-  EXPECT_EQ(Questions(), 2);
+  ASSERT_EQ(Questions(), 1);
+  MainForm().mnu_CDDBIDNow_Click();
+  ASSERT_EQ(Questions(), 1);
+
+  // Open loads it as the new collection, whose first track's preview asks again.
+  for (int round = 2; round <= 3; ++round) {
+    dlg_->calls.clear();
+    dialogs::FileDialogResult chosen;
+    chosen.files = {file.string()};
+    chosen.filterIndex = 2;
+    dlg_->queueOpen(chosen);
+    // The first load's preview of a track also says, once, that the collection has no animations.
+    if (round == 2) dlg_->queueAnswer(dialogs::OK);
+    dlg_->queueAnswer(dialogs::No);
+    MainForm().mnu_LoadShow_Click();
+    ASSERT_EQ(Count("Open"), 1) << round;
+    EXPECT_EQ(gMovies.Count(), 4) << round;
+    EXPECT_EQ(Questions(), 1) << round << ": " << testing::PrintToString(Prompts());
+    EXPECT_EQ(requests_, 0);
+    EXPECT_TRUE(MainForm().CDIdentTried);
+    EXPECT_TRUE(gCDIdentDone);
+  }
 }
 
 TEST_F(IdentifyCd, PreviewAndPlayOfATrackRunTheCommand) {

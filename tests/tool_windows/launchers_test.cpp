@@ -2,11 +2,18 @@
 // around them.
 #include "tools_fixture.h"
 
+#include "info/frm_config.h"
+#include "info/frm_view.h"
+#include "info/web_opts.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/process/process.h"
+#include "settings_windows/settings_windows_state.h"
 #include "shell/shell_state.h"
 #include "shell/windows.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -132,6 +139,161 @@ TEST_F(Launchers, MenuEntriesRunTheirCommands) {
     MainForm().Action(name)->trigger();
     EXPECT_EQ(proc_->calls.size(), 1u) << name;
   }
+  // The information part's windows, each shown modally once.
+  SetCollection({{media_.string() + "/", "clip.mpg"}});
+  const std::pair<std::string_view, const char*> windows[] = {
+      {menus::mnu_About, "frmConfig"}, {menus::Mnu_Properties, "frmView"}, {menus::mnu_WebOptions, "WebOpts"}};
+  for (const auto& [name, window] : windows) {
+    std::vector<std::string> shown;
+    dlg_->onModal = [&](QDialog& d) { shown.push_back(d.objectName().toStdString()); };
+    MainForm().Action(name)->trigger();
+    EXPECT_EQ(shown, std::vector<std::string>{window}) << name;
+  }
+  dlg_->onModal = nullptr;
+}
+
+// ---- The About box, the entry's properties and the web pages' display options ----------------------
+
+class InfoWindowCommands : public Launchers {
+ protected:
+  void SetUp() override {
+    Launchers::SetUp();
+    SetCollection({{media_.string() + "/", "clip.mpg"}, {media_.string() + "/", "clip.avi"}}, 1);
+    MainForm().PreviewMovie(2, false);
+    MainForm().show();
+    RemoteControl().Show();
+    MainForm().SetChecked(menus::mnu_StayOnTop, true);
+    MainForm().OnTop(-1);
+    QCoreApplication::processEvents();
+  }
+  void TearDown() override {
+    dlg_->onModal = nullptr;
+    Launchers::TearDown();
+  }
+  bool MainOnTop() { return MainForm().windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+  // The window the command showed, of the expected type; it fails the test for any other.
+  template <class W>
+  void WhileShown(std::function<void(W&)> check) {
+    dlg_->onModal = [check, this](QDialog& d) {
+      auto* w = dynamic_cast<W*>(&d);
+      ASSERT_NE(w, nullptr) << "another window opened: " << d.objectName().toStdString();
+      ++modalShows_;
+      check(*w);
+    };
+  }
+  // No window of that type is left behind.
+  template <class W>
+  int Left() {
+    int n = 0;
+    for (QWidget* w : QApplication::allWidgets()) n += dynamic_cast<W*>(w) != nullptr;
+    return n;
+  }
+};
+
+TEST_F(InfoWindowCommands, AboutHidesTheMainWindowOutsideTheBracketAndLeavesTheTimersOff) {
+  FrmFileOpen& f = MainForm();
+  for (QTimer* t : {&f.Timer1, &f.Timer2, &f.Timer7}) t->start();
+  ASSERT_FALSE(f.Med_Preview->FileName().isEmpty());
+  bool mainVisible = true, remoteVisible = false, onTop = true, remoteOnTop = true, okShownDisabled = false;
+  std::string texts;
+  WhileShown<info::frmConfig>([&](info::frmConfig& a) {
+    mainVisible = f.isVisible();
+    remoteVisible = RemoteControl().Visible();
+    onTop = MainOnTop();
+    remoteOnTop = RemoteControl().OnTop();
+    okShownDisabled = a.cmdOK->isVisibleTo(&a) && !a.cmdOK->isEnabled();
+    // The box's waits on a virtual clock: each pass a tenth of a second.
+    int64_t clock = 0;
+    a.Clock = [&] { return clock; };
+    a.Pump = [&] { clock += 100; };
+    QCoreApplication::processEvents();  // the activation
+    texts = a.Label1->text().toStdString();
+    a.cmdOK_MouseUp();
+  });
+  world_.clearCalls();
+  f.mnu_About_Click();
+  EXPECT_EQ(modalShows_, 1);
+  EXPECT_FALSE(mainVisible);
+  EXPECT_TRUE(remoteVisible);  // the remote is left as it is
+  EXPECT_FALSE(onTop);
+  EXPECT_FALSE(remoteOnTop);
+  EXPECT_TRUE(okShownDisabled);
+  EXPECT_NE(texts.find("No of uses"), std::string::npos) << texts;
+  EXPECT_EQ(Left<info::frmConfig>(), 0);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_TRUE(MainOnTop());
+  EXPECT_TRUE(RemoteControl().OnTop());
+  // The status refresh, the prompt pulse and reverse play stay off; the preview plays again.
+  EXPECT_FALSE(f.Timer1.isActive());
+  EXPECT_FALSE(f.Timer2.isActive());
+  EXPECT_FALSE(f.Timer7.isActive());
+  EXPECT_TRUE(world_.called("pause"));
+  EXPECT_EQ(world_.calls().back().op, "play");
+}
+
+TEST_F(InfoWindowCommands, PropertiesShowTheCurrentEntryAndPreviewItAgain) {
+  FrmFileOpen& f = MainForm();
+  f.Timer7.start();
+  const std::string entry = media_.string() + "/clip.avi";
+  std::string title, preview = "not seen";
+  bool mainVisible = false, remoteVisible = false, previewHidden = false, onTop = true, reversePlay = true;
+  WhileShown<info::frmView>([&](info::frmView& v) {
+    QCoreApplication::processEvents();  // the activation
+    title = v.windowTitle().toStdString();
+    mainVisible = f.isVisible();
+    remoteVisible = RemoteControl().Visible();
+    preview = f.Med_Preview->FileName().toStdString();
+    previewHidden = f.Med_Preview->isHidden();
+    onTop = MainOnTop();
+    reversePlay = f.Timer7.isActive();
+    v.Command1_Click();
+  });
+  f.Mnu_Properties_Click();
+  EXPECT_EQ(modalShows_, 1);
+  EXPECT_EQ(gCurMovieIdx, 2);
+  EXPECT_EQ(title, entry);
+  // The window opens over the main window and the remote; the preview lets its file go.
+  EXPECT_TRUE(mainVisible);
+  EXPECT_TRUE(remoteVisible);
+  EXPECT_EQ(preview, "");
+  EXPECT_TRUE(previewHidden);
+  EXPECT_FALSE(onTop);
+  EXPECT_FALSE(reversePlay);
+  EXPECT_EQ(Left<info::frmView>(), 0);
+  EXPECT_TRUE(MainOnTop());
+  EXPECT_EQ(f.Med_Preview->FileName().toStdString(), entry);
+}
+
+TEST_F(InfoWindowCommands, PropertiesOfAnOutsideViewersEntryDoNothing) {
+  gMovies(2).IsTrueQT4(true);
+  const QString preview = MainForm().Med_Preview->FileName();
+  WhileShown<info::frmView>([](info::frmView&) {});
+  MainForm().Mnu_Properties_Click();
+  EXPECT_EQ(modalShows_, 0);
+  EXPECT_EQ(MainForm().Med_Preview->FileName(), preview);
+  // Nor does the command without a current entry.
+  SetCollection({});
+  MainForm().Mnu_Properties_Click();
+  EXPECT_EQ(modalShows_, 0);
+}
+
+TEST_F(InfoWindowCommands, DisplayOptionsStoreThePagesTimeInsideTheBracket) {
+  gSettings.DelayTimer(0);
+  bool onTop = true, mainVisible = false;
+  WhileShown<info::WebOpts>([&](info::WebOpts& o) {
+    onTop = MainOnTop();
+    mainVisible = MainForm().isVisible();
+    o.Option1_Click(1);
+    o.Text1->setText("45");
+    o.Command1_Click();
+  });
+  MainForm().mnu_WebOptions_Click();
+  EXPECT_EQ(modalShows_, 1);
+  EXPECT_FALSE(onTop);
+  EXPECT_TRUE(mainVisible);
+  EXPECT_EQ(gSettings.DelayTimer(), 45);
+  EXPECT_EQ(Left<info::WebOpts>(), 0);
+  EXPECT_TRUE(MainOnTop());
 }
 
 }  // namespace

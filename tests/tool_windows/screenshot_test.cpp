@@ -1,9 +1,15 @@
 // The tools' windows on a real X display (run under Xvfb) with the real players: the tag editor on
 // a copy of the generated MP3, the media finder after a search of a small tree (its first match
-// playing in its own player), and the MPEG joiner. The screenshots go into the build tree.
+// playing in its own player), and the MPEG joiner; the About box, the entry's properties and the
+// web pages' display options opened by the main window's commands. The screenshots go into the
+// build tree.
 #include "base/folders.h"
+#include "info/frm_config.h"
+#include "info/frm_view.h"
+#include "info/web_opts.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
+#include "shell/windows.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
 #include "shell/startup.h"
@@ -23,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -133,6 +140,98 @@ TEST(ToolsScreenshot, TagEditorFinderAndJoinerOnARealDisplay) {
   EXPECT_EQ(fs::file_size(work / "clips" / "joined.mpg"), 2 * fs::file_size(test::mediaFile("clip.mpg")));
   tool_windows::SetModalHook({});
   menus::SetUnknownNameHandler({});
+  UnloadMainForm();
+}
+
+// The window as it shows on the display: its own native window, with what its children draw.
+QImage GrabOwn(QWidget& w) {
+  test::waitFor([&] { return w.windowHandle() && w.windowHandle()->isExposed(); }, 10000);
+  test::waitFor([] { return false; }, 300);
+  return w.screen()->grabWindow(w.winId()).toImage();
+}
+
+TEST(ToolsScreenshot, AboutPropertiesAndDisplayOptionsFromTheMainWindow) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
+  // A fresh start, as the program's own: nothing left of another test's run.
+  SubMain::FinishWriteBacks();
+  UnloadIconForm();
+  Messenger().close();
+  SetMainWindow(nullptr);
+  ResetProgramState();
+  gMovies.Clear();
+  gSettings = Vyro2();
+  gCollFile.clear();
+  gStartupPending = false;
+  test::TempDir dir;
+  const fs::path prog = test::UseProgramFolders(dir.path());
+  dialogs::ScopedSimulation dlg;
+  menus::SetUnknownNameHandler(
+      [](std::string_view name) { ADD_FAILURE() << "no menu entry named '" << name << "'"; });
+  Movie m;
+  m.Path(test::mediaDir().string() + "/");
+  m.MovieName("clip.mpg");
+  m.Notes(Variant(std::string("Made for the tests")));
+  gMovies.Add(std::move(m));
+  gSettings.NoofUses(12);
+  ASSERT_TRUE(SubMain::WriteINI(prog.string() + "/", "VyroView.INI"));
+  gMovies.Clear();
+  gSettings = Vyro2();
+  SubMain::Main({}, dir.path().string());
+  FrmFileOpen& f = MainForm();
+  ASSERT_TRUE(test::waitFor([&] { return f.isVisible() && f.windowHandle() && f.windowHandle()->isExposed(); }, 10000));
+  f.filList->setCurrentRow(0);
+  ASSERT_TRUE(test::waitFor([&] { return f.isEnabled(); }, 10000));
+
+  // The About box after its real waits, the main window hidden behind it.
+  QImage about;
+  bool mainHidden = false;
+  dlg->onModal = [&](QDialog& d) {
+    auto* a = dynamic_cast<info::frmConfig*>(&d);
+    ASSERT_NE(a, nullptr) << d.objectName().toStdString();
+    mainHidden = !f.isVisible();
+    ASSERT_TRUE(test::waitFor([&] { return a->Label1->y() == 0 && a->cmdOK->isEnabled(); }, 30000));
+    EXPECT_TRUE(a->Label1->text().contains("0012")) << a->Label1->text().toStdString();
+    about = GrabOwn(*a);
+    a->cmdOK_MouseUp();
+  };
+  f.mnu_About_Click();
+  EXPECT_TRUE(mainHidden);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_TRUE(about.save("tools-about.png"));
+  EXPECT_GT(Colours(about), 50);
+
+  // The entry's properties, the clip playing in the window's own player.
+  QImage properties;
+  dlg->onModal = [&](QDialog& d) {
+    auto* v = dynamic_cast<info::frmView*>(&d);
+    ASSERT_NE(v, nullptr) << d.objectName().toStdString();
+    EXPECT_TRUE(test::waitFor([&] { return v->Med_Play->PlayPositionSeconds() > 0.3; }, 30000));
+    EXPECT_EQ(v->Text2->toPlainText(), "Made for the tests");
+    properties = GrabOwn(*v);
+    v->Command1_Click();
+  };
+  f.Mnu_Properties_Click();
+  EXPECT_TRUE(properties.save("tools-properties.png"));
+  EXPECT_GT(Colours(properties), 50);
+  EXPECT_EQ(f.Med_Preview->FileName().toStdString(), (test::mediaDir() / "clip.mpg").string());
+
+  // The web pages' display options: 45 seconds.
+  QImage options;
+  dlg->onModal = [&](QDialog& d) {
+    auto* o = dynamic_cast<info::WebOpts*>(&d);
+    ASSERT_NE(o, nullptr) << d.objectName().toStdString();
+    o->Option1_Click(1);
+    o->Text1->setText("45");
+    options = GrabOwn(*o);
+    o->Command1_Click();
+  };
+  f.mnu_WebOptions_Click();
+  EXPECT_TRUE(options.save("tools-web-options.png"));
+  EXPECT_GT(Colours(options), 5);
+  EXPECT_EQ(gSettings.DelayTimer(), 45);
+  dlg->onModal = nullptr;
+  menus::SetUnknownNameHandler({});
+  SubMain::FinishWriteBacks();
   UnloadMainForm();
 }
 

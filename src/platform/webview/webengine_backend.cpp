@@ -17,6 +17,12 @@ class WebEngineEngine : public Engine {
       if (navigationComplete) navigationComplete(url());
       if (downloadComplete) downloadComplete();
     });
+    // A link to a place on the same page (and Back or Forward between such places) loads nothing:
+    // the address changes with no load around it, and that navigation is complete at once.
+    QObject::connect(view_, &QWebEngineView::urlChanged, view_, [this](const QUrl&) {
+      if (busy_) return;
+      if (navigationComplete) navigationComplete(url());
+    });
   }
   ~WebEngineEngine() override { QObject::disconnect(view_, nullptr, nullptr, nullptr); }
   QWidget* view() override { return view_; }
