@@ -2,7 +2,8 @@
 # only touches apt when something is missing.
 
 # Everything the build tree needs to configure and build: the programs, and beside them the tests
-# and benchmarks that the same tree holds (so run.sh and test.sh share one tree).
+# and benchmarks that the same tree holds (so run.sh and test.sh share one tree). The windows are
+# laid out in twips for Arial: Liberation Sans has its widths, so no caption is cut.
 VYRO_BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-webengine-dev libgl-dev
@@ -10,6 +11,7 @@ VYRO_BUILD_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libdiscid-dev libtag1-dev
   libsimpleini-dev libinih-dev
   ffmpeg
+  fonts-liberation
 )
 # What running the tests needs besides: tools the tests call, and clang with its sanitizer and
 # libFuzzer runtime for the sanitizer tree, with llvm-symbolizer (package llvm), which puts
