@@ -73,6 +73,8 @@ TEST_F(MediaFinder, ListsMatchesGroupedByKindAndShowsTheCountAndPattern) {
     f.Command1_Click();
     EXPECT_EQ(f.ResultCount(), 0);
     EXPECT_EQ(f.Caption(), "            Find File(s): 0 items found matching \"*.mpg\"");
+    // With nothing found the status line names the last folder searched.
+    EXPECT_EQ(f.Label1->text().toStdString(), "Searching - " + P("x.avi/"));
     f.Chk_MP3->setChecked(true);
     f.Command1_Click();
     EXPECT_EQ(Results(f), std::vector<std::string>{P("c.Mp3")});
@@ -92,7 +94,7 @@ TEST_F(MediaFinder, StopEndsTheSearchAsACompleteOneEnds) {
   Drive<FrmMediaFind>([&](FrmMediaFind& f) {
     UseTree(f);
     f.OnPause = [&] {
-      if (f.Label1->text().toStdString() == "Searching - " + P("sub/") && f.Command2->isEnabled())
+      if (f.SearchingFolder() == P("sub/") && f.Command2->isEnabled())
         f.Command2->click();
     };
     f.Command1_Click();
