@@ -85,6 +85,10 @@ ListFiller::ListFiller(QListView* view, ResultList* model, int refreshMs)
 
 void ListFiller::add(const std::string& folder, const std::vector<std::string_view>& names) {
   model_->add(folder, names);
+  refreshIfDue();
+}
+
+void ListFiller::refreshIfDue() {
   if (sinceRefresh_.elapsed() >= refreshMs_) refresh();
 }
 
@@ -286,6 +290,7 @@ void FrmMediaFind::Found(const std::string& folder, const std::vector<std::strin
 }
 
 void FrmMediaFind::Pump() {
+  if (filler_) filler_->refreshIfDue();
   if (OnPause) OnPause();
   LetEventsRun();
 }

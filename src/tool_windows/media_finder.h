@@ -58,6 +58,9 @@ class ListFiller {
  public:
   ListFiller(QListView* view, ResultList* model, int refreshMs = 100);
   void add(const std::string& folder, const std::vector<std::string_view>& names);
+  // Shows the rows kept so far when `refreshMs` have passed (at every pause of the search, so
+  // that folders without matches do not hold back the ones found before them).
+  void refreshIfDue();
   // Shows every row and scrolls to the last one (the end of a search).
   void finish();
 

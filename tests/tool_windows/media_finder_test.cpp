@@ -156,5 +156,47 @@ TEST_F(MediaFinder, AddAllAddsEveryRowWithTheAddButtonsDisabledMeanwhile) {
   EXPECT_EQ(dlg_->calls[0].style, dialogs::OKOnly + dialogs::Information);
 }
 
+// The result list as the search fills it: rows reach the view only when the filler shows them, in
+// one step for everything kept since, and each comes out as its folder and name whole.
+TEST(FinderResultList, KeptRowsReachTheViewWhenShownAndComeOutWhole) {
+  struct Case {
+    int refreshMs;
+    size_t insertsBeforeFinish;  // how often the view heard of new rows before the end
+    size_t inserts;               // and in all
+  } cases[] = {{0, 2, 2}, {3600 * 1000, 0, 1}};  // an empty batch tells the view nothing
+  for (const Case& c : cases) {
+    tool_windows::ResultList model;
+    QListView view;
+    view.setModel(&model);
+    size_t inserts = 0;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&] { ++inserts; });
+    const std::string a = "/m\xc3\xbcsic/", b = "/m\xc3\xbcsic/sub folder/";
+    const std::string avi = "Clip one.AVI", wav = "\xc3\xa9t\xc3\xa9.wav", rm = "z.rm";
+    tool_windows::ListFiller filler(&view, &model, c.refreshMs);
+    filler.add(a, {avi, wav});
+    filler.add(b, {});
+    filler.add(b, {rm});
+    filler.refreshIfDue();
+    EXPECT_EQ(inserts, c.insertsBeforeFinish) << c.refreshMs;
+    EXPECT_EQ(model.rowCount(), c.insertsBeforeFinish ? 3 : 0) << c.refreshMs;
+    filler.finish();
+    EXPECT_EQ(inserts, c.inserts) << c.refreshMs;
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.pathText(0), a + avi);
+    EXPECT_EQ(model.pathText(1), a + wav);
+    EXPECT_EQ(model.pathText(2), b + rm);
+    EXPECT_EQ(model.data(model.index(1)).toString(), QString::fromUtf8("/m\u00fcsic/\u00e9t\u00e9.wav"));
+    EXPECT_FALSE(model.data(model.index(3)).isValid());
+
+    // A new search starts from nothing.
+    model.clear();
+    EXPECT_EQ(model.rowCount(), 0);
+    model.add(b, {rm});
+    model.publish();
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.path(0).toStdString(), b + rm);
+  }
+}
+
 }  // namespace
 }  // namespace vyro
