@@ -3,7 +3,8 @@
 // the caption set and the window's pending paints done. Against it `find ROOT ( -iname '*.avi' -o
 // ... )` with the same six patterns, run as a whole process. Over a generated tree of 100,000
 // files, alternating rounds, warm cache, medians. The finder's preview player is simulated (the
-// files are empty; its opening is not the search).
+// files are empty; its opening is not the search). Then Stop pressed during the search: how soon
+// the search has ended after the click.
 // Usage: tools_finder_bench [FILES] [ROUNDS]
 #include "base/folders.h"
 #include "common/process_runs.h"
@@ -15,14 +16,20 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using vyro::bench::MsSince;
@@ -30,6 +37,43 @@ using vyro::bench::MsSince;
 namespace {
 
 const std::vector<std::string> kPatterns = {"*.avi", "*.mpg", "*.mp3", "*.asf", "*.wav", "*.rm"};
+
+// find as a whole process, timed from just before its start to its end, its output read through a
+// pipe. Started with posix_spawn, not fork: a fork of this large process would put a copy-on-write
+// fault on every page of ours that the next search writes, and would itself be slower than find's
+// own start, so both sides would be measured wrong.
+struct FindRun {
+  double ms = 0;
+  long lines = 0;
+};
+
+FindRun RunFind(const std::vector<std::string>& argv) {
+  FindRun r;
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) std::exit(1);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const auto t0 = std::chrono::steady_clock::now();
+  pid_t pid = -1;
+  const int rc = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  char buf[65536];
+  ssize_t n;
+  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) r.lines += long(std::count(buf, buf + n, '\n'));
+  ::close(fds[0]);
+  int status = 0;
+  if (rc != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s failed\n", args[0]);
+    std::exit(1);
+  }
+  r.ms = MsSince(t0);
+  return r;
+}
 
 }  // namespace
 
@@ -95,14 +139,33 @@ int main(int argc, char** argv) {
   long ourCount = 0, findCount = 0;
   // Warm the cache (and the window) on both sides.
   ours(ourCount);
-  vyro::bench::RunProgram(findArgv);
+  RunFind(findArgv);
   const std::string loadBefore = vyro::bench::LoadAverage();
   std::vector<double> ourMs, findMs;
   for (int r = 0; r < rounds; ++r) {
-    const auto run = vyro::bench::RunProgram(findArgv);
+    const FindRun run = RunFind(findArgv);
     findMs.push_back(run.ms);
-    findCount = long(std::count(run.out.begin(), run.out.end(), '\n'));
+    findCount = run.lines;
     ourMs.push_back(ours(ourCount));
+  }
+  // Stop pressed while the search runs (a timer's click, as the event loop delivers a user's):
+  // the time from the click until the search has ended.
+  std::vector<double> stopMs;
+  long stoppedCount = 0;
+  for (int r = 0; r < rounds; ++r) {
+    std::chrono::steady_clock::time_point clicked{};
+    QTimer stop;
+    stop.setSingleShot(true);
+    QObject::connect(&stop, &QTimer::timeout, [&] {
+      clicked = std::chrono::steady_clock::now();
+      finder.Command2->click();
+    });
+    stop.start(5 + 5 * (r % 5));
+    finder.Command1_Click();
+    stop.stop();
+    if (clicked == std::chrono::steady_clock::time_point{}) continue;  // the search ended first
+    stopMs.push_back(MsSince(clicked));
+    stoppedCount = finder.ResultCount();
   }
   const double o = vyro::bench::Median(ourMs), f = vyro::bench::Median(findMs);
   std::printf("finder over %ld files, %d rounds alternating, load average %s (before) %s (after)\n", made,
@@ -110,6 +173,8 @@ int main(int argc, char** argv) {
   std::printf("  finder, Search Drive with the list filled: median %.1f ms, %ld matches\n", o, ourCount);
   std::printf("  find -iname x6 (whole process):            median %.1f ms, %ld matches\n", f, findCount);
   std::printf("  ratio finder/find: %.2fx (goal at most 1.3x: %s)\n", o / f, o <= 1.3 * f ? "met" : "not met");
+  std::printf("  Stop during the search: ended %.1f ms after the click (median of %zu), the last with %ld matches listed\n",
+              vyro::bench::Median(stopMs), stopMs.size(), stoppedCount);
   std::fflush(stdout);
   delete finderWindow;
   vyro::UnloadMainForm();
