@@ -79,9 +79,7 @@ void ResultList::clear() {
 }
 
 ListFiller::ListFiller(QListView* view, ResultList* model, int refreshMs)
-    : view_(view), model_(model), refreshMs_(refreshMs) {
-  sinceRefresh_.start();
-}
+    : view_(view), model_(model), refreshMs_(refreshMs) {}
 
 void ListFiller::add(const std::string& folder, const std::vector<std::string_view>& names) {
   model_->add(folder, names);
@@ -89,15 +87,16 @@ void ListFiller::add(const std::string& folder, const std::vector<std::string_vi
 }
 
 void ListFiller::refreshIfDue() {
-  if (sinceRefresh_.elapsed() >= refreshMs_) refresh();
+  // The first rows found show at once.
+  if (!sinceRefresh_.isValid() || sinceRefresh_.elapsed() >= refreshMs_) refresh();
 }
 
 void ListFiller::refresh() {
   if (model_->hasUnpublished()) {
     model_->publish();
     view_->scrollToBottom();
+    sinceRefresh_.start();
   }
-  sinceRefresh_.restart();
 }
 
 void ListFiller::finish() { refresh(); }

@@ -50,10 +50,10 @@ class ResultList : public QAbstractListModel {
   size_t shown_ = 0;
 };
 
-// Fills the result list while a search runs. Each folder's batch goes into the list at once, and
-// the view is told of the new rows and scrolled to the last one when `refreshMs` have passed since
-// it last was: the list lays itself out and draws a few times a second, not once a folder, so a
-// search of many folders is not spent in the list.
+// Fills the result list while a search runs. Each folder's batch goes into the list at once; the
+// view is told of the first rows at once, and then of the new rows (and scrolled to the last one)
+// when `refreshMs` have passed since it last was: the list lays itself out and draws a few times a
+// second, not once a folder, so a search of many folders is not spent in the list.
 class ListFiller {
  public:
   ListFiller(QListView* view, ResultList* model, int refreshMs = 100);

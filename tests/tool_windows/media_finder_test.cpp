@@ -162,8 +162,12 @@ TEST(FinderResultList, KeptRowsReachTheViewWhenShownAndComeOutWhole) {
   struct Case {
     int refreshMs;
     size_t insertsBeforeFinish;  // how often the view heard of new rows before the end
-    size_t inserts;               // and in all
-  } cases[] = {{0, 2, 2}, {3600 * 1000, 0, 1}};  // an empty batch tells the view nothing
+    int rowsBeforeFinish;        // and how many it had then
+    size_t inserts;              // how often in all
+  } cases[] = {
+      {0, 2, 3, 2},            // every batch at once; an empty one tells the view nothing
+      {3600 * 1000, 1, 2, 2},  // the first batch at once, the rest at the end
+  };
   for (const Case& c : cases) {
     tool_windows::ResultList model;
     QListView view;
@@ -178,7 +182,7 @@ TEST(FinderResultList, KeptRowsReachTheViewWhenShownAndComeOutWhole) {
     filler.add(b, {rm});
     filler.refreshIfDue();
     EXPECT_EQ(inserts, c.insertsBeforeFinish) << c.refreshMs;
-    EXPECT_EQ(model.rowCount(), c.insertsBeforeFinish ? 3 : 0) << c.refreshMs;
+    EXPECT_EQ(model.rowCount(), c.rowsBeforeFinish) << c.refreshMs;
     filler.finish();
     EXPECT_EQ(inserts, c.inserts) << c.refreshMs;
     ASSERT_EQ(model.rowCount(), 3);
