@@ -107,6 +107,9 @@ namespace {
 
 const char* const kSearchCaption = "S&top Search";
 const char* const kAddingCaption = "Stop Adding";
+// While a search runs the status line names the folder being searched, changing at most this often
+// (nobody reads a hundred folder names a second, and each change is a paint).
+constexpr int kStatusEveryMs = 100;
 
 QCheckBox* KindBox(QWidget* parent, const char* caption, double top) {
   auto* c = new QCheckBox(caption, parent);
@@ -269,10 +272,6 @@ std::vector<std::string> FrmMediaFind::tickedPatterns() const {
     if (box->checkState() != Qt::Unchecked) out.push_back(pattern);
   return out;
 }
-
-// The status line names the folder being searched; it changes at most every kStatusEveryMs (nobody
-// reads a hundred folder names a second, and each change is a paint).
-constexpr int kStatusEveryMs = 100;
 
 void FrmMediaFind::Searching(const std::string& folder) {
   searching_ = folder;
