@@ -275,11 +275,17 @@ std::vector<std::string> FrmMediaFind::tickedPatterns() const {
 
 void FrmMediaFind::Searching(const std::string& folder) {
   searching_ = folder;
-  if (!sinceStatus_.isValid() || sinceStatus_.elapsed() >= kStatusEveryMs) showSearching();
+  statusBehind_ = true;
+  showSearchingIfDue();
+}
+
+void FrmMediaFind::showSearchingIfDue() {
+  if (statusBehind_ && (!sinceStatus_.isValid() || sinceStatus_.elapsed() >= kStatusEveryMs)) showSearching();
 }
 
 void FrmMediaFind::showSearching() {
   Label1->setText(QString::fromStdString("Searching - " + searching_));
+  statusBehind_ = false;
   sinceStatus_.start();
 }
 
@@ -288,6 +294,8 @@ void FrmMediaFind::Found(const std::string& folder, const std::vector<std::strin
 }
 
 void FrmMediaFind::Pump() {
+  // A large folder entered just after the line last changed is named while it is read.
+  showSearchingIfDue();
   if (filler_) filler_->refreshIfDue();
   if (OnPause) OnPause();
   LetEventsRun();
@@ -304,6 +312,7 @@ void FrmMediaFind::Command1_Click() {
   results_->clear();
   stop_ = false;
   searching_.clear();
+  statusBehind_ = false;
   sinceStatus_.invalidate();
   pattern_ = finder::MPG;
   QApplication::setOverrideCursor(Qt::WaitCursor);

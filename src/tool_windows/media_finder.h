@@ -135,6 +135,7 @@ class FrmMediaFind : public QDialog, private finder::SearchHost {
 
   std::vector<std::string> tickedPatterns() const;
   void showSearching();
+  void showSearchingIfDue();
   void addRows(const std::vector<int>& rows, bool all);
   void previewFile(const QString& path);
 
@@ -148,6 +149,7 @@ class FrmMediaFind : public QDialog, private finder::SearchHost {
   ListFiller* filler_ = nullptr;
   std::string pattern_ = finder::MPG;
   std::string searching_;
+  bool statusBehind_ = false;  // the status line does not yet name `searching_`
   QElapsedTimer sinceStatus_;
 };
 
