@@ -38,50 +38,68 @@ namespace vyro::tool_windows {
 
 // ---- The result list -------------------------------------------------------------------------------
 
-int ResultList::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : int(rows_.size());
+int ResultList::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(shown_); }
+
+std::string_view ResultList::pathText(int row) const {
+  const size_t begin = row == 0 ? 0 : ends_[size_t(row) - 1];
+  return std::string_view(text_).substr(begin, ends_[size_t(row)] - begin);
+}
+
+QString ResultList::path(int row) const {
+  const std::string_view p = pathText(row);
+  return QString::fromUtf8(p.data(), qsizetype(p.size()));
 }
 
 QVariant ResultList::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= int(rows_.size())) return {};
-  return rows_[size_t(index.row())];
+  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
+  return path(index.row());
 }
 
-void ResultList::append(std::vector<std::string>&& paths) {
-  if (paths.empty()) return;
-  const int first = int(rows_.size());
-  beginInsertRows(QModelIndex(), first, first + int(paths.size()) - 1);
-  rows_.reserve(rows_.size() + paths.size());
-  for (std::string& p : paths) rows_.push_back(QString::fromStdString(p));
+void ResultList::add(const std::string& folder, const std::vector<std::string_view>& names) {
+  for (std::string_view name : names) {
+    text_ += folder;
+    text_ += name;
+    ends_.push_back(text_.size());
+  }
+}
+
+void ResultList::publish() {
+  if (!hasUnpublished()) return;
+  beginInsertRows(QModelIndex(), int(shown_), int(ends_.size()) - 1);
+  shown_ = ends_.size();
   endInsertRows();
 }
 
 void ResultList::clear() {
   beginResetModel();
-  rows_.clear();
+  text_.clear();
+  ends_.clear();
+  shown_ = 0;
   endResetModel();
 }
 
 ListFiller::ListFiller(QListView* view, ResultList* model, int refreshMs)
-    : view_(view), model_(model), refreshMs_(refreshMs) {
-  view_->setUpdatesEnabled(false);
-  sinceRefresh_.start();
+    : view_(view), model_(model), refreshMs_(refreshMs) {}
+
+void ListFiller::add(const std::string& folder, const std::vector<std::string_view>& names) {
+  model_->add(folder, names);
+  refreshIfDue();
 }
 
-void ListFiller::add(std::vector<std::string>&& paths) {
-  model_->append(std::move(paths));
-  if (sinceRefresh_.elapsed() >= refreshMs_) {
+void ListFiller::refreshIfDue() {
+  // The first rows found show at once.
+  if (!sinceRefresh_.isValid() || sinceRefresh_.elapsed() >= refreshMs_) refresh();
+}
+
+void ListFiller::refresh() {
+  if (model_->hasUnpublished()) {
+    model_->publish();
     view_->scrollToBottom();
-    view_->setUpdatesEnabled(true);
-    view_->setUpdatesEnabled(false);
-    sinceRefresh_.restart();
+    sinceRefresh_.start();
   }
 }
 
-void ListFiller::finish() {
-  view_->scrollToBottom();
-  view_->setUpdatesEnabled(true);
-}
+void ListFiller::finish() { refresh(); }
 
 // ---- The window -----------------------------------------------------------------------------------
 
@@ -89,6 +107,9 @@ namespace {
 
 const char* const kSearchCaption = "S&top Search";
 const char* const kAddingCaption = "Stop Adding";
+// While a search runs the status line names the folder being searched, changing at most this often
+// (nobody reads a hundred folder names a second, and each change is a paint).
+constexpr int kStatusEveryMs = 100;
 
 QCheckBox* KindBox(QWidget* parent, const char* caption, double top) {
   auto* c = new QCheckBox(caption, parent);
@@ -253,14 +274,29 @@ std::vector<std::string> FrmMediaFind::tickedPatterns() const {
 }
 
 void FrmMediaFind::Searching(const std::string& folder) {
-  Label1->setText(QString::fromStdString("Searching - " + folder));
+  searching_ = folder;
+  statusBehind_ = true;
+  showSearchingIfDue();
 }
 
-void FrmMediaFind::Found(std::vector<std::string>&& paths) {
-  if (filler_) filler_->add(std::move(paths));
+void FrmMediaFind::showSearchingIfDue() {
+  if (statusBehind_ && (!sinceStatus_.isValid() || sinceStatus_.elapsed() >= kStatusEveryMs)) showSearching();
+}
+
+void FrmMediaFind::showSearching() {
+  Label1->setText(QString::fromStdString("Searching - " + searching_));
+  statusBehind_ = false;
+  sinceStatus_.start();
+}
+
+void FrmMediaFind::Found(const std::string& folder, const std::vector<std::string_view>& names) {
+  if (filler_) filler_->add(folder, names);
 }
 
 void FrmMediaFind::Pump() {
+  // A large folder entered just after the line last changed is named while it is read.
+  showSearchingIfDue();
+  if (filler_) filler_->refreshIfDue();
   if (OnPause) OnPause();
   LetEventsRun();
 }
@@ -275,6 +311,9 @@ void FrmMediaFind::Command1_Click() {
   MediaPlayer1->setFileName("");
   results_->clear();
   stop_ = false;
+  searching_.clear();
+  statusBehind_ = false;
+  sinceStatus_.invalidate();
   pattern_ = finder::MPG;
   QApplication::setOverrideCursor(Qt::WaitCursor);
 
@@ -287,6 +326,8 @@ void FrmMediaFind::Command1_Click() {
     finder::SearchFolder(root, patterns, *this);
     filler_ = nullptr;
     filler.finish();
+    // The status line ends on the last folder searched.
+    showSearching();
   }
 
   QApplication::restoreOverrideCursor();
@@ -298,7 +339,7 @@ void FrmMediaFind::Command1_Click() {
     List2->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect);
     List2_Click(0);
     MediaPlayer1->setDisplaySize(4);
-    const QString& path = results_->path(0);
+    const QString path = results_->path(0);
     if (UCase(ModFile::ExtensionOf(path.toStdString())) != "RM") {
       MediaPlayer1->setFileName(path);
       MediaPlayer1->show();
@@ -314,7 +355,7 @@ void FrmMediaFind::Command1_Click() {
 
 void FrmMediaFind::List2_Click(int row) {
   if (row < 0 || row >= results_->rowCount()) return;
-  const QString& path = results_->path(row);
+  const QString path = results_->path(row);
   PlaceTwips(MediaPlayer1, 120, 180, 2052, 1992);
   if (UCase(ModFile::ExtensionOf(path.toStdString())) != "RM") {
     MediaPlayer1->setDisplaySize(4);
@@ -356,7 +397,7 @@ void FrmMediaFind::addRows(const std::vector<int>& rows, bool all) {
   int count = 0;
   for (int row : rows) {
     if (row >= results_->rowCount()) break;
-    const std::string path = results_->path(row).toStdString();
+    const std::string path(results_->pathText(row));
     Label1->setText(QString::fromStdString("Analysing " + path));
     if (AddMovie) AddMovie(path);
     Label1->setText(QString::fromStdString(path + " Added"));

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/media_search.h"
@@ -26,31 +27,46 @@ class MediaPlayer;
 }
 namespace tool_windows {
 
-// The finder's result list: full paths, appended a folder's batch at a time.
+// The finder's result list: full paths, kept in one block of text. Rows are kept a folder's batch
+// at a time and the view is told of them in larger steps (`publish`); a path becomes text for the
+// view only when the view asks for its row.
 class ResultList : public QAbstractListModel {
  public:
   using QAbstractListModel::QAbstractListModel;
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-  void append(std::vector<std::string>&& paths);
+  // Keeps one folder's matching names (`folder` ends in "/") at the end of the list.
+  void add(const std::string& folder, const std::vector<std::string_view>& names);
+  // Tells the view of every row kept since the last call; until then they are not rows.
+  void publish();
   void clear();
-  const QString& path(int row) const { return rows_[size_t(row)]; }
+  bool hasUnpublished() const { return shown_ < ends_.size(); }
+  std::string_view pathText(int row) const;
+  QString path(int row) const;
 
  private:
-  std::vector<QString> rows_;
+  std::string text_;
+  std::vector<size_t> ends_;  // where each row's path ends in `text_`
+  size_t shown_ = 0;
 };
 
-// Fills the result list a folder's batch at a time while a search runs: the list is not redrawn
-// while rows arrive, and it is scrolled to its last row and drawn again at most every
-// `refreshMs`, and at the end, so that a search of many folders is not spent painting.
+// Fills the result list while a search runs. Each folder's batch goes into the list at once; the
+// view is told of the first rows at once, and then of the new rows (and scrolled to the last one)
+// when `refreshMs` have passed since it last was: the list lays itself out and draws a few times a
+// second, not once a folder, so a search of many folders is not spent in the list.
 class ListFiller {
  public:
   ListFiller(QListView* view, ResultList* model, int refreshMs = 100);
-  void add(std::vector<std::string>&& paths);
-  // Scrolls to the last row and draws the list (the end of a search).
+  void add(const std::string& folder, const std::vector<std::string_view>& names);
+  // Shows the rows kept so far when `refreshMs` have passed (at every pause of the search, so
+  // that folders without matches do not hold back the ones found before them).
+  void refreshIfDue();
+  // Shows every row and scrolls to the last one (the end of a search).
   void finish();
 
  private:
+  void refresh();
+
   QListView* view_;
   ResultList* model_;
   int refreshMs_;
@@ -80,10 +96,12 @@ class FrmMediaFind : public QDialog, private finder::SearchHost {
 
   // The caption the search leaves ("            Find File(s): ...").
   std::string Caption() const { return windowTitle().toStdString(); }
+  // The folder the search is in (the status line shows it, a few times a second).
+  const std::string& SearchingFolder() const { return searching_; }
   // The kind pattern last searched.
   const std::string& CurrentPattern() const { return pattern_; }
   int ResultCount() const { return results_->rowCount(); }
-  std::string ResultPath(int row) const { return results_->path(row).toStdString(); }
+  std::string ResultPath(int row) const { return std::string(results_->pathText(row)); }
   // Selects result rows (as the user does with Shift and Ctrl).
   void SelectRows(const std::vector<int>& rows);
 
@@ -112,10 +130,12 @@ class FrmMediaFind : public QDialog, private finder::SearchHost {
   // SearchHost.
   bool Stopped() override { return stop_; }
   void Searching(const std::string& folder) override;
-  void Found(std::vector<std::string>&& paths) override;
+  void Found(const std::string& folder, const std::vector<std::string_view>& names) override;
   void Pump() override;
 
   std::vector<std::string> tickedPatterns() const;
+  void showSearching();
+  void showSearchingIfDue();
   void addRows(const std::vector<int>& rows, bool all);
   void previewFile(const QString& path);
 
@@ -128,6 +148,9 @@ class FrmMediaFind : public QDialog, private finder::SearchHost {
   bool rounded_ = false;
   ListFiller* filler_ = nullptr;
   std::string pattern_ = finder::MPG;
+  std::string searching_;
+  bool statusBehind_ = false;  // the status line does not yet name `searching_`
+  QElapsedTimer sinceStatus_;
 };
 
 }  // namespace tool_windows

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <strings.h>
 #include <set>
 #include <sstream>
 
@@ -79,11 +78,25 @@ std::string WithSlash(std::string p) {
 
 using Clock = std::chrono::steady_clock;
 
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+// One match of a folder: the kind's place in the pattern list and the name, kept in the walker's
+// text buffer (offset and length), so that a folder's matches cost no allocation each.
+struct Match {
+  size_t kind;
+  size_t offset;
+  size_t length;
+};
+
 struct Walker {
-  const std::vector<std::string>& patterns;
+  std::vector<NamePattern> patterns;
   SearchHost& host;
   std::chrono::milliseconds pumpEvery;
   Clock::time_point lastPump = Clock::now();
+  // Reused from folder to folder.
+  std::string matchText = {};
+  std::vector<Match> matches = {};
+  std::vector<std::string_view> names = {};
 
   void pumpIfDue() {
     const auto now = Clock::now();
@@ -101,7 +114,6 @@ struct Walker {
   void search(const std::string& folder, dev_t device, bool start) {
     host.Searching(folder);
     pumpNow();
-    std::vector<std::string> names;
     std::vector<std::string> subfolders;
     // The starting folder may be reached through a link; no folder below it is.
     int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (start ? 0 : O_NOFOLLOW));
@@ -111,13 +123,22 @@ struct Walker {
       ::close(dfd);
       return;
     }
+    matchText.clear();
+    matches.clear();
     bool collecting = true;
     int count = 0;
     while (dirent* e = ::readdir(dir)) {
       const char* n = e->d_name;
       if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
-      names.emplace_back(n);
       if ((++count & 63) == 0) pumpIfDue();
+      // Every entry of the folder is matched (a folder named like a clip too), whatever Stop says:
+      // a folder that was begun is listed whole.
+      const std::string_view name(n);
+      for (size_t k = 0; k < patterns.size(); ++k) {
+        if (!patterns[k].matches(name)) continue;
+        matches.push_back({k, matchText.size(), name.size()});
+        matchText.append(name);
+      }
       if (collecting && host.Stopped()) collecting = false;
       if (!collecting || n[0] == '.') continue;
       unsigned char type = e->d_type;
@@ -129,11 +150,11 @@ struct Walker {
       // Symbolic links are never entered, so a link to a folder above cannot make a loop.
       if (type == DT_DIR) subfolders.emplace_back(n);
     }
-    std::sort(names.begin(), names.end());
     std::sort(subfolders.begin(), subfolders.end());
 
     // The sub-folders to enter, each with its device; none on a kernel file system.
     std::vector<std::pair<std::string, dev_t>> enter;
+    enter.reserve(subfolders.size());
     for (const std::string& sub : subfolders) {
       struct stat st {};
       if (::fstatat(dfd, sub.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) continue;
@@ -146,11 +167,18 @@ struct Walker {
     }
     ::closedir(dir);
 
-    std::vector<std::string> found;
-    for (const std::string& pattern : patterns)
-      for (const std::string& name : names)
-        if (Matches(name, pattern)) found.push_back(folder + name);
-    if (!found.empty()) host.Found(std::move(found));
+    if (!matches.empty()) {
+      // Grouped by kind in the patterns' order, each kind's names sorted (the folder's own order
+      // is arbitrary).
+      const char* text = matchText.data();
+      std::sort(matches.begin(), matches.end(), [text](const Match& a, const Match& b) {
+        if (a.kind != b.kind) return a.kind < b.kind;
+        return std::string_view(text + a.offset, a.length) < std::string_view(text + b.offset, b.length);
+      });
+      names.clear();
+      for (const Match& m : matches) names.emplace_back(text + m.offset, m.length);
+      host.Found(folder, names);
+    }
 
     for (const auto& [path, dev] : enter) {
       search(path, dev, false);
@@ -161,14 +189,26 @@ struct Walker {
 
 }  // namespace
 
-bool Matches(const std::string& name, const std::string& pattern) {
-  // "*.ext": a comparison of the name's end.
+NamePattern::NamePattern(const std::string& pattern) : pattern_(pattern) {
   if (pattern.size() >= 2 && pattern[0] == '*' && pattern.find_first_of("*?[\\", 1) == std::string::npos) {
-    const size_t n = pattern.size() - 1;
-    return name.size() >= n && ::strncasecmp(name.c_str() + name.size() - n, pattern.c_str() + 1, n) == 0;
+    anyRunThenSuffix_ = true;
+    for (size_t i = 1; i < pattern.size(); ++i) suffix_ += LowerAscii(pattern[i]);
   }
-  return ::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0;
 }
+
+bool NamePattern::matches(std::string_view name) const {
+  if (anyRunThenSuffix_) {
+    const size_t n = suffix_.size();
+    if (name.size() < n) return false;
+    const char* tail = name.data() + name.size() - n;
+    for (size_t i = n; i-- > 0;)
+      if (LowerAscii(tail[i]) != suffix_[i]) return false;
+    return true;
+  }
+  return ::fnmatch(pattern_.c_str(), std::string(name).c_str(), FNM_CASEFOLD) == 0;
+}
+
+bool Matches(const std::string& name, const std::string& pattern) { return NamePattern(pattern).matches(name); }
 
 bool IsVirtualFsMagic(int64_t magic) {
   const int64_t m = magic & 0xffffffff;
@@ -217,7 +257,8 @@ void SearchFolder(const std::string& folder, const std::vector<std::string>& pat
     host.Pump();
     return;
   }
-  Walker w{patterns, host, std::chrono::milliseconds(options.pumpEveryMs)};
+  Walker w{std::vector<NamePattern>(patterns.begin(), patterns.end()), host,
+           std::chrono::milliseconds(options.pumpEveryMs)};
   w.search(start, st.st_dev, true);
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The media finder's walk without a window: which folders it may offer and enter, which names
@@ -19,6 +20,19 @@ inline constexpr const char* RM = "*.rm";
 // True when `name` matches `pattern` ("*" any run, "?" one character) without regard to case
 // ("*.avi" matches "CLIP.AVI").
 bool Matches(const std::string& name, const std::string& pattern);
+
+// A pattern made ready for many names: "*.ext" (the kinds) becomes a comparison of the name's end
+// without regard to case; any other pattern goes to fnmatch.
+class NamePattern {
+ public:
+  explicit NamePattern(const std::string& pattern);
+  bool matches(std::string_view name) const;
+
+ private:
+  std::string pattern_;
+  std::string suffix_;  // lower case; used when `anyRunThenSuffix_`
+  bool anyRunThenSuffix_ = false;
+};
 
 // True for a kernel file system that holds no user files (proc, sysfs, cgroup, ...), by its
 // statfs magic number or by its type name from the mount table.
@@ -40,8 +54,9 @@ class SearchHost {
   virtual bool Stopped() = 0;
   // A folder is about to be read (the status line).
   virtual void Searching(const std::string& folder) = 0;
-  // One folder's matches, grouped by kind in the order of the patterns, each a full path.
-  virtual void Found(std::vector<std::string>&& paths) = 0;
+  // One folder's matches, grouped by kind in the order of the patterns, each a name in `folder`
+  // (which ends in "/"). The names are valid only during the call.
+  virtual void Found(const std::string& folder, const std::vector<std::string_view>& names) = 0;
   // Lets pending window events run.
   virtual void Pump() = 0;
 };

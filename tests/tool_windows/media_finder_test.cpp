@@ -73,6 +73,8 @@ TEST_F(MediaFinder, ListsMatchesGroupedByKindAndShowsTheCountAndPattern) {
     f.Command1_Click();
     EXPECT_EQ(f.ResultCount(), 0);
     EXPECT_EQ(f.Caption(), "            Find File(s): 0 items found matching \"*.mpg\"");
+    // With nothing found the status line names the last folder searched.
+    EXPECT_EQ(f.Label1->text().toStdString(), "Searching - " + P("x.avi/"));
     f.Chk_MP3->setChecked(true);
     f.Command1_Click();
     EXPECT_EQ(Results(f), std::vector<std::string>{P("c.Mp3")});
@@ -92,7 +94,7 @@ TEST_F(MediaFinder, StopEndsTheSearchAsACompleteOneEnds) {
   Drive<FrmMediaFind>([&](FrmMediaFind& f) {
     UseTree(f);
     f.OnPause = [&] {
-      if (f.Label1->text().toStdString() == "Searching - " + P("sub/") && f.Command2->isEnabled())
+      if (f.SearchingFolder() == P("sub/") && f.Command2->isEnabled())
         f.Command2->click();
     };
     f.Command1_Click();
@@ -152,6 +154,52 @@ TEST_F(MediaFinder, AddAllAddsEveryRowWithTheAddButtonsDisabledMeanwhile) {
   EXPECT_EQ(boxes, (std::vector<std::string>{"10 Clips added", "Addition of clips Aborted", "1 Clips added"}));
   EXPECT_EQ(dlg_->calls[0].title, "Movies Added to Collection");
   EXPECT_EQ(dlg_->calls[0].style, dialogs::OKOnly + dialogs::Information);
+}
+
+// The result list as the search fills it: rows reach the view only when the filler shows them, in
+// one step for everything kept since, and each comes out as its folder and name whole.
+TEST(FinderResultList, KeptRowsReachTheViewWhenShownAndComeOutWhole) {
+  struct Case {
+    int refreshMs;
+    size_t insertsBeforeFinish;  // how often the view heard of new rows before the end
+    int rowsBeforeFinish;        // and how many it had then
+    size_t inserts;              // how often in all
+  } cases[] = {
+      {0, 2, 3, 2},            // every batch at once; an empty one tells the view nothing
+      {3600 * 1000, 1, 2, 2},  // the first batch at once, the rest at the end
+  };
+  for (const Case& c : cases) {
+    tool_windows::ResultList model;
+    QListView view;
+    view.setModel(&model);
+    size_t inserts = 0;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&] { ++inserts; });
+    const std::string a = "/m\xc3\xbcsic/", b = "/m\xc3\xbcsic/sub folder/";
+    const std::string avi = "Clip one.AVI", wav = "\xc3\xa9t\xc3\xa9.wav", rm = "z.rm";
+    tool_windows::ListFiller filler(&view, &model, c.refreshMs);
+    filler.add(a, {avi, wav});
+    filler.add(b, {});
+    filler.add(b, {rm});
+    filler.refreshIfDue();
+    EXPECT_EQ(inserts, c.insertsBeforeFinish) << c.refreshMs;
+    EXPECT_EQ(model.rowCount(), c.rowsBeforeFinish) << c.refreshMs;
+    filler.finish();
+    EXPECT_EQ(inserts, c.inserts) << c.refreshMs;
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.pathText(0), a + avi);
+    EXPECT_EQ(model.pathText(1), a + wav);
+    EXPECT_EQ(model.pathText(2), b + rm);
+    EXPECT_EQ(model.data(model.index(1)).toString(), QString::fromUtf8("/m\u00fcsic/\u00e9t\u00e9.wav"));
+    EXPECT_FALSE(model.data(model.index(3)).isValid());
+
+    // A new search starts from nothing.
+    model.clear();
+    EXPECT_EQ(model.rowCount(), 0);
+    model.add(b, {rm});
+    model.publish();
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.path(0).toStdString(), b + rm);
+  }
 }
 
 }  // namespace

@@ -31,9 +31,9 @@ struct Recorder : finder::SearchHost {
   std::function<void()> onPump;
   bool Stopped() override { return stop; }
   void Searching(const std::string& f) override { folders.push_back(f); }
-  void Found(std::vector<std::string>&& paths) override {
-    batches.push_back(paths.size());
-    for (auto& p : paths) found.push_back(std::move(p));
+  void Found(const std::string& folder, const std::vector<std::string_view>& names) override {
+    batches.push_back(names.size());
+    for (std::string_view n : names) found.push_back(folder + std::string(n));
   }
   void Pump() override {
     ++pumps;
