@@ -26,7 +26,7 @@
 #include "transport/transport_state.h"
 
 #include <QCoreApplication>
-#include <QDialog>
+#include <QApplication>
 
 namespace vyro::show {
 
@@ -69,8 +69,8 @@ class ProgramShow : public ShowEntries,
   void ShowRMFile(int index) override { ShowRMWindow().ShowRMFile(int16_t(index)); }
   // The media settings window's player lets go of its file before a RealMedia entry plays.
   void ClearSettingsPlayer() override {
-    for (QDialog* d : w_.findChildren<QDialog*>())
-      if (auto* c = dynamic_cast<settings_windows::Custsize*>(d); c && c->Med1) c->Med1->setFileName("");
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* c = dynamic_cast<settings_windows::Custsize*>(top); c && c->Med1) c->Med1->setFileName("");
   }
   void HideUnloadRealMedia() override {
     if (ShowRMWindowLoaded()) {
