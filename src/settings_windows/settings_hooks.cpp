@@ -1,6 +1,7 @@
 #include "settings_windows/settings_hooks.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "show/show_state.h"
 #include "store/error_log.h"
 
 #include <QCoreApplication>
@@ -37,7 +38,7 @@ void Pump() {
   QCoreApplication::processEvents();
 }
 
-int16_t CurAnimIdx() { return Hooks().curAnimIdx ? Hooks().curAnimIdx() : 0; }
+int16_t CurAnimIdx() { return Hooks().curAnimIdx ? Hooks().curAnimIdx() : gCurAnimIdx; }
 
 bool Step(const char* what, const std::function<void()>& step) {
   try {

@@ -17,7 +17,8 @@ struct SettingsHooks {
   // steady clock and QCoreApplication::processEvents.
   std::function<int64_t()> nowMs;
   std::function<void()> pump;
-  // The number of the animation clip last started (0 before the first). Empty: 0.
+  // The number of the animation clip last started (0 before the first). Empty: the animation's own
+  // gCurAnimIdx (show/show_state.h), the one value the presenter sets.
   std::function<int16_t()> curAnimIdx;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "playback/playback_state.h"
+#include "settings_windows/frm_posit.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
 #include "shell/shell_state.h"
@@ -19,7 +20,6 @@
 #include "store/mod_file.h"
 #include "store/vyro2.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFont>
 
@@ -30,12 +30,6 @@ namespace vyro::show {
 namespace {
 
 constexpr double Parked = 20000;
-
-bool WindowShown(const char* name) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == name && w->isVisible()) return true;
-  return false;
-}
 
 void SetToggleFont(Label* l, bool italic) {
   QFont f = l->font();
@@ -123,7 +117,7 @@ class ShowPart::PresenterHost : public AnimationHost {
     ClipBoxInputs in;
     in.miniMode = gMiniMode;
     in.minimalDetails = w_.Checked(menus::mnu_AllDetOff);
-    in.positionEditorVisible = WindowShown("Frm_Posit");
+    in.positionEditorVisible = settings_windows::Frm_Posit().Visible();
     in.windowWidth = w_.Width();
     in.windowHeight = w_.Height();
     in.nameTop = shell::Top(w_.Lbl_Name);
@@ -227,8 +221,13 @@ void ShowPart::Med_AudAnim_Click(int Button) {
     return;
   }
   if (gMiniMode || w_.Checked(menus::mnu_AllDetOff)) {
-    // The position editor belongs to the media settings windows; it opens from its menu entry.
-    OnTopBracket(w_, [&] { RemoteControl().Hide(); });
+    // The position editor moves and sizes the playing clip.
+    const bool mini = gMiniMode;
+    OnTopBracket(w_, [&] {
+      RemoteControl().Hide();
+      settings_windows::Frm_Posit().ShowModal();
+    });
+    if (mini) w_.Img_Toolbar->show();
     return;
   }
   w_.EnabledMenus();

@@ -111,35 +111,17 @@ class CoverSurface : public ShowSurface {
   frmCover& w_;
 };
 
-// The remote control's step routines on the show player, and the collection, for the keys.
-// Interim: the remote control's own step routines take over the show window's branch.
+// The remote control's step routines (they step the show player while the show window shows) and
+// the collection, for the keys.
 class CoverKeyHost : public ShowKeyHost {
  public:
-  explicit CoverKeyHost(media::MediaPlayer& p) : p_(p) {}
-  void Rew1() override { Step(-1); }
-  void Adv1() override { Step(1); }
-  void Rew5() override { Step(-5); }
-  void Adv5() override { Step(5); }
+  void Rew1() override { RemoteControl().Rew1(); }
+  void Adv1() override { RemoteControl().Adv1(); }
+  void Rew5() override { RemoteControl().Lbl_Rew5_Click(); }
+  void Adv5() override { RemoteControl().Lbl_5X_Click(); }
   void PumpEvents() override { ShowPumpEvents(); }
   int EntryCount() override { return gMovies.Count(); }
   Movie& CurrentEntry() override { return gMovies.Item(gShowState.gCurMovieIdx); }
-
- private:
-  // Frames; a step back only while it stays above 0, a step on only while it stays before the end.
-  void Step(int frames) {
-    if (gMovies.Count() == 0) return;
-    const bool allowed = [&] {
-      p_.setPositionUnit(1);
-      const double pos = p_.CurrentPosition();
-      return frames > 0 ? p_.Duration() > pos + frames : pos + frames > 0;
-    }();
-    if (frames == -1 && !allowed) return;
-    p_.setPositionUnit(1);
-    p_.Pause();
-    ShowPumpEvents();
-    if (allowed) p_.setCurrentPosition(p_.CurrentPosition() + frames);
-  }
-  media::MediaPlayer& p_;
 };
 
 void ToggleRemote() {
@@ -296,7 +278,7 @@ void frmCover::Lbl_AudOnly_Click() {
 
 void frmCover::Med_Saver_KeyPress(int KeyAscii) {
   SharedShowValues shared;
-  CoverKeyHost host(*Med_Saver);
+  CoverKeyHost host;
   ShowKeyPress(KeyAscii, gShowState, Flags, *members_, *surface_, host);
 }
 

@@ -28,14 +28,19 @@ ShowPart::ShowPart(FrmFileOpen& window) : w_(window) {
   w_.Timer2.setInterval(940);
   w_.Timer4.setInterval(650);
   w_.TimePlayShow.setInterval(200);
+  playAfterStart_.setInterval(20);
 }
 
 
 void ShowPart::Connect() {
+  connect(&w_.Timer1, &QTimer::timeout, this, &ShowPart::Timer1_Timer);
   connect(&w_.Timer2, &QTimer::timeout, this, &ShowPart::Timer2_Timer);
   connect(&w_.Timer4, &QTimer::timeout, this, &ShowPart::Timer4_Timer);
   connect(&w_.TimePlayShow, &QTimer::timeout, this, &ShowPart::TimePlayShow_Timer);
   connect(w_.Label22, &Label::Click, this, &ShowPart::Label22_Click);
+  connect(&playAfterStart_, &QTimer::timeout, this, [this] {
+    if (!StartRunning()) Label22_Click();
+  });
   connect(w_.Label2, &Label::Click, this, &ShowPart::Label2_Click);
   if (w_.Lbl_Oversize) connect(w_.Lbl_Oversize, &Label::Click, this, &ShowPart::Lbl_Oversize_Click);
   connect(w_.Med_AudAnim, &media::MediaPlayer::ClipEnded, this, &ShowPart::Med_AudAnim_EndOfStream);
@@ -78,6 +83,7 @@ void FrmFileOpen::Updatecoldets() { show_->Updatecoldets(); }
 void FrmFileOpen::DisableAll() { show_->DisableAll(); }
 void FrmFileOpen::EnableAll() { show_->EnableAll(); }
 void FrmFileOpen::Label22_Click() { show_->Label22_Click(); }
+void FrmFileOpen::Timer1_Timer() { show_->Timer1_Timer(); }
 void FrmFileOpen::Timer2_Timer() { show_->Timer2_Timer(); }
 void FrmFileOpen::Displaymovieinfo(int16_t Indexno) { show_->Displaymovieinfo(Indexno); }
 void FrmFileOpen::Label2_Click() { show_->Label2_Click(); }

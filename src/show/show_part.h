@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QTimer>
 
 #include <cstdint>
 #include <memory>
@@ -30,11 +31,16 @@ class ShowPart : public QObject {
   void DisableAll();
   void EnableAll();
   void Timer2_Timer();
-  // Interim (interim_show.cpp): the entry details panel replaces it.
+  // The status timer: the position text, the tool tips and the stream statistics
+  // (status_refresh.cpp).
+  void Timer1_Timer();
+  // The entry details panel and the display name (details_window.cpp).
   void Displaymovieinfo(int16_t Indexno);
 
   // The collection show: Play Collection, its start and the show timer's tick (show_window.cpp).
   void Label22_Click();
+  // Whether the program's start is still on its way (its last steps or its start-up clip to come).
+  bool StartRunning() const;
   void PlaySh();
   void TimePlayShow_Timer();
 
@@ -61,6 +67,8 @@ class ShowPart : public QObject {
   std::unique_ptr<AnimationHost> presenterHost_;
   std::unique_ptr<CorvidStream> presenter_;
   frm_AudConfig* audConfig_ = nullptr;
+  // Play Collection pressed before the start was done: looks for the end of the start.
+  QTimer playAfterStart_;
 };
 
 }  // namespace show

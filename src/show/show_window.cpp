@@ -9,12 +9,14 @@
 #include "playback/show_rm.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
+#include "shell/startup.h"
 #include "shell/windows.h"
 #include "show/frm_cover.h"
 #include "show/show_events.h"
 #include "show/show_player_setup.h"
 #include "show/show_sequencer.h"
 #include "show/show_state.h"
+#include "settings_windows/custsize.h"
 #include "settings_windows/settings_windows_state.h"
 #include "store/collection.h"
 #include "store/mod_file.h"
@@ -24,6 +26,7 @@
 #include "transport/transport_state.h"
 
 #include <QCoreApplication>
+#include <QApplication>
 
 namespace vyro::show {
 
@@ -64,7 +67,11 @@ class ProgramShow : public ShowEntries,
   // ShowHandOver
   void ShowWebPlshow(int index) override { w_.ShowWebPlshow(int16_t(index)); }
   void ShowRMFile(int index) override { ShowRMWindow().ShowRMFile(int16_t(index)); }
-  void ClearSettingsPlayer() override {}  // the media settings window is closed while a show runs
+  // The media settings window's player lets go of its file before a RealMedia entry plays.
+  void ClearSettingsPlayer() override {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* c = dynamic_cast<settings_windows::Custsize*>(top); c && c->Med1) c->Med1->setFileName("");
+  }
   void HideUnloadRealMedia() override {
     if (ShowRMWindowLoaded()) {
       ShowRMWindow().hide();
@@ -110,7 +117,17 @@ void ShowPart::TimePlayShow_Timer() {
   gShowState.gShowCleanupDue = w_.ShowActive;
 }
 
+bool ShowPart::StartRunning() const { return SubMain::StartPending() || w_.IntroEnder.isActive(); }
+
 void ShowPart::Label22_Click() {
+  // Play Collection while the program's start is still on its way waits for the start: the start
+  // ends with a preview of its own, which ends any show it finds running. The show then starts
+  // from the event loop once the start is done.
+  if (StartRunning()) {
+    if (!playAfterStart_.isActive()) playAfterStart_.start();
+    return;
+  }
+  playAfterStart_.stop();
   switch (CheckPlayCollection(gMovies)) {
     case PlayCollectionStart::AddMedia:
       w_.NonLoaded();

@@ -127,6 +127,8 @@ TEST_F(Dispatcher, EachBackEndRunsItsStepsInOrderAndLeavesOnlyItsTimersOn) {
        // timer.
        {"Timer1", "Timer6"}},
   };
+  // The RealMedia clip opens: its length is known when the details are filled, so its slider stays.
+  world_.addClip(QString::fromStdString((media_ / "clip.rm").string()), {});
   for (const BranchCase& c : cases) {
     SCOPED_TRACE(c.name);
     SetEntries({c.entry(*this), Local("clip.avi")});

@@ -5,6 +5,11 @@
 #include "shell/controls.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
+#include "shell/shell_state.h"
+#include "settings_windows/frm_posit.h"
+#include "settings_windows/settings_hooks.h"
+#include "settings_windows/settings_rules.h"
+#include "shell/windows.h"
 #include "show/frm_aud_config.h"
 #include "show/show_state.h"
 #include "store/audmovies.h"
@@ -37,6 +42,9 @@ class Animation : public test::StartedWindowTest {
       MainForm().SetPreviewClock({}, {});
       MainForm().AudConfigHook = {};
     }
+    settings_windows::Hooks().modal = {};
+    settings_windows::Frm_Posit().Unload();
+    gMiniMode = false;
     test::StartedWindowTest::TearDown();
   }
   void AddAnimationClip(const std::string& name, int playTimeFrames) {
@@ -47,6 +55,27 @@ class Animation : public test::StartedWindowTest {
     a.PlayCount(1);
     a.Playspeed(Variant::Long(1));
     gAudMovies.Add(std::move(a));
+  }
+  // Two clips beside tone.mp3, previewed as entry 3: the animation runs.
+  void PlayAnimationBesideATone() {
+    FrmFileOpen& f = MainForm();
+    AddAnimationClip("clip.avi", 25);
+    AddAnimationClip("clip.mpg", 25);
+    gSettings.ShowVids(true);
+    gSettings.CDAutoAnim(true);
+    Movie tone;
+    tone.Path(media_.string() + "/");
+    tone.MovieName("tone.mp3");
+    gMovies.Add(std::move(tone));
+    f.filList->addItem("tone.mp3");
+    f.filList->setCurrentRow(2);
+    f.PreviewMovie(3, true);
+  }
+  // One animation tick, 650 ms of the players' time after the last.
+  void AnimationTick() {
+    world_.advance(650);
+    QCoreApplication::processEvents();
+    MainForm().Timer4_Timer();
   }
 };
 
@@ -155,6 +184,72 @@ TEST_F(Animation, TheEditorRefusesTheTwoHundredFiftyFirstClip) {
   };
   f.mnu_AudConfigure_Click();
   EXPECT_EQ(Count("MsgBox"), 1);
+}
+
+// A left click on the playing animation: in minimal details or mini mode the position editor opens
+// modally (the remote control out of the way); in normal details a box explains how to get there.
+TEST_F(Animation, ALeftClickOpensThePositionEditorInMinimalDetailsOrMiniModeAndExplainsOtherwise) {
+  struct Case {
+    const char* what;
+    bool minimal, mini;
+    bool editor, box, toolbar;
+  };
+  const Case cases[] = {
+      {"normal details", false, false, false, true, false},
+      {"minimal details", true, false, true, false, false},
+      {"mini mode", false, true, true, false, true},
+  };
+  FrmFileOpen& f = MainForm();
+  std::vector<std::string> modal;
+  settings_windows::Hooks().modal = [&](QDialog& d) { modal.push_back(d.objectName().toStdString()); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    modal.clear();
+    dlg_->calls.clear();
+    f.SetChecked(menus::mnu_AllDetOff, c.minimal);
+    gMiniMode = c.mini;
+    f.Img_Toolbar->hide();
+    RemoteControl().Show();
+    emit f.Med_AudAnim->Clicked(1, 0, 0, 0);
+    EXPECT_EQ(modal, c.editor ? std::vector<std::string>{"Frm_Posit"} : std::vector<std::string>{});
+    EXPECT_EQ(Count("MsgBox"), c.box ? 1 : 0);
+    if (c.box) {
+      EXPECT_EQ(dlg_->calls.back().title, "Video Animations");
+    }
+    EXPECT_EQ(RemoteControl().Visible(), !c.editor);
+    EXPECT_EQ(!f.Img_Toolbar->isHidden(), c.toolbar);
+    settings_windows::Frm_Posit().Unload();
+    gMiniMode = false;
+  }
+  f.SetChecked(menus::mnu_AllDetOff, false);
+}
+
+// The position editor works on the clip the animation last started: one value, gCurAnimIdx.
+TEST_F(Animation, ThePositionEditorKeepsThePlaceOfTheClipPlayingNow) {
+  FrmFileOpen& f = MainForm();
+  settings_windows::Hooks().curAnimIdx = {};
+  PlayAnimationBesideATone();
+  for (int tick = 0; tick < 20 && gCurAnimIdx != 2; ++tick) {
+    AnimationTick();
+    EXPECT_EQ(settings_windows::CurAnimIdx(), gCurAnimIdx);
+  }
+  ASSERT_EQ(gCurAnimIdx, 2);
+  ASSERT_TRUE(gAudioDisplayOn);
+  f.SetChecked(menus::mnu_AllDetOff, true);
+  const int32_t sizeBefore = gAudMovies.Item(1).Size();
+  bool done = false;
+  settings_windows::Hooks().modal = [&](QDialog&) {
+    settings_windows::FrmPosit* w = settings_windows::Frm_Posit().Window();
+    ASSERT_NE(w, nullptr);
+    shell::SetWidth(f.Med_AudAnim, 2345);
+    w->Command2_Click();
+    done = true;
+  };
+  emit f.Med_AudAnim->Clicked(1, 0, 0, 0);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(gAudMovies.Item(2).Size(), settings_windows::Whole(shell::Width(f.Med_AudAnim)));
+  EXPECT_EQ(gAudMovies.Item(1).Size(), sizeBefore);
+  f.SetChecked(menus::mnu_AllDetOff, false);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The collection show on the program's windows, on the simulated players: the test plays the show
 // timer every 200 ms of virtual time and keeps a trace of what the show window plays when.
 #include "info/frm_vyro_web.h"
+#include "settings_windows/custsize.h"
 #include "info/info_state.h"
 #include "platform/mediaplayer/mediaplayer.h"
+#include "playback/playback_state.h"
 #include "remote/remote_state.h"
 #include "shell/frm_file_open.h"
 #include "shell/windows.h"
@@ -12,6 +14,7 @@
 #include "store/error_log.h"
 #include "store/message_window.h"
 #include "support/main_window_fixture.h"
+#include "support/wait_for.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -19,6 +22,7 @@
 #include <QListWidget>
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
 #include <vector>
 
@@ -45,6 +49,9 @@ class ShowWindow : public test::MainWindowTest {
     WriteCollection({"clip.mpg", "tone.mp3", "clip.avi"});
     ASSERT_FALSE(Start());
     dlg_->calls.clear();
+    UseVirtualTime();
+  }
+  void UseVirtualTime() {
     // Every wait of the show and the preview lets 10 ms of virtual time go by.
     auto pump = [this] {
       world_.advance(10);
@@ -228,6 +235,104 @@ TEST_F(ShowWindow, AWebEntryIsHandedOverWithoutStoppingTheTimer) {
   info::LoadedWebWindow()->Cmd_ContShow_Click();
   Run(60000);
   EXPECT_EQ(Entries(), (std::vector<int>{1, 2, 3, 5}));
+  ExpectBackOnTheMainWindow();
+}
+
+// The step keys go through the remote control's steps: frames on the show player, which stays
+// paused.
+TEST_F(ShowWindow, StepKeysMoveTheShowPlayerByFramesThroughTheRemoteControl) {
+  FrmFileOpen& f = MainForm();
+  f.Label22_Click();
+  Tick();
+  Tick();
+  ASSERT_NE(Cover(), nullptr);
+  media::MediaPlayer& p = *Cover()->Med_Saver;
+  Cover()->Med_Saver_KeyPress('.');
+  EXPECT_EQ(p.PositionUnit(), 1);
+  // Paused: the position stands while the players' time goes on.
+  auto standsStill = [&] {
+    const double before = p.CurrentPosition();
+    world_.advance(400);
+    QCoreApplication::processEvents();
+    return p.CurrentPosition() == before;
+  };
+  EXPECT_TRUE(standsStill());
+  const double start = p.CurrentPosition();
+  EXPECT_GT(start, 1);
+  struct Step {
+    int key;
+    double moved;
+  };
+  double expected = start;
+  for (const Step& s : {Step{'.', 1}, Step{',', -1}, Step{'>', 5}, Step{'<', -5}, Step{',', -1}}) {
+    Cover()->Med_Saver_KeyPress(s.key);
+    expected += s.moved;
+    EXPECT_NEAR(p.CurrentPosition(), expected, 0.01) << char(s.key);
+    EXPECT_TRUE(standsStill()) << char(s.key);
+  }
+  EXPECT_FALSE(RemoteControl().Visible());
+  Cover()->Med_Saver_KeyPress(27);
+  Tick();
+  ExpectBackOnTheMainWindow();
+}
+
+// Before a RealMedia entry plays full screen, the media settings window's player lets go of its
+// file.
+TEST_F(ShowWindow, TheSettingsWindowsPlayerLetsGoBeforeARealMediaEntry) {
+  media::sim::Clip rm;
+  rm.duration = 2;
+  world_.addClip("/media/show.rm", rm);
+  Movie& m = gMovies.Item(2);
+  m.Path("/media/");
+  m.MovieName("show.rm");
+  m.IsTrueRM(true);
+  auto* settings = new settings_windows::Custsize(MainForm());
+  settings->Med1->setFileName(QString::fromStdString((media_ / "clip.avi").string()));
+  ASSERT_FALSE(settings->Med1->FileName().isEmpty());
+  FrmFileOpen& f = MainForm();
+  f.Label22_Click();
+  for (int i = 0; i < 100 && gShowState.gCurMovieIdx < 2; ++i) Tick();
+  Tick();
+  EXPECT_TRUE(gRealShowActive);
+  EXPECT_TRUE(settings->Med1->FileName().isEmpty());
+  delete settings;
+  Run(60000);
+  EXPECT_FALSE(gRealShowActive);
+  ExpectBackOnTheMainWindow();
+}
+
+// Play Collection pressed while the start still waits for its last steps used to start a show that
+// the start's own preview then cancelled, leaving the main window hidden with nothing playing. The
+// show now starts once the start is done.
+class ShowDuringStart : public ShowWindow {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    WriteCollection({"clip.mpg", "tone.mp3", "clip.avi"});
+  }
+};
+
+TEST_F(ShowDuringStart, PlayCollectionPressedBeforeTheStartIsDoneRunsWhenTheStartIsDone) {
+  std::promise<bool> probe;
+  const std::shared_future<bool> answer = probe.get_future().share();
+  const SubMain::BackgroundProbe previous = SubMain::SetBackgroundProbe([answer] { return answer; });
+  ASSERT_FALSE(Start());
+  ASSERT_TRUE(SubMain::StartPending());
+  UseVirtualTime();
+  FrmFileOpen& f = MainForm();
+  f.TimePlayShow.setInterval(24 * 3600 * 1000);
+  f.Label22_Click();
+  EXPECT_FALSE(f.TimePlayShow.isActive());
+  EXPECT_TRUE(f.isVisible());
+  probe.set_value(true);
+  ASSERT_TRUE(SubMain::FinishStart(5000));
+  SubMain::SetBackgroundProbe(previous);
+  EXPECT_TRUE(f.Med_Preview->FileName().endsWith("clip.mpg"));  // the start's own preview
+  ASSERT_TRUE(test::waitFor([&] { return f.TimePlayShow.isActive(); }, 5000));
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(gViewMode, 2);
+  Run(60000);
+  EXPECT_EQ(Entries(), (std::vector<int>{1, 2, 3}));
   ExpectBackOnTheMainWindow();
 }
 

@@ -127,12 +127,13 @@ void ExpectMinimal(FrmFileOpen& f, const Case& c, const Box& label1, double stre
 }
 
 // What normal details leave, the video box included.
-void ExpectNormal(FrmFileOpen& f, const Case& c, double nameTopBefore) {
+void ExpectNormal(FrmFileOpen& f, const Case& c) {
   EXPECT_FALSE(f.Checked(menus::mnu_AllDetOff));
   EXPECT_TRUE(f.filList->isVisible());
   EXPECT_TRUE(f.Label1->isVisible());
   EXPECT_TRUE(f.Lbl_Name->isVisible());
-  EXPECT_EQ(shell::Top(f.Lbl_Name), c.kind == Kind::CD ? nameTopBefore : 500);
+  // The entry details put the name at the top, a CD track's too.
+  EXPECT_EQ(shell::Top(f.Lbl_Name), 500);
   for (Label* l : CollectionDetails(f)) EXPECT_TRUE(l->isVisible()) << l->objectName().toStdString();
   for (Label* l : ClipDetails(f)) EXPECT_TRUE(l->isVisible()) << l->objectName().toStdString();
   EXPECT_TRUE(f.Lbl_Pos->isVisible());
@@ -157,7 +158,8 @@ void ExpectNormal(FrmFileOpen& f, const Case& c, double nameTopBefore) {
     const Box rm = BoxOf(f.RealAudio1);
     EXPECT_EQ(rm.top, std::nearbyint(videoTop));
     EXPECT_NEAR(rm.left, (w - marker) / 2 + marker - rm.width / 2, 0.5);
-    EXPECT_NEAR(shell::Left(f.Lbl_Name) + shell::Width(f.Lbl_Name) / 2, rm.left + rm.width / 2, 1);
+    // The entry details centre the name on the window afterwards.
+    EXPECT_NEAR(shell::Left(f.Lbl_Name) + shell::Width(f.Lbl_Name) / 2, w / 2, 1);
     EXPECT_EQ(mp.left, 20000);  // sized, not moved
   } else if (c.kind != Kind::CD) {
     EXPECT_EQ(mp.top, std::nearbyint(videoTop));
@@ -225,7 +227,7 @@ TEST_F(DetailsModes, EachModeLeavesItsLayoutForEachKindOfEntry) {
     f.Med_Preview->PausePlayback();
     world_.clearCalls();
     f.mnu_AllDetOff_Click();
-    ExpectNormal(f, c, 640);
+    ExpectNormal(f, c);
     EXPECT_EQ(PreviewCalled("play"), !IsStream(c.kind));
   }
 }
