@@ -329,9 +329,11 @@ void RestOfStart(FrmFileOpen& f, bool warningPending) {
   Step("preview", [&] {
     if (gMovies.Count() > 0) {
       f.PreviewMovie(int16_t(gCmdLineStartFile.empty() ? 1 : gMovies.Count()), true);
+      Trace("previewed");
       f.filList->show();
       f.Label1->show();
       f.CollectionTotTime();
+      Trace("totals");
       return;
     }
     shell::SetLeft(f.Med_Preview, 20000);
