@@ -6,9 +6,16 @@
 #include "platform/webview/webview.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QOpenGLContext>
 #include <QPointer>
 #include <QTimer>
+
+// Qt's context that the windows' OpenGL contexts share, which Qt WebEngine draws through (QtGui
+// exports these two for it).
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace vyro::webview {
 
@@ -86,6 +93,15 @@ class MissingBackend : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> MakeWebEngineBackend() {
+  // Qt WebEngine needs the shared context before it loads. A program on an X display does not ask
+  // Qt for it at its start (Qt::AA_ShareOpenGLContexts), which would load the display's OpenGL
+  // driver before its first window shows: it is made here, when the first page is. (Where no
+  // context can be made, as offscreen, the program asks for sharing at its start instead.)
+  if (!qt_gl_global_share_context() && QGuiApplication::instance()) {
+    auto* context = new QOpenGLContext;
+    if (context->create()) qt_gl_set_global_share_context(context);
+    else delete context;
+  }
   using Entry = Backend* (*)();
   if (auto entry = reinterpret_cast<Entry>(Module().Symbol("vyro_webengine_backend")))
     if (Backend* backend = entry()) return std::unique_ptr<Backend>(backend);
