@@ -270,9 +270,9 @@ TEST_F(SingleInstance, ASecondMailboxUnderTheSameNameIsRefusedAndALeftoverFileIs
   EXPECT_TRUE(second.open("Vyro Messenger1", &error)) << error;
 }
 
-// Peers that go before their text is whole, or send more than they announced: nothing of theirs
+// Peers that go before their text is whole: nothing of theirs
 // reaches the mailbox, and the next hand-over gets through.
-TEST_F(SingleInstance, PeersThatBreakOffOrOverrunTheirTextLeaveNothingBehind) {
+TEST_F(SingleInstance, PeersThatBreakOffTheirTextLeaveNothingBehind) {
   Mailbox box;
   ASSERT_TRUE(box.open(Caption));
   const sockaddr_un address = Address(box.path());
