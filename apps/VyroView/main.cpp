@@ -41,7 +41,11 @@ int main(int argc, char** argv) {
   // The web window's engine runs its pages in a sandbox that cannot start for the root user; for
   // root alone it runs without one.
   if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // Qt WebEngine draws through contexts shared with the windows'. Asked for here, on an X display
+  // the shared context would load the OpenGL driver (and its compiler) before the first window
+  // shows: there the web pages make it when the first one is made. Elsewhere (offscreen, where no
+  // context can be made) Qt WebEngine needs the request made before the application.
+  if (qgetenv("QT_QPA_PLATFORM") != "xcb") QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName("Vyro Viewer");
   QApplication::setQuitOnLastWindowClosed(false);

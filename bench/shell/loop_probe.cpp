@@ -1,8 +1,9 @@
 // Loaded into a program under test by the start-up benchmark (LD_PRELOAD), so that the program
 // itself is measured as it is: once the window named in VYRO_PROBE_WINDOW (any window when unset)
 // gets its first paint, the probe writes
-//   probe-shown CPU-MS
-// (the processor time of all the program's threads so far), then watches the event loop for
+//   probe-shown CPU-MS LIBRARIES
+// (the processor time of all the program's threads so far, and how many shared libraries the
+// process has mapped by then, this probe not counted), then watches the event loop for
 // VYRO_PROBE_HOLD_MS milliseconds (none when unset) with a timer due every millisecond, writes
 //   probe-stall LONGEST-MS AT-MS
 // (the longest time the loop went without running that timer, and when it began, counted from the
@@ -15,6 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -22,6 +26,22 @@ double ProcessCpuMs() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The shared libraries mapped into the process (the dynamic loader and this probe left out).
+int MappedLibraries() {
+  std::ifstream maps("/proc/self/maps");
+  std::set<std::string> files;
+  for (std::string line; std::getline(maps, line);) {
+    const size_t slash = line.find('/');
+    if (slash == std::string::npos) continue;
+    const std::string file = line.substr(slash);
+    if (file.find(".so") == std::string::npos || file.find("libvyro_loop_probe") != std::string::npos ||
+        file.find("/ld-linux") != std::string::npos)
+      continue;
+    files.insert(file);
+  }
+  return int(files.size());
 }
 
 class LoopProbe : public QObject {
@@ -34,7 +54,8 @@ class LoopProbe : public QObject {
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (!shown_ && e->type() == QEvent::Paint && (window_.isEmpty() || watched->objectName() == window_)) {
       shown_ = true;
-      std::printf("probe-shown %.3f\n", ProcessCpuMs());
+      const double cpu = ProcessCpuMs();
+      std::printf("probe-shown %.3f %d\n", cpu, MappedLibraries());
       std::fflush(stdout);
       if (holdMs_ <= 0) return false;
       clock_.start();

@@ -1,7 +1,7 @@
 // The start as the user pays for it: VyroView with an empty collection and with 1,000 entries
 // against a bare Qt window program, in the same run (the three take turns; medians of the runs):
 //   - the time from just before the start to the main window's first paint;
-//   - the processor time (all threads) spent until that paint;
+//   - the processor time (all threads) spent until that paint, and the shared libraries mapped;
 //   - the longest stall of VyroView's event loop in the first 3 s after that paint.
 // The programs run unchanged: a small library preloaded into them (vyro_loop_probe) reports the
 // first paint, the processor time and the stalls.
@@ -37,6 +37,7 @@ struct Run {
   double cpuMs = -1;    // processor time until then
   double stallMs = -1;  // longest stall in the hold after it
   double stallAtMs = -1;
+  double libraries = -1;  // shared libraries mapped at the first paint
 };
 
 Run RunOnce(const QString& program, const QProcessEnvironment& env, bool hold) {
@@ -61,7 +62,9 @@ Run RunOnce(const QString& program, const QProcessEnvironment& env, bool hold) {
   const QByteArray shown = lineAfter("probe-shown ");
   if (!shown.isEmpty()) {
     r.ms = ms;
-    r.cpuMs = shown.trimmed().toDouble();
+    const QList<QByteArray> f = shown.trimmed().split(' ');
+    r.cpuMs = f.value(0).toDouble();
+    if (f.size() > 1) r.libraries = f[1].toDouble();
   }
   if (hold && !shown.isEmpty()) {
     while (lineAfter("probe-stall ").isEmpty() && p.waitForReadyRead(kHoldMs + 30000)) out += p.readAllStandardOutput();
@@ -185,15 +188,16 @@ int main(int argc, char** argv) {
     const double bareMs = med(rBare, &Run::ms), bareCpu = med(rBare, &Run::cpuMs);
     std::printf("\nstart to the main window's first paint, %s, %d runs, medians; load average %s (before) %s (after)\n",
                 x ? "X display (xcb)" : "offscreen", runs, qPrintable(loadBefore), qPrintable(LoadAverage()));
-    std::printf("  %-26s %9s %8s %14s %8s %22s\n", "program", "wall", "ratio", "processor", "ratio",
-                "longest stall (worst)");
-    std::printf("  %-26s %6.1f ms %8s %11.1f ms %8s\n", "bare Qt window", bareMs, "", bareCpu, "");
+    std::printf("  %-26s %9s %8s %14s %8s %10s %22s\n", "program", "wall", "ratio", "processor", "ratio",
+                "libraries", "longest stall (worst)");
+    std::printf("  %-26s %6.1f ms %8s %11.1f ms %8s %10.0f\n", "bare Qt window", bareMs, "", bareCpu, "",
+                med(rBare, &Run::libraries));
     bool ok = bareMs > 0;
     for (auto [name, v] : {std::pair{"VyroView, empty", &rEmpty}, std::pair{"VyroView, 1,000 entries", &rFull}}) {
       const double ms = med(*v, &Run::ms), cpu = med(*v, &Run::cpuMs), stall = med(*v, &Run::stallMs);
       const auto [w, at] = worst(*v);
-      std::printf("  %-26s %6.1f ms %7.2fx %11.1f ms %7.2fx %8.1f ms (%.1f ms, %.0f ms after the paint)\n", name, ms,
-                  ms / bareMs, cpu, cpu / bareCpu, stall, w, at);
+      std::printf("  %-26s %6.1f ms %7.2fx %11.1f ms %7.2fx %10.0f %8.1f ms (%.1f ms, %.0f ms after the paint)\n",
+                  name, ms, ms / bareMs, cpu, cpu / bareCpu, med(*v, &Run::libraries), stall, w, at);
       ok = ok && ms > 0 && stall >= 0;
     }
     const double fullMs = med(rFull, &Run::ms), fullCpu = med(rFull, &Run::cpuMs);

@@ -262,7 +262,10 @@ QTimer& RestPoll() {
       } catch (const dialogs::ProgramEnded& e) {
         // The dialogs layer ends the program itself; a layer that returned ends the event loop.
         QCoreApplication::exit(e.code());
+        return;
       }
+      // A slice the rest left for later runs at the next look, the window's events in between.
+      if (pendingRest) t->start();
     });
     return t;
   }();
@@ -329,9 +332,15 @@ void RestOfStart(FrmFileOpen& f, bool warningPending) {
   Step("preview", [&] {
     if (gMovies.Count() > 0) {
       f.PreviewMovie(int16_t(gCmdLineStartFile.empty() ? 1 : gMovies.Count()), true);
+      Trace("previewed");
       f.filList->show();
       f.Label1->show();
-      f.CollectionTotTime();
+      // The collection's totals analyse every file again: they come in a slice of their own, so
+      // that the window's events run between the preview's opening and them.
+      pendingRest = [window = &f] {
+        Guarded([&] { window->CollectionTotTime(); });
+        Trace("totals");
+      };
       return;
     }
     shell::SetLeft(f.Med_Preview, 20000);
@@ -344,6 +353,7 @@ void RestOfStart(FrmFileOpen& f, bool warningPending) {
     f.CollDetsONOFF(0);
     f.Timer2.start();
     RemoteControl().Show();
+    Trace("remote");
   });
 }
 
@@ -440,7 +450,7 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
   // Answers at hand (the probe read already, or one that runs where it is read) are taken now.
   pendingRest = [window = &f, warningPending] { RestOfStart(*window, warningPending); };
   if (RestReady()) {
-    RunRest();
+    while (pendingRest) RunRest();
     return;
   }
   HoldInput(true);
@@ -456,7 +466,7 @@ bool SubMain::FinishStart(int timeoutMs) {
     RestPoll().start();
     return false;
   }
-  RunRest();
+  while (pendingRest) RunRest();
   return true;
 }
 

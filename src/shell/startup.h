@@ -25,12 +25,13 @@ namespace SubMain {
 // it once the answer comes, and until then the program's windows take no input.
 void Main(const std::vector<std::string>& args, const std::string& workingFolder);
 
-// The rest of the start is still waiting for the probe's answer (or for the preview's media library).
+// The rest of the start is still waiting for the probe's answer (or for the preview's media library),
+// or has a slice left (the collection's totals come in one of their own after the first preview).
 bool StartPending();
 // Waits for the probe's answer (and the start of the preview's media library), letting events run,
 // at most `timeoutMs`, then runs the rest of the start here (its end of the program or its failure
-// comes out of this call). False when the answer did not come in time (the rest then still runs
-// from the event loop when it comes).
+// comes out of this call), its slices one after the other. False when the answer did not come in
+// time (the rest then still runs from the event loop when it comes).
 bool FinishStart(int timeoutMs);
 
 // Where the start puts the RealMedia probe once the main window has painted (by default the

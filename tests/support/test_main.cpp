@@ -8,6 +8,9 @@ int main(int argc, char** argv) {
   // As the program itself: Qt WebEngine's sandbox refuses to start for root.
   if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  // As the program itself: Qt WebEngine, opened when the first page is made, shares its OpenGL
+  // contexts with the windows'.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

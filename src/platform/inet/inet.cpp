@@ -64,7 +64,7 @@ std::string seconds(long ms) {
 
 }  // namespace
 
-Reply Get(const std::string& url, const Options& options, const bool* cancel) {
+Reply Get(const std::string& url, const Options& options, const std::atomic<bool>* cancel) {
   Reply reply;
   if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
     reply.failure = Failure::BadUrl;

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -66,11 +67,12 @@ class Inet {
   Reply last_;
   long responseCode_ = 0;
   std::string responseInfo_;
-  bool cancel_ = false;
+  std::atomic<bool> cancel_{false};
   bool busy_ = false;
 };
 
-// One GET with the given bounds. `cancel`, when given, is read while the transfer runs.
-Reply Get(const std::string& url, const Options& options, const bool* cancel = nullptr);
+// One GET with the given bounds. `cancel`, when given, is read while the transfer runs (it may be
+// set from another thread). On a thread of its own a transfer runs no window events.
+Reply Get(const std::string& url, const Options& options, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace vyro::inet

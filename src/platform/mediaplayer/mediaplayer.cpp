@@ -1,5 +1,6 @@
 #include "platform/mediaplayer/mediaplayer.h"
 
+#include "platform/inet/inet.h"
 #include "platform/mediaplayer/asx.h"
 #include "platform/mediaplayer/player_widgets.h"
 #include "platform/mediaplayer/video_view.h"
@@ -9,15 +10,15 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 // Member table: number, the name used here, and the other names windows use for it.
 //
@@ -94,7 +95,7 @@ MediaPlayer::MediaPlayer(QWidget* parent)
 
 MediaPlayer::~MediaPlayer() {
   session_.clear();
-  if (fetch_) fetch_->abort();
+  stopFetch();
   // libmpv ends before the picture surface's widget goes.
   QWidget* surface = endEngine(view_, engine_);
   if (surface && surface->parent() == this) delete surface;
@@ -113,10 +114,7 @@ void MediaPlayer::post(int number, const QVariantList& args, std::function<void(
 
 void MediaPlayer::setClipSource(const QString& source) {
   session_.clear();
-  if (fetch_) {
-    fetch_->abort();
-    fetch_ = nullptr;
-  }
+  stopFetch();
   // A new clip replaces the old one inside the engine; only "" lets go of it outright.
   if (source.isEmpty()) engine_->close();
   errorCode_ = 0;
@@ -181,62 +179,67 @@ bool MediaPlayer::loadPlaylistText(const QByteArray& text, const QString& base) 
   return true;
 }
 
+struct MediaPlayer::Fetch {
+  std::atomic<bool> cancel{false};
+  std::thread thread;
+};
+
+// Stops a fetch still running (libcurl looks at the flag every few milliseconds) and waits for its
+// thread; a reply it posted meanwhile is dropped by the session's generation.
+void MediaPlayer::stopFetch() {
+  if (!fetch_) return;
+  fetch_->cancel = true;
+  if (fetch_->thread.joinable()) fetch_->thread.join();
+  fetch_.reset();
+}
+
 void MediaPlayer::fetchPlaylist(const QString& address) {
-  if (!network_) network_ = new QNetworkAccessManager(this);
-  QNetworkRequest request{QUrl(address)};
-  // No bytes for a while ends the fetch, and so does the whole fetch taking too long (a server
-  // that trickles bytes would keep the first bound from ever running out).
-  request.setTransferTimeout(kPlaylistFetchTimeoutMs);
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                       QNetworkRequest::NoLessSafeRedirectPolicy);
-  fetch_ = network_->get(request);
-  QNetworkReply* reply = fetch_;
+  stopFetch();
+  fetch_ = std::make_unique<Fetch>();
   const quint64 gen = session_.generation();
-  enum class Cut { No, TooLarge, TooSlow };
-  auto cut = std::make_shared<Cut>(Cut::No);
-  auto* deadline = new QTimer(reply);
-  deadline->setSingleShot(true);
-  connect(deadline, &QTimer::timeout, reply, [reply, cut] {
-    *cut = Cut::TooSlow;
-    reply->abort();
+  Fetch* fetch = fetch_.get();
+  fetch_->thread = std::thread([this, fetch, gen, url = address.toStdString()] {
+    inet::Options options;
+    // The whole fetch is bounded, so a server that trickles bytes cannot hold it.
+    options.connectTimeoutMs = kPlaylistFetchTimeoutMs;
+    options.totalTimeoutMs = kPlaylistFetchTimeoutMs;
+    options.maxReplyBytes = size_t(kPlaylistMaxBytes);
+    inet::Reply reply = inet::Get(url, options, &fetch->cancel);
+    if (reply.failure == inet::Failure::Cancelled) return;
+    // The reply goes to the window's thread; the player waits for this thread before it goes.
+    QMetaObject::invokeMethod(this, [this, gen, reply = std::move(reply)] { fetched(gen, reply); },
+                              Qt::QueuedConnection);
   });
-  deadline->start(kPlaylistFetchTimeoutMs);
-  auto tooLarge = [reply, cut] {
-    *cut = Cut::TooLarge;
-    reply->abort();
-  };
-  connect(reply, &QNetworkReply::metaDataChanged, this, [reply, tooLarge] {
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toLongLong() > kPlaylistMaxBytes) tooLarge();
-  });
-  connect(reply, &QNetworkReply::downloadProgress, this, [tooLarge](qint64 got, qint64) {
-    if (got > kPlaylistMaxBytes) tooLarge();
-  });
-  connect(reply, &QNetworkReply::finished, this, [this, reply, gen, cut] {
-    reply->deleteLater();
-    if (gen != session_.generation()) return;
-    fetch_ = nullptr;
-    if (*cut == Cut::TooLarge) {
+}
+
+void MediaPlayer::fetched(quint64 gen, const inet::Reply& reply) {
+  if (gen != session_.generation()) return;
+  stopFetch();
+  switch (reply.failure) {
+    case inet::Failure::TooLarge:
       failSource(QStringLiteral("The playlist \"%1\" is larger than %2 KB: it is not read.")
                      .arg(source_)
                      .arg(kPlaylistMaxBytes / 1024));
       return;
-    }
-    if (*cut == Cut::TooSlow) {
+    case inet::Failure::Timeout:
       failSource(QStringLiteral("The playlist \"%1\" did not arrive within %2 seconds.")
                      .arg(source_)
                      .arg(kPlaylistFetchTimeoutMs / 1000));
       return;
-    }
-    if (reply->error() != QNetworkReply::NoError) {
-      failSource(QStringLiteral("The playlist \"%1\" could not be fetched: %2.")
-                     .arg(source_, reply->errorString()));
+    case inet::Failure::None:
+      if (reply.ok()) break;
+      failSource(QStringLiteral("The playlist \"%1\" could not be fetched: the server answered %2 %3.")
+                     .arg(source_)
+                     .arg(reply.status)
+                     .arg(QString::fromStdString(reply.statusText)));
       return;
-    }
-    QByteArray body = reply->read(kPlaylistMaxBytes);
-    if (!loadPlaylistText(body, source_)) return;
-    openEntry(0);
-  });
+    default:
+      failSource(QStringLiteral("The playlist \"%1\" could not be fetched: %2")
+                     .arg(source_, QString::fromStdString(reply.error)));
+      return;
+  }
+  if (!loadPlaylistText(QByteArray::fromStdString(reply.body), source_)) return;
+  openEntry(0);
 }
 
 void MediaPlayer::openEntry(int index) {

@@ -13,8 +13,10 @@
 #include <optional>
 #include <vector>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+
+namespace vyro::inet {
+struct Reply;
+}
 
 namespace vyro::media {
 
@@ -218,6 +220,7 @@ class MediaPlayer : public QWidget, private ClipSession::Host {
   void layoutVideo();
   void applyGain();
   void fetchPlaylist(const QString& address);
+  void fetched(quint64 generation, const inet::Reply& reply);
   // A button released over `area` (the player, or the full-screen window) after a press there
   // is a click.
   void releasedOver(QMouseEvent* e, const QRect& area);
@@ -227,8 +230,11 @@ class MediaPlayer : public QWidget, private ClipSession::Host {
   ClipSession session_;  // positions set while not playing are kept with their unit
   VideoView* view_ = nullptr;
   QWidget* fullScreen_ = nullptr;
-  QNetworkAccessManager* network_ = nullptr;
-  QPointer<QNetworkReply> fetch_;
+  // The fetch of a playlist from an address, on a thread of its own (libcurl, opened when first
+  // used): the window's thread never waits for the server.
+  struct Fetch;
+  std::unique_ptr<Fetch> fetch_;
+  void stopFetch();
 
   QString source_;
   std::vector<QString> entries_;  // what the source plays: itself, or a playlist's entries

@@ -1,20 +1,21 @@
 #include "platform/singleinstance/singleinstance.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QThread>
+#include <QSocketNotifier>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string_view>
+#include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace vyro::singleinstance {
@@ -28,13 +29,54 @@ constexpr int ServerCheckMs = 1000;
 // How long a sender waits before it asks a listener that is not there yet again.
 constexpr unsigned long RetryMs = 10;
 
-QByteArray frame(const std::string& text) {
-  QByteArray out;
+std::string frame(const std::string& text) {
   const auto n = static_cast<uint32_t>(text.size());
-  out.append(char((n >> 24) & 0xff)).append(char((n >> 16) & 0xff));
-  out.append(char((n >> 8) & 0xff)).append(char(n & 0xff));
-  out.append(text.data(), qsizetype(text.size()));
+  std::string out{char((n >> 24) & 0xff), char((n >> 16) & 0xff), char((n >> 8) & 0xff), char(n & 0xff)};
+  out += text;
   return out;
+}
+
+// The address of a socket file; false when the path does not fit in one.
+bool Address(const std::string& path, sockaddr_un& a) {
+  a = sockaddr_un{};
+  a.sun_family = AF_UNIX;
+  if (path.empty() || path.size() >= sizeof a.sun_path) return false;
+  std::memcpy(a.sun_path, path.data(), path.size());
+  return true;
+}
+
+using Clock = std::chrono::steady_clock;
+
+int RemainingMs(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return int(std::clamp<long long>(left, 0, 1 << 30));
+}
+
+// Waits until `fd` is ready for `events` or the deadline passes; true when it is ready.
+bool WaitReady(int fd, short events, Clock::time_point deadline) {
+  for (;;) {
+    pollfd p{fd, events, 0};
+    const int n = ::poll(&p, 1, RemainingMs(deadline));
+    if (n > 0) return (p.revents & (events | POLLHUP | POLLERR)) != 0;
+    if (n == 0 || errno != EINTR) return false;
+  }
+}
+
+// A connection to the socket at `path` (non-blocking, closed on exec), tried again while its queue
+// is full, and with `waitForListener` also while nobody listens there yet, until the deadline; -1
+// when none was made.
+int ConnectBefore(const std::string& path, Clock::time_point deadline, bool waitForListener) {
+  sockaddr_un a;
+  if (!Address(path, a)) return -1;
+  for (;;) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) return fd;
+    const int e = errno;
+    ::close(fd);
+    if (Clock::now() >= deadline || (!waitForListener && e != EAGAIN && e != EINTR)) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min<int>(int(RetryMs), RemainingMs(deadline))));
+  }
 }
 
 // A folder of this user's alone: a real folder (lstat: a link is not one), owned by the user,
@@ -52,10 +94,10 @@ std::string LockPath(const std::string& socketPath) {
 }
 
 // True when the other end of a connected local socket runs as this user.
-bool SameUser(qintptr fd) {
+bool SameUser(int fd) {
   struct ucred peer {};
   socklen_t size = sizeof peer;
-  return fd >= 0 && ::getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
+  return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
          peer.uid == ::geteuid();
 }
 
@@ -135,45 +177,69 @@ Claim Mailbox::claim(const std::string& caption, std::string* error) {
 }
 
 bool Mailbox::listen(std::string* error) {
-  server_.reset();
-  const QString path = QString::fromStdString(path_);
+  stopListening();
   // With the lock held nobody else listens here: whatever is at the path was left by an instance
   // that ended.
-  QLocalServer::removeServer(path);
-  auto server = std::make_unique<QLocalServer>();
-  server->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!server->listen(path)) {
-    SetError(error, server->errorString().toStdString());
+  ::unlink(path_.c_str());
+  sockaddr_un a;
+  if (!Address(path_, a)) {
+    SetError(error, path_ + ": the name is too long for a local socket");
     return false;
   }
-  // Only this user may connect, whatever the umask allows.
-  ::chmod(path_.c_str(), S_IRUSR | S_IWUSR);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    SetError(error, std::string("local socket: ") + std::strerror(errno));
+    return false;
+  }
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 ||
+      // Only this user may connect, whatever the umask allows.
+      ::chmod(path_.c_str(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+    SetError(error, path_ + ": " + std::strerror(errno));
+    ::close(fd);
+    return false;
+  }
   struct stat st {};
   if (::lstat(path_.c_str(), &st) == 0) {
     socketDevice_ = st.st_dev;
     socketInode_ = st.st_ino;
   }
-  connect(server.get(), &QLocalServer::newConnection, this, &Mailbox::accept);
-  server_ = std::move(server);
+  listener_ = fd;
+  incoming_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+  connect(incoming_, &QSocketNotifier::activated, this, &Mailbox::accept);
   return true;
 }
 
-// The server closes itself when taking a connection fails (when the program has run out of file
-// handles, say) and removes its socket file; the file may also be removed from outside. Either
-// way the next start would not find this program: listen again.
+// Closes the listening socket and removes its file, when the file is still this socket's.
+void Mailbox::stopListening() {
+  if (incoming_) {
+    incoming_->setEnabled(false);
+    incoming_->deleteLater();
+    incoming_ = nullptr;
+  }
+  if (listener_ < 0) return;
+  ::close(listener_);
+  listener_ = -1;
+  struct stat st {};
+  if (::lstat(path_.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && uint64_t(st.st_dev) == socketDevice_ &&
+      uint64_t(st.st_ino) == socketInode_)
+    ::unlink(path_.c_str());
+}
+
+// The listener is closed when taking a connection fails (when the program has run out of file
+// handles, say); its file may also be removed from outside. Either way the next start would not
+// find this program: listen again.
 void Mailbox::check() {
   if (lock_ < 0) return;
   struct stat st {};
-  const bool listening = server_ && server_->isListening() && ::lstat(path_.c_str(), &st) == 0 &&
-                         S_ISSOCK(st.st_mode) && uint64_t(st.st_dev) == socketDevice_ &&
-                         uint64_t(st.st_ino) == socketInode_;
+  const bool listening = listener_ >= 0 && ::lstat(path_.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) &&
+                         uint64_t(st.st_dev) == socketDevice_ && uint64_t(st.st_ino) == socketInode_;
   if (!listening) listen(nullptr);
 }
 
 void Mailbox::close() {
   check_.stop();
   while (!held_.empty()) drop(held_.begin());
-  server_.reset();  // removes the socket file
+  stopListening();
   if (lock_ >= 0) {
     ::close(lock_);
     lock_ = -1;
@@ -181,7 +247,7 @@ void Mailbox::close() {
   path_.clear();
 }
 
-bool Mailbox::isOpen() const { return server_ && server_->isListening(); }
+bool Mailbox::isOpen() const { return listener_ >= 0; }
 
 std::string Mailbox::take() {
   if (texts_.empty()) return {};
@@ -197,59 +263,71 @@ void Mailbox::post(std::string text) {
   emit arrived();
 }
 
-std::list<Mailbox::Held>::iterator Mailbox::find(QLocalSocket* socket) {
+std::list<Mailbox::Held>::iterator Mailbox::find(int fd) {
   for (auto it = held_.begin(); it != held_.end(); ++it)
-    if (it->socket == socket) return it;
+    if (it->fd == fd) return it;
   return held_.end();
 }
 
 // Lets a connection go without an answer; its sender sees the text refused.
 void Mailbox::drop(std::list<Held>::iterator it) {
-  QLocalSocket* socket = it->socket;
   heldBytes_ -= size_t(it->buffer.size());
+  // The notifier may be the one whose signal runs now: it goes once the signal is done.
+  it->notifier->setEnabled(false);
+  it->notifier->deleteLater();
+  it->timer->stop();
+  it->timer->deleteLater();
+  ::close(it->fd);
   held_.erase(it);
-  socket->abort();
-  socket->deleteLater();
 }
 
 void Mailbox::accept() {
-  while (QLocalSocket* socket = server_ ? server_->nextPendingConnection() : nullptr) {
-    // The connection outlives a server that is replaced.
-    socket->setParent(this);
-    connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
-      if (auto it = find(socket); it != held_.end()) {
-        heldBytes_ -= size_t(it->buffer.size());
-        held_.erase(it);
-      }
-      socket->deleteLater();
-    });
-    if (!SameUser(socket->socketDescriptor())) {
-      socket->abort();
-      socket->deleteLater();
+  while (listener_ >= 0) {
+    const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+      // Out of file handles, or the like: the connection waits in the queue and would wake the
+      // loop again at once. The listener closes; the check listens again.
+      stopListening();
+      return;
+    }
+    if (!SameUser(fd)) {
+      ::close(fd);
       continue;
     }
     if (held_.size() >= MaxHeldConnections) drop(held_.begin());
-    held_.push_back({socket, {}});
-    auto* timer = new QTimer(socket);
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    auto* timer = new QTimer(this);
     timer->setSingleShot(true);
-    // A peer that never finishes its text is dropped.
-    connect(timer, &QTimer::timeout, this, [this, socket] {
-      if (auto it = find(socket); it != held_.end()) return drop(it);
-      socket->abort();  // answered, but the peer does not go
-      socket->deleteLater();
+    held_.push_back({fd, notifier, timer, {}});
+    connect(notifier, &QSocketNotifier::activated, this, [this, fd] { read(fd); });
+    connect(timer, &QTimer::timeout, this, [this, fd] {
+      if (auto it = find(fd); it != held_.end()) drop(it);
     });
     timer->start(ClientTimeoutMs);
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
   }
 }
 
-void Mailbox::read(QLocalSocket* socket) {
-  auto it = find(socket);
+void Mailbox::read(int fd) {
+  auto it = find(fd);
   if (it == held_.end()) return;
-  const QByteArray data = socket->readAll();
   QByteArray& buffer = it->buffer;
-  buffer.append(data);
-  heldBytes_ += size_t(data.size());
+  char chunk[16384];
+  for (;;) {
+    const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+    if (n > 0) {
+      buffer.append(chunk, qsizetype(n));
+      heldBytes_ += size_t(n);
+      // Read no further than the bound on what is kept allows; the checks below act on it.
+      if (heldBytes_ + queuedBytes_ > MaxPendingBytes) break;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    // The peer went (or the connection failed) before its text was whole.
+    return drop(it);
+  }
   if (buffer.size() < 4) return;
   const auto* b = reinterpret_cast<const unsigned char*>(buffer.constData());
   const uint32_t n = (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
@@ -268,11 +346,9 @@ void Mailbox::read(QLocalSocket* socket) {
   std::string text(buffer.constData() + 4, n);
   // A command line cannot hold a NUL; a text that does is not a hand-over.
   if (text.find('\0') != std::string::npos) return drop(it);
-  heldBytes_ -= size_t(buffer.size());
-  held_.erase(it);
-  socket->write(&Receipt, 1);
-  socket->flush();
-  socket->disconnectFromServer();
+  // The receipt: one byte into an empty socket buffer always fits. The connection closes after it.
+  [[maybe_unused]] const ssize_t sent = ::send(fd, &Receipt, 1, MSG_NOSIGNAL);
+  drop(it);
   post(std::move(text));
 }
 
@@ -280,35 +356,46 @@ SendResult SendText(const std::string& caption, const std::string& text, int tim
   if (text.size() > MaxTextBytes || text.find('\0') != std::string::npos) return SendResult::Failed;
   const std::string path = SocketPath(caption);
   if (path.empty()) return SendResult::NoInstance;
-  QLocalSocket socket;
-  const QDeadlineTimer deadline(timeoutMs);
-  for (;;) {
-    socket.connectToServer(QString::fromStdString(path));
-    if (socket.waitForConnected(int(std::max<qint64>(0, deadline.remainingTime())))) break;
-    socket.abort();
-    if (deadline.hasExpired()) return SendResult::NoInstance;
-    QThread::msleep(RetryMs);
-  }
+  const int fd = ConnectBefore(path, Clock::now() + std::chrono::milliseconds(timeoutMs), true);
+  if (fd < 0) return SendResult::NoInstance;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
   // The text goes to nobody but this user's own program.
-  if (!SameUser(socket.socketDescriptor())) {
-    socket.abort();
+  if (!SameUser(fd)) return SendResult::Failed;
+  const std::string bytes = frame(text);
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (size_t at = 0; at < bytes.size();) {
+    const ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+    if (n > 0) {
+      at += size_t(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!WaitReady(fd, POLLOUT, deadline)) return SendResult::Failed;
+    } else {
+      return SendResult::Failed;
+    }
+  }
+  deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    char answer = 0;
+    const ssize_t n = ::recv(fd, &answer, 1, 0);
+    if (n == 1) return answer == Receipt ? SendResult::Delivered : SendResult::Failed;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitReady(fd, POLLIN, deadline)) continue;
     return SendResult::Failed;
   }
-  socket.write(frame(text));
-  if (!socket.waitForBytesWritten(timeoutMs)) return SendResult::Failed;
-  if (!socket.waitForReadyRead(timeoutMs)) return SendResult::Failed;
-  const QByteArray answer = socket.read(1);
-  socket.disconnectFromServer();
-  return answer.size() == 1 && answer[0] == Receipt ? SendResult::Delivered : SendResult::Failed;
 }
 
 bool InstanceRunning(const std::string& caption, int timeoutMs) {
   const std::string path = SocketPath(caption);
   if (path.empty()) return false;
-  QLocalSocket socket;
-  socket.connectToServer(QString::fromStdString(path));
-  const bool up = socket.waitForConnected(timeoutMs) && SameUser(socket.socketDescriptor());
-  socket.abort();
+  const int fd = ConnectBefore(path, Clock::now() + std::chrono::milliseconds(timeoutMs), false);
+  if (fd < 0) return false;
+  const bool up = SameUser(fd);
+  ::close(fd);
   return up;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QObject>
 #include <QTimer>
 
@@ -8,12 +9,13 @@
 #include <memory>
 #include <string>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 // The hand-over between two starts of the program. The running instance keeps a mailbox under a
 // name (the messenger's caption, "Vyro Messenger1"); a second start finds it, hands over one text
-// and ends. The mailbox is a local socket in a folder that belongs to this user alone; beside it a
+// and ends. The mailbox is a local (AF_UNIX) socket in a folder that belongs to this user alone,
+// served by the window's event loop, and only a peer running as this same user is answered (the
+// system's word for who is at the other end, not a mode that may be changed); beside it a
 // lock file, locked by the running instance for as long as it runs, decides which start is the
 // running instance. A text handed over is data: the receiver reads file names from it and nothing
 // else.
@@ -75,20 +77,25 @@ class Mailbox : public QObject {
   void arrived();
 
  private:
+  // A connection whose text is still arriving.
   struct Held {
-    QLocalSocket* socket;
+    int fd;
+    QSocketNotifier* notifier;
+    QTimer* timer;  // a peer that never finishes its text is dropped
     QByteArray buffer;
   };
   bool listen(std::string* error);
+  void stopListening();
   void check();
   void accept();
-  void read(QLocalSocket* socket);
+  void read(int fd);
   void drop(std::list<Held>::iterator it);
-  std::list<Held>::iterator find(QLocalSocket* socket);
+  std::list<Held>::iterator find(int fd);
 
   std::string path_;
   int lock_ = -1;
-  std::unique_ptr<QLocalServer> server_;
+  int listener_ = -1;
+  QSocketNotifier* incoming_ = nullptr;
   uint64_t socketDevice_ = 0, socketInode_ = 0;
   QTimer check_;
   std::list<Held> held_;

@@ -1,4 +1,5 @@
-// The real pages: one QWebEngineView per control.
+// The real pages: one QWebEngineView per control. Built as the module libvyro_webengine.so, which
+// the control opens when it makes its first page (webengine_loader.cpp).
 #include "platform/webview/webview.h"
 
 #include <QWebEngineHistory>
@@ -54,6 +55,9 @@ class WebEngineBackend : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeWebEngineBackend() { return std::make_unique<WebEngineBackend>(); }
-
 }  // namespace vyro::webview
+
+// The module's one entry point; the caller owns the backend.
+extern "C" __attribute__((visibility("default"))) vyro::webview::Backend* vyro_webengine_backend() {
+  return new vyro::webview::WebEngineBackend;
+}

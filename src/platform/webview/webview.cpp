@@ -6,7 +6,7 @@
 
 namespace vyro::webview {
 
-std::unique_ptr<Backend> MakeWebEngineBackend();  // webengine_backend.cpp
+std::unique_ptr<Backend> MakeWebEngineBackend();  // webengine_loader.cpp
 
 namespace {
 platform::BackendSlot<Backend>& Slot() {

@@ -47,6 +47,9 @@ class Backend {
 Backend& current();
 void install(std::unique_ptr<Backend> backend);  // nullptr restores the real backend
 std::unique_ptr<Backend> exchange(std::unique_ptr<Backend> backend);
+// True once the real backend's module (and Qt WebEngine with it) has been loaded: the first page
+// the real backend makes loads it. Without the module its pages say why they cannot be shown.
+bool WebEngineLoaded();
 
 // The control.
 class WebBrowser : public QWidget {

@@ -270,6 +270,32 @@ TEST_F(SingleInstance, ASecondMailboxUnderTheSameNameIsRefusedAndALeftoverFileIs
   EXPECT_TRUE(second.open("Vyro Messenger1", &error)) << error;
 }
 
+// Peers that go before their text is whole: nothing of theirs
+// reaches the mailbox, and the next hand-over gets through.
+TEST_F(SingleInstance, PeersThatBreakOffTheirTextLeaveNothingBehind) {
+  Mailbox box;
+  ASSERT_TRUE(box.open(Caption));
+  const sockaddr_un address = Address(box.path());
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"half a length", std::string("\0\0", 2)},
+      {"a length and part of its text", std::string("\0\0\0\x10/partial", 12)},
+  };
+  for (const Case& c : cases) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    Bound(fd, 10);
+    ASSERT_TRUE(Connect(fd, address)) << c.what;
+    ASSERT_TRUE(SendAll(fd, c.bytes.data(), c.bytes.size())) << c.what;
+    ::close(fd);
+  }
+  EXPECT_EQ(sendWhileServing(Caption, "/after.mpg"), SendResult::Delivered);
+  EXPECT_EQ(box.take(), "/after.mpg");
+  EXPECT_TRUE(box.empty());
+}
+
 TEST_F(SingleInstance, TextsThatCannotBeACommandLineAreRefused) {
   Mailbox box;
   ASSERT_TRUE(box.open("Vyro Messenger1"));
