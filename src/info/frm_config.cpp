@@ -10,6 +10,7 @@
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "store/vyro2.h"
+#include "info/step.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -31,16 +32,6 @@ namespace vyro::info {
 namespace {
 
 using shell::SetTwipsGeometry;
-
-template <class F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (const dialogs::ProgramEnded&) {
-    throw;
-  } catch (...) {
-  }
-}
 
 // The About picture: the maker's name over a deep blue gradient with a band of light.
 QPixmap AboutPicture(QSize size) {

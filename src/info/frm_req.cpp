@@ -11,6 +11,7 @@
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "shell/windows.h"
+#include "info/step.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -24,16 +25,6 @@ namespace {
 
 using shell::Label;
 using shell::SetTwipsGeometry;
-
-template <class F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (const dialogs::ProgramEnded&) {
-    throw;
-  } catch (...) {
-  }
-}
 
 const char* const kRealMediaInstalled =
     "RealMedia is already readable on this system. For more information on the reader in use, click the "

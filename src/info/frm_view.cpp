@@ -21,6 +21,7 @@
 #include "tools/cddb_cache.h"
 #include "tools/cddb_client.h"
 #include "tools/disc_id.h"
+#include "info/step.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -38,17 +39,6 @@ using shell::SetTwipsGeometry;
 
 constexpr int32_t kRed = Rgb(255, 0, 0);
 constexpr int32_t kPrompt = Rgb(0xE0, 0xE0, 0xE0);
-
-// Runs one step; a step that fails is skipped and the next one runs.
-template <class F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (const dialogs::ProgramEnded&) {
-    throw;
-  } catch (...) {
-  }
-}
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 

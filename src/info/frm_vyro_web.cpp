@@ -14,6 +14,7 @@
 #include "shell/windows.h"
 #include "show/show_state.h"
 #include "store/collection.h"
+#include "info/step.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -35,16 +36,6 @@ namespace info {
 namespace {
 
 using shell::SetTwipsGeometry;
-
-template <class F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (const dialogs::ProgramEnded&) {
-    throw;
-  } catch (...) {
-  }
-}
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 

@@ -12,20 +12,9 @@
 #include "shell/windows.h"
 #include "store/collection.h"
 #include "store/playlist.h"
+#include "info/step.h"
 
 namespace vyro::info {
-
-namespace {
-template <class F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (const dialogs::ProgramEnded&) {
-    throw;
-  } catch (...) {
-  }
-}
-}  // namespace
 
 InfoPart::InfoPart(FrmFileOpen& window) : w_(window) {}
 

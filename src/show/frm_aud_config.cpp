@@ -14,6 +14,7 @@
 #include "store/collection.h"
 #include "store/mod_file.h"
 #include "store/vyro2.h"
+#include "shell/skip.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -31,16 +32,6 @@
 namespace vyro::show {
 
 namespace {
-
-template <class F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (const dialogs::ProgramEnded&) {
-    throw;
-  } catch (const std::exception&) {
-  }
-}
 
 // A whole number for a bar: halves to even; lengths beyond what an int holds are clamped.
 int BarValue(double v) {
@@ -159,7 +150,7 @@ void frm_AudConfig::SelectTab(int tab) {
 }
 
 void frm_AudConfig::Buildtabs() {
-  Step([&] {
+  shell::Skip([&] {
     Check2->setChecked(gSettings.AnimMovRand());
     Check4->setChecked(gSettings.CDAutoAnim());
   });
@@ -194,39 +185,39 @@ void frm_AudConfig::PopulateTab(int Tabno) {
   const int sel = SelectedTab();
   if (sel < 1 || sel > gAudMovies.Count()) return;
   AudMovies& c = gAudMovies.Item(sel);
-  Step([&] {
+  shell::Skip([&] {
     Tb_FileTab->show();
     Frame1->show();
     Check2->setChecked(gSettings.AnimMovRand());
     Check4->setChecked(gSettings.CDAutoAnim());
   });
-  Step([&] {
+  shell::Skip([&] {
     Label6->setText(QString::fromStdString(c.Playspeed().toString()));
     if (const auto v = SpeedBarValue(c.Playspeed())) {
       const QSignalBlocker block(VScroll3);
       VScroll3->setValue(*v);
     }
   });
-  Step([&] {
+  shell::Skip([&] {
     MediaPlayer1->setPlayCount(500);
     MediaPlayer1->setMute(true);
     MediaPlayer1->setRate(c.Playspeed().toDouble());
     MediaPlayer1->show();
     MediaPlayer1->setFileName(QString::fromStdString(c.Path() + c.MovieName()));
   });
-  Step([&] {
+  shell::Skip([&] {
     Text1->setText(QString::fromStdString(c.MoviePlayTime().toString()));
     const QSignalBlocker block(VScroll1);
     VScroll1->setRange(1, BarValue(length()));
   });
-  Step([&] {
+  shell::Skip([&] {
     const std::string typed = TypedPlayTime(Text1->text().toStdString(), length());
     Text1->setText(QString::fromStdString(typed));
     c.MoviePlayTime(Variant(typed));
     const QSignalBlocker block(VScroll1);
     VScroll1->setValue(PlayTimeBarValue(typed));
   });
-  Step([&] {
+  shell::Skip([&] {
     const double playTime = c.MoviePlayTime().toDouble();
     if (playTime < length()) {
       MediaPlayer1->Pause();
@@ -240,7 +231,7 @@ void frm_AudConfig::PopulateTab(int Tabno) {
 
 void frm_AudConfig::leaveTab(int tab) {
   if (tab < 1 || tab > gAudMovies.Count() || tab > Tb_FileTab->count()) return;
-  Step([&] {
+  shell::Skip([&] {
     AudMovies& c = gAudMovies.Item(tab);
     SetClipPlayTime(c, gSettings, Text1->text().toStdString());
     SetClipSpeed(c, gSettings, Label6->text().toStdString());
@@ -306,8 +297,8 @@ void frm_AudConfig::Command1_Click() {
 void frm_AudConfig::Command2_Click() {
   if (gAudMovies.Count() > 0) {
     const int sel = SelectedTab();
-    Step([&] { RemoveClip(gAudMovies, gSettings, sel >= 1 ? sel : gAudMovies.Count()); });
-    Step([&] { Buildtabs(); });
+    shell::Skip([&] { RemoveClip(gAudMovies, gSettings, sel >= 1 ? sel : gAudMovies.Count()); });
+    shell::Skip([&] { Buildtabs(); });
   }
   if (gAudMovies.Count() == 0) {
     MediaPlayer1->setFileName("");
@@ -330,7 +321,7 @@ void frm_AudConfig::VScroll1_Change() {
   if (sel < 1 || sel > gAudMovies.Count()) return;
   Text1->setText(QString::number(VScroll1->value()));
   SetClipPlayTime(gAudMovies.Item(sel), gSettings, Text1->text().toStdString());
-  Step([&] {
+  shell::Skip([&] {
     MediaPlayer1->Pause();
     MediaPlayer1->setSelectionStart(0);
     MediaPlayer1->setSelectionEnd(VScroll1->value());
@@ -343,17 +334,17 @@ void frm_AudConfig::VScroll3_Change() {
   Label6->setText(QString::fromStdString(SpeedLabelText(VScroll3->value())));
   const int sel = SelectedTab();
   if (sel >= 1 && sel <= gAudMovies.Count()) SetClipSpeed(gAudMovies.Item(sel), gSettings, Label6->text().toStdString());
-  Step([&] { MediaPlayer1->setRate(VScroll3->value() / 10.0); });
+  shell::Skip([&] { MediaPlayer1->setRate(VScroll3->value() / 10.0); });
 }
 
 void frm_AudConfig::Check2_Click() { gSettings.AnimMovRand(Check2->isChecked()); }
 void frm_AudConfig::Check4_Click() { gSettings.CDAutoAnim(Check4->isChecked()); }
 
 void frm_AudConfig::Command4_Click() {
-  Step([&] {
+  shell::Skip([&] {
     if (!Check4->isChecked() && !gMiniMode && MainFormLoaded() && MainForm().Label2->isHidden()) MainForm().Label2->show();
   });
-  Step([&] {
+  shell::Skip([&] {
     MediaPlayer1->Pause();
     MediaPlayer1->setFileName("");
   });

@@ -18,6 +18,7 @@
 #include "shell/windows.h"
 #include "store/collection.h"
 #include "store/playlist.h"
+#include "shell/skip.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -55,17 +56,6 @@ bool HideRemote(FrmFileOpen& w) {
   RemoteControl().Hide();
   w.SetChecked(menus::mnu_Easy, true);
   return true;
-}
-
-// Runs one step of a command whose failing steps are skipped; the program's end passes through.
-template <class F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (const dialogs::ProgramEnded&) {
-    throw;
-  } catch (const std::exception&) {
-  }
 }
 
 }  // namespace
@@ -128,25 +118,25 @@ void ToolsPart::mnu_WAVEdit_Click() {
 // ---- The information part's windows ---------------------------------------------------------
 
 void ToolsPart::mnu_About_Click() {
-  Step([&] { w_.EndAnim(); });
-  Step([&] { w_.Med_Preview->PausePlayback(); });
+  shell::Skip([&] { w_.EndAnim(); });
+  shell::Skip([&] { w_.Med_Preview->PausePlayback(); });
   // The status refresh, the prompt pulse and reverse play stay off after the box: another command
   // switches them on again.
   w_.Timer1.stop();
   w_.Timer2.stop();
   w_.Timer7.stop();
-  Step([&] { w_.hide(); });
-  Step([&] {
+  shell::Skip([&] { w_.hide(); });
+  shell::Skip([&] {
     info::frmConfig about(&w_);
     about.cmdOK->show();
     about.cmdOK->setEnabled(false);
     bracketOff();
     dialogs::ShowModal(about);
   });
-  Step([&] { LetEventsRun(); });
-  Step([&] { w_.show(); });
-  Step([&] { bracketOn(); });
-  Step([&] {
+  shell::Skip([&] { LetEventsRun(); });
+  shell::Skip([&] { w_.show(); });
+  shell::Skip([&] { bracketOn(); });
+  shell::Skip([&] {
     if (w_.Med_Preview->FileName().isEmpty()) return;
     w_.BuildButton("PLAYON");
     w_.Med_Preview->Play();

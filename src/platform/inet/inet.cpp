@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QThread>
 
 #include <chrono>
 #include <cstdlib>
@@ -92,7 +93,9 @@ Reply Get(const std::string& url, const Options& options, const std::atomic<bool
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // A redirect never leaves an encrypted address for a plain one.
+  const bool secure = url.rfind("https://", 0) == 0;
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxReplyBytes));
@@ -136,7 +139,9 @@ Reply Get(const std::string& url, const Options& options, const std::atomic<bool
       break;
     }
     curl_multi_poll(multi, nullptr, 0, 10, nullptr);
-    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // Only the window's thread has events to run; a fetch on a thread of its own just waits.
+    if (QCoreApplication* app = QCoreApplication::instance(); app && QThread::currentThread() == app->thread())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
 
   long status = 0;
