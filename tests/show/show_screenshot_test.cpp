@@ -134,6 +134,9 @@ TEST(ShowScreenshot, AShowRunsFullScreenAndAnimationsFollowEachOtherOnATone) {
   ASSERT_TRUE(test::waitFor([&] { note(); return !f.TimePlayShow.isActive(); }, 30000));
   EXPECT_EQ(played, (std::vector<std::string>{"clip.mpg", "tone.mp3", "clip.avi"}));
   ASSERT_TRUE(test::waitFor([&] { return f.isVisible(); }, 10000));
+  // "Loop Movie Previews" on: no preview's end moves the window on to the next entry (whose preview
+  // would end the animations below), and the status timer keeps the tone repeating.
+  f.SetChecked(menus::mnu_Looping, true);
   EXPECT_EQ(LoadedCover(), nullptr);
   EXPECT_EQ(f.filList->currentRow(), 0);
   EXPECT_TRUE(f.Med_Preview->FileName().endsWith("clip.mpg"));
@@ -143,8 +146,7 @@ TEST(ShowScreenshot, AShowRunsFullScreenAndAnimationsFollowEachOtherOnATone) {
   gSettings.ShowVids(true);
   f.filList->setCurrentRow(1);
   f.PreviewMovie(2, true);
-  // The 2 s tone repeats (as "Loop Movie Previews" has it), so a slow machine still sees two clips
-  // beside it.
+  // The 2 s tone repeats, so a slow machine still sees two clips beside it.
   f.Med_Preview->setPlayCount(30000);
   std::vector<std::string> clips;
   bool alwaysMuted = true;
@@ -164,7 +166,7 @@ TEST(ShowScreenshot, AShowRunsFullScreenAndAnimationsFollowEachOtherOnATone) {
   ASSERT_GE(clips.size(), 2u) << ::testing::PrintToString(clips) << " timer " << f.Timer4.isActive() << " stopped "
                               << gAnimsStopped << " display " << gAudioDisplayOn << " playing " << gAnimClipPlaying
                               << " pos " << f.Med_AudAnim->CurrentPosition() << " toggle "
-                              << f.Label2->text().toStdString() << " vids " << gSettings.ShowVids();
+                              << f.Label2->text().toStdString() << " vids " << gSettings.ShowVids() << " pending " << f.PendingCommand;
   EXPECT_EQ(clips[0], "clip.avi");
   EXPECT_EQ(clips[1], "clip.mpg");
   EXPECT_TRUE(alwaysMuted);
