@@ -18,6 +18,15 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+// The steps that run when the program has no file handle left. The undefined-behaviour checker
+// tests an object's type through a pipe of its own, which it cannot open then, and so reports every
+// call on a Qt object there as a call on no object: those steps are left out of that one check.
+#if defined(__clang__)
+#define VYRO_NO_TYPE_CHECK __attribute__((no_sanitize("vptr")))
+#else
+#define VYRO_NO_TYPE_CHECK
+#endif
+
 namespace vyro::singleinstance {
 namespace {
 
@@ -210,7 +219,7 @@ bool Mailbox::listen(std::string* error) {
 }
 
 // Closes the listening socket and removes its file, when the file is still this socket's.
-void Mailbox::stopListening() {
+VYRO_NO_TYPE_CHECK void Mailbox::stopListening() {
   if (incoming_) {
     incoming_->setEnabled(false);
     incoming_->deleteLater();
@@ -281,7 +290,7 @@ void Mailbox::drop(std::list<Held>::iterator it) {
   held_.erase(it);
 }
 
-void Mailbox::accept() {
+VYRO_NO_TYPE_CHECK void Mailbox::accept() {
   while (listener_ >= 0) {
     const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
