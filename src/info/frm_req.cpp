@@ -9,6 +9,10 @@
 #include "platform/realplayer/realplayer.h"
 #include "shell/controls.h"
 #include "shell/shell_state.h"
+
+#include <QTimer>
+
+#include <chrono>
 #include "shell/startup.h"
 #include "shell/windows.h"
 #include "info/step.h"
@@ -200,6 +204,13 @@ void frmreq::Form_Activate() {
     Lbl_RMInstalled->setText("Already Installed");
   } else {
     Lbl_RMInstalled->setText("Not Installed");
+    // The media library may not have said yet whether it reads RealMedia (the start goes on while
+    // it loads): the line follows its answer, for as long as the answer may take.
+    if (gRealPlayerAvailable.running() && std::chrono::steady_clock::now() < answerDeadline_)
+      QTimer::singleShot(100, this, [this] {
+        if (gRealPlayerAvailable.settled() && gRealPlayerAvailable) ProbeRealPlayer();
+        Form_Activate();
+      });
   }
   Lbl_RMInstalled->adjustSize();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+#include <chrono>
 #include <string>
 
 class QPushButton;
@@ -59,6 +60,9 @@ class frmreq : public QDialog {
  private:
   void OpenLink(Link link);
   bool activated_ = false;
+  // Until when the RealMedia line waits for the media library's answer.
+  std::chrono::steady_clock::time_point answerDeadline_ =
+      std::chrono::steady_clock::now() + std::chrono::seconds(20);
 };
 
 }  // namespace info

@@ -33,9 +33,11 @@
 #include <QStyle>
 
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
 
 #include "support/main_window_fixture.h"
+#include "support/wait_for.h"
 
 namespace vyro {
 namespace {
@@ -675,6 +677,20 @@ TEST_F(InfoWindows, TheNoticesRealMediaLineAndTheSecondLinksFailure) {
     EXPECT_EQ(n.Lbl_RMInstalled->text(), "Already Installed");
     EXPECT_TRUE(n.Label6->text().startsWith("RealMedia is already"));
   }
+  // Shown before the media library has answered: the line follows the answer when it comes.
+  gRealPlayerVersion = "";
+  {
+    std::promise<bool> answer;
+    gRealPlayerAvailable.await(answer.get_future().share());
+    info::frmreq n;
+    n.Form_Activate();
+    EXPECT_EQ(n.Lbl_RMInstalled->text(), "Not Installed");
+    answer.set_value(true);
+    EXPECT_TRUE(test::waitFor([&] { return n.Lbl_RMInstalled->text() == "Already Installed"; }, 5000));
+    EXPECT_FALSE(gRealPlayerVersion.empty());
+  }
+  gRealPlayerAvailable = false;
+  gRealPlayerVersion = "";
   // The second link's failure: the desktop's browser, a box, and the start goes on with the notice
   // flag down, so later web windows are not in notice mode.
   dlg_->onModal = [](QDialog& d) {
