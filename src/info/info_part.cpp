@@ -48,22 +48,7 @@ static void PausePreview(FrmFileOpen& w) {
   }
 }
 
-void InfoPart::mnu_DownNewstream_Click() {
-  const bool onTop = w_.Checked(menus::mnu_StayOnTop);
-  try {
-    gWebURL = std::string(kMakerSite) + "/streams.htm";
-    PausePreview(w_);
-    if (onTop) w_.OnTop(0);
-    frmVyroWeb().Show(true);
-    w_.show();
-    if (onTop) w_.OnTop(-1);
-  } catch (const dialogs::ProgramEnded&) {
-    throw;
-  } catch (...) {
-    CannotLaunch();
-    w_.show();
-  }
-}
+void InfoPart::mnu_DownNewstream_Click() { ShowMakerPage("/streams.htm", false); }
 
 void InfoPart::mnu_VyroHlp_Click() {
   const bool onTop = w_.Checked(menus::mnu_StayOnTop);
@@ -88,11 +73,15 @@ void InfoPart::mnu_VyroHlp_Click() {
   }
 }
 
-void InfoPart::mnu_WebSkins_Click() {
+void InfoPart::mnu_WebSkins_Click() { ShowMakerPage("/skins.htm", true); }
+
+// One of the maker's pages in the web window, the preview paused and the main window kept out of
+// the stay-on-top bracket meanwhile; `hideFirst` puts the main window away before.
+void InfoPart::ShowMakerPage(const char* page, bool hideFirst) {
   const bool onTop = w_.Checked(menus::mnu_StayOnTop);
   try {
-    gWebURL = std::string(kMakerSite) + "/skins.htm";
-    w_.hide();
+    gWebURL = std::string(kMakerSite) + page;
+    if (hideFirst) w_.hide();
     PausePreview(w_);
     if (onTop) w_.OnTop(0);
     frmVyroWeb().Show(true);

@@ -20,6 +20,7 @@ class InfoPart : public QObject {
   void ShowStreamInfo();
 
  private:
+  void ShowMakerPage(const char* page, bool hideFirst);
   FrmFileOpen& w_;
 };
 
