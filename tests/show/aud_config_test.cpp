@@ -104,17 +104,7 @@ TEST_F(Animation, EndAnimStopsParksAndEmptiesTheClipButLeavesItsPlayingFlag) {
 
 TEST_F(Animation, TwoClipsFollowEachOtherMutedBesideAnAudioEntry) {
   FrmFileOpen& f = MainForm();
-  AddAnimationClip("clip.avi", 25);
-  AddAnimationClip("clip.mpg", 25);
-  gSettings.ShowVids(true);
-  gSettings.CDAutoAnim(true);
-  Movie tone;
-  tone.Path(media_.string() + "/");
-  tone.MovieName("tone.mp3");
-  gMovies.Add(std::move(tone));
-  f.filList->addItem("tone.mp3");
-  f.filList->setCurrentRow(2);
-  f.PreviewMovie(3, true);
+  PlayAnimationBesideATone();
   ASSERT_TRUE(f.Timer4.isActive());
   std::vector<std::string> clips;
   for (int tick = 0; tick < 20 && clips.size() < 3; ++tick) {
