@@ -64,13 +64,8 @@ TEST(RemoteScreenshot, ShapedRemoteWithSpritesSteersThePreview) {
     gMovies.Add(std::move(m));
   }
   gSettings.NoofUses(40);
-  ASSERT_TRUE(SubMain::WriteINI(prog.string() + "/", "VyroView.INI"));
-  gMovies.Clear();
-  gSettings = Vyro2();
-
-  SubMain::Main({}, dir.path().string());
+  ASSERT_TRUE(test::StartOnSavedCollection(prog, dir.path()));
   FrmFileOpen& f = MainForm();
-  ASSERT_TRUE(test::waitFor([&] { return f.isVisible() && f.windowHandle() && f.windowHandle()->isExposed(); }, 10000));
   f.Move(4000, 2000);
   media::MediaPlayer* p = f.Med_Preview;
   ASSERT_TRUE(test::waitFor([&] { return !p->FileName().isEmpty(); }, 10000));

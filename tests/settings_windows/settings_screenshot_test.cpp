@@ -52,13 +52,8 @@ TEST(SettingsScreenshot, SettingsWindowWithAllFramesAndTheEditorOverMinimalDetai
   m.LoopEnd(Variant::Double(2));
   gMovies.Add(std::move(m));
   gSettings.NoofUses(40);
-  ASSERT_TRUE(SubMain::WriteINI(prog.string() + "/", "VyroView.INI"));
-  gMovies.Clear();
-  gSettings = Vyro2();
-
-  SubMain::Main({}, dir.path().string());
+  ASSERT_TRUE(test::StartOnSavedCollection(prog, dir.path()));
   FrmFileOpen& f = MainForm();
-  ASSERT_TRUE(test::waitFor([&] { return f.isVisible() && f.windowHandle() && f.windowHandle()->isExposed(); }, 10000));
   ASSERT_TRUE(SubMain::FinishStart(10000));
   f.filList->setCurrentRow(0);
 

@@ -57,13 +57,8 @@ TEST(Screenshot, NormalAndMiniModeOnARealDisplay) {
   }
   gMovies.Item(2).AltName("Test pattern (AVI)");
   gSettings.NoofUses(40);
-  ASSERT_TRUE(SubMain::WriteINI(prog.string() + "/", "VyroView.INI"));
-  gMovies.Clear();
-  gSettings = Vyro2();
-
-  SubMain::Main({}, dir.path().string());
+  ASSERT_TRUE(test::StartOnSavedCollection(prog, dir.path()));
   FrmFileOpen& f = MainForm();
-  ASSERT_TRUE(test::waitFor([&] { return f.isVisible() && f.windowHandle() && f.windowHandle()->isExposed(); }, 10000));
   ASSERT_EQ(f.filList->count(), 4);
   f.Med_Preview->StartPlayback();
   test::waitFor([&] { return f.Med_Preview->PlayPosition() > 0.5; }, 10000);

@@ -21,9 +21,11 @@
 #include "store/collection_file.h"
 #include "store/main_window.h"
 #include "support/test_support.h"
+#include "support/wait_for.h"
 #include "tools/cddb_client.h"
 
 #include <QByteArray>
+#include <QWindow>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -42,6 +44,18 @@ inline std::filesystem::path UseProgramFolders(const std::filesystem::path& root
   SetProgramFolder(prog);
   SeedProgramFolder();
   return prog;
+}
+
+// Saves the collection and settings in the globals into `programFolder` (the folder
+// UseProgramFolders gave), clears them, starts the program as a user does on `root`, and waits up to
+// 10 s for the main window to be shown on screen. False when the save fails or the window never shows.
+inline bool StartOnSavedCollection(const std::filesystem::path& programFolder, const std::filesystem::path& root) {
+  if (!SubMain::WriteINI(programFolder.string() + "/", "VyroView.INI")) return false;
+  gMovies.Clear();
+  gSettings = Vyro2();
+  SubMain::Main({}, root.string());
+  FrmFileOpen& f = MainForm();
+  return waitFor([&] { return f.isVisible() && f.windowHandle() && f.windowHandle()->isExposed(); }, 10000);
 }
 
 class ShellFixture : public ::testing::Test {

@@ -74,12 +74,8 @@ TEST(ToolsScreenshot, TagEditorFinderAndJoinerOnARealDisplay) {
   m.MovieName("tone copy.mp3");
   gMovies.Add(std::move(m));
   gSettings.NoofUses(40);
-  ASSERT_TRUE(SubMain::WriteINI(prog.string() + "/", "VyroView.INI"));
-  gMovies.Clear();
-  gSettings = Vyro2();
-  SubMain::Main({}, dir.path().string());
+  ASSERT_TRUE(test::StartOnSavedCollection(prog, dir.path()));
   FrmFileOpen& f = MainForm();
-  ASSERT_TRUE(test::waitFor([&] { return f.isVisible() && f.windowHandle() && f.windowHandle()->isExposed(); }, 10000));
   // The editor is for the current entry, as the menu offers it.
   f.filList->setCurrentRow(0);
   ASSERT_TRUE(test::waitFor([&] { return f.isEnabled(); }, 10000));
@@ -173,12 +169,8 @@ TEST(ToolsScreenshot, AboutPropertiesAndDisplayOptionsFromTheMainWindow) {
   m.Notes(Variant(std::string("Made for the tests")));
   gMovies.Add(std::move(m));
   gSettings.NoofUses(12);
-  ASSERT_TRUE(SubMain::WriteINI(prog.string() + "/", "VyroView.INI"));
-  gMovies.Clear();
-  gSettings = Vyro2();
-  SubMain::Main({}, dir.path().string());
+  ASSERT_TRUE(test::StartOnSavedCollection(prog, dir.path()));
   FrmFileOpen& f = MainForm();
-  ASSERT_TRUE(test::waitFor([&] { return f.isVisible() && f.windowHandle() && f.windowHandle()->isExposed(); }, 10000));
   f.filList->setCurrentRow(0);
   ASSERT_TRUE(test::waitFor([&] { return f.isEnabled(); }, 10000));
 

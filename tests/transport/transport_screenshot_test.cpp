@@ -58,13 +58,8 @@ TEST(TransportScreenshot, SliderWithMarksMemoPointAndTheReadoutsThreeInks) {
   m.LoopEnd(Variant::Double(1.6));
   gMovies.Add(std::move(m));
   gSettings.NoofUses(40);
-  ASSERT_TRUE(SubMain::WriteINI(prog.string() + "/", "VyroView.INI"));
-  gMovies.Clear();
-  gSettings = Vyro2();
-
-  SubMain::Main({}, dir.path().string());
+  ASSERT_TRUE(test::StartOnSavedCollection(prog, dir.path()));
   FrmFileOpen& f = MainForm();
-  ASSERT_TRUE(test::waitFor([&] { return f.isVisible() && f.windowHandle() && f.windowHandle()->isExposed(); }, 10000));
   // The start's own preview of the first entry runs from the event loop once the RealPlayer probe
   // has answered; it lays the slider out again (the memo points go), so it runs here, first.
   ASSERT_TRUE(SubMain::FinishStart(10000));
