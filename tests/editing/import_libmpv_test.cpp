@@ -12,6 +12,7 @@
 #include "shell/shell_state.h"
 #include "store/collection.h"
 #include "store/main_window.h"
+#include "support/libmpv_window_fixture.h"
 #include "support/test_support.h"
 
 #include <QCoreApplication>
@@ -22,32 +23,13 @@
 namespace vyro {
 namespace {
 
-class ImportOnLibmpv : public ::testing::Test {
+class ImportOnLibmpv : public test::LibmpvWindowTest {
  protected:
-  void SetUp() override {
-    ResetProgramState();
-    media::mpvSettings().audioOutput = QStringLiteral("null");
-    media::mpvSettings().pcmFile.clear();
-    SetProgramFolder(dir_.path() / "prog");
-    std::filesystem::create_directories(dir_.path() / "prog");
-    SeedProgramFolder();
-    gMovies.Clear();
+  void BeforeWindow() override {
     gCollFile = "Untitled.INI";
     // The start-up's probe of the RealMedia player, as the program runs it.
     gRealPlayerAvailable = realplayer::RealPlayer::available();
-    FrmFileOpen& f = MainForm();
-    SetMainWindow(&f);
   }
-  void TearDown() override {
-    UnloadMainForm();
-    UnloadIconForm();
-    SetMainWindow(nullptr);
-    gMovies.Clear();
-  }
-
-  test::TempDir dir_;
-  dialogs::ScopedSimulation dlg_;
-  process::ScopedSimulation proc_;
 };
 
 TEST_F(ImportOnLibmpv, PlayableFilesAreMeasuredAndTheRestRefused) {

@@ -11,6 +11,7 @@
 #include "store/collection.h"
 #include "store/main_window.h"
 #include "support/loopback_http_server.h"
+#include "support/libmpv_window_fixture.h"
 #include "support/test_support.h"
 
 #include <QHostAddress>
@@ -21,25 +22,8 @@
 namespace vyro {
 namespace {
 
-class StreamsOnLibmpv : public ::testing::Test {
+class StreamsOnLibmpv : public test::LibmpvWindowTest {
  protected:
-  void SetUp() override {
-    ResetProgramState();
-    media::mpvSettings().audioOutput = QStringLiteral("null");
-    media::mpvSettings().pcmFile.clear();
-    SetProgramFolder(dir_.path() / "prog");
-    std::filesystem::create_directories(dir_.path() / "prog");
-    SeedProgramFolder();
-    gMovies.Clear();
-    FrmFileOpen& f = MainForm();
-    SetMainWindow(&f);
-  }
-  void TearDown() override {
-    UnloadMainForm();
-    UnloadIconForm();
-    SetMainWindow(nullptr);
-    gMovies.Clear();
-  }
   // Previews the address as the first of two entries.
   void PreviewAddress(const std::string& address) {
     FrmFileOpen& f = MainForm();
@@ -58,10 +42,6 @@ class StreamsOnLibmpv : public ::testing::Test {
     for (const auto& c : dlg_->calls) n += c.kind == "MsgBox" && c.title == "Vyro - Error Playing Stream";
     return n;
   }
-
-  test::TempDir dir_;
-  dialogs::ScopedSimulation dlg_;
-  process::ScopedSimulation proc_;
 };
 
 TEST_F(StreamsOnLibmpv, AStreamServedSlowlyPlaysWithoutTheBox) {
