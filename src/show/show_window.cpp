@@ -24,6 +24,7 @@
 #include "store/error_log.h"
 #include "store/vyro2.h"
 #include "transport/transport_state.h"
+#include "shell/skip.h"
 
 #include <QCoreApplication>
 #include <QApplication>
@@ -137,41 +138,33 @@ void ShowPart::Label22_Click() {
     case PlayCollectionStart::Start:
       break;
   }
-  auto step = [](auto&& f) {
-    try {
-      f();
-    } catch (const dialogs::ProgramEnded&) {
-      throw;
-    } catch (const std::exception&) {
-    }
-  };
-  step([&] {
+  shell::Skip([&] {
     w_.Timer6.stop();
     w_.Timer7.stop();
   });
-  step([&] { w_.Med_Preview->Pause(); });
-  step([&] { w_.hide(); });
-  step([&] {
+  shell::Skip([&] { w_.Med_Preview->Pause(); });
+  shell::Skip([&] { w_.hide(); });
+  shell::Skip([&] {
     w_.RealAudio1->RmStop();
     w_.RealAudio1->setRmSource("");
     w_.RealAudio1->hide();
     w_.ClearRM();
   });
   bool remoteWasVisible = false;
-  step([&] {
+  shell::Skip([&] {
     remoteWasVisible = RemoteControl().Visible();
     if (remoteWasVisible) RemoteControl().Hide();
   });
-  step([&] { PlaySh(); });
-  step([&] {
+  shell::Skip([&] { PlaySh(); });
+  shell::Skip([&] {
     if (ShowRMWindowLoaded()) {
       ShowRMWindow().RealAudio1->RmStop();
       ShowRMWindow().RealAudio1->setRmSource("");
       ShowRMWindow().hide();
     }
   });
-  step([&] { w_.unsetCursor(); });
-  step([&] {
+  shell::Skip([&] { w_.unsetCursor(); });
+  shell::Skip([&] {
     if (remoteWasVisible) RemoteControl().Show();
   });
 }
@@ -180,34 +173,26 @@ void ShowPart::PlaySh() {
   bool anyNotCd = false;
   for (const Movie& m : gMovies) anyNotCd = anyNotCd || UCase(ModFile::ExtensionOf(m.MovieName())) != "CDA";
   if (!anyNotCd) return;
-  auto step = [](auto&& f) {
-    try {
-      f();
-    } catch (const dialogs::ProgramEnded&) {
-      throw;
-    } catch (const std::exception&) {
-    }
-  };
-  step([&] {
+  shell::Skip([&] {
     if (Clouds().Visible()) {
       Clouds().EmptyPlayer();
       Clouds().Hide();
     }
   });
-  step([&] { RemoteAnimation().Stopit(); });
-  step([&] { MCIbas::StopCD(); });
-  step([&] { w_.EndAnim(); });
+  shell::Skip([&] { RemoteAnimation().Stopit(); });
+  shell::Skip([&] { MCIbas::StopCD(); });
+  shell::Skip([&] { w_.EndAnim(); });
   gStartupPending = false;
-  step([&] {
+  shell::Skip([&] {
     if (RemoteControl().Visible()) RemoteControl().Hide();
   });
-  step([&] {
+  shell::Skip([&] {
     if (!ShowsRemoteTip(gSettings.NoofUses())) return;
     if (w_.Checked(menus::mnu_StayOnTop)) w_.OnTop(0);
     dialogs::MsgBox("Right click to activate the Remote Control.\r\n", dialogs::Information, "Vyro - Information");
     if (w_.Checked(menus::mnu_StayOnTop)) w_.OnTop(-1);
   });
-  step([&] {
+  shell::Skip([&] {
     if (w_.Med_Preview->FileName().isEmpty()) return;
     w_.Med_Preview->Pause();
     w_.Med_Preview->setFileName("");
