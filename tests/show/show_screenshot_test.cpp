@@ -81,6 +81,8 @@ TEST(ShowScreenshot, AShowRunsFullScreenAndAnimationsFollowEachOtherOnATone) {
   ASSERT_EQ(gAudMovies.Count(), 2);
   // The start finishes with the preview of entry 1.
   ASSERT_TRUE(test::waitFor([&] { return f.Med_Preview->FileName().endsWith("clip.mpg"); }, 20000));
+  // Play Collection pressed before the start is done waits for it; the show here starts at once.
+  ASSERT_TRUE(SubMain::FinishStart(10000));
   test::waitFor([] { return false; }, 300);
 
   // ---- The show: each entry full screen in turn.
