@@ -92,7 +92,9 @@ int16_t PreviewPart::PreviewMovie(int16_t Indexno, bool /*IsForced: changes noth
     shell::SetLeft(w_.lbl_Novid, 20000);
   });
   step("EndAnim", [&] { w_.EndAnim(); });
-  step("Med_AudAnim.ClipSource", [&] { /* the animation player is the show's; not built yet */ });
+  step("Med_AudAnim.ClipSource", [&] {
+    if (media::MediaPlayer* a = w_.Med_AudAnim) a->setClipSource("");
+  });
   step("Timers.Disable", [&] {
     for (QTimer* t : {&w_.Timer1, &w_.Timer2, &w_.Timer3, &w_.Timer5, &w_.Timer6, &w_.Timer7, &w_.TimePlayShow})
       t->stop();
@@ -126,7 +128,9 @@ int16_t PreviewPart::PreviewMovie(int16_t Indexno, bool /*IsForced: changes noth
   // ---- Branch Q: the outside movie viewer
   if (cur && cur->IsTrueQT4()) {
     step("MCIbas.StopCD", [&] { MCIbas::StopCD(); });
-    step("Med_AudAnim.ClipSource", [&] {});
+    step("Med_AudAnim.ClipSource", [&] {
+      if (media::MediaPlayer* a = w_.Med_AudAnim) a->setClipSource("");
+    });
     step("ClearRM", [&] { w_.ClearRM(); });
     step("Med_Preview.Release", [&] {
       w_.Med_Preview->PausePlayback();
@@ -142,6 +146,11 @@ int16_t PreviewPart::PreviewMovie(int16_t Indexno, bool /*IsForced: changes noth
     step("Med_Preview.Park", [&] {
       w_.Med_Preview->hide();
       shell::SetLeft(w_.Med_Preview, 20000);
+      if (media::MediaPlayer* a = w_.Med_AudAnim) {
+        a->hide();
+        shell::SetLeft(a, 20000);
+        a->setClipSource("");
+      }
       w_.Lbl_Pos->hide();
     });
     bool found = false;
@@ -183,7 +192,9 @@ int16_t PreviewPart::PreviewMovie(int16_t Indexno, bool /*IsForced: changes noth
     step("EndAnim", [&] { w_.EndAnim(); });
     step("ClearRM", [&] { w_.ClearRM(); });
     step("Med_Preview.Park", [&] { shell::SetLeft(w_.Med_Preview, 20000); });
-    step("Med_AudAnim.AudioMuted", [&] {});
+    step("Med_AudAnim.AudioMuted", [&] {
+      if (media::MediaPlayer* a = w_.Med_AudAnim) a->setAudioMuted(true);
+    });
     step("Med_previewClear", [&] { w_.Med_previewClear(); });
     step("frmVyroWeb.Unload", [&] {});
     step("FadBorder", [&] { w_.FadBorder("Vyro CD-Audio", gStripColour); });
@@ -214,7 +225,9 @@ int16_t PreviewPart::PreviewMovie(int16_t Indexno, bool /*IsForced: changes noth
     step("mnu_CDDBIDNow", [&] {
       if (!w_.CDIdentTried && !gAddingMedia) w_.mnu_CDDBIDNow_Click();
     });
-    step("Med_AudAnim.AudioMuted", [&] {});
+    step("Med_AudAnim.AudioMuted", [&] {
+      if (media::MediaPlayer* a = w_.Med_AudAnim) a->setAudioMuted(true);
+    });
     step("Label2.Click", [&] {
       if (animOn) emit w_.Label2->Click();
     });
@@ -242,7 +255,13 @@ int16_t PreviewPart::PreviewMovie(int16_t Indexno, bool /*IsForced: changes noth
         w_.Med_previewClear();
         if (gCDPlaying) MCIbas::StopCD();
       });
-      step("Med_AudAnim.Clear", [&] {});
+      step("Med_AudAnim.Clear", [&] {
+        if (media::MediaPlayer* a = w_.Med_AudAnim) {
+          a->setAudioMuted(false);
+          shell::SetLeft(a, 20000);
+          a->setClipSource("");
+        }
+      });
       step("ShowRMFormat", [&] { w_.ShowRMFormat(Indexno); });
       if (gMovies.Count() > 0) {
         step("Displaymovieinfo", [&] {
@@ -287,7 +306,12 @@ int16_t PreviewPart::PreviewMovie(int16_t Indexno, bool /*IsForced: changes noth
     step("Med_Preview.ClipSource", [&] { w_.Med_Preview->setClipSource(""); });
     step("MCIbas.StopCD", [&] { MCIbas::StopCD(); });
     step("Med_previewClear", [&] { w_.Med_previewClear(); });
-    step("Med_AudAnim.Clear", [&] {});
+    step("Med_AudAnim.Clear", [&] {
+      if (media::MediaPlayer* a = w_.Med_AudAnim) {
+        a->setAudioMuted(false);
+        a->setClipSource("");
+      }
+    });
     step("ShowRMFormat", [&] { w_.ShowRMFormat(Indexno); });
     step("Displaymovieinfo", [&] { w_.Displaymovieinfo(Indexno); });
     step("DisabAll(True)", [&] { w_.DisabAll(kTrue); });

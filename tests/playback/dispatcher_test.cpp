@@ -153,6 +153,39 @@ TEST_F(Dispatcher, EachBackEndRunsItsStepsInOrderAndLeavesOnlyItsTimersOn) {
   }
 }
 
+// A clip left in the animation player while it is hidden (where the animation's end leaves it
+// loaded) goes whatever the next entry is, and the player is parked; a RealMedia entry lets its
+// sound back on.
+TEST_F(Dispatcher, EveryKindOfEntryEmptiesTheAnimationPlayer) {
+  struct Case {
+    const char* name;
+    std::function<Movie()> entry;
+    bool muted;
+  };
+  const Case cases[] = {
+      {"local file", [this] { return Local("clip.mpg"); }, true},
+      {"outside viewer", [this] { return Flagged(Local("clip.mpg"), &Movie::IsTrueQT4); }, true},
+      {"local RealMedia", [this] { return Flagged(Local("clip.rm"), &Movie::IsTrueRM); }, false},
+      {"RealMedia stream", [] { return Flagged(Address("http://127.0.0.1/a.rm"), &Movie::IsTrueRM); }, false},
+  };
+  world_.addClip(QString::fromStdString((media_ / "clip.rm").string()), {});
+  media::MediaPlayer* anim = MainForm().Med_AudAnim;
+  ASSERT_NE(anim, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetEntries({c.entry(), Local("clip.avi")});
+    anim->hide();
+    shell::SetLeft(anim, 1800);
+    anim->setAudioMuted(true);
+    anim->setClipSource(QString::fromStdString((media_ / "clip.avi").string()));
+    ASSERT_FALSE(anim->ClipSource().isEmpty());
+    Preview(1);
+    EXPECT_TRUE(anim->ClipSource().isEmpty());
+    EXPECT_EQ(shell::Left(anim), 20000);
+    EXPECT_EQ(anim->AudioMuted(), c.muted);
+  }
+}
+
 TEST_F(Dispatcher, IsForcedChangesNothing) {
   for (bool viewer : {false, true}) {
     Movie m = Local("clip.mpg");
