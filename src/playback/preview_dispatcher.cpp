@@ -63,6 +63,20 @@ void PreviewPart::SetPreviewClock(std::function<int64_t()> nowMs, std::function<
 
 bool PreviewPart::minimalDetails() { return w_.Checked(menus::mnu_AllDetOff); }
 
+void PreviewPart::showDetails(bool withTotals) {
+  if (minimalDetails()) {
+    w_.FraDetsONOFF(kFalse);
+    w_.CollDetsONOFF(kFalse);
+    w_.Lbl_Pos->hide();
+    return;
+  }
+  w_.FraDetsONOFF(kTrue);
+  w_.CollDetsONOFF(kTrue);
+  w_.Lbl_Pos->show();
+  if (withTotals) w_.CollectionTotTime();
+  if (w_.Checked(menus::mnu_Showfillist)) w_.filList->show();
+}
+
 int16_t PreviewPart::PreviewMovie(int16_t Indexno, bool /*IsForced: changes nothing*/) {
   // ---- Common opening
   step("Frm_Position.Unload", [&] { w_.UnloadFrm_Position(); });
@@ -210,18 +224,7 @@ int16_t PreviewPart::PreviewMovie(int16_t Indexno, bool /*IsForced: changes noth
         w_.ShowSliderStuff(false);
       }
     });
-    step("Details", [&] {
-      if (minimalDetails()) {
-        w_.FraDetsONOFF(kFalse);
-        w_.CollDetsONOFF(kFalse);
-        w_.Lbl_Pos->hide();
-      } else {
-        w_.FraDetsONOFF(kTrue);
-        w_.CollDetsONOFF(kTrue);
-        w_.Lbl_Pos->show();
-        if (w_.Checked(menus::mnu_Showfillist)) w_.filList->show();
-      }
-    });
+    step("Details", [&] { showDetails(false); });
     step("mnu_CDDBIDNow", [&] {
       if (!w_.CDIdentTried && !gAddingMedia) w_.mnu_CDDBIDNow_Click();
     });
@@ -277,19 +280,7 @@ int16_t PreviewPart::PreviewMovie(int16_t Indexno, bool /*IsForced: changes noth
       // ---- Branch L2: a local web page
       step("Med_Preview.ClipSource", [&] { w_.Med_Preview->setClipSource(""); });
       step("ShowWeb", [&] { w_.ShowWeb(); });
-      step("Details", [&] {
-        if (minimalDetails()) {
-          w_.FraDetsONOFF(kFalse);
-          w_.CollDetsONOFF(kFalse);
-          w_.Lbl_Pos->hide();
-        } else {
-          w_.FraDetsONOFF(kTrue);
-          w_.CollDetsONOFF(kTrue);
-          w_.Lbl_Pos->show();
-          w_.CollectionTotTime();
-          if (w_.Checked(menus::mnu_Showfillist)) w_.filList->show();
-        }
-      });
+      step("Details", [&] { showDetails(true); });
       commonClose(Indexno);
       return 0;
     }

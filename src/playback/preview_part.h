@@ -55,6 +55,9 @@ class PreviewPart : public QObject {
   void pump();
   int64_t now();
   bool minimalDetails();
+  // The details panels as "Show Minimal Details" wants them (with the collection's totals when
+  // `withTotals`), the position label with them, the playlist when "Show Playlist" is checked.
+  void showDetails(bool withTotals);
   // The parts of a stream's opening after the address was loaded; false: the failure steps.
   void streamFailure(int16_t Indexno);
 

@@ -7,13 +7,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <atomic>
 #include <cmath>
@@ -423,24 +420,10 @@ void MediaPlayer::layoutVideo() {
   if (sizeMode_ == 5) {
     // Full screen: the picture alone, fitted into a borderless window over the player's screen.
     if (!fullScreen_) {
-      fullScreen_ = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
+      fullScreen_ = openFullScreen(this, v, this);
       fullScreen_->setAttribute(Qt::WA_DeleteOnClose, false);
       fullScreen_->setMouseTracking(true);
-      fullScreen_->setFocusPolicy(Qt::StrongFocus);
-      fullScreen_->installEventFilter(this);
-      QPalette pal = fullScreen_->palette();
-      pal.setColor(QPalette::Window, Qt::black);
-      fullScreen_->setPalette(pal);
-      fullScreen_->setAutoFillBackground(true);
-      auto* layout = new QVBoxLayout(fullScreen_);
-      layout->setContentsMargins(0, 0, 0, 0);
-      v->setParent(fullScreen_);
-      layout->addWidget(v);
       view_->showPicture(info.hasVideo && session_.loaded());
-      // The window manager may not honour the full-screen state (or there may be none): cover
-      // the screen by the window's own geometry too.
-      QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-      if (s) fullScreen_->setGeometry(s->geometry());
       fullScreen_->showFullScreen();
       fullScreen_->activateWindow();
     }

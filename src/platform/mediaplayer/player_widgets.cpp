@@ -3,8 +3,10 @@
 #include "platform/mediaplayer/engine.h"
 #include "platform/mediaplayer/video_view.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -19,6 +21,23 @@ QWidget* endEngine(VideoView*& view, std::unique_ptr<Engine>& engine) {
   }
   engine.reset();
   return surface;
+}
+
+QWidget* openFullScreen(QWidget* player, QWidget* picture, QObject* filter) {
+  auto* window = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
+  window->setFocusPolicy(Qt::StrongFocus);
+  window->installEventFilter(filter);
+  QPalette pal = window->palette();
+  pal.setColor(QPalette::Window, Qt::black);
+  window->setPalette(pal);
+  window->setAutoFillBackground(true);
+  auto* layout = new QVBoxLayout(window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  picture->setParent(window);
+  layout->addWidget(picture);
+  QScreen* s = player->screen() ? player->screen() : QGuiApplication::primaryScreen();
+  if (s) window->setGeometry(s->geometry());
+  return window;
 }
 
 void showReadings(QWidget* player, const QString& title, std::function<QStringList()> lines) {

@@ -23,6 +23,11 @@ QWidget* endEngine(VideoView*& view, std::unique_ptr<Engine>& engine);
 // when closed.
 void showReadings(QWidget* player, const QString& title, std::function<QStringList()> lines);
 
+// Makes the borderless black window a player shows its picture in full screen: `picture` moves
+// into it, `filter` watches its events, and it covers the screen `player` is on (by its own
+// geometry as well, for when there is no window manager to honour the full-screen state).
+QWidget* openFullScreen(QWidget* player, QWidget* picture, QObject* filter);
+
 // The character code of a key press that types text; nullopt for other keys.
 std::optional<int> typedCharacter(const QKeyEvent* e);
 

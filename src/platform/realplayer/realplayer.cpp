@@ -5,12 +5,9 @@
 #include "platform/mediaplayer/player_widgets.h"
 #include "platform/mediaplayer/video_view.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
-#include <QVBoxLayout>
 
 #include <cmath>
 #include <system_error>
@@ -241,22 +238,9 @@ void RealPlayer::MainTainAspect(bool on) {
 void RealPlayer::enterFullScreen() {
   if (fullScreen_) return;
   QWidget* v = view_->widget();
-  fullScreen_ = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
+  fullScreen_ = openFullScreen(this, v, this);
   fullScreen_->setObjectName("RealPlayerFullScreen");
-  fullScreen_->setFocusPolicy(Qt::StrongFocus);
-  fullScreen_->installEventFilter(this);
-  QPalette pal = fullScreen_->palette();
-  pal.setColor(QPalette::Window, Qt::black);
-  fullScreen_->setPalette(pal);
-  fullScreen_->setAutoFillBackground(true);
-  auto* layout = new QVBoxLayout(fullScreen_);
-  layout->setContentsMargins(0, 0, 0, 0);
-  v->setParent(fullScreen_);
-  layout->addWidget(v);
   view_->showPicture(session_.loaded() && engine_->info().hasVideo);
-  // Without a window manager the full-screen state may not be honoured: the screen's geometry too.
-  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-  if (s) fullScreen_->setGeometry(s->geometry());
   fullScreen_->showFullScreen();
   fullScreen_->activateWindow();
   fullScreen_->setFocus();
