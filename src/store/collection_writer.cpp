@@ -2,11 +2,8 @@
 
 #include <charconv>
 #include <chrono>
-#include <condition_variable>
 #include <fstream>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 #include "base/error.h"
 #include "store/collection.h"
@@ -91,106 +88,19 @@ void LogReadBackWarning(int warning) {
                     false, false);
 }
 
-// Hands pieces of text to `sink` in order on a thread of its own, so that the next piece is made
-// while one is written; on this thread when no thread can be made. The thread starts with the
-// first piece, so a text of one piece is written here.
-class PieceWriter {
- public:
-  PieceWriter(const std::function<bool(std::string_view)>& sink, size_t capacity)
-      : sink_(sink), capacity_(capacity) {}
-  ~PieceWriter() { Finish(); }
-  PieceWriter(const PieceWriter&) = delete;
-  PieceWriter& operator=(const PieceWriter&) = delete;
-
-  // Takes `piece` (which comes back empty, with room for the next one); false when the sink
-  // refused this piece or one before it.
-  bool Put(std::string& piece) {
-    if (!thread_.joinable() && !alone_) {
-      try {
-        pending_.reserve(capacity_);
-        thread_ = std::thread([this] { Run(); });
-      } catch (const std::exception&) {
-        alone_ = true;
-      }
-    }
-    if (alone_) {
-      ok_ = ok_ && sink_(piece);
-      piece.clear();
-      return ok_;
-    }
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return !full_; });
-    if (ok_) {
-      pending_.swap(piece);
-      full_ = true;
-      changed_.notify_all();
-    }
-    piece.clear();
-    return ok_;
-  }
-  // Waits until every piece is written: false when the sink refused one.
-  bool Finish() {
-    if (thread_.joinable()) {
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return !full_; });
-        ending_ = true;
-      }
-      changed_.notify_all();
-      thread_.join();
-    }
-    return ok_;
-  }
-
- private:
-  void Run() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      changed_.wait(lock, [&] { return full_ || ending_; });
-      if (!full_) return;
-      lock.unlock();
-      bool written = false;  // the piece is this thread's while full_
-      try {
-        written = sink_(pending_);
-      } catch (const std::exception&) {
-        // Refused, as a failed write is.
-      }
-      pending_.clear();
-      lock.lock();
-      ok_ = ok_ && written;
-      full_ = false;
-      changed_.notify_all();
-    }
-  }
-
-  const std::function<bool(std::string_view)>& sink_;
-  const size_t capacity_;
-  std::thread thread_;
-  bool alone_ = false;  // no thread could be made
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::string pending_;  // the piece being written
-  bool full_ = false;    // pending_ waits to be written, or is being written
-  bool ending_ = false;
-  bool ok_ = true;
-};
-
 // The collection's text: the template with every value filled in, written straight into a
-// buffer that goes to `sink` (beside the making of the next) whenever a section ends with a
-// piece's worth in it. A value is cut at
+// buffer that goes to `sink` whenever a section ends with a piece's worth in it. A value is cut at
 // its first NUL and never breaks its line (CR and LF become blanks). Keys the template lacks
 // (PanUp and PanLeft) follow the last key of their section, padded to the column of that key's
 // "=".
 class CollectionText {
  public:
-  explicit CollectionText(const std::function<bool(std::string_view)>& sink) : writer_(sink, kCapacity) {
-    out_.reserve(kCapacity);
+  explicit CollectionText(const std::function<bool(std::string_view)>& sink) : sink_(sink) {
+    out_.reserve(kPiece + 16 * 1024);
   }
-  // Hands the rest of the text to the sink and waits until it is written: false when the sink
-  // refused a piece.
+  // Hands the rest of the text to the sink: false when the sink refused a piece.
   bool Finish() {
     Spill();
-    ok_ = writer_.Finish() && ok_;
     return ok_;
   }
 
@@ -251,7 +161,7 @@ class CollectionText {
 
  private:
   void Spill() {
-    if (ok_ && !out_.empty()) ok_ = writer_.Put(out_);
+    if (ok_ && !out_.empty()) ok_ = sink_(out_);
     out_.clear();
   }
   void Header(std::string_view name) {
@@ -273,8 +183,7 @@ class CollectionText {
 
   // What is handed to the sink at once: large enough that it is written as it is.
   static constexpr size_t kPiece = 96 * 1024;
-  static constexpr size_t kCapacity = kPiece + 16 * 1024;
-  PieceWriter writer_;
+  const std::function<bool(std::string_view)>& sink_;
   std::string out_;
   bool ok_ = true;
   const std::vector<std::string>* keys_ = nullptr;
