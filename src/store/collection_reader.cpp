@@ -41,38 +41,50 @@ using namespace collection_template;
 
 namespace {
 
-// The write-backs of loads that were still being put down when their load ended (the load's
-// reports never wait for them). Whatever reads or writes a collection file waits for them first,
-// and so does the end of the program.
-class UnfinishedWriteBacks {
+// Threads that may outlast the load that started them; `atEnd` waits for them when the program
+// ends through dialogs::EndProgram, and so does the end of the process.
+class ThreadsToFinish {
  public:
-  ~UnfinishedWriteBacks() { Finish(); }
-  void Add(std::thread writer) {
+  explicit ThreadsToFinish(void (*atEnd)()) : atEnd_(atEnd) {}
+  ~ThreadsToFinish() { Finish(); }
+  void Add(std::thread thread) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!endHooked_) {
       endHooked_ = true;
-      dialogs::BeforeEnd([] { SubMain::FinishWriteBacks(); });
+      dialogs::BeforeEnd(atEnd_);
     }
-    writers_.push_back(std::move(writer));
+    threads_.push_back(std::move(thread));
   }
   void Finish() {
-    std::vector<std::thread> writers;
+    std::vector<std::thread> threads;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      writers.swap(writers_);
+      threads.swap(threads_);
     }
-    for (std::thread& w : writers) w.join();
+    for (std::thread& t : threads) t.join();
   }
 
  private:
+  void (*atEnd_)();
   std::mutex mutex_;
-  std::vector<std::thread> writers_;
+  std::vector<std::thread> threads_;
   bool endHooked_ = false;
 };
 
-UnfinishedWriteBacks& PendingWriteBacks() {
-  static UnfinishedWriteBacks writeBacks;
+// The write-backs of loads that were still being put down when their load ended (the load's
+// reports never wait for them). Whatever reads or writes a collection file waits for them first,
+// and so does the end of the program.
+ThreadsToFinish& PendingWriteBacks() {
+  static ThreadsToFinish writeBacks([] { SubMain::FinishWriteBacks(); });
   return writeBacks;
+}
+
+// The documents that loads read, let go beside the program: a large file's document holds
+// megabytes, and the last handle of a file that the write-back replaced gives the file's space
+// back to the file system, which takes milliseconds the caller need not wait for.
+ThreadsToFinish& PendingReleases() {
+  static ThreadsToFinish releases([] { PendingReleases().Finish(); });
+  return releases;
 }
 
 }  // namespace
@@ -143,14 +155,19 @@ namespace {
 using KeyTable = std::vector<profile::KeyView>;
 
 // The file test and analysis of an entry's file on the local file system: a file (not a folder)
-// that is not hidden. It asks the file system only, so it is safe on several threads at once.
-bool IsPlayableLocalFile(const std::string& path, FileFacts* facts) {
-  system::BinaryKind kind = system::BinaryKind::NotProgram;
-  const std::optional<system::FileInfo> info = system::QueryLocalFile(path, facts ? &kind : nullptr);
+// that is not hidden. The kind of program it holds is left to be read when it is first asked for
+// (one status query here instead of four calls). It asks the file system only, so it is safe on
+// several threads at once.
+bool IsPlayableLocalFile(const std::string& path, FileFacts* facts, DateTexts* dates = nullptr) {
+  const std::optional<system::FileInfo> info = system::QueryLocalFile(path);
   if (!info || info->isDirectory) return false;
   const std::string name = ModFile::FileNameOf(path);
   if (name.empty() || name[0] == '.') return false;  // a hidden file is not taken
-  if (facts) *facts = FileFactsOf(info, kind);
+  if (facts) {
+    *facts = FileFactsOf(info, system::BinaryKind::NotProgram, dates);
+    facts->FType.reset();
+    facts->kindLater = true;
+  }
   return true;
 }
 
@@ -321,10 +338,10 @@ void ReadOneEntry(int i, profile::Document::Reader& reader, KeyTable& keys, cons
 }
 
 // The file test of an entry read, with the analysis of a file found, written into the entry.
-void ProbeEntry(ReadEntry& e) {
+void ProbeEntry(ReadEntry& e, DateTexts& dates) {
   const std::string file = e.movie->Path() + e.movie->MovieName();
   FileFacts facts;
-  e.playable = IsPlayableLocalFile(file, &facts);
+  e.playable = IsPlayableLocalFile(file, &facts, &dates);
   if (e.playable) ApplyFileFacts(*e.movie, facts);
   e.probed = true;
 }
@@ -342,6 +359,15 @@ class Loader {
   Loader& operator=(const Loader&) = delete;
 
   void Run();
+  // Lets the document go on a thread of its own (see PendingReleases), or here when no thread
+  // can be made.
+  void ReleaseLater() {
+    auto release = [file = std::move(file_)]() mutable { file.reset(); };
+    try {
+      PendingReleases().Add(std::thread(std::move(release)));
+    } catch (const std::system_error&) {
+    }
+  }
 
  private:
   // A text setting: the value as read, or `fallback` (written back) when it is unset.
@@ -749,7 +775,8 @@ void Loader::ReadEntries() {
     ForEachInBatches(
         count,
         [&] {
-          return [&, reader = std::make_shared<profile::Document::Reader>(doc), keys = std::make_shared<KeyTable>()](int k) {
+          return [&, reader = std::make_shared<profile::Document::Reader>(doc), keys = std::make_shared<KeyTable>(),
+                  dates = std::make_shared<DateTexts>()](int k) {
             ReadEntry& e = read[size_t(k)];
             ClearLastError();
             try {
@@ -770,7 +797,7 @@ void Loader::ReadEntries() {
             }
             if (anyCdDrive || e.address || system::IsAddress(e.movie->Path() + e.movie->MovieName())) return;
             try {
-              ProbeEntry(e);
+              ProbeEntry(e, *dates);
             } catch (...) {
               e.probed = false;  // tested again the ordinary way
             }
@@ -846,9 +873,9 @@ void Loader::ReadEntries() {
       ForEachInBatches(
           int(toProbe.size()),
           [&] {
-            return [&](int j) {
+            return [&, dates = std::make_shared<DateTexts>()](int j) {
               try {
-                ProbeEntry(read[size_t(toProbe[size_t(j)])]);
+                ProbeEntry(read[size_t(toProbe[size_t(j)])], *dates);
               } catch (...) {
                 read[size_t(toProbe[size_t(j)])].probed = false;
               }
@@ -897,7 +924,9 @@ void LoadCollectionIni(const std::string& file, WriteBacks writeBacks) {
     else
       path = ProgramFolderText() + gCollFile;
   }
-  Loader(path, writeBacks).Run();
+  Loader loader(path, writeBacks);
+  loader.Run();
+  loader.ReleaseLater();
 }
 
 }  // namespace SubMain

@@ -1,9 +1,7 @@
 #include "store/collection_file.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-
 #include <charconv>
+#include <chrono>
 #include <fstream>
 #include <functional>
 
@@ -30,14 +28,16 @@ class Progress {
     MainWindow* w = TheMainWindow();
     if (!w) return;
     w->lbl_Novid_SetCaption(text);
-    if (!clock_.isValid() || clock_.elapsed() >= 25) {
-      QCoreApplication::processEvents();
-      clock_.start();
+    if (!ran_ || std::chrono::steady_clock::now() - last_ >= std::chrono::milliseconds(25)) {
+      RunPendingEvents();
+      ran_ = true;
+      last_ = std::chrono::steady_clock::now();
     }
   }
 
  private:
-  QElapsedTimer clock_;
+  bool ran_ = false;
+  std::chrono::steady_clock::time_point last_;
 };
 
 }  // namespace

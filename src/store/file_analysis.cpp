@@ -1,6 +1,7 @@
 #include "store/file_analysis.h"
 
 #include <ctime>
+#include <memory>
 
 #include "base/error.h"
 #include "platform/cd/cd.h"
@@ -18,15 +19,39 @@ FileFacts AnalyseFilePath(const std::string& path) {
   return FileFactsOf(info, kind);
 }
 
-FileFacts FileFactsOf(const std::optional<system::FileInfo>& info, system::BinaryKind kind) {
-  FileFacts facts;
-  // The kind: only the old DOS, Win16 and OS/2 program headers have a name of their own.
+std::string KindText(system::BinaryKind kind) {
   switch (kind) {
-    case system::BinaryKind::Dos: facts.FType = "DOS Application"; break;
-    case system::BinaryKind::Os2: facts.FType = "OS/2 16-Bit Application"; break;
-    case system::BinaryKind::Win16: facts.FType = "Win16 Application"; break;
-    default: facts.FType = "Document"; break;
+    case system::BinaryKind::Dos: return "DOS Application";
+    case system::BinaryKind::Os2: return "OS/2 16-Bit Application";
+    case system::BinaryKind::Win16: return "Win16 Application";
+    default: return "Document";
   }
+}
+
+const std::string& DateTexts::Local(std::time_t t) {
+  // Two kept, the files' time and the time of the analysis, which take turns.
+  for (int i = 0; i < 2; ++i)
+    if (local_[i].made && local_[i].at == t) {
+      recent_ = i;
+      return local_[i].text;
+    }
+  recent_ = 1 - recent_;  // the one not used last goes
+  local_[recent_] = {true, t, system::LocalDateTimeText(t)};
+  return local_[recent_].text;
+}
+
+const std::string& DateTexts::Utc(std::time_t t) {
+  if (!utc_.made || utc_.at != t) {
+    utc_.text = system::UtcDateTimeText(t);
+    utc_.at = t;
+    utc_.made = true;
+  }
+  return utc_.text;
+}
+
+FileFacts FileFactsOf(const std::optional<system::FileInfo>& info, system::BinaryKind kind, DateTexts* dates) {
+  FileFacts facts;
+  facts.FType = KindText(kind);
   if (info) {
     facts.AttribA = (info->attributes & system::Archive) != 0;
     facts.AttribC = (info->attributes & system::Compressed) != 0;
@@ -40,9 +65,15 @@ FileFacts FileFactsOf(const std::optional<system::FileInfo>& info, system::Binar
     facts.errorDescription = ErrorDescription(err::FileNotFound);
     return facts;
   }
-  facts.Created = system::LocalDateTimeText(info->modified);
-  facts.Accessed = system::LocalDateTimeText(std::time(nullptr));
-  facts.Modified = system::UtcDateTimeText(info->modified);
+  if (dates) {
+    facts.Created = dates->Local(info->modified);
+    facts.Accessed = dates->Local(std::time(nullptr));
+    facts.Modified = dates->Utc(info->modified);
+  } else {
+    facts.Created = system::LocalDateTimeText(info->modified);
+    facts.Accessed = system::LocalDateTimeText(std::time(nullptr));
+    facts.Modified = system::UtcDateTimeText(info->modified);
+  }
   facts.Size = std::to_string(info->size);
   return facts;
 }
@@ -62,11 +93,11 @@ std::vector<FileFacts> AnalyseFilePaths(const std::vector<std::string>& paths) {
   store::ForEachInBatches(
       int(local.size()),
       [&] {
-        return [&](int k) {
+        return [&, dates = std::make_shared<DateTexts>()](int k) {
           const size_t i = local[size_t(k)];
           try {
             system::BinaryKind kind = system::BinaryKind::NotProgram;
-            out[i] = FileFactsOf(system::QueryLocalFile(paths[i], &kind), kind);
+            out[i] = FileFactsOf(system::QueryLocalFile(paths[i], &kind), kind, dates.get());
           } catch (...) {
             out[i] = FileFacts();
             out[i].failed = true;
@@ -80,7 +111,8 @@ std::vector<FileFacts> AnalyseFilePaths(const std::vector<std::string>& paths) {
 }
 
 void ApplyFileFacts(Movie& m, const FileFacts& f) {
-  if (f.FType) m.FType(*f.FType);
+  if (f.kindLater) m.ReadKindLater();
+  else if (f.FType) m.FType(*f.FType);
   if (f.AttribA) m.AttribA(*f.AttribA);
   if (f.AttribC) m.AttribC(*f.AttribC);
   if (f.AttribH) m.AttribH(*f.AttribH);

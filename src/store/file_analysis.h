@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ class Movie;
 // old value; `failed` says that the analysis ended early and is to be logged.
 struct FileFacts {
   std::optional<std::string> FType;
+  // FType is left to be read from the file when the entry is first asked for it (the load's file
+  // test: see Movie::ReadKindLater); FType is then unset.
+  bool kindLater = false;
   std::optional<bool> AttribA, AttribC, AttribH, AttribRO, AttribS;
   std::optional<std::string> Created, Accessed, Modified, Size;
   bool failed = false;
@@ -28,8 +32,32 @@ FileFacts AnalyseFilePath(const std::string& path);
 // AnalyseFilePath of every path, the files queried on a few threads; the facts in the paths'
 // order. Addresses and CD tracks are sorted out on the calling thread.
 std::vector<FileFacts> AnalyseFilePaths(const std::vector<std::string>& paths);
-// The facts of a file already queried (`info` nullopt: the file was not found).
-FileFacts FileFactsOf(const std::optional<system::FileInfo>& info, system::BinaryKind kind);
+// The date texts of times, each made once for the last time it was asked for: the files of a
+// collection mostly share their times, and the time of the analysis changes once a second. For
+// the files analysed together on one thread (the texts follow the time zone and the regional form
+// in force when they are made).
+class DateTexts {
+ public:
+  const std::string& Local(std::time_t t);
+  const std::string& Utc(std::time_t t);
+
+ private:
+  struct Last {
+    bool made = false;
+    std::time_t at = 0;
+    std::string text;
+  };
+  Last local_[2], utc_;
+  int recent_ = 0;  // the one of local_ used last
+};
+
+// The facts of a file already queried (`info` nullopt: the file was not found); `dates`, when
+// given, makes the date texts.
+FileFacts FileFactsOf(const std::optional<system::FileInfo>& info, system::BinaryKind kind,
+                      DateTexts* dates = nullptr);
+// The FType text of a kind of program: only the old DOS, Win16 and OS/2 program headers have a
+// name of their own; anything else is a "Document".
+std::string KindText(system::BinaryKind kind);
 // Writes the facts found into the entry's FType, attribute flags, Created, Accessed, Modified and
 // Size (a failure is not reported here).
 void ApplyFileFacts(Movie& movie, const FileFacts& facts);

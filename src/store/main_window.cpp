@@ -4,6 +4,13 @@ namespace vyro {
 
 namespace {
 MainWindow* g_mainWindow = nullptr;
+void (*g_runPendingEvents)() = nullptr;
+}  // namespace
+
+void SetPendingEventsRunner(void (*run)()) { g_runPendingEvents = run; }
+
+void RunPendingEvents() {
+  if (g_runPendingEvents) g_runPendingEvents();
 }
 
 MainWindow* SetMainWindow(MainWindow* window) {

@@ -29,6 +29,12 @@ class MainWindow {
   virtual void Med_Preview_SetAutoCodecDownload(bool on) = 0;
 };
 
+// Lets the window's pending events run now (the collection writer's progress text repaints
+// between entries). The store's windows put the event loop's processing behind it in every program
+// that links them; a program without them has no window to repaint, and nothing runs.
+void SetPendingEventsRunner(void (*run)());
+void RunPendingEvents();
+
 // Installs the main window (nullptr removes it); returns the one it replaces.
 MainWindow* SetMainWindow(MainWindow* window);
 // The main window in force, or nullptr.

@@ -263,4 +263,6 @@ void ShowFrmMsg(const std::string& message, const std::string& caption, const st
   }
 }
 
+void RunWindowEvents() { QCoreApplication::processEvents(); }
+
 }  // namespace vyro

@@ -1,6 +1,58 @@
 #include "store/movie.h"
 
+#include <new>
+
+#include "platform/system/system.h"
+#include "store/file_analysis.h"
+#include "store/slot_pool.h"
+
+// The sanitizer tree takes entries from the ordinary heap, so that it sees every misuse of one.
+#if defined(__SANITIZE_ADDRESS__)
+#define VYRO_ENTRY_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VYRO_ENTRY_POOL 0
+#endif
+#endif
+#ifndef VYRO_ENTRY_POOL
+#define VYRO_ENTRY_POOL 1
+#endif
+
 namespace vyro {
+
+namespace {
+#if VYRO_ENTRY_POOL
+// Never destroyed: entries may still be given back while the program ends.
+store::SlotPool& EntryPool() {
+  static store::SlotPool* pool = new store::SlotPool(sizeof(Movie));
+  return *pool;
+}
+#endif
+}  // namespace
+
+void* Movie::operator new(size_t size) {
+#if VYRO_ENTRY_POOL
+  if (size == sizeof(Movie)) return EntryPool().Take();
+#endif
+  return ::operator new(size);
+}
+
+void Movie::operator delete(void* p, size_t size) noexcept {
+#if VYRO_ENTRY_POOL
+  if (size == sizeof(Movie)) return EntryPool().Give(p);
+#endif
+  ::operator delete(p);
+}
+
+std::string Movie::FType() const {
+  if (kindFromFile_) ReadKindFromFile();
+  return FType_;
+}
+
+void Movie::ReadKindFromFile() const {
+  kindFromFile_ = false;
+  FType_ = KindText(system::BinaryKindOf(Path_ + MovieName_));
+}
 
 std::string Movie::AltName() const {
   if (AltName_.empty()) AltName_.assign(1, ' ');

@@ -7,8 +7,10 @@
 
 namespace vyro {
 
-// The properties of an entry: name, type, whether a write marks the entry changed, and whether
-// the read supplies a default (Default: the getter is written out in movie.cpp).
+// The properties of an entry: name, type, whether a write marks the entry changed, and how the
+// read goes: Plain; Default, the read supplies a default (the getter is written out in
+// movie.cpp); Kind, FType, which may be waiting to be read from the entry's file; Names, Path and
+// MovieName, which name that file.
 #define VYRO_MOVIE_PROPERTIES(X)          \
   X(DispChange, Flag, false, Plain)       \
   X(Dsize, Int32, false, Plain)           \
@@ -20,7 +22,7 @@ namespace vyro {
   X(ThumbFileName, Text, false, Plain)    \
   X(Copyrightdata, Var, false, Plain)     \
   X(IsDirty, Flag, false, Plain)          \
-  X(FType, Text, false, Plain)            \
+  X(FType, Text, false, Kind)             \
   X(AttribC, Flag, false, Plain)          \
   X(AttribA, Flag, false, Plain)          \
   X(AttribS, Flag, false, Plain)          \
@@ -49,8 +51,8 @@ namespace vyro {
   X(Playsize, Int32, true, Plain)         \
   X(Playspeed, Int32, true, Default)      \
   X(Size, Text, false, Plain)             \
-  X(Path, Text, false, Plain)             \
-  X(MovieName, Text, false, Plain)        \
+  X(Path, Text, false, Names)             \
+  X(MovieName, Text, false, Names)        \
   X(PlayFullScreen, Flag, true, Plain)    \
   X(RemoteRepeat, Flag, false, Plain)     \
   X(IsTrueQT4, Flag, false, Plain)        \
@@ -71,14 +73,30 @@ namespace vyro {
 // or "" without keeping it; Balance reads 1000 while empty and keeps it; Playspeed reads 10
 // while 0 and keeps it. The writes of the sixteen settings marked `true` above set IsDirty first,
 // also when the value does not change.
+//
+// FType may be left to be read from the entry's file the first time it is asked for (see
+// ReadKindLater): the load tests every file, but only the properties window shows the kind, and
+// reading each file's first bytes at the load costs three more calls to the file system per
+// entry. Until then a write of FType replaces it, and a write of Path or MovieName that changes
+// them reads it first, so it is always the kind of the file that the entry named when its file
+// was tested. Such a read changes the entry, so an entry is read by one thread at a time (as the
+// window's thread does).
 class Movie {
  public:
 #define VYRO_GETTER_Plain(name, T) \
   const store::T& name() const { return name##_; }
 #define VYRO_GETTER_Default(name, T) store::T name() const;
+#define VYRO_GETTER_Kind(name, T) store::T name() const;
+#define VYRO_GETTER_Names(name, T) VYRO_GETTER_Plain(name, T)
+#define VYRO_BEFORE_SET_Plain(name)
+#define VYRO_BEFORE_SET_Default(name)
+#define VYRO_BEFORE_SET_Kind(name) kindFromFile_ = false;
+#define VYRO_BEFORE_SET_Names(name) \
+  if (kindFromFile_ && v != name##_) ReadKindFromFile();
 #define VYRO_DECLARE(name, T, dirty, getter)   \
   VYRO_GETTER_##getter(name, T)                \
   void name(const store::T& v) {               \
+    VYRO_BEFORE_SET_##getter(name)             \
     if (dirty) IsDirty_ = true;                \
     name##_ = v;                               \
   }
@@ -86,6 +104,20 @@ class Movie {
 #undef VYRO_DECLARE
 #undef VYRO_GETTER_Plain
 #undef VYRO_GETTER_Default
+#undef VYRO_GETTER_Kind
+#undef VYRO_GETTER_Names
+#undef VYRO_BEFORE_SET_Plain
+#undef VYRO_BEFORE_SET_Default
+#undef VYRO_BEFORE_SET_Kind
+#undef VYRO_BEFORE_SET_Names
+
+  // FType is to be read from the file Path + MovieName when it is first asked for, as the file
+  // analysis reads it (see FileFacts::kindLater).
+  void ReadKindLater() { kindFromFile_ = true; }
+
+  // Entries come from a pool of their own (see store/slot_pool.h).
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size) noexcept;
 
   // Access by property name (any letter case). An unknown name raises error 438; a value that
   // does not convert to the property's type raises the conversion's error and stores nothing.
@@ -94,9 +126,12 @@ class Movie {
   static const std::vector<std::string>& PropertyNames();
 
  private:
+  void ReadKindFromFile() const;
+
 #define VYRO_FIELD(name, T, dirty, getter) mutable store::T name##_{};
   VYRO_MOVIE_PROPERTIES(VYRO_FIELD)
 #undef VYRO_FIELD
+  mutable bool kindFromFile_ = false;  // FType is still to be read from the file
 };
 
 }  // namespace vyro

@@ -16,6 +16,7 @@
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "store/error_log.h"
+#include "store/file_analysis.h"
 #include "store/main_window.h"
 #include "store/message_window.h"
 #include "support/test_support.h"
@@ -574,6 +575,80 @@ TEST_F(CollectionFileTest, AnEntryWithoutNameOrFolderIsAMissingFile) {
   EXPECT_EQ(gMovies(1).MovieName(), "a.mpg");
   ASSERT_EQ(dialogs_->messages().size(), 1u);
   EXPECT_EQ(dialogs_->messages()[0].rfind("The File  has been moved", 0), 0u);
+}
+
+// The first 64 bytes of a DOS program; with `newHeader`, the offset of a new-style header that
+// follows at 0x40 with the signature `sig` and the target system `os`.
+std::string ProgramBytes(const char* sig = nullptr, char os = 0) {
+  std::string h(64, '\0');
+  h[0] = 'M';
+  h[1] = 'Z';
+  if (!sig) return h + "code";
+  h[0x18] = 0x40;
+  h[0x3C] = 0x40;
+  std::string next(0x40, '\0');
+  next[0] = sig[0];
+  next[1] = sig[1];
+  next[0x36] = os;
+  return h + next;
+}
+
+TEST_F(CollectionFileTest, TheKindOfEachFileIsWhatItsAnalysisFinds) {
+  // The load leaves each file's kind to be read when it is first asked for: it is what the
+  // analysis of the same file finds.
+  const std::pair<const char*, std::string> files[] = {
+      {"dos.exe", ProgramBytes()},          {"tiny.exe", "MZ"},
+      {"win16.exe", ProgramBytes("NE", 2)}, {"os2.exe", ProgramBytes("NE", 1)},
+      {"win32.exe", ProgramBytes("PE", 0)}, {"clip.mpg", "not a program"},
+      {"empty.mpg", ""},
+  };
+  std::string text = Settings(int(std::size(files)));
+  int i = 0;
+  for (const auto& [name, bytes] : files) {
+    writeFile(dir_ / name, bytes);
+    text += Entry(++i, name, folder_);
+  }
+  ASSERT_FALSE(Load(text));
+  ASSERT_EQ(gMovies.Count(), int(std::size(files)));
+  std::vector<std::string> kinds;
+  for (i = 1; i <= gMovies.Count(); ++i) {
+    const std::string expected = *AnalyseFilePath(Path(gMovies(i).MovieName())).FType;
+    EXPECT_EQ(gMovies(i).FType(), expected) << gMovies(i).MovieName();
+    kinds.push_back(expected);
+  }
+  EXPECT_EQ(kinds, (std::vector<std::string>{"DOS Application", "DOS Application", "Win16 Application",
+                                             "OS/2 16-Bit Application", "Document", "Document", "Document"}));
+}
+
+TEST_F(CollectionFileTest, TheKindIsReadOnceFromTheFileTheEntryNamedAtTheLoad) {
+  writeFile(dir_ / "prog.exe", ProgramBytes());
+  writeFile(dir_ / "later.mpg", "plain");
+  writeFile(dir_ / "set.exe", ProgramBytes());
+  writeFile(dir_ / "copied.exe", ProgramBytes("NE", 2));
+  ASSERT_FALSE(Load(Settings(4) + Entry(1, "prog.exe", folder_) + Entry(2, "later.mpg", folder_) +
+                    Entry(3, "set.exe", folder_) + Entry(4, "copied.exe", folder_)));
+  ASSERT_EQ(gMovies.Count(), 4);
+
+  // Renamed before the kind was asked for: still the kind of the file it named.
+  gMovies(1).MovieName("a.mpg");
+  EXPECT_EQ(gMovies(1).FType(), "DOS Application");
+  gMovies(1).Path("/elsewhere/");
+  EXPECT_EQ(gMovies(1).FType(), "DOS Application");
+
+  // A file changed after the load: the kind is read when first asked for, and then kept.
+  writeFile(dir_ / "later.mpg", ProgramBytes());
+  EXPECT_EQ(gMovies(2).Get("FType").toString(), "DOS Application");
+  writeFile(dir_ / "later.mpg", "plain again");
+  EXPECT_EQ(gMovies(2).FType(), "DOS Application");
+
+  // Written before it was asked for: the written kind stands.
+  gMovies(3).FType("MPEG Movie");
+  EXPECT_EQ(gMovies(3).FType(), "MPEG Movie");
+
+  // A copy reads its own, the same.
+  const Movie copy = gMovies(4);
+  EXPECT_EQ(copy.FType(), "Win16 Application");
+  EXPECT_EQ(gMovies(4).FType(), "Win16 Application");
 }
 
 TEST_F(CollectionFileTest, ManyEntriesKeepTheirOrderFactsAndReportsBeforeADamagedEntry) {

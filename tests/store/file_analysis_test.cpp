@@ -122,6 +122,18 @@ TEST(FileAnalysis, ModifiedIsTheWriteTimeInUtcCreatedInLocalTime) {
   std::setlocale(LC_TIME, oldLocale.c_str());
 }
 
+TEST(FileAnalysis, DateTextsKeptForTheirTimesAreTheTextsOfThoseTimes) {
+  // The files' times and the time of the analysis taking turns, and times coming back after
+  // others have pushed them out.
+  const std::time_t a = 984834429, b = a + 1, c = a + 86400;
+  DateTexts dates;
+  for (std::time_t t : {a, b, a, b, c, a, c, c, b, a}) {
+    EXPECT_EQ(dates.Local(t), system::LocalDateTimeText(t)) << t;
+    EXPECT_EQ(dates.Utc(t), system::UtcDateTimeText(t)) << t;
+  }
+  EXPECT_NE(system::LocalDateTimeText(a), system::LocalDateTimeText(c));
+}
+
 TEST(FileAnalysis, AMissingFileFailsAfterItsKind) {
   test::TempDir dir;
   const FileFacts f = AnalyseFilePath((dir / "gone.avi").string());

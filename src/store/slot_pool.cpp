@@ -1,0 +1,136 @@
+#include "store/slot_pool.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <new>
+
+namespace vyro::store {
+
+namespace {
+
+constexpr size_t RoundUp(size_t n, size_t to) { return (n + to - 1) / to * to; }
+
+// A fresh region of SlotPool::kRegion bytes on a boundary of its own size, marked for huge pages
+// (refused harmlessly where the kernel has them off).
+char* MapRegion() {
+  constexpr size_t kRegion = SlotPool::kRegion;
+  const size_t span = 2 * kRegion;
+  void* p = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  const uintptr_t start = uintptr_t(p);
+  const uintptr_t aligned = RoundUp(start, kRegion);
+  if (aligned > start) ::munmap(p, aligned - start);
+  if (const size_t tail = start + span - (aligned + kRegion)) ::munmap(reinterpret_cast<void*>(aligned + kRegion), tail);
+  ::madvise(reinterpret_cast<void*>(aligned), kRegion, MADV_HUGEPAGE);
+  return reinterpret_cast<char*>(aligned);
+}
+
+}  // namespace
+
+// The calling thread's slots of one pool: given-back slots and a run of fresh ones. Trivially
+// destroyed, so that it may still be asked after the thread's end has handed its slots back.
+struct ThreadSlots {
+  SlotPool* pool;
+  SlotPool::FreeSlot* freed;
+  char* from;
+  char* to;
+  bool ended;  // the thread is ending: every slot goes through the pool's lock
+
+  // Hands the slots held back to their pool.
+  void Return() {
+    if (!pool) return;
+    std::lock_guard<std::mutex> lock(pool->mutex_);
+    while (freed) {
+      SlotPool::FreeSlot* s = freed;
+      freed = s->next;
+      s->next = pool->free_;
+      pool->free_ = s;
+    }
+    for (; from != to; from += pool->size_) {
+      auto* s = reinterpret_cast<SlotPool::FreeSlot*>(from);
+      s->next = pool->free_;
+      pool->free_ = s;
+    }
+    pool = nullptr;
+  }
+};
+
+namespace {
+
+thread_local ThreadSlots tSlots{};
+// Hands the thread's slots back when the thread ends.
+struct ThreadEnd {
+  void Arm() {}
+  ~ThreadEnd() {
+    tSlots.Return();
+    tSlots.ended = true;
+  }
+};
+thread_local ThreadEnd tEnd;
+
+}  // namespace
+
+SlotPool::SlotPool(size_t size) : size_(RoundUp(size < sizeof(FreeSlot) ? sizeof(FreeSlot) : size, alignof(std::max_align_t))) {}
+
+void SlotPool::Refill(size_t want, FreeSlot** freed, char** from, char** to) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (free_) {
+    for (size_t n = 0; n < want && free_; ++n) {
+      FreeSlot* s = free_;
+      free_ = s->next;
+      s->next = *freed;
+      *freed = s;
+    }
+    return;
+  }
+  if (size_t(end_ - next_) < size_) {
+    next_ = MapRegion();
+    end_ = next_ + kRegion / size_ * size_;
+  }
+  const size_t fits = size_t(end_ - next_) / size_;
+  *from = next_;
+  next_ += (want < fits ? want : fits) * size_;
+  *to = next_;
+}
+
+void* SlotPool::Take() {
+  ThreadSlots& t = tSlots;
+  if (t.pool != this) {
+    if (t.ended) {
+      // The thread's end has come: one slot, through the lock.
+      FreeSlot* freed = nullptr;
+      char *from = nullptr, *to = nullptr;
+      Refill(1, &freed, &from, &to);
+      return freed ? static_cast<void*>(freed) : from;
+    }
+    tEnd.Arm();
+    t.Return();
+    t.pool = this;
+  }
+  if (!t.freed && t.from == t.to) Refill(kRun, &t.freed, &t.from, &t.to);
+  if (t.freed) {
+    FreeSlot* s = t.freed;
+    t.freed = s->next;
+    return s;
+  }
+  void* s = t.from;
+  t.from += size_;
+  return s;
+}
+
+void SlotPool::Give(void* slot) noexcept {
+  if (!slot) return;
+  auto* s = static_cast<FreeSlot*>(slot);
+  ThreadSlots& t = tSlots;
+  if (t.pool == this) {
+    s->next = t.freed;
+    t.freed = s;
+    return;
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  s->next = free_;
+  free_ = s;
+}
+
+}  // namespace vyro::store
