@@ -7,7 +7,10 @@
 // VYRO_PROBE_HOLD_MS milliseconds (none when unset) with a timer due every millisecond, writes
 //   probe-stall LONGEST-MS AT-MS
 // (the longest time the loop went without running that timer, and when it began, counted from the
-// first paint) and ends the program.
+// first paint) and ends the program. With VYRO_PROBE_LOG_MS set, every stall longer than that is
+// written as it ends:
+//   probe-gap LENGTH-MS AT-MS MONOTONIC-MS
+// (MONOTONIC-MS: when it began on the system's monotonic clock, as perf and strace count).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -48,7 +51,8 @@ class LoopProbe : public QObject {
  public:
   LoopProbe()
       : window_(qEnvironmentVariable("VYRO_PROBE_WINDOW")),
-        holdMs_(qEnvironmentVariableIntValue("VYRO_PROBE_HOLD_MS")) {}
+        holdMs_(qEnvironmentVariableIntValue("VYRO_PROBE_HOLD_MS")),
+        logMs_(qEnvironmentVariableIntValue("VYRO_PROBE_LOG_MS")) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
@@ -66,6 +70,13 @@ class LoopProbe : public QObject {
   }
   void timerEvent(QTimerEvent*) override {
     const qint64 now = clock_.nsecsElapsed();
+    if (logMs_ > 0 && now - last_ > qint64(logMs_) * 1000000) {
+      timespec mono{};
+      clock_gettime(CLOCK_MONOTONIC, &mono);
+      const double gapMs = double(now - last_) / 1e6;
+      std::printf("probe-gap %.3f %.3f %.3f\n", gapMs, double(last_) / 1e6,
+                  double(mono.tv_sec) * 1e3 + double(mono.tv_nsec) / 1e6 - gapMs);
+    }
     if (now - last_ > longest_) {
       longest_ = now - last_;
       longestAt_ = last_;
@@ -81,6 +92,7 @@ class LoopProbe : public QObject {
  private:
   const QString window_;
   const int holdMs_;
+  const int logMs_;
   bool shown_ = false;
   QElapsedTimer clock_;
   qint64 last_ = 0, longest_ = 0, longestAt_ = 0;

@@ -181,10 +181,20 @@ void frmIcon::StartClock() {
   // clock could show a frame, so none is loaded for it.
   if (!isVisible() || gSkinLoading) return;
   Player();
+  const QString clock = QString::fromStdString(ProgramFolderText() + "clock.m1v");
+  // The first clock starts the media library and opens the clip on a thread of their own; the
+  // clock plays once they are there, the window's events running meanwhile.
+  if (!clockPrepared_) {
+    clockPrepared_ = true;
+    MediaPlayer1->engine()->prepare(clock);
+  }
+  if (MediaPlayer1->engine()->preparing()) {
+    QTimer::singleShot(10, this, [this] { StartClock(); });
+    return;
+  }
   try {
     MediaPlayer1->hide();
     shell::SetLeft(MediaPlayer1, 5000);
-    const QString clock = QString::fromStdString(ProgramFolderText() + "clock.m1v");
     if (MediaPlayer1->ClipSource() != clock) MediaPlayer1->setClipSource(clock);
     MediaPlayer1->show();
     if (gSmallFonts)

@@ -47,6 +47,7 @@ class frmIcon : public QWidget {
   std::string caption_;
   bool minimised_ = false;
   bool stoppedMainTimers_ = false;  // the one-time flag of the position tick
+  bool clockPrepared_ = false;      // the clock's media library has been started ahead
 };
 
 frmIcon& IconForm();

@@ -6,6 +6,7 @@
 #include "info/info_state.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
+#include "platform/mediaplayer/video_view.h"
 #include "platform/realplayer/realplayer.h"
 #include "platform/singleinstance/singleinstance.h"
 #include "shell/frm_file_open.h"
@@ -255,7 +256,8 @@ QTimer& RestPoll() {
     auto* t = new QTimer;
     t->setInterval(10);
     QObject::connect(t, &QTimer::timeout, [t] {
-      if (!RestReady()) return;
+      // While it waits anyway, it also waits for the display's OpenGL driver to load beside it.
+      if (!RestReady() || media::openGLWarmingUp()) return;
       t->stop();
       try {
         RunRest();
@@ -270,6 +272,36 @@ QTimer& RestPoll() {
     return t;
   }();
   return *poll;
+}
+
+// The first preview, or the screen without one.
+void PreviewStep(FrmFileOpen& f) {
+  Step("preview", [&] {
+    if (gMovies.Count() > 0) {
+      f.PreviewMovie(int16_t(gCmdLineStartFile.empty() ? 1 : gMovies.Count()), true);
+      Trace("previewed");
+      f.filList->show();
+      f.Label1->show();
+      // The collection's totals analyse every file again: they come in a slice of their own, so
+      // that the window's events run between the preview's opening and them.
+      pendingRest = [window = &f] {
+        Guarded([&] { window->CollectionTotTime(); });
+        Trace("totals");
+      };
+      return;
+    }
+    shell::SetLeft(f.Med_Preview, 20000);
+    f.filList->hide();
+    f.lbl_Novid->setText("Right Click to Add Media");
+    f.PosNoVid();
+    f.lbl_Novid->show();
+    f.Lbl_Name->hide();
+    f.FraDetsONOFF(0);
+    f.CollDetsONOFF(0);
+    f.Timer2.start();
+    RemoteControl().Show();
+    Trace("remote");
+  });
 }
 
 // The rest of the first screen once the probe has answered, then the players and the preview.
@@ -329,32 +361,10 @@ void RestOfStart(FrmFileOpen& f, bool warningPending) {
     }
     gStartupPending = false;
   });
-  Step("preview", [&] {
-    if (gMovies.Count() > 0) {
-      f.PreviewMovie(int16_t(gCmdLineStartFile.empty() ? 1 : gMovies.Count()), true);
-      Trace("previewed");
-      f.filList->show();
-      f.Label1->show();
-      // The collection's totals analyse every file again: they come in a slice of their own, so
-      // that the window's events run between the preview's opening and them.
-      pendingRest = [window = &f] {
-        Guarded([&] { window->CollectionTotTime(); });
-        Trace("totals");
-      };
-      return;
-    }
-    shell::SetLeft(f.Med_Preview, 20000);
-    f.filList->hide();
-    f.lbl_Novid->setText("Right Click to Add Media");
-    f.PosNoVid();
-    f.lbl_Novid->show();
-    f.Lbl_Name->hide();
-    f.FraDetsONOFF(0);
-    f.CollDetsONOFF(0);
-    f.Timer2.start();
-    RemoteControl().Show();
-    Trace("remote");
-  });
+  // Whether the preview can draw through OpenGL is found out in a slice of its own (under X it makes
+  // a context), so that the window's events run between it and the preview's opening.
+  media::openGLAvailable();
+  pendingRest = [window = &f] { PreviewStep(*window); };
 }
 
 }  // namespace
@@ -446,6 +456,8 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
     if (!gRealPlayerAvailable.settled()) gRealPlayerAvailable.await(BackgroundProbeNow());
     if (gMovies.Count() > 0 || !Trim(gSettings.DefaultStartupVid()).empty())
       f.Med_Preview->engine()->prepare(QString::fromStdString(FirstPreviewClip()));
+    // So is the display's OpenGL driver, which the preview's first picture needs.
+    media::prepareOpenGL();
   });
   // Answers at hand (the probe read already, or one that runs where it is read) are taken now.
   pendingRest = [window = &f, warningPending] { RestOfStart(*window, warningPending); };

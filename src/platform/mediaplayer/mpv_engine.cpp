@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QMutexLocker>
+#include <QThread>
 
 #include <mpv/client.h>
 #include <mpv/render.h>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <tuple>
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -1169,17 +1171,30 @@ std::optional<double> MpvEngine::statistic(Statistic which) const {
   return std::nullopt;
 }
 
+template <class F>
+auto MpvEngine::askCore(F ask) const {
+  // The window's thread draws the pictures. While one waits to be drawn, libmpv's core can be
+  // held up by it (libmpv gives up waiting after 0.2 s), so a question to the core from here goes
+  // through a thread of its own while this one goes on drawing.
+  if (QThread::currentThread() != thread() || !render_) return ask();
+  auto* self = const_cast<MpvEngine*>(this);
+  self->serviceFrame();
+  auto answer = std::async(std::launch::async, std::move(ask));
+  while (answer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) self->serviceFrame();
+  return answer.get();
+}
+
 int MpvEngine::trackCount() const {
   if (!mpv_ || state_ != LoadState::Loaded) return 0;
-  return int(readInt(mpv_, "track-list/count", 0));
+  return askCore([h = mpv_] { return int(readInt(h, "track-list/count", 0)); });
 }
 
 QString MpvEngine::trackDescription(int index) const {
   if (index < 1 || index > trackCount()) return {};
-  QByteArray base = "track-list/" + QByteArray::number(index - 1) + "/";
-  QString type = mpvText(mpv_, base + "type");
-  QString codec = mpvText(mpv_, base + "codec");
-  QString decoder = mpvText(mpv_, base + "decoder-desc");
+  const QByteArray base = "track-list/" + QByteArray::number(index - 1) + "/";
+  const auto [type, codec, decoder] = askCore([h = mpv_, base] {
+    return std::tuple{mpvText(h, base + "type"), mpvText(h, base + "codec"), mpvText(h, base + "decoder-desc")};
+  });
   QString text = type.isEmpty() ? codec : type + QStringLiteral(": ") + codec;
   if (!decoder.isEmpty()) text += QStringLiteral(" (") + decoder + QStringLiteral(")");
   return text;

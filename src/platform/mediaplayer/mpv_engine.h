@@ -172,6 +172,9 @@ class MpvEngine : public Engine {
   void queueDrain();
   // libmpv holds back each frame until it has been drawn: draw it when one is waiting.
   void serviceFrame();
+  // Runs ask(), a question to libmpv's core, drawing the pictures that wait meanwhile.
+  template <class F>
+  auto askCore(F ask) const;
   bool renderSoftware(QImage& target);
   mpv_event* waitEvent(double seconds);
   // Called on libmpv's threads when an event or a frame is waiting: ends a wait in waitEvent.

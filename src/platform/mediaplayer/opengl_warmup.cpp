@@ -1,0 +1,121 @@
+// The display's OpenGL driver loaded ahead of its first use, on a thread of its own.
+#include "platform/mediaplayer/video_view.h"
+
+#include <QGuiApplication>
+
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <string>
+#include <vector>
+
+namespace vyro::media {
+
+namespace {
+
+// Loading the display's OpenGL driver (Mesa with LLVM: a few dozen libraries, a good part of a
+// second of processor time) is done once per process. prepareOpenGL does it on a thread of its
+// own, through a display connection of its own, so that the window's thread finds the libraries
+// loaded when it first makes a context.
+std::future<void>& WarmUp() {
+  static std::future<void> warmUp;
+  return warmUp;
+}
+
+// The libraries loaded so far, by file name.
+std::vector<std::string> LoadedLibraries() {
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        if (info->dlpi_name && *info->dlpi_name)
+          static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  return names;
+}
+
+template <class F>
+F Symbol(void* library, const char* name) {
+  return library ? reinterpret_cast<F>(dlsym(library, name)) : nullptr;
+}
+
+// Makes a GLX context current on a small pbuffer of the display Qt uses, then frees it all again. The
+// driver unloads itself when the connection closes: every library the context brought in is kept.
+void WarmUpGlx(Display* qtDisplay) {
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  auto displayString = Symbol<decltype(&XDisplayString)>(x11, "XDisplayString");
+  void* glx = dlopen("libGLX.so.0", RTLD_NOW | RTLD_LOCAL);
+  auto openDisplay = Symbol<decltype(&XOpenDisplay)>(x11, "XOpenDisplay");
+  auto closeDisplay = Symbol<decltype(&XCloseDisplay)>(x11, "XCloseDisplay");
+  auto xFree = Symbol<decltype(&XFree)>(x11, "XFree");
+  auto chooseConfig = Symbol<decltype(&glXChooseFBConfig)>(glx, "glXChooseFBConfig");
+  auto createContext = Symbol<decltype(&glXCreateNewContext)>(glx, "glXCreateNewContext");
+  auto createPbuffer = Symbol<decltype(&glXCreatePbuffer)>(glx, "glXCreatePbuffer");
+  auto makeCurrent = Symbol<decltype(&glXMakeContextCurrent)>(glx, "glXMakeContextCurrent");
+  auto destroyPbuffer = Symbol<decltype(&glXDestroyPbuffer)>(glx, "glXDestroyPbuffer");
+  auto destroyContext = Symbol<decltype(&glXDestroyContext)>(glx, "glXDestroyContext");
+  if (!displayString || !openDisplay || !closeDisplay || !xFree || !chooseConfig || !createContext || !createPbuffer ||
+      !makeCurrent || !destroyPbuffer || !destroyContext)
+    return;
+  const std::vector<std::string> before = LoadedLibraries();
+  Display* display = openDisplay(qtDisplay ? displayString(qtDisplay) : nullptr);
+  if (!display) return;
+  const int attributes[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_RED_SIZE, 8,
+                            GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, None};
+  int count = 0;
+  if (GLXFBConfig* configs = chooseConfig(display, DefaultScreen(display), attributes, &count)) {
+    if (count > 0) {
+      if (GLXContext context = createContext(display, configs[0], GLX_RGBA_TYPE, nullptr, True)) {
+        const int size[] = {GLX_PBUFFER_WIDTH, 16, GLX_PBUFFER_HEIGHT, 16, None};
+        const GLXPbuffer surface = createPbuffer(display, configs[0], size);
+        if (surface && makeCurrent(display, surface, surface, context)) makeCurrent(display, None, None, nullptr);
+        if (surface) destroyPbuffer(display, surface);
+        destroyContext(display, context);
+      }
+    }
+    xFree(configs);
+  }
+  for (const std::string& library : LoadedLibraries())
+    if (std::find(before.begin(), before.end(), library) == before.end())
+      dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  closeDisplay(display);
+}
+
+// Waits for the warm-up to end (a bounded wait: past it the window's thread goes on, and the
+// driver's own locks keep the two apart).
+void FinishWarmUp() {
+  std::future<void>& warmUp = WarmUp();
+  if (warmUp.valid() && warmUp.wait_for(std::chrono::seconds(10)) == std::future_status::ready) warmUp.get();
+}
+
+}  // namespace
+
+void finishOpenGLWarmUp() { FinishWarmUp(); }
+
+bool openGLWarmingUp() {
+  std::future<void>& warmUp = WarmUp();
+  return warmUp.valid() && warmUp.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+void prepareOpenGL() {
+  static bool started = false;
+  if (started || !QGuiApplication::instance() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  const QByteArray integration = qgetenv("QT_XCB_GL_INTEGRATION");
+  if (!integration.isEmpty() && integration != "xcb_glx") return;
+  started = true;
+  // Qt's own connection names the display; its name is read on the worker, as everything that
+  // loads a library there (the dynamic loader's lock may be held by another thread for long).
+  Display* qtDisplay = nullptr;
+  if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) qtDisplay = x11->display();
+  WarmUp() = std::async(std::launch::async, [qtDisplay] { WarmUpGlx(qtDisplay); });
+  // The program does not end while the driver is half loaded.
+  QObject::connect(qGuiApp, &QCoreApplication::aboutToQuit, [] { FinishWarmUp(); });
+}
+
+}  // namespace vyro::media
