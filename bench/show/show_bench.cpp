@@ -19,9 +19,11 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -48,23 +50,28 @@ int main(int argc, char** argv) {
   vyro::bench::RawMpv mpv;
   const QByteArray file = clip.toLocal8Bit();
   // The peer's turn, a while into the clip that has just come up: the show player is held
-  // meanwhile and let go on afterwards.
+  // meanwhile and let go on one period of the show timer later (or at once when the peer took
+  // longer), so that the clip still ends where it did between two ticks.
   auto rawTurn = [&] {
     vyro::CoverWindow* c = vyro::LoadedCover();
-    vyro::media::Engine* e = c ? c->Med_Saver->engine() : nullptr;
-    const bool hold = e && !e->paused();
-    if (hold) e->setPaused(true);
+    QPointer<vyro::media::MediaPlayer> player = c ? c->Med_Saver : nullptr;
+    const bool hold = player && !player->engine()->paused();
+    if (hold) player->engine()->setPaused(true);
     QElapsedTimer t;
     t.start();
     if (mpv.load(file.constData()))
       raw.push_back(t.nsecsElapsed() / 1e6);
     else
       rawFailed = true;
-    if (hold) e->setPaused(false);
+    if (!hold) return;
+    QTimer::singleShot(std::max<qint64>(0, 200 - t.elapsed()), Qt::PreciseTimer, [player] {
+      if (player) player->engine()->setPaused(false);
+    });
   };
   int pictures = 0, startedEntry = 0;
   QTimer showTimer;
   showTimer.setInterval(200);
+  showTimer.setTimerType(Qt::PreciseTimer);
   QObject::connect(&showTimer, &QTimer::timeout, [&] {
     const double now = clock.nsecsElapsed() / 1e6;
     if (endAt >= 0 && tickAt < 0) tickAt = now;
