@@ -1,8 +1,10 @@
 // Times a show's move from one entry to the next: from the end of a clip on the show player
 // (Med_Saver) to the next entry's first picture there, split into the show timer's wait (the tick
 // comes up to 200 ms after the end, by design) and the rest, from the tick to the picture. The peer
-// is raw libmpv: loadfile of the same file to its first picture, in the same run, with the options
-// the player layer starts libmpv with.
+// is raw libmpv: loadfile of the same file to its first picture, with the options the player layer
+// starts libmpv with. The two sides take turns: after each of our moves, while the clip plays on
+// (held for the peer's turn, so the two never decode at once), the peer loads the file once, so
+// that a swing of the machine's load falls on both alike.
 // Usage: show_bench CLIP [ROUNDS]
 #include "common/clip_bench.h"
 #include "common/main_window_bench.h"
@@ -17,9 +19,11 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -40,11 +44,34 @@ int main(int argc, char** argv) {
   QElapsedTimer clock;
   clock.start();
   double tickAt = -1, endAt = -1;
-  std::vector<double> waits, toPicture, total;
-  bool watching = false;
+  std::vector<double> waits, toPicture, total, raw;
+  bool watching = false, rawFailed = false;
+  // The peer: raw libmpv, loadfile of the same file to its first picture.
+  vyro::bench::RawMpv mpv;
+  const QByteArray file = clip.toLocal8Bit();
+  // The peer's turn, a while into the clip that has just come up: the show player is held
+  // meanwhile and let go on one period of the show timer later (or at once when the peer took
+  // longer), so that the clip still ends where it did between two ticks.
+  auto rawTurn = [&] {
+    vyro::CoverWindow* c = vyro::LoadedCover();
+    QPointer<vyro::media::MediaPlayer> player = c ? c->Med_Saver : nullptr;
+    const bool hold = player && !player->engine()->paused();
+    if (hold) player->engine()->setPaused(true);
+    QElapsedTimer t;
+    t.start();
+    if (mpv.load(file.constData()))
+      raw.push_back(t.nsecsElapsed() / 1e6);
+    else
+      rawFailed = true;
+    if (!hold) return;
+    QTimer::singleShot(std::max<qint64>(0, 200 - t.elapsed()), Qt::PreciseTimer, [player] {
+      if (player) player->engine()->setPaused(false);
+    });
+  };
   int pictures = 0, startedEntry = 0;
   QTimer showTimer;
   showTimer.setInterval(200);
+  showTimer.setTimerType(Qt::PreciseTimer);
   QObject::connect(&showTimer, &QTimer::timeout, [&] {
     const double now = clock.nsecsElapsed() / 1e6;
     if (endAt >= 0 && tickAt < 0) tickAt = now;
@@ -65,6 +92,7 @@ int main(int argc, char** argv) {
         toPicture.push_back(now - tickAt);
         total.push_back(now - endAt);
         endAt = tickAt = -1;
+        QTimer::singleShot(500, rawTurn);
       });
     }
   });
@@ -81,25 +109,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // The peer: raw libmpv, loadfile of the same file to its first picture.
-  std::vector<double> raw;
-  {
-    vyro::bench::RawMpv mpv;
-    const QByteArray file = clip.toLocal8Bit();
-    for (int i = 0; i < n; ++i) {
-      QElapsedTimer t;
-      t.start();
-      if (!mpv.load(file.constData())) {
-        std::fprintf(stderr, "raw libmpv showed no picture\n");
-        return 1;
-      }
-      raw.push_back(t.nsecsElapsed() / 1e6);
-    }
+  if (rawFailed || raw.empty()) {
+    std::fprintf(stderr, "raw libmpv showed no picture\n");
+    return 1;
   }
   load.Stop();
   using vyro::bench::Median;
   const double r = Median(raw), ours = Median(toPicture);
   vyro::bench::PrintRunLine(clip.toLocal8Bit().constData(), long(total.size()), "moves", load);
+  std::printf("raw libmpv loads, one after each move:                                %8zu\n", raw.size());
   std::printf("clip end to the show timer's tick (the wait, up to 200 ms by design): %8.2f ms\n", Median(waits));
   std::printf("tick to the next entry's first picture on Med_Saver:                  %8.2f ms\n", ours);
   std::printf("clip end to the next entry's first picture, all told:                 %8.2f ms\n", Median(total));

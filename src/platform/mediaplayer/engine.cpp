@@ -12,8 +12,8 @@ EngineFactory& factorySlot() {
   return f;
 }
 // Every engine alive, for the level meter (all on the user-interface thread).
-std::set<const Engine*>& liveEngines() {
-  static std::set<const Engine*> engines;
+std::set<Engine*>& liveEngines() {
+  static std::set<Engine*> engines;
   return engines;
 }
 }  // namespace
@@ -23,7 +23,7 @@ Engine::~Engine() { liveEngines().erase(this); }
 
 std::optional<double> PlayingPeakDecibels() {
   std::optional<double> peak;
-  for (const Engine* e : liveEngines())
+  for (Engine* e : liveEngines())
     if (std::optional<double> db = e->peakDecibels(); db && (!peak || *db > *peak)) peak = db;
   return peak;
 }

@@ -105,8 +105,9 @@ class Engine : public QObject {
   virtual void prepare(const QString& firstClip = QString()) { (void)firstClip; }
   virtual bool preparing() const { return false; }
   // The peak level (dBFS) of the sound the engine plays now; nullopt while it plays nothing or
-  // cannot measure it.
-  virtual std::optional<double> peakDecibels() const { return std::nullopt; }
+  // cannot measure it. An engine may start measuring only once it is asked (the first answers are
+  // then nullopt), and stop again at a later clip when nobody asks any more.
+  virtual std::optional<double> peakDecibels() { return std::nullopt; }
 
  signals:
   void opened();                 // the clip is loaded; info() is valid

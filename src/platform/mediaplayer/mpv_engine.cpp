@@ -731,6 +731,8 @@ void MpvEngine::open(const QString& source) {
     redirected_ = false;
     return;
   }
+  // A meter nobody reads any more stays out of the new clip's filters.
+  applyAudioFilter();
   state_ = LoadState::Opening;
   mpv_set_property_string(mpv_, "pause", "yes");
   QByteArray t = target.toUtf8();
@@ -1075,26 +1077,29 @@ bool MpvEngine::waitForSeek(int timeoutMs) {
   return !seeking_;
 }
 
+// Speed, volume and mute are libmpv's settings, kept from clip to clip: each is sent only when it
+// differs from what libmpv has, since every set waits for libmpv's core, which is busiest just as
+// a clip opens.
 void MpvEngine::setSpeed(double rate) {
   if (!(rate > 0)) return;
   speed_ = rate;
-  if (!mpv_) return;
-  mpv_set_property(mpv_, "speed", MPV_FORMAT_DOUBLE, &rate);
+  if (!mpv_ || rate == appliedSpeed_) return;
+  if (mpv_set_property(mpv_, "speed", MPV_FORMAT_DOUBLE, &rate) >= 0) appliedSpeed_ = rate;
 }
 
 void MpvEngine::setGain(double gain) {
   gain_ = gain;
-  if (!mpv_) return;
   // mpv's volume is a percentage on a cubic curve: amplitude = (volume / 100)^3.
   double volume = 100.0 * std::cbrt(std::clamp(gain, 0.0, 1.0));
-  mpv_set_property(mpv_, "volume", MPV_FORMAT_DOUBLE, &volume);
+  if (!mpv_ || volume == appliedVolume_) return;
+  if (mpv_set_property(mpv_, "volume", MPV_FORMAT_DOUBLE, &volume) >= 0) appliedVolume_ = volume;
 }
 
 void MpvEngine::setMute(bool muted) {
   muted_ = muted;
-  if (!mpv_) return;
+  if (!mpv_ || muted == appliedMute_) return;
   int flag = muted ? 1 : 0;
-  mpv_set_property(mpv_, "mute", MPV_FORMAT_FLAG, &flag);
+  if (mpv_set_property(mpv_, "mute", MPV_FORMAT_FLAG, &flag) >= 0) appliedMute_ = muted;
 }
 
 void MpvEngine::setBalance(double pan) {
@@ -1125,8 +1130,10 @@ void MpvEngine::applyAudioFilter() {
                 .arg(right, 0, 'f', 6);
   }
   // The level meter: the peak of each block of sound, read back by peakDecibels().
-  if (!graph.isEmpty()) graph += QLatin1Char(',');
-  graph += QStringLiteral("@meter:lavfi=[astats=metadata=1:reset=1]");
+  if (meterWanted()) {
+    if (!graph.isEmpty()) graph += QLatin1Char(',');
+    graph += QStringLiteral("@meter:lavfi=[astats=metadata=1:reset=1]");
+  }
   if (graph == audioFilter_) return;
   // While a clip opens libmpv may wait for its first frame to be drawn on this thread: the
   // filter follows once the first picture is on show (finishOpen).
@@ -1135,8 +1142,22 @@ void MpvEngine::applyAudioFilter() {
   mpv_set_property_string(mpv_, "af", graph.toUtf8().constData());
 }
 
-std::optional<double> MpvEngine::peakDecibels() const {
+namespace {
+// How long the meter stays in the filters after the last reading: a clip opened later than that
+// opens without it.
+constexpr qint64 kMeterIdleMs = 2000;
+}  // namespace
+
+bool MpvEngine::meterWanted() const { return meterAsked_.isValid() && meterAsked_.elapsed() < kMeterIdleMs; }
+
+std::optional<double> MpvEngine::peakDecibels() {
+  meterAsked_.start();
   if (!mpv_ || state_ != LoadState::Loaded || paused() || atEnd() || muted_) return std::nullopt;
+  if (!audioFilter_.contains(QLatin1String("@meter:"))) {
+    // The first reading puts the meter in; it measures from the next block of sound on.
+    applyAudioFilter();
+    return std::nullopt;
+  }
   mpv_node node;
   if (mpv_get_property(mpv_, "af-metadata/meter", MPV_FORMAT_NODE, &node) < 0) return std::nullopt;
   std::optional<double> db;

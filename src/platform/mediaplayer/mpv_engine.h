@@ -126,7 +126,7 @@ class MpvEngine : public Engine {
   // The raw handle (libmpv started), for the benchmark that compares against direct libmpv
   // calls and for tests that read properties the interface does not carry.
   mpv_handle* handle();
-  std::optional<double> peakDecibels() const override;
+  std::optional<double> peakDecibels() override;
 
  private:
   // A libmpv core made and initialised with the engine's options, or nullptr and why not. Runs on
@@ -240,6 +240,14 @@ class MpvEngine : public Engine {
   double gain_ = 1.0;
   bool muted_ = false;
   QString audioFilter_;
+  // The level meter is in the sound's filters only while someone reads it: libmpv builds a filter
+  // graph for every clip it opens, which makes each open several milliseconds slower.
+  QElapsedTimer meterAsked_;       // since peakDecibels() was last called; invalid before
+  bool meterWanted() const;
+  // What libmpv was last given (its own defaults until then): the same value is not sent again.
+  double appliedSpeed_ = 1.0;
+  double appliedVolume_ = 100.0;
+  bool appliedMute_ = false;
   int videoTrack_ = 0;             // id of the clip's first video track, 0 when none
 };
 
