@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRadialGradient>
+#include <QThread>
 #include <QThreadPool>
 
 #include <array>
@@ -676,42 +677,89 @@ const std::vector<QImage>& programIconSizes() {
   return sizes;
 }
 
-// The painting ahead, while it runs.
-std::future<void>& painting() {
-  static std::future<void> f;
-  return f;
+// The painting ahead, while it runs: the pictures the main window's first show needs, the program
+// icon's sizes first among them, then (once asked for) the others.
+struct Ahead {
+  std::future<void> first, rest;
+  std::shared_future<void> icons;
+};
+
+Ahead& ahead() {
+  static Ahead a;
+  return a;
+}
+
+// Runs `work` as a task of Qt's own thread pool: large fills and conversions made on a thread of
+// that pool are done on that thread, where elsewhere they are spread over the pool's threads (a
+// dozen threads, for pictures of a few hundred thousand pixels each). An invalid future when the
+// pool takes no task.
+std::future<void> inPool(std::function<void()> work) {
+  auto task = std::make_shared<std::packaged_task<void()>>(std::move(work));
+  QThreadPool* pool = QThreadPool::globalInstance();
+  if (!pool || !pool->tryStart([task] { (*task)(); })) return {};
+  return task->get_future();
 }
 
 }  // namespace
 
 QIcon ProgramIcon() {
+  // While the pictures are painted ahead, the icon's sizes are that thread's first pictures: they
+  // are waited for here, so that this thread never paints them too.
+  if (ahead().icons.valid()) ahead().icons.wait();
   QIcon icon;
   for (const QImage& img : programIconSizes()) icon.addPixmap(QPixmap::fromImage(img));
   return icon;
 }
 
 void PaintAhead() {
-  if (painting().valid()) return;
-  // Painting on a QImage, text included, is safe off the main thread. The painting runs as a task
-  // of Qt's own thread pool: large fills and conversions made on a thread of that pool are done
-  // on that thread, where elsewhere they are spread over the pool's threads (a dozen threads, for
-  // pictures of a few hundred thousand pixels each).
-  auto task = std::make_shared<std::packaged_task<void()>>([] {
-    // In the order the main window asks for them; the icon window's come first on the main
-    // thread anyway.
+  Ahead& a = ahead();
+  if (a.first.valid()) return;
+  // Painting on a QImage, text included, is safe off the main thread.
+  auto icons = std::make_shared<std::promise<void>>();
+  std::shared_future<void> iconsPainted = icons->get_future().share();
+  a.first = inPool([icons] {
+    // In the order the main window asks for them: the windows' icon, the toolbar strip its
+    // controls hold, the default skin, the sprite buttons, and the icon window's backdrop (the
+    // icon window shows while the skin loads).
+    try {
+      programIconSizes();
+    } catch (...) {
+      // painted again where asked for
+    }
+    icons->set_value();
     SkinPicture(pic::MiniToolbar);
     SkinPicture(pic::Def);
     for (int n = 1; n <= SpriteCount; ++n) SpritePicture(n);
-    for (int n = 1; n <= SkinPictureCount; ++n) SkinPicture(n);
-    programIconSizes();
+    SkinPicture(pic::IconWindow);
   });
+  // Without the pool, each picture is painted where first asked for.
+  if (a.first.valid()) a.icons = iconsPainted;
+}
+
+void PaintTheRestAhead() {
+  Ahead& a = ahead();
+  if (!a.first.valid() || a.rest.valid()) return;
+  // The pictures of full screen, mini mode and the second skin.
+  a.rest = inPool([] {
+    SkinPicture(pic::Graph);
+    SkinPicture(pic::MiniBackground);
+    SkinPicture(pic::Zorph);
+  });
+}
+
+void PaintInPool(const std::function<void()>& paint) {
   QThreadPool* pool = QThreadPool::globalInstance();
-  if (!pool || !pool->tryStart([task] { (*task)(); })) return;  // each picture is painted where first asked for
-  painting() = task->get_future();
+  if (!pool || pool->contains(QThread::currentThread())) return paint();
+  std::packaged_task<void()> task(paint);
+  std::future<void> done = task.get_future();
+  if (!pool->tryStart([&task] { task(); })) return paint();
+  done.get();
 }
 
 void FinishPaintingAhead() {
-  if (painting().valid()) painting().get();
+  Ahead& a = ahead();
+  if (a.first.valid()) a.first.get();
+  if (a.rest.valid()) a.rest.get();
 }
 
 }  // namespace vyro::art

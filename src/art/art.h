@@ -4,6 +4,8 @@
 #include <QRgb>
 #include <QSize>
 
+#include <functional>
+
 // The main window's pictures, painted from code: the sprite buttons (image list 1), the built-in
 // skins and toolbar strips (image list 2), the icon window's picture and the program icon.
 // Every picture is made the same way on every run; each is painted once and kept.
@@ -30,11 +32,19 @@ const QImage& SpritePicture(int picNo);
 // Picture `picNo` of image list 2; a null image for a number outside 1 to 6.
 const QImage& SkinPicture(int picNo);
 QIcon ProgramIcon();
-// Paints every picture above on one thread beside the start (a task of Qt's thread pool) while
-// the windows are being built, so that they find them ready (a picture asked for meanwhile is
-// waited for). Call once a QGuiApplication exists, and FinishPaintingAhead before it goes; the pictures are the same either way.
+// Paints the pictures the main window's first show needs on one thread beside the start (a task
+// of Qt's thread pool) while the windows are being built, so that they find them ready (a picture
+// asked for meanwhile is waited for). PaintTheRestAhead, once the window has been painted, paints
+// the others the same way (nothing unless PaintAhead ran). Call PaintAhead once a QGuiApplication
+// exists, and FinishPaintingAhead before it goes; the pictures are the same either way.
 void PaintAhead();
+void PaintTheRestAhead();
 void FinishPaintingAhead();
+// Runs `paint`, which paints on QImages only, on a thread of Qt's pool and waits for it (its
+// exception is thrown here): on a thread outside the pool, Qt spreads large fills and smooth
+// scalings over new threads of the pool, where a thread of the pool does them itself. Runs it here
+// when this thread is one of the pool's, or the pool takes no task.
+void PaintInPool(const std::function<void()>& paint);
 
 // The palette the pictures share, for widgets drawn beside them.
 namespace colours {

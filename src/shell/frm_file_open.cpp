@@ -36,6 +36,7 @@
 #include <QPainterPath>
 #include <QRegion>
 #include <QScreen>
+#include <QTimer>
 
 namespace vyro {
 namespace {
@@ -165,6 +166,12 @@ void FrmFileOpen::RoundedShape(bool on) {
 }
 
 void FrmFileOpen::paintEvent(QPaintEvent*) {
+  // The pictures the window's first show did not need are painted ahead once it has been painted.
+  static bool restAsked = false;
+  if (!restAsked) {
+    restAsked = true;
+    QTimer::singleShot(0, [] { art::PaintTheRestAhead(); });
+  }
   QPainter p(this);
   if (gMiniMode) {
     p.drawImage(rect(), art::SkinPicture(art::pic::MiniBackground));

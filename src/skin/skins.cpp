@@ -72,9 +72,12 @@ void SkinPart::skins(int16_t Defaultskin, int16_t Rebuildbuts, std::string SkinP
   auto hasFile = [this] { return !w_.Med_Preview->ClipSource().isEmpty(); };
   auto paint = [this](const QImage& pic) {
     if (pic.isNull()) throw SkinFailed{};
-    QPainter p(&w_.PictureImage());
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRect(QPoint(0, 0), w_.PictureImage().size()), pic);
+    QImage& face = w_.PictureImage();
+    art::PaintInPool([&] {
+      QPainter p(&face);
+      p.setRenderHint(QPainter::SmoothPixmapTransform);
+      p.drawImage(QRect(QPoint(0, 0), face.size()), pic);
+    });
   };
   auto builtIn = [](const std::string& key) -> int {
     if (key == "Zorph") return art::pic::Zorph;

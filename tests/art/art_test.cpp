@@ -1,7 +1,11 @@
 #include "art/art.h"
 
 #include <QPainter>
+#include <QThread>
+#include <QThreadPool>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace vyro::art {
 namespace {
@@ -44,6 +48,44 @@ TEST(SkinArt, PicturesPaintedAheadAreWholeWhenAskedForMeanwhile) {
   EXPECT_EQ(SkinPicture(pic::Def), def);
   EXPECT_EQ(SkinPicture(pic::MiniToolbar).size(), QSize(759, 42));
   FinishPaintingAhead();  // a second call finds nothing to wait for
+}
+
+TEST(SkinArt, TheRestPaintedAheadAfterTheFirstPicturesIsTheSameAsPaintedWhereAskedFor) {
+  PaintAhead();
+  PaintTheRestAhead();
+  PaintTheRestAhead();  // asked for once only
+  const QIcon icon = ProgramIcon();  // waits for the sizes the painting thread paints first
+  FinishPaintingAhead();
+  EXPECT_EQ(icon.availableSizes().size(), 4u);
+  EXPECT_EQ(SkinPicture(pic::Zorph).size(), QSize(714, 513));
+  EXPECT_EQ(SkinPicture(pic::MiniBackground).size(), QSize(320, 240));
+  EXPECT_EQ(SkinPicture(pic::Graph).size(), QSize(605, 32));
+  FinishPaintingAhead();
+}
+
+TEST(SkinArt, PaintInPoolPaintsOnAThreadOfThePoolAndPassesItsFailureOn) {
+  QThreadPool* pool = QThreadPool::globalInstance();
+  bool inPool = false, nestedHere = false;
+  PaintInPool([&] {
+    inPool = pool->contains(QThread::currentThread());
+    const QThread* outer = QThread::currentThread();
+    PaintInPool([&] { nestedHere = QThread::currentThread() == outer; });
+  });
+  EXPECT_TRUE(inPool);
+  EXPECT_TRUE(nestedHere);
+  EXPECT_THROW(PaintInPool([] { throw std::runtime_error("no paint"); }), std::runtime_error);
+  // A stretch painted there is the one painted here.
+  const QImage& def = SkinPicture(pic::Def);
+  QImage here(562, 410, QImage::Format_RGB32), there(562, 410, QImage::Format_RGB32);
+  for (QImage* face : {&here, &there}) face->fill(Qt::black);
+  auto stretch = [&def](QImage& face) {
+    QPainter p(&face);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRect(QPoint(0, 0), face.size()), def);
+  };
+  stretch(here);
+  PaintInPool([&] { stretch(there); });
+  EXPECT_EQ(here, there);
 }
 
 TEST(SkinArt, BuiltInSkinsHaveTheirSizes) {
