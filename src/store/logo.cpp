@@ -14,14 +14,37 @@ namespace vyro {
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 QImage& PictureBox::image() {
-  if (image_.size() != size()) {
-    image_ = QImage(size(), QImage::Format_RGB32);
+  DrawWhatIsLeft();
+  return imageOfSize(size());
+}
+
+QImage& PictureBox::imageOfSize(QSize s) {
+  if (image_.size() != s) {
+    image_ = QImage(s, QImage::Format_RGB32);
     image_.fill(palette().color(QPalette::Window));
   }
   return image_;
 }
 
+const QImage& PictureBox::picture() const {
+  DrawWhatIsLeft();
+  return image_;
+}
+
+void PictureBox::DrawLater(std::function<void(PictureBox&)> draw) {
+  pending_ = std::move(draw);
+  update();
+}
+
+void PictureBox::DrawWhatIsLeft() const {
+  if (!pending_) return;
+  auto draw = std::move(pending_);
+  pending_ = nullptr;
+  draw(const_cast<PictureBox&>(*this));
+}
+
 void PictureBox::paintEvent(QPaintEvent*) {
+  DrawWhatIsLeft();
   QPainter p(this);
   if (image_.isNull()) p.fillRect(rect(), palette().color(QPalette::Window));
   else p.drawImage(0, 0, image_);
@@ -86,7 +109,7 @@ void cLogo::StartColor(int32_t oColor) {
   startColor_ = oColor;
   startR_ = startG_ = startB_ = 0;
   Translate(oColor, startR_, startG_, startB_);
-  if (box_) Draw();
+  if (box_) Redraw();
 }
 
 void cLogo::EndColor(int32_t oColor) {
@@ -94,19 +117,56 @@ void cLogo::EndColor(int32_t oColor) {
   endColor_ = oColor;
   endR_ = endG_ = endB_ = 0;
   Translate(oColor, endR_, endG_, endB_);
-  if (box_) Draw();
+  if (box_) Redraw();
+}
+
+cLogo::Look cLogo::CurrentLook() const {
+  Look look;
+  look.caption = caption_;
+  look.startR = startR_, look.startG = startG_, look.startB = startB_;
+  look.endR = endR_, look.endG = endG_, look.endB = endB_;
+  look.width = box_->width();
+  look.height = box_->height();
+  look.dpiY = box_->logicalDpiY();
+  look.font = box_->font();
+  look.text = box_->palette().color(QPalette::WindowText);
+  return look;
+}
+
+void cLogo::Redraw() {
+  if (box_->width() < 1 || box_->height() < 1) return;
+  // The strip as it looks now, drawn when it is needed: a further change before then (as a window
+  // setting both colours and then drawing) replaces it, so the strip is drawn once. The look is
+  // taken now, so the picture is the one an immediate drawing would have made.
+  const Look look = CurrentLook();
+  drawnBox_ = nullptr;
+  box_->DrawLater([look](PictureBox& box) { Paint(box, look); });
 }
 
 void cLogo::Draw() {
   if (!box_) return;
-  const int H = box_->height();
-  const int W = box_->width();
-  if (H < 1 || W < 1) return;
-  QImage& img = box_->image();
+  if (box_->width() < 1 || box_->height() < 1) return;
+  const Look look = CurrentLook();
+  // A drawing left for later is replaced by this one, which writes the whole picture.
+  const bool left = box_->HasDrawingLeft();
+  box_->DropDrawingLeft();
+  if (!left && drawnBox_ == box_ && drawn_ == look && box_->imageOfSize(QSize(look.width, look.height)).cacheKey() == drawnKey_)
+    return;  // the picture is still this very drawing
+  Paint(*box_, look);
+  drawnBox_ = box_;
+  drawn_ = look;
+  drawnKey_ = box_->picture().cacheKey();
+}
+
+void cLogo::Paint(PictureBox& box, const Look& look) {
+  const int H = look.height;
+  const int W = look.width;
+  QImage& img = box.imageOfSize(QSize(W, H));
   QPainter p(&img);
 
+  const int startR_ = look.startR, startG_ = look.startG, startB_ = look.startB;
   const int s = std::max(1, H / 255);
-  const double dR = endR_ - startR_, dG = endG_ - startG_, dB = endB_ - startB_;
+  const double dR = look.endR - startR_, dG = look.endG - startG_, dB = look.endB - startB_;
   int cR = startR_, cG = startG_, cB = startB_;
   int bottom = H;
   for (int y = H; y >= 0; y -= s) {
@@ -119,10 +179,10 @@ void cLogo::Draw() {
   }
 
   // The caption, upwards from 16 pixels over the bottom edge, in the box's font and text colour.
-  const QFont boxFont = box_->font();
-  const double points = boxFont.pointSizeF() > 0 ? boxFont.pointSizeF() : boxFont.pixelSize() * 72.0 / box_->logicalDpiY();
+  const QFont& boxFont = look.font;
+  const double points = boxFont.pointSizeF() > 0 ? boxFont.pointSizeF() : boxFont.pixelSize() * 72.0 / look.dpiY;
   const int wholePoints = static_cast<int>(RoundHalfEven(points));
-  const int dpiY = box_->logicalDpiY();
+  const int dpiY = look.dpiY;
   QFont f(boxFont.family());
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(static_cast<double>(wholePoints) * dpiY / 72.0))));
   f.setWeight(boxFont.bold() ? QFont::Bold : QFont::Normal);
@@ -130,12 +190,12 @@ void cLogo::Draw() {
   f.setUnderline(boxFont.underline());
   f.setStrikeOut(boxFont.strikeOut());
   p.setFont(f);
-  p.setPen(box_->palette().color(QPalette::WindowText));
+  p.setPen(look.text);
   p.translate(0, H - 16);
   p.rotate(-90);
-  p.drawText(QPointF(0, QFontMetricsF(f).ascent()), QString::fromStdString(caption_));
+  p.drawText(QPointF(0, QFontMetricsF(f).ascent()), QString::fromStdString(look.caption));
   p.end();
-  box_->Refresh();
+  box.Refresh();
 }
 
 }  // namespace vyro

@@ -1,24 +1,50 @@
 #include "store/playlist.h"
 
 #include "base/strings.h"
+#include "platform/cd/cd.h"
 #include "platform/system/system.h"
 #include "store/collection.h"
 #include "store/main_window.h"
 #include "store/mod_file.h"
 
+#include <vector>
+
 namespace vyro {
 
-std::string PlayListRowText(const std::string& altName, const std::string& movieName, const std::string& path,
-                            bool loopForever) {
+namespace {
+
+// The row text, with the CD drives present given: a path inside one of them is asked of the drive,
+// any other local path of the file system alone.
+std::string RowText(const std::string& altName, const std::string& movieName, const std::string& path,
+                    bool loopForever, const std::vector<std::string>& drives) {
   if (altName != " " && !altName.empty()) return altName;
   if (loopForever) return movieName + "  << Looped >>";
   if (movieName.find("://") != std::string::npos && (path.empty() || path.back() != '/')) return movieName;
   try {
     const std::string file = (!path.empty() && path.back() == '/') ? path + movieName : path + "/" + movieName;
-    return system::FindFileName(file).value_or(std::string());
+    if (system::IsAddress(file)) return file;
+    const std::string folder = cd::DriveFolderText(file);
+    for (const std::string& d : drives)
+      if (folder.compare(0, d.size(), d) == 0) return system::FindFileName(file).value_or(std::string());
+    return system::FindLocalFileName(file).value_or(std::string());
   } catch (...) {
     return {};  // a look-up that fails leaves the row empty; the rows stay paired with the entries
   }
+}
+
+std::vector<std::string> CdDrives() {
+  try {
+    return cd::current().drives();
+  } catch (...) {
+    return {};
+  }
+}
+
+}  // namespace
+
+std::string PlayListRowText(const std::string& altName, const std::string& movieName, const std::string& path,
+                            bool loopForever) {
+  return RowText(altName, movieName, path, loopForever, CdDrives());
 }
 
 namespace SubMain {
@@ -28,11 +54,13 @@ void FillPlayList() {
   if (count == 0) return;
   MainWindow* w = TheMainWindow();
   if (!w) return;
+  // The drives are listed once for the whole fill, not once an entry.
+  const std::vector<std::string> drives = CdDrives();
   for (int i = 1; i <= count; ++i) {
     std::string row;
     try {
       const Movie& m = gMovies(i);
-      row = PlayListRowText(m.AltName(), m.MovieName(), m.Path(), m.LoopForever());
+      row = RowText(m.AltName(), m.MovieName(), m.Path(), m.LoopForever(), drives);
     } catch (...) {
       row.clear();  // an entry that cannot be read still gets its row
     }

@@ -136,4 +136,66 @@ TEST(CaptionStrip, StartsBlackTowardsTheButtonFace) {
   ExpectGradient(box.picture(), start, end, 1, 5);
 }
 
+// A strip drawn from scratch with the given look, to compare pictures against.
+QImage Reference(QSize size, const std::string& caption, int32_t start, int32_t end) {
+  PictureBox box;
+  box.resize(size);
+  cLogo logo;
+  logo.Caption(caption);
+  logo.StartColor(start);
+  logo.EndColor(end);
+  logo.DrawingObject(&box);
+  logo.Draw();
+  return box.picture().copy();
+}
+
+TEST(CaptionStrip, ColourChangesAndADrawMakeThePictureOfTheirTime) {
+  // A window's set-up: both colours, then a drawing; the caption as it was at each change.
+  PictureBox box;
+  box.resize(24, 200);
+  cLogo logo;
+  logo.DrawingObject(&box);
+  logo.Caption("   First");
+  logo.StartColor(0x0000FF);
+  EXPECT_EQ(box.picture(), Reference(QSize(24, 200), "   First", 0x0000FF, static_cast<int32_t>(0x8000000Fu)));
+  logo.EndColor(0x00FF00);
+  logo.Caption("   Second");  // not drawn yet: the colour change keeps the caption it saw
+  EXPECT_EQ(box.picture(), Reference(QSize(24, 200), "   First", 0x0000FF, 0x00FF00));
+  logo.StartColor(0xFF0000);
+  logo.EndColor(0);
+  logo.Draw();
+  EXPECT_EQ(box.picture(), Reference(QSize(24, 200), "   Second", 0xFF0000, 0));
+  // A box resized after a colour change: the change drew at the size of its time.
+  logo.StartColor(0x00FFFF);
+  box.resize(30, 100);
+  EXPECT_EQ(box.picture(), Reference(QSize(24, 200), "   Second", 0x00FFFF, 0));
+  logo.Draw();
+  EXPECT_EQ(box.picture(), Reference(QSize(30, 100), "   Second", 0x00FFFF, 0));
+}
+
+TEST(CaptionStrip, ADrawRepaintsWhateverChangedSince) {
+  PictureBox box;
+  box.resize(20, 100);
+  cLogo logo;
+  logo.Caption(" Strip");
+  logo.DrawingObject(&box);
+  logo.Draw();
+  const QImage first = box.picture().copy();
+  box.image().setPixelColor(3, 3, QColor(1, 2, 3));  // drawn over
+  logo.Draw();
+  EXPECT_EQ(box.picture(), first);
+  logo.Draw();  // nothing changed
+  EXPECT_EQ(box.picture(), first);
+  QPalette pal = box.palette();
+  pal.setColor(QPalette::WindowText, QColor(255, 255, 0));
+  box.setPalette(pal);  // another text colour
+  logo.Draw();
+  EXPECT_NE(box.picture(), first);
+  PictureBox other;  // another box of the same size
+  other.resize(20, 100);
+  logo.DrawingObject(&other);
+  logo.Draw();
+  EXPECT_FALSE(other.picture().isNull());
+}
+
 }  // namespace

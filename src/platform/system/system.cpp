@@ -147,6 +147,10 @@ std::optional<std::string> FindFileName(const std::string& path) {
     if (cd::TrackExists(path)) return LastComponent(path);
     return std::nullopt;
   }
+  return FindLocalFileName(path);
+}
+
+std::optional<std::string> FindLocalFileName(const std::string& path) {
   struct stat st {};
   if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
   std::string name = LastComponent(path);

@@ -18,6 +18,9 @@ bool IsAddress(const std::string& path);   // contains "://"
 // or nullopt when there is no such file. Addresses give their whole text; CD tracks are found when
 // the disc in the drive has the track.
 std::optional<std::string> FindFileName(const std::string& path);
+// FindFileName for a path already known to be neither an address nor inside a CD drive's folder:
+// the file system alone answers.
+std::optional<std::string> FindLocalFileName(const std::string& path);
 
 // Attribute bits in the classic numbering, so they combine and compare as the program expects.
 enum Attribute : uint32_t {
