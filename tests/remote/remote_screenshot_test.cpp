@@ -65,6 +65,9 @@ TEST(RemoteScreenshot, ShapedRemoteWithSpritesSteersThePreview) {
   }
   gSettings.NoofUses(40);
   ASSERT_TRUE(test::StartOnSavedCollection(prog, dir.path()));
+  // The rest of the start previews the first entry: it is let finish before the test plays it,
+  // pauses and steps it (under X it also waits for the display's OpenGL driver to load).
+  ASSERT_TRUE(SubMain::FinishStart(20000));
   FrmFileOpen& f = MainForm();
   f.Move(4000, 2000);
   media::MediaPlayer* p = f.Med_Preview;
