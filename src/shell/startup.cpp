@@ -256,8 +256,7 @@ QTimer& RestPoll() {
     auto* t = new QTimer;
     t->setInterval(10);
     QObject::connect(t, &QTimer::timeout, [t] {
-      // While it waits anyway, it also waits for the display's OpenGL driver to load beside it.
-      if (!RestReady() || media::openGLWarmingUp()) return;
+      if (!RestReady()) return;
       t->stop();
       try {
         RunRest();
@@ -456,8 +455,6 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
     if (!gRealPlayerAvailable.settled()) gRealPlayerAvailable.await(BackgroundProbeNow());
     if (gMovies.Count() > 0 || !Trim(gSettings.DefaultStartupVid()).empty())
       f.Med_Preview->engine()->prepare(QString::fromStdString(FirstPreviewClip()));
-    // So is the display's OpenGL driver, which the preview's first picture needs.
-    media::prepareOpenGL();
   });
   // Answers at hand (the probe read already, or one that runs where it is read) are taken now.
   pendingRest = [window = &f, warningPending] { RestOfStart(*window, warningPending); };

@@ -174,7 +174,6 @@ class DeferredView : public QWidget, public VideoView {
 
 bool openGLAvailable() {
   static const bool available = [] {
-    finishOpenGLWarmUp();
     const QString platform = QGuiApplication::platformName();
     if (platform != QLatin1String("xcb") && platform != QLatin1String("wayland") &&
         platform != QLatin1String("eglfs"))

@@ -28,12 +28,4 @@ VideoView* makeVideoView(Engine* engine, QWidget* parent);
 // Whether this process can draw through OpenGL (a real display with a working GL context).
 bool openGLAvailable();
 
-// Starts loading the display's OpenGL driver on a thread of its own (under X, once), so that the
-// first openGLAvailable() or OpenGL view later does not load it on the window's thread.
-void prepareOpenGL();
-// Waits for what prepareOpenGL started (at most a few seconds); nothing when it was not started.
-void finishOpenGLWarmUp();
-// Whether what prepareOpenGL started is still going on.
-bool openGLWarmingUp();
-
 }  // namespace vyro::media
