@@ -16,6 +16,7 @@
 #include <chrono>
 #include <tuple>
 #include <clocale>
+#include <malloc.h>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -117,6 +118,25 @@ void MpvEngine::useCNumbers() {
   const char* now = std::setlocale(LC_NUMERIC, nullptr);
   if (!now || std::strcmp(now, "C") != 0) std::setlocale(LC_NUMERIC, "C");
 }
+
+namespace {
+
+// libmpv allocates a zeroed buffer of 10 MiB for every file it opens (the demuxer's probe) and
+// frees it again once the file is open. By default the C library maps such a block afresh each
+// time and hands it back when it is freed, so every open pays for faulting in 2,560 new pages
+// before the first picture (a good part of 0.1 s on some virtual machines, while the window's
+// thread waits for the clip). Blocks up to 16 MiB come from the heap instead, and up to 32 MiB
+// of it is kept when freed, so the next open finds the pages in place. Once per process,
+// before the first core is made.
+void KeepLargeBuffersMapped() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
+  });
+}
+
+}  // namespace
 
 bool MpvEngine::libraryReads(const char* format) {
   useCNumbers();
@@ -351,6 +371,7 @@ void MpvEngine::prepare(const QString& firstClip) {
   if (started_ || preparing_.valid()) return;
   // libmpv wants C numbers; the locale is set here, so that the worker finds it set already.
   useCNumbers();
+  KeepLargeBuffersMapped();
   // Only a local file that can be read is opened ahead, by the absolute name open() gives libmpv.
   QString ahead;
   if (!firstClip.isEmpty() && isAcceptableSource(firstClip) && !isAddress(firstClip)) {
@@ -379,6 +400,7 @@ bool MpvEngine::start() {
   if (started_) return mpv_ != nullptr;
   started_ = true;
   useCNumbers();
+  KeepLargeBuffersMapped();
   // The options as they were when the engine was made.
   const Core core = preparing_.valid() ? preparing_.get() : makeCore(settings_);
   mpv_ = core.handle;

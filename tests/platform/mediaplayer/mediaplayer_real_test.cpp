@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTcpServer>
 #include <dlfcn.h>
+#include <sys/resource.h>
 #include <mpv/client.h>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,19 @@ using vyro::test::waitFor;
 namespace {
 
 QString media(const char* name) { return QString::fromStdString(mediaFile(name).string()); }
+
+// The address sanitizer brings an allocator of its own, which the C library's settings do not reach.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kOwnAllocator = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kOwnAllocator = true;
+#else
+constexpr bool kOwnAllocator = false;
+#endif
+#else
+constexpr bool kOwnAllocator = false;
+#endif
 
 QString address(const vyro::test::LoopbackHttpServer& server, const std::string& path) {
   return QString::fromStdString(server.url(path));
@@ -98,6 +112,29 @@ TEST_F(RealMediaPlayer, LibmpvLoadsWithTheFirstClipNotWithThePlayer) {
   // What was set before libmpv started reached it.
   EXPECT_TRUE(mpvFlag(p, "mute"));
   EXPECT_NEAR(mpvDouble(p, "volume"), 100.0 * std::cbrt(0.1), 0.5);
+}
+
+TEST_F(RealMediaPlayer, OpeningAClipAgainFindsLibmpvsBuffersInPlace) {
+  // libmpv takes a 10 MiB buffer for every file it opens and frees it once the file is open.
+  // Mapped afresh each time, its 2,560 pages are faulted in again by every open, while the
+  // window's thread waits for the clip; kept in the heap, a later open touches pages it has.
+  if (kOwnAllocator) GTEST_SKIP() << "the address sanitizer's allocator maps large blocks itself";
+  auto minorFaults = [] {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+  };
+  MediaPlayer p;
+  p.setStartOnLoad(false);
+  for (int i = 0; i < 3; ++i) {
+    p.setClipSource(media("clip.mpg"));
+    ASSERT_EQ(p.PlayerErrorCode(), 0);
+  }
+  const long before = minorFaults();
+  p.setClipSource(media("clip.mpg"));
+  ASSERT_EQ(p.PlayerErrorCode(), 0);
+  const long faults = minorFaults() - before;
+  EXPECT_LT(faults, 1500) << "the open faulted in about as many pages as a fresh 10 MiB buffer";
 }
 
 TEST_F(RealMediaPlayer, AnEngineStartedAheadKeepsWhatWasSetMeanwhile) {
