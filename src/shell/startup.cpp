@@ -256,7 +256,8 @@ QTimer& RestPoll() {
     auto* t = new QTimer;
     t->setInterval(10);
     QObject::connect(t, &QTimer::timeout, [t] {
-      if (!RestReady()) return;
+      // While it waits anyway, it also waits for the display's OpenGL driver to load beside it.
+      if (!RestReady() || media::openGLWarmingUp()) return;
       t->stop();
       try {
         RunRest();
@@ -360,9 +361,9 @@ void RestOfStart(FrmFileOpen& f, bool warningPending) {
     }
     gStartupPending = false;
   });
-  // Whether the preview can draw through OpenGL is found out in a slice of its own (under X it makes
-  // a context), so that the window's events run between it and the preview's opening.
-  media::openGLAvailable();
+  // How the preview draws is found out in a slice of its own (under X with a hardware renderer it
+  // makes a context), so that the window's events run between it and the preview's opening.
+  media::drawsThroughOpenGL();
   pendingRest = [window = &f] { PreviewStep(*window); };
 }
 
@@ -455,6 +456,8 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
     if (!gRealPlayerAvailable.settled()) gRealPlayerAvailable.await(BackgroundProbeNow());
     if (gMovies.Count() > 0 || !Trim(gSettings.DefaultStartupVid()).empty())
       f.Med_Preview->engine()->prepare(QString::fromStdString(FirstPreviewClip()));
+    // So is the display's OpenGL driver, which tells how the preview draws.
+    media::prepareOpenGL();
   });
   // Answers at hand (the probe read already, or one that runs where it is read) are taken now.
   pendingRest = [window = &f, warningPending] { RestOfStart(*window, warningPending); };

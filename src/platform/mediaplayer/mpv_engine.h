@@ -39,6 +39,9 @@ struct MpvSettings {
   QString pcmFile;
   // Bound of a network connection attempt, seconds.
   int networkTimeoutSeconds = 9;
+  // Pictures are drawn through OpenGL even where the display's only OpenGL renderer is a software
+  // one (see drawsThroughOpenGL). Read when a picture area first chooses how it draws.
+  bool softwareOpenGL = false;
 };
 MpvSettings& mpvSettings();
 

@@ -159,7 +159,7 @@ class DeferredView : public QWidget, public VideoView {
   void realise() {
     if (inner_ || !engine_) return;
     auto* mpv = qobject_cast<MpvEngine*>(engine_);
-    if (mpv && openGLAvailable()) inner_ = new OpenGLView(mpv, this);
+    if (mpv && drawsThroughOpenGL()) inner_ = new OpenGLView(mpv, this);
     else inner_ = new SoftwareView(engine_, this);
     inner_->widget()->setGeometry(rect());
     inner_->showPicture(pictureOn_);
@@ -170,10 +170,17 @@ class DeferredView : public QWidget, public VideoView {
   bool pictureOn_ = false;
 };
 
+// The renderer of the context openGLAvailable() made, when it made one.
+QString& probedRenderer() {
+  static QString renderer;
+  return renderer;
+}
+
 }  // namespace
 
 bool openGLAvailable() {
   static const bool available = [] {
+    finishOpenGLWarmUp();
     const QString platform = QGuiApplication::platformName();
     if (platform != QLatin1String("xcb") && platform != QLatin1String("wayland") &&
         platform != QLatin1String("eglfs"))
@@ -184,10 +191,32 @@ bool openGLAvailable() {
     surface.setFormat(probe.format());
     surface.create();
     bool ok = probe.makeCurrent(&surface);
-    if (ok) probe.doneCurrent();
+    if (ok) {
+      if (const GLubyte* name = probe.functions()->glGetString(GL_RENDERER))
+        probedRenderer() = QString::fromLatin1(reinterpret_cast<const char*>(name));
+      probe.doneCurrent();
+    }
     return ok;
   }();
   return available;
+}
+
+bool isSoftwareRenderer(const QString& renderer) {
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (renderer.contains(QLatin1String(name), Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+bool drawsThroughOpenGL() {
+  // The renderer the warm-up found tells a software one without a context on this thread; where
+  // there was no warm-up, the check makes one.
+  static const bool software = [] {
+    const QString found = warmUpRenderer();
+    if (!found.isEmpty()) return isSoftwareRenderer(found);
+    return openGLAvailable() && isSoftwareRenderer(probedRenderer());
+  }();
+  if (software && !mpvSettings().softwareOpenGL) return false;
+  return openGLAvailable();
 }
 
 VideoView* makeVideoView(Engine* engine, QWidget* parent) {

@@ -28,4 +28,25 @@ VideoView* makeVideoView(Engine* engine, QWidget* parent);
 // Whether this process can draw through OpenGL (a real display with a working GL context).
 bool openGLAvailable();
 
+// Whether libmpv's pictures are drawn through OpenGL here: where OpenGL is available and its
+// renderer is not a software one, or mpvSettings().softwareOpenGL asks for it anyway. Elsewhere
+// libmpv's own software renderer draws them, and the window's thread makes no GL context.
+bool drawsThroughOpenGL();
+
+// Whether an OpenGL renderer of this name (GL_RENDERER) draws on the processor: Mesa's llvmpipe,
+// softpipe or swrast.
+bool isSoftwareRenderer(const QString& renderer);
+
+// Starts loading the display's OpenGL driver on a thread of its own (under X, once), so that the
+// first drawsThroughOpenGL() or OpenGL view later does not load it on the window's thread; the
+// thread also reads which renderer the display has.
+void prepareOpenGL();
+// Waits for what prepareOpenGL started (at most a few seconds); nothing when it was not started.
+void finishOpenGLWarmUp();
+// Whether what prepareOpenGL started is still going on.
+bool openGLWarmingUp();
+// The renderer prepareOpenGL found (its GL_RENDERER), once it has ended; empty when it was not
+// started or made no context.
+QString warmUpRenderer();
+
 }  // namespace vyro::media

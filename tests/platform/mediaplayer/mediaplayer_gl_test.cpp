@@ -35,6 +35,8 @@ class OpenGLPlayer : public ::testing::Test {
     ASSERT_TRUE(vyro::media::openGLAvailable()) << "no working OpenGL context on this display";
     vyro::media::mpvSettings().audioOutput = QStringLiteral("null");
     vyro::media::mpvSettings().pcmFile.clear();
+    // Xvfb's renderer is Mesa's software one, which otherwise gets libmpv's software renderer.
+    vyro::media::mpvSettings().softwareOpenGL = true;
     window = std::make_unique<QWidget>();
     window->resize(320, 240);
     p = new MediaPlayer(window.get());
@@ -89,6 +91,20 @@ TEST_F(OpenGLPlayer, FrameDrawnThroughOpenGLShowsTheTestPicture) {
   // Another frame differs visibly (the test picture moves), so the check above means something.
   EXPECT_GT(vyro::test::meanDifference(shown13, other), 3 * vyro::test::meanDifference(shown13, expected));
   EXPECT_LT(vyro::test::meanDifference(frameAt(40), other), 12.0);
+}
+
+TEST_F(OpenGLPlayer, ASoftwareOpenGLRendererLeavesThePictureToLibmpvsOwnRenderer) {
+  // Xvfb's only renderer draws on the processor: unless OpenGL is asked for, libmpv draws the
+  // picture itself and no context is made for it.
+  vyro::media::mpvSettings().softwareOpenGL = false;
+  ASSERT_TRUE(shown());
+  ASSERT_TRUE(loaded());
+  EXPECT_FALSE(vyro::media::drawsThroughOpenGL());
+  EXPECT_FALSE(p->usesOpenGL());
+  EXPECT_FALSE(static_cast<vyro::media::MpvEngine*>(p->engine())->usesOpenGL());
+  EXPECT_EQ(p->findChild<QOpenGLWidget*>(), nullptr);
+  EXPECT_LT(vyro::test::meanDifference(frameAt(13), reference(13)), 12.0);
+  EXPECT_LT(vyro::test::meanDifference(frameAt(40), reference(40)), 12.0);
 }
 
 TEST_F(OpenGLPlayer, ClipOpenedBeforeTheWindowShowsIsDrawnOnceItDoes) {

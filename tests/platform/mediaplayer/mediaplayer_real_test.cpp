@@ -1,6 +1,7 @@
 // The media player widget on libmpv, with the generated media.
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/mediaplayer/mpv_engine.h"
+#include "platform/mediaplayer/video_view.h"
 
 #include "media_test_util.h"
 #include "support/loopback_http_server.h"
@@ -522,3 +523,23 @@ TEST_F(RealMediaPlayer, SoftwareRendererDrawsTheClipIntoTheWidget) {
 }
 
 }  // namespace
+
+TEST(VideoView, RenderersThatDrawOnTheProcessorAreTold) {
+  // A display whose OpenGL is one of these gets libmpv's software renderer.
+  const struct {
+    const char* renderer;
+    bool software;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},
+      {"Mesa DRI swrast", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+      {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+      {"virgl (Mesa)", false},
+      {"", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(vyro::media::isSoftwareRenderer(QString::fromLatin1(c.renderer)), c.software) << c.renderer;
+}
