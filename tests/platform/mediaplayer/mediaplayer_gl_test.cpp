@@ -105,6 +105,28 @@ TEST_F(OpenGLPlayer, ASoftwareOpenGLRendererLeavesThePictureToLibmpvsOwnRenderer
   EXPECT_EQ(p->findChild<QOpenGLWidget*>(), nullptr);
   EXPECT_LT(vyro::test::meanDifference(frameAt(13), reference(13)), 12.0);
   EXPECT_LT(vyro::test::meanDifference(frameAt(40), reference(40)), 12.0);
+
+  // Full screen and back: the software picture moves into the screen-sized window and returns.
+  p->setSizeMode(5);
+  QPointer<QWidget> screen;
+  ASSERT_TRUE(waitFor([&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != window.get() && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed())
+        screen = w;
+    return screen != nullptr;
+  }));
+  p->setPositionUnit(1);
+  p->setPlayPosition(13);
+  ASSERT_TRUE(p->waitUntilSettled(10000));
+  deliverPosted();
+  EXPECT_FALSE(p->usesOpenGL());
+  const QImage full = screen->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage middle = full.copy(107, 0, 1066, 800).scaled(320, 240, Qt::IgnoreAspectRatio,
+                                                             Qt::SmoothTransformation);
+  EXPECT_LT(vyro::test::meanDifference(middle, reference(13)), 12.0);
+  p->setSizeMode(4);
+  EXPECT_TRUE(screen.isNull());
+  EXPECT_LT(vyro::test::meanDifference(frameAt(30), reference(30)), 12.0);
 }
 
 TEST_F(OpenGLPlayer, ClipOpenedBeforeTheWindowShowsIsDrawnOnceItDoes) {
