@@ -2,7 +2,7 @@
 #include "art/prepainted.h"
 
 #include <QFont>
-#include <QFontMetrics>
+#include <QFontDatabase>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -760,13 +760,10 @@ void PaintAhead() {
   Ahead& a = ahead();
   if (a.first.valid()) return;
   if (firstPicturesPrepainted()) {
-    // Nothing to paint: the thread reads the fonts' set-up instead (the first text the window
-    // measures needs it), which would otherwise hold up the window's own thread.
-    a.first = inPool([] {
-      QFont font(QStringLiteral("Arial"));
-      font.setPointSizeF(14.25);
-      QFontMetrics(font).height();
-    });
+    // Nothing to paint: the thread reads the system's font set-up and list of fonts instead (the
+    // first text the window measures needs them), which would otherwise hold up the window's own
+    // thread. The fonts themselves are opened by the threads that draw with them.
+    a.first = inPool([] { QFontDatabase::families(); });
     return;
   }
   // Painting on a QImage, text included, is safe off the main thread.
