@@ -1,6 +1,8 @@
 #include "art/art.h"
+#include "art/prepainted.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -628,14 +630,26 @@ QImage makeSkinPicture(int n) {
   }
 }
 
-// Pictures 1 to Count, each painted by Make on first use and kept; an empty one for any other number.
-template <int Count, QImage (*Make)(int)>
+// Picture `n` of `list` as painted when the program was built, or a null image. The image reads the
+// program's own bytes: nothing is painted, copied or allocated for it.
+QImage prepaintedImage(int list, int n) {
+  prepainted::Picture pic;
+  if (!prepainted::Find(list, n, pic)) return {};
+  return QImage(pic.bits, pic.width, pic.height, pic.bytesPerLine, QImage::Format(pic.format));
+}
+
+// Pictures 1 to Count of `List`, each taken from the pictures painted when the program was built or
+// else painted by Make on first use, and kept; an empty one for any other number.
+template <int List, int Count, QImage (*Make)(int)>
 const QImage& cachedPicture(int picNo) {
   static std::array<QImage, Count + 1> cache;
   static std::array<std::once_flag, Count + 1> once;
   static const QImage none;
   if (picNo < 1 || picNo > Count) return none;
-  std::call_once(once[picNo], [picNo] { cache[picNo] = Make(picNo); });
+  std::call_once(once[picNo], [picNo] {
+    QImage ready = prepaintedImage(List, picNo);
+    cache[picNo] = ready.isNull() ? Make(picNo) : std::move(ready);
+  });
   return cache[picNo];
 }
 
@@ -651,30 +665,59 @@ QSize SpriteSize(int picNo) {
   return QSize(sizes[picNo - 1].first, sizes[picNo - 1].second);
 }
 
-const QImage& SpritePicture(int picNo) { return cachedPicture<SpriteCount, makeSprite>(picNo); }
+const QImage& SpritePicture(int picNo) { return cachedPicture<prepainted::Sprites, SpriteCount, makeSprite>(picNo); }
+QImage PaintSprite(int picNo) { return picNo < 1 || picNo > SpriteCount ? QImage() : makeSprite(picNo); }
 
 const QImage& SkinPicture(int picNo) {
-  return cachedPicture<SkinPictureCount, makeSkinPicture>(picNo);
+  return cachedPicture<prepainted::SkinPictures, SkinPictureCount, makeSkinPicture>(picNo);
+}
+QImage PaintSkinPicture(int picNo) { return makeSkinPicture(picNo); }
+
+namespace {
+
+constexpr int kIconSides[] = {16, 32, 48, 64};
+
+std::vector<QImage> paintProgramIconSizes() {
+  std::vector<QImage> out;
+  for (int side : kIconSides) {
+    QImage img(side, side, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    roundButton(p, QRectF(0.5, 0.5, side - 1.0, side - 1.0), Glyph::Play, true, 0.75);
+    p.end();
+    out.push_back(std::move(img));
+  }
+  return out;
+}
+
+}  // namespace
+
+const std::vector<QImage>& ProgramIconSizes() {
+  // Made once; each window takes its icon from the same pictures.
+  static const std::vector<QImage> sizes = [] {
+    std::vector<QImage> out;
+    for (int n = 1; n <= int(std::size(kIconSides)); ++n) out.push_back(prepaintedImage(prepainted::IconSizes, n));
+    for (const QImage& img : out)
+      if (img.isNull()) return paintProgramIconSizes();
+    return out;
+  }();
+  return sizes;
 }
 
 namespace {
 
-const std::vector<QImage>& programIconSizes() {
-  // Painted once; each window takes its icon from the same pictures.
-  static const std::vector<QImage> sizes = [] {
-    std::vector<QImage> out;
-    for (int side : {16, 32, 48, 64}) {
-      QImage img(side, side, QImage::Format_ARGB32);
-      img.fill(Qt::transparent);
-      QPainter p(&img);
-      p.setRenderHint(QPainter::Antialiasing);
-      roundButton(p, QRectF(0.5, 0.5, side - 1.0, side - 1.0), Glyph::Play, true, 0.75);
-      p.end();
-      out.push_back(std::move(img));
-    }
-    return out;
-  }();
-  return sizes;
+// True when every picture the main window's first show needs was painted when the program was
+// built.
+bool firstPicturesPrepainted() {
+  prepainted::Picture pic;
+  for (int n = 1; n <= int(std::size(kIconSides)); ++n)
+    if (!prepainted::Find(prepainted::IconSizes, n, pic)) return false;
+  for (int n = 1; n <= SpriteCount; ++n)
+    if (!prepainted::Find(prepainted::Sprites, n, pic)) return false;
+  for (int n : {pic::MiniToolbar, pic::Def, pic::IconWindow})
+    if (!prepainted::Find(prepainted::SkinPictures, n, pic)) return false;
+  return true;
 }
 
 // The painting ahead, while it runs: the pictures the main window's first show needs, the program
@@ -707,13 +750,22 @@ QIcon ProgramIcon() {
   // are waited for here, so that this thread never paints them too.
   if (ahead().icons.valid()) ahead().icons.wait();
   QIcon icon;
-  for (const QImage& img : programIconSizes()) icon.addPixmap(QPixmap::fromImage(img));
+  for (const QImage& img : ProgramIconSizes()) icon.addPixmap(QPixmap::fromImage(img));
   return icon;
 }
+
+std::vector<QImage> PaintProgramIconSizes() { return paintProgramIconSizes(); }
 
 void PaintAhead() {
   Ahead& a = ahead();
   if (a.first.valid()) return;
+  if (firstPicturesPrepainted()) {
+    // Nothing to paint: the thread reads the system's font set-up and list of fonts instead (the
+    // first text the window measures needs them), which would otherwise hold up the window's own
+    // thread. The fonts themselves are opened by the threads that draw with them.
+    a.first = inPool([] { QFontDatabase::families(); });
+    return;
+  }
   // Painting on a QImage, text included, is safe off the main thread.
   auto icons = std::make_shared<std::promise<void>>();
   std::shared_future<void> iconsPainted = icons->get_future().share();
@@ -722,7 +774,7 @@ void PaintAhead() {
     // controls hold, the default skin, the sprite buttons, and the icon window's backdrop (the
     // icon window shows while the skin loads).
     try {
-      programIconSizes();
+      ProgramIconSizes();
     } catch (...) {
       // painted again where asked for
     }

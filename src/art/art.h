@@ -5,6 +5,7 @@
 #include <QSize>
 
 #include <functional>
+#include <vector>
 
 // The main window's pictures, painted from code: the sprite buttons (image list 1), the built-in
 // skins and toolbar strips (image list 2), the icon window's picture and the program icon.
@@ -32,9 +33,17 @@ const QImage& SpritePicture(int picNo);
 // Picture `picNo` of image list 2; a null image for a number outside 1 to 6.
 const QImage& SkinPicture(int picNo);
 QIcon ProgramIcon();
+// The same pictures painted now, by code: the program takes them from the pictures painted when it
+// was built where it can, these paint them again (a null image for a number out of range).
+// The pictures ProgramIcon() is made of: 16, 32, 48 and 64 pixels square.
+const std::vector<QImage>& ProgramIconSizes();
+QImage PaintSprite(int picNo);
+QImage PaintSkinPicture(int picNo);
+std::vector<QImage> PaintProgramIconSizes();  // 16, 32, 48 and 64 pixels square
 // Paints the pictures the main window's first show needs on one thread beside the start (a task
 // of Qt's thread pool) while the windows are being built, so that they find them ready (a picture
-// asked for meanwhile is waited for). PaintTheRestAhead, once the window has been painted, paints
+// asked for meanwhile is waited for); where the program carries them painted at its build, that
+// thread only reads the fonts' set-up. PaintTheRestAhead, once the window has been painted, paints
 // the others the same way (nothing unless PaintAhead ran). Call PaintAhead once a QGuiApplication
 // exists, and FinishPaintingAhead before it goes; the pictures are the same either way.
 void PaintAhead();

@@ -1,4 +1,5 @@
 #include "art/art.h"
+#include "art/prepainted.h"
 
 #include <QPainter>
 #include <QThread>
@@ -94,6 +95,27 @@ TEST(SkinArt, BuiltInSkinsHaveTheirSizes) {
   EXPECT_EQ(SkinPicture(pic::Graph).size(), QSize(605, 32));
   for (int n = 1; n <= SkinPictureCount; ++n) EXPECT_FALSE(SkinPicture(n).isNull()) << n;
   EXPECT_TRUE(SkinPicture(7).isNull());
+}
+
+// The program carries the first show's pictures painted when it was built: each must be the picture
+// the painting code paints now, pixel for pixel (a stale or misread copy shows the wrong face).
+TEST(SkinArt, PicturesCarriedFromTheBuildAreThePicturesPaintedNow) {
+  for (int n = 1; n <= SpriteCount; ++n) EXPECT_EQ(SpritePicture(n), PaintSprite(n)) << "sprite " << n;
+  for (int n = 1; n <= SkinPictureCount; ++n) EXPECT_EQ(SkinPicture(n), PaintSkinPicture(n)) << "picture " << n;
+  EXPECT_TRUE(PaintSprite(0).isNull());
+  EXPECT_TRUE(PaintSkinPicture(SkinPictureCount + 1).isNull());
+  const std::vector<QImage> painted = PaintProgramIconSizes();
+  ASSERT_EQ(painted.size(), 4u);
+  EXPECT_EQ(ProgramIconSizes(), painted);
+  // The first show's pictures are read where the program holds them, never painted at run time.
+  prepainted::Picture carried;
+  for (int n : {pic::Def, pic::MiniToolbar, pic::IconWindow}) {
+    ASSERT_TRUE(prepainted::Find(prepainted::SkinPictures, n, carried)) << n;
+    EXPECT_EQ(SkinPicture(n).constBits(), carried.bits) << n;
+  }
+  for (int n = 1; n <= SpriteCount; ++n) EXPECT_TRUE(prepainted::Find(prepainted::Sprites, n, carried)) << n;
+  EXPECT_FALSE(prepainted::Find(prepainted::Sprites, SpriteCount + 1, carried));
+  EXPECT_EQ(ProgramIcon().availableSizes().size(), painted.size());
 }
 
 // A sheet of every picture, written into the build tree for a person to look at.
