@@ -60,10 +60,13 @@ TEST(RemoteScreenshot, ShapedRemoteWithSpritesSteersThePreview) {
     Movie m;
     m.Path(media.string() + "/");
     m.MovieName(name);
-    m.LoopForever(true);  // a slow build must not see the two-second clip end before the clicks
     gMovies.Add(std::move(m));
   }
   gSettings.NoofUses(40);
+  // "Loop Movie Previews": the preview plays its two-second clip again and again. Without it the
+  // end of the clip moves the preview on to the next entry, the sound-only tone, which a slow build
+  // can reach before the clicks below: the frame seek and step then have no frames to count.
+  gSettings.LoopPreviews(true);
   ASSERT_TRUE(test::StartOnSavedCollection(prog, dir.path()));
   // The rest of the start previews the first entry: it is let finish before the test plays it,
   // pauses and steps it (under X it also waits for the display's OpenGL driver to load).
@@ -122,6 +125,7 @@ TEST(RemoteScreenshot, ShapedRemoteWithSpritesSteersThePreview) {
     return a == paused;
   }, 20000);
   EXPECT_TRUE(still) << "the preview went on playing after Pause";
+  ASSERT_TRUE(p->FileName().endsWith("clip.mpg")) << "the preview moved on to " << p->FileName().toStdString();
   p->setPositionUnit(1);
   // A slow build can have played to the last frame before the pause: step from a frame inside.
   p->setPlayPosition(10);
