@@ -224,6 +224,14 @@ class Document {
   static Line MakeLine(std::string_view text);
   void ParseInto(std::string_view all, bool ascii);
   void NewSection(std::string_view header, uint64_t at, uint8_t headerEnd);
+  // Finds the sections of the file open on `fd` from `from` (the start of a line) into this
+  // document, up to `to`: reading no further when `bounded`, else up to the end of the piece that
+  // reaches it. `reachedEnd` says whether the file reached `to`; false when the file cannot be
+  // read.
+  bool ScanFile(int fd, uint64_t from, uint64_t to, bool bounded, bool* reachedEnd);
+  // The same for the whole file in parts, each on a thread of its own, the parts' sections then
+  // joined in order: false when it is not worth it or did not work out (nothing is changed then).
+  bool ScanFileInParts(int fd, uint64_t size);
 
   // Storage the views point into. Look-ups of a document read from a file keep what they read
   // here too, hence mutable.
@@ -325,6 +333,12 @@ class File {
 std::string ReadKey(const std::string& path, std::string_view section, std::string_view key);
 bool WriteKey(const std::string& path, std::string_view section, std::string_view key,
               std::string_view value, std::string* error = nullptr);
+
+// For tests: a file of at least twice `bytes` is read and indexed in parts of about that size, each
+// on a thread of its own (0 puts back the program's own size).
+namespace tuning {
+void ScanPartSize(size_t bytes);
+}  // namespace tuning
 
 // Fault injection for tests: the next `count` replaces fail at the given step, as a full disk or a
 // revoked permission would make them fail. Reset() clears any plan.
