@@ -230,6 +230,12 @@ std::optional<std::string_view> At(const KeyTable& t, size_t pos) {
   }
   return t[pos - 1].value;
 }
+// The failure of a conversion of an empty value (a key left empty, as the template leaves many),
+// as the conversion itself would raise it, without raising it.
+bool EmptyFails() {
+  SetLastError(Error(err::TypeMismatch, ErrorDescription(err::TypeMismatch)));
+  return false;
+}
 template <class Convert>
 bool Try(Convert&& convert) {
   try {
@@ -245,6 +251,7 @@ bool Try(Convert&& convert) {
 template <class T>
 bool ToWhole(std::optional<std::string_view> v, T& out) {
   if (!v) return false;
+  if (v->empty()) return EmptyFails();
   if (IsPlainWhole(*v)) {
     long n = 0;
     std::from_chars(v->data(), v->data() + v->size(), n);
@@ -260,6 +267,7 @@ bool ToWhole(std::optional<std::string_view> v, T& out) {
 }
 bool ToTruth(std::optional<std::string_view> v, bool& out) {
   if (!v) return false;
+  if (v->empty()) return EmptyFails();
   if (EqualsNoCase(*v, "True") || EqualsNoCase(*v, "False")) {
     out = v->size() == 4;
     return true;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <chrono>
@@ -259,7 +260,7 @@ Document::Line Document::MakeLine(std::string_view text) {
   return l;
 }
 
-void Document::Rehash(size_t sections) {
+void Document::Rehash(size_t sections, const uint32_t* hashes) {
   // At most two thirds full.
   size_t size = 16;
   while (size * 2 < sections * 3) size *= 2;
@@ -267,7 +268,7 @@ void Document::Rehash(size_t sections) {
   indexed_ = 0;
   const size_t mask = size - 1;
   for (size_t s = 1; s < sections_.size(); ++s) {
-    const uint32_t h = NameHash(sections_[s].Name());
+    const uint32_t h = hashes ? hashes[s - 1] : NameHash(sections_[s].Name());
     size_t i = h & mask;
     bool known = false;
     while (slots_[i].section != 0) {
@@ -445,7 +446,7 @@ namespace tuning {
 namespace {
 // Below twice this size a file is indexed on the calling thread alone: starting threads would cost
 // more than they save.
-constexpr size_t kScanPart = size_t(1) << 20;
+constexpr size_t kScanPart = size_t(512) << 10;
 size_t gScanPart = kScanPart;
 }  // namespace
 void ScanPartSize(size_t bytes) { gScanPart = bytes ? bytes : kScanPart; }
@@ -524,38 +525,44 @@ bool Document::ScanFile(int fd, uint64_t from, uint64_t to, bool bounded, bool* 
   return true;
 }
 
-bool Document::ScanFileInParts(int fd, uint64_t size) {
-  const size_t partSize = tuning::gScanPart;
-  const uint64_t wanted = std::min<uint64_t>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())),
-                                             size / partSize);
-  if (wanted < 2) return false;
-  const size_t parts = size_t(wanted);
+bool Document::ScanFileInParts(int fd, uint64_t size, std::vector<uint32_t>& hashes) {
+  // Parts of about the part size, fewer than 64, taken in turn by up to eight threads (this one
+  // among them), so that a thread that starts late holds nothing up.
+  const uint64_t count = std::min<uint64_t>(size / tuning::gScanPart, 64);
+  if (count < 2) return false;
+  const size_t parts = size_t(count);
   // Part k takes the lines that start in [k * size / parts, (k + 1) * size / parts); each finds
   // its own first and last line, so that neighbours agree on where one ends and the next starts.
   struct Part {
     Document doc;
+    std::vector<uint32_t> hashes;  // of its sections' names, in order
     bool ok = false;
   };
   std::vector<Part> found(parts);
-  auto scanPart = [&](size_t k) {
-    Part& part = found[k];
-    const std::optional<uint64_t> from = LineStartFrom(fd, size * k / parts, size);
-    const std::optional<uint64_t> to = k + 1 == parts ? std::optional<uint64_t>(size)
-                                                         : LineStartFrom(fd, size * (k + 1) / parts, size);
-    if (!from || !to) return;
-    part.doc.file_ = std::make_unique<FileSource>();  // names are kept in the part's own storage
-    part.doc.sections_.reserve(size_t((*to - *from) / 160) + 8);
-    bool reached = false;
-    part.ok = part.doc.ScanFile(fd, *from, *to, true, &reached) && reached;
+  std::atomic<size_t> next{0};
+  auto scanParts = [&] {
+    for (size_t k = next.fetch_add(1); k < parts; k = next.fetch_add(1)) {
+      Part& part = found[k];
+      const std::optional<uint64_t> from = LineStartFrom(fd, size * k / parts, size);
+      const std::optional<uint64_t> to =
+          k + 1 == parts ? std::optional<uint64_t>(size) : LineStartFrom(fd, size * (k + 1) / parts, size);
+      if (!from || !to) continue;
+      part.doc.file_ = std::make_unique<FileSource>();  // names are kept in the part's own storage
+      part.doc.sections_.reserve(size_t((*to - *from) / 160) + 8);
+      bool reached = false;
+      part.ok = part.doc.ScanFile(fd, *from, *to, true, &reached) && reached;
+      part.hashes.reserve(part.doc.sections_.size());
+      for (size_t i = 1; i < part.doc.sections_.size(); ++i) part.hashes.push_back(NameHash(part.doc.sections_[i].Name()));
+    }
   };
+  const size_t threads = std::min<size_t>({8, std::max(1u, std::thread::hardware_concurrency()), parts});
   std::vector<std::thread> helpers;
   try {
-    for (size_t k = 1; k < parts; ++k) helpers.emplace_back(scanPart, k);
+    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(scanParts);
   } catch (const std::system_error&) {
-    // Fewer threads: the parts left are taken here.
+    // Fewer threads: this one takes the rest.
   }
-  scanPart(0);
-  for (size_t k = 1 + helpers.size(); k < parts; ++k) scanPart(k);
+  scanParts();
   for (std::thread& t : helpers) t.join();
   size_t total = 1;
   for (const Part& part : found) {
@@ -567,8 +574,11 @@ bool Document::ScanFileInParts(int fd, uint64_t size) {
   sections_.resize(1);
   sections_[0].at = found[0].doc.sections_[0].at;
   sections_.reserve(total);
+  hashes.clear();
+  hashes.reserve(total - 1);
   for (Part& part : found) {
     sections_.insert(sections_.end(), part.doc.sections_.begin() + 1, part.doc.sections_.end());
+    hashes.insert(hashes.end(), part.hashes.begin(), part.hashes.end());
     for (auto& block : part.doc.blocks_) blocks_.push_back(std::move(block));
     for (auto& text : part.doc.adopted_) adopted_.push_back(std::move(text));
   }
@@ -589,11 +599,13 @@ std::optional<Document> Document::Open(int fd) {
   Document d;
   d.file_ = std::move(file);
   const uint64_t size = d.file_->size;
-  if (!d.ScanFileInParts(fd, size)) {
+  std::vector<uint32_t> hashes;  // of the sections' names, when the parts found them
+  if (!d.ScanFileInParts(fd, size, hashes)) {
+    hashes.clear();
     d.sections_.reserve(size_t(size / 160) + 8);
     if (!d.ScanFile(fd, 0, size, false, nullptr)) return std::nullopt;
   }
-  d.Rehash(d.sections_.size());
+  d.Rehash(d.sections_.size(), hashes.empty() ? nullptr : hashes.data());
   return d;
 }
 

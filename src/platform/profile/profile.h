@@ -220,7 +220,9 @@ class Document {
   const Section* Find(std::string_view section) const;
   size_t FindIndex(std::string_view section) const;
   void Index(size_t sectionIndex);
-  void Rehash(size_t sections);
+  // Indexes every section anew, in a table for `sections` (with the hashes of their names in
+  // order when given).
+  void Rehash(size_t sections, const uint32_t* hashes = nullptr);
   static Line MakeLine(std::string_view text);
   void ParseInto(std::string_view all, bool ascii);
   void NewSection(std::string_view header, uint64_t at, uint8_t headerEnd);
@@ -230,8 +232,9 @@ class Document {
   // read.
   bool ScanFile(int fd, uint64_t from, uint64_t to, bool bounded, bool* reachedEnd);
   // The same for the whole file in parts, each on a thread of its own, the parts' sections then
-  // joined in order: false when it is not worth it or did not work out (nothing is changed then).
-  bool ScanFileInParts(int fd, uint64_t size);
+  // joined in order, with the hashes of their names into `hashes`: false when it is not worth it
+  // or did not work out (nothing is changed then).
+  bool ScanFileInParts(int fd, uint64_t size, std::vector<uint32_t>& hashes);
 
   // Storage the views point into. Look-ups of a document read from a file keep what they read
   // here too, hence mutable.
@@ -334,8 +337,8 @@ std::string ReadKey(const std::string& path, std::string_view section, std::stri
 bool WriteKey(const std::string& path, std::string_view section, std::string_view key,
               std::string_view value, std::string* error = nullptr);
 
-// For tests: a file of at least twice `bytes` is read and indexed in parts of about that size, each
-// on a thread of its own (0 puts back the program's own size).
+// For tests: a file of at least twice `bytes` is read and indexed in parts of about that size (at
+// most 64 parts), on several threads (0 puts back the program's own size).
 namespace tuning {
 void ScanPartSize(size_t bytes);
 }  // namespace tuning
