@@ -581,7 +581,18 @@ void Loader::Run() {
   ReadAudioAnimation();
   ReadPrefs();
   StartFlush();
+  // The room for the entries is made ready beside the clips: for as many as the file says it holds
+  // and can hold (four sections each).
+  const size_t declared = std::min(size_t(std::max<int>(gSettings.MoviesInGroup(), 0)), file_->document().SectionCount() / 4);
+  const size_t entries = declared + size_t(gMovies.Count());
+  std::thread room;
+  try {
+    room = std::thread([entries] { Movie::ReserveRoom(entries); });
+  } catch (const std::system_error&) {
+    Movie::ReserveRoom(entries);
+  }
   ReadClips();
+  if (room.joinable()) room.join();
   ReadEntries();
   Settle();
   const int n = gMovies.Count();

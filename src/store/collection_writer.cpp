@@ -104,6 +104,11 @@ class CollectionText {
   explicit CollectionText(const std::function<bool(std::string_view)>& sink) : sink_(sink) {
     out_.reserve(kPiece + 16 * 1024);
   }
+  // The same, the text made in `buffer` (emptied; its room is kept).
+  CollectionText(const std::function<bool(std::string_view)>& sink, std::string buffer)
+      : sink_(sink), out_(std::move(buffer)) {
+    out_.clear();
+  }
   // Hands the rest of the text to the sink: false when the sink refused a piece.
   bool Finish() {
     Spill();
@@ -243,9 +248,9 @@ void EntryText(CollectionText& text, const TemplateLines& lines, int i, Movie& m
       .End();
 }
 
-// The entries handed to the sink by a run of this many at a time (their text, about 80 KB, is
+// The entries handed to the sink by a run of this many at a time (their text, about 30 KB, is
 // made without a piece handed on half-way).
-constexpr int kRun = 96;
+constexpr int kRun = 36;
 
 // The text of entries 1..n made a run of entries at a time on several threads (this one among
 // them) and handed to `sink` in order by this thread; the runs made and not yet handed on are at
@@ -253,12 +258,14 @@ constexpr int kRun = 96;
 // read may keep a default in it). False when the sink refused a piece.
 bool WriteEntriesInRuns(int n, const TemplateLines& lines, const std::function<bool(std::string_view)>& sink) {
   const int runs = (n + kRun - 1) / kRun;
-  constexpr int kAhead = 16;  // runs made ahead of the one handed on
+  constexpr int kAhead = 8;  // runs made ahead of the one handed on
   struct Slot {
     int run = -1;  // the run whose text is here, or -1
     std::string text;
   };
   std::vector<Slot> slots(kAhead);
+  // The buffers of runs handed on, made again into runs: the memory they take is made once.
+  std::vector<std::string> spare;
   std::mutex mutex;
   std::condition_variable made, handed;
   int nextRun = 0;      // the next run to make
@@ -273,15 +280,21 @@ bool WriteEntriesInRuns(int n, const TemplateLines& lines, const std::function<b
     }
     if (stop || nextRun >= runs) return false;
     const int run = nextRun++;
+    std::string buffer;
+    if (!spare.empty()) {
+      buffer = std::move(spare.back());
+      spare.pop_back();
+    }
     lock.unlock();
     std::string made_text;
     std::exception_ptr error;
     try {
+      // A run whose text reaches a piece's size (long values) hands the piece on here.
       const std::function<bool(std::string_view)> append = [&](std::string_view piece) {
         made_text.append(piece);
         return true;
       };
-      CollectionText text(append);
+      CollectionText text(append, std::move(buffer));
       for (int i = run * kRun + 1; i <= std::min(n, (run + 1) * kRun); ++i) EntryText(text, lines, i, gMovies(i));
       std::string rest = text.Take();
       if (made_text.empty()) made_text = std::move(rest);
@@ -335,6 +348,10 @@ bool WriteEntriesInRuns(int n, const TemplateLines& lines, const std::function<b
         ok = false;
       }
       lock.lock();
+      try {
+        spare.push_back(std::move(text));
+      } catch (const std::bad_alloc&) {
+      }
       if (sinkFailure && !failure) failure = sinkFailure;
       if (!ok) stop = true;
       ++nextHanded;

@@ -137,6 +137,8 @@ class Movie {
   // Entries come from a pool of their own (see store/slot_pool.h).
   static void* operator new(size_t size);
   static void operator delete(void* p, size_t size) noexcept;
+  // Makes room ready for `count` entries made with new (see store::SlotPool::Reserve).
+  static void ReserveRoom(size_t count) noexcept;
 
   // Access by property name (any letter case). An unknown name raises error 438; a value that
   // does not convert to the property's type raises the conversion's error and stores nothing.
