@@ -2,14 +2,8 @@
 
 #include <charconv>
 #include <chrono>
-#include <condition_variable>
-#include <exception>
 #include <fstream>
 #include <functional>
-#include <mutex>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 #include "base/error.h"
 #include "store/collection.h"
@@ -104,21 +98,10 @@ class CollectionText {
   explicit CollectionText(const std::function<bool(std::string_view)>& sink) : sink_(sink) {
     out_.reserve(kPiece + 16 * 1024);
   }
-  // The same, the text made in `buffer` (emptied; its room is kept).
-  CollectionText(const std::function<bool(std::string_view)>& sink, std::string buffer)
-      : sink_(sink), out_(std::move(buffer)) {
-    out_.clear();
-  }
   // Hands the rest of the text to the sink: false when the sink refused a piece.
   bool Finish() {
     Spill();
     return ok_;
-  }
-  // The text made so far and not yet handed to the sink, taken out.
-  std::string Take() {
-    std::string taken = std::move(out_);
-    out_.clear();
-    return taken;
   }
 
   // Starts a section of the given template key lines.
@@ -208,163 +191,6 @@ class CollectionText {
   size_t column_ = 0;
 };
 
-// The four sections of entry `i`.
-void EntryText(CollectionText& text, const TemplateLines& lines, int i, Movie& m) {
-  text.Section("Movie", i, "Main", lines.main)
-      .Text(m.MovieName())
-      .Text(m.Path())
-      .Whole(m.Orderinplaylist())
-      .Text(m.Notes())
-      .Truth(m.IsTrueQT4())
-      .Whole(m.Playspeed())
-      .Text(m.AltName())
-      .Truth(m.DispChange())
-      .Whole(m.Dsize())
-      .Whole(m.XPos())
-      .Whole(m.Ypos())
-      .Truth(m.IsTrueRM())
-      .Whole(m.Vsize())
-      .Truth(m.IsHTML())
-      .Extra("PanUp", m.PanUp())
-      .Extra("PanLeft", m.PanLeft())
-      .End();
-  text.Section("Movie", i, "Audio", lines.audio).Whole(m.volume()).Text(m.Balance()).End();
-  text.Section("Movie", i, "Looping", lines.looping)
-      .Text(m.LoopEnd())
-      .Truth(m.LoopForever())
-      .Truth(m.LoopOnce())
-      .Text(m.LoopStart())
-      .Text(m.DurationFrames())
-      .Text(m.DurationTime())
-      .End();
-  text.Section("Movie", i, "Display", lines.display)
-      .Text(m.ZoomLevel())
-      .Text(m.Resolution())
-      .Truth(m.PlayFullScreen())
-      .Whole(m.Playsize())
-      .Text(m.Size())
-      .Truth(m.Displaytext())
-      .Text(m.TexttoDisplay())
-      .End();
-}
-
-// The entries handed to the sink by a run of this many at a time (their text, about 30 KB, is
-// made without a piece handed on half-way).
-constexpr int kRun = 36;
-
-// The text of entries 1..n made a run of entries at a time on several threads (this one among
-// them) and handed to `sink` in order by this thread; the runs made and not yet handed on are at
-// most a few, so the text never stands whole in memory. Each entry is read by one thread only (a
-// read may keep a default in it). False when the sink refused a piece.
-bool WriteEntriesInRuns(int n, const TemplateLines& lines, const std::function<bool(std::string_view)>& sink) {
-  const int runs = (n + kRun - 1) / kRun;
-  constexpr int kAhead = 8;  // runs made ahead of the one handed on
-  struct Slot {
-    int run = -1;  // the run whose text is here, or -1
-    std::string text;
-  };
-  std::vector<Slot> slots(kAhead);
-  // The buffers of runs handed on, made again into runs: the memory they take is made once.
-  std::vector<std::string> spare;
-  std::mutex mutex;
-  std::condition_variable made, handed;
-  int nextRun = 0;      // the next run to make
-  int nextHanded = 0;   // the next run to hand on
-  bool stop = false;
-  std::exception_ptr failure;
-  // Makes the next run when it may (false when none is left, or it would run too far ahead).
-  auto makeOne = [&](std::unique_lock<std::mutex>& lock, bool wait) -> bool {
-    while (!stop && nextRun < runs && nextRun >= nextHanded + kAhead) {
-      if (!wait) return false;
-      handed.wait(lock);
-    }
-    if (stop || nextRun >= runs) return false;
-    const int run = nextRun++;
-    std::string buffer;
-    if (!spare.empty()) {
-      buffer = std::move(spare.back());
-      spare.pop_back();
-    }
-    lock.unlock();
-    std::string made_text;
-    std::exception_ptr error;
-    try {
-      // A run whose text reaches a piece's size (long values) hands the piece on here.
-      const std::function<bool(std::string_view)> append = [&](std::string_view piece) {
-        made_text.append(piece);
-        return true;
-      };
-      CollectionText text(append, std::move(buffer));
-      for (int i = run * kRun + 1; i <= std::min(n, (run + 1) * kRun); ++i) EntryText(text, lines, i, gMovies(i));
-      std::string rest = text.Take();
-      if (made_text.empty()) made_text = std::move(rest);
-      else made_text += rest;
-    } catch (...) {
-      error = std::current_exception();
-    }
-    lock.lock();
-    if (error) {
-      if (!failure) failure = error;
-      stop = true;
-    } else {
-      Slot& slot = slots[size_t(run % kAhead)];
-      slot.run = run;
-      slot.text = std::move(made_text);
-    }
-    made.notify_all();
-    handed.notify_all();
-    return true;
-  };
-  auto helper = [&] {
-    std::unique_lock<std::mutex> lock(mutex);
-    while (makeOne(lock, true)) {
-    }
-  };
-  std::vector<std::thread> helpers;
-  const int wanted = int(std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 8)) - 1;
-  try {
-    for (int t = 0; t < std::min(wanted, runs - 1); ++t) helpers.emplace_back(helper);
-  } catch (const std::system_error&) {
-    // Fewer helpers: this thread makes the rest.
-  }
-  bool ok = true;
-  {
-    std::unique_lock<std::mutex> lock(mutex);
-    while (nextHanded < runs && !stop) {
-      Slot& slot = slots[size_t(nextHanded % kAhead)];
-      if (slot.run != nextHanded) {
-        // Not made yet: make one here meanwhile, or wait for it.
-        if (!makeOne(lock, false)) made.wait(lock);
-        continue;
-      }
-      std::string text = std::move(slot.text);
-      slot.run = -1;
-      lock.unlock();
-      std::exception_ptr sinkFailure;
-      try {
-        ok = sink(text);
-      } catch (...) {
-        sinkFailure = std::current_exception();
-        ok = false;
-      }
-      lock.lock();
-      try {
-        spare.push_back(std::move(text));
-      } catch (const std::bad_alloc&) {
-      }
-      if (sinkFailure && !failure) failure = sinkFailure;
-      if (!ok) stop = true;
-      ++nextHanded;
-      handed.notify_all();
-    }
-    stop = true;
-    handed.notify_all();
-  }
-  for (std::thread& t : helpers) t.join();
-  if (failure) std::rethrow_exception(failure);
-  return ok;
-}
-
 // The whole text of the collection, in the template's order of sections and keys, handed to
 // `sink` in pieces; false when the sink refused one.
 bool WriteCollectionText(Progress& progress, const std::function<bool(std::string_view)>& sink) {
@@ -421,14 +247,46 @@ bool WriteCollectionText(Progress& progress, const std::function<bool(std::strin
       .Truth(s.CDDBMode())
       .End();
 
-  if (!progress.Active() && n >= 2 * kRun) {
-    if (!text.Finish() || !WriteEntriesInRuns(n, lines, sink)) return false;
-  } else {
-    const std::string of = " of " + std::to_string(n);
-    for (int i = 1; i <= n && text.ok(); ++i) {
-      if (progress.Active()) progress.Show("Writing data for Movie - " + std::to_string(i) + of);
-      EntryText(text, lines, i, gMovies(i));
-    }
+  const std::string of = " of " + std::to_string(n);
+  for (int i = 1; i <= n && text.ok(); ++i) {
+    if (progress.Active()) progress.Show("Writing data for Movie - " + std::to_string(i) + of);
+    Movie& m = gMovies(i);
+    text.Section("Movie", i, "Main", lines.main)
+        .Text(m.MovieName())
+        .Text(m.Path())
+        .Whole(m.Orderinplaylist())
+        .Text(m.Notes())
+        .Truth(m.IsTrueQT4())
+        .Whole(m.Playspeed())
+        .Text(m.AltName())
+        .Truth(m.DispChange())
+        .Whole(m.Dsize())
+        .Whole(m.XPos())
+        .Whole(m.Ypos())
+        .Truth(m.IsTrueRM())
+        .Whole(m.Vsize())
+        .Truth(m.IsHTML())
+        .Extra("PanUp", m.PanUp())
+        .Extra("PanLeft", m.PanLeft())
+        .End();
+    text.Section("Movie", i, "Audio", lines.audio).Whole(m.volume()).Text(m.Balance()).End();
+    text.Section("Movie", i, "Looping", lines.looping)
+        .Text(m.LoopEnd())
+        .Truth(m.LoopForever())
+        .Truth(m.LoopOnce())
+        .Text(m.LoopStart())
+        .Text(m.DurationFrames())
+        .Text(m.DurationTime())
+        .End();
+    text.Section("Movie", i, "Display", lines.display)
+        .Text(m.ZoomLevel())
+        .Text(m.Resolution())
+        .Truth(m.PlayFullScreen())
+        .Whole(m.Playsize())
+        .Text(m.Size())
+        .Truth(m.Displaytext())
+        .Text(m.TexttoDisplay())
+        .End();
   }
   for (int i = 1; i <= clips; ++i) {
     const AudMovies& c = gAudMovies(i);

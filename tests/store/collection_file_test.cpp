@@ -912,50 +912,6 @@ TEST_F(CollectionFileTest, EmptyCollectionIsTheSixSettingsSections) {
   EXPECT_TRUE(SubMain::IsValidCollection(Path("e.INI")));
 }
 
-TEST_F(CollectionFileTest, ALargeCollectionSavedWithoutAWindowIsTheSameBytes) {
-  // Without a window to show the progress in, a large collection's entries are written a run at
-  // a time from several threads: the file is the one the save that shows its progress writes.
-  const std::string longNotes(150 * 1024, 'n');  // a run's text handed on half-way
-  for (int i = 1; i <= 1000; ++i) {
-    Movie m;
-    m.MovieName("clip " + std::to_string(i) + ".mpg");
-    m.Path(i % 7 == 0 ? "/other/" : folder_);
-    m.Orderinplaylist(int16_t(i));
-    m.Notes(i == 300 ? Variant(longNotes) : i % 5 == 0 ? Variant(std::string("two\r\nlines\0cut", 14)) : Variant("notes " + std::to_string(i)));
-    if (i % 3 == 0) m.AltName("shown as " + std::to_string(i));
-    m.Playspeed(i % 4 == 0 ? 0 : i);
-    m.Balance(i % 2 ? Variant::Integer(int16_t(-i)) : Variant());
-    m.LoopEnd(Variant::Double(i / 8.0));
-    m.DurationFrames(Variant::Long(i * 25));
-    m.PanUp(-i);
-    m.PanLeft(i * 3);
-    m.IsHTML(i % 11 == 0);
-    gMovies.Add(m);
-  }
-  for (int i = 1; i <= 3; ++i) {
-    AudMovies c;
-    c.MovieName("anim.mpg");
-    c.Path(folder_);
-    gAudMovies.Add(c);
-  }
-  {
-    FakeMainWindow window;
-    SetMainWindow(&window);
-    ASSERT_TRUE(SubMain::WriteINI(folder_, "shown.INI"));
-    EXPECT_EQ(window.captions.back(), "Writing data for Movie - 1000 of 1000");
-    SetMainWindow(nullptr);
-  }
-  ASSERT_TRUE(SubMain::WriteINI(folder_, "plain.INI"));
-  const std::string shown = readFile(dir_ / "shown.INI");
-  EXPECT_TRUE(readFile(dir_ / "plain.INI") == shown);
-  EXPECT_NE(shown.find("[Movie1000Display]"), std::string::npos);
-
-  // A write that fails half-way stops the threads and leaves the old file as it was.
-  profile::faults::FailNextReplaces(profile::faults::Step::Write);
-  EXPECT_FALSE(SubMain::WriteINI(folder_, "plain.INI"));
-  EXPECT_TRUE(readFile(dir_ / "plain.INI") == shown);
-}
-
 TEST_F(CollectionFileTest, SavedFileIsTheTemplateWithEveryValueFilledIn) {
   for (int i = 0; i < 3; ++i) {
     Movie m;

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <chrono>
@@ -17,8 +16,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <system_error>
-#include <thread>
 
 #include "base/text_encoding.h"
 
@@ -260,7 +257,7 @@ Document::Line Document::MakeLine(std::string_view text) {
   return l;
 }
 
-void Document::Rehash(size_t sections, const uint32_t* hashes) {
+void Document::Rehash(size_t sections) {
   // At most two thirds full.
   size_t size = 16;
   while (size * 2 < sections * 3) size *= 2;
@@ -268,7 +265,7 @@ void Document::Rehash(size_t sections, const uint32_t* hashes) {
   indexed_ = 0;
   const size_t mask = size - 1;
   for (size_t s = 1; s < sections_.size(); ++s) {
-    const uint32_t h = hashes ? hashes[s - 1] : NameHash(sections_[s].Name());
+    const uint32_t h = NameHash(sections_[s].Name());
     size_t i = h & mask;
     bool known = false;
     while (slots_[i].section != 0) {
@@ -442,47 +439,26 @@ void Document::ParseInto(std::string_view all, bool ascii) {
   Rehash(sections_.size());
 }
 
-namespace tuning {
-namespace {
-// Below twice this size a file is indexed on the calling thread alone: starting threads would cost
-// more than they save.
-constexpr size_t kScanPart = size_t(512) << 10;
-size_t gScanPart = kScanPart;
-}  // namespace
-void ScanPartSize(size_t bytes) { gScanPart = bytes ? bytes : kScanPart; }
-}  // namespace tuning
-
-namespace {
-
-// The first line start at or after `at` in the file open on `fd` of `size` bytes (`size` when no
-// line starts there); nullopt when the file cannot be read.
-std::optional<uint64_t> LineStartFrom(int fd, uint64_t at, uint64_t size) {
-  if (at == 0 || at >= size) return std::min(at, size);
-  char piece[4096];
-  uint64_t pos = at - 1;  // the byte before: a line end makes `at` a line start
-  while (pos < size) {
-    const ssize_t n = ReadAt(fd, piece, size_t(std::min<uint64_t>(sizeof piece, size - pos)), pos);
-    if (n <= 0) return std::nullopt;
-    if (const void* nl = std::memchr(piece, '\n', size_t(n)))
-      return pos + uint64_t(static_cast<const char*>(nl) - piece) + 1;
-    pos += uint64_t(n);
-  }
-  return size;
-}
-
-}  // namespace
-
-bool Document::ScanFile(int fd, uint64_t from, uint64_t to, bool bounded, bool* reachedEnd) {
-  Scanner scan(*this);
+std::optional<Document> Document::Open(int fd) {
+  auto file = std::make_unique<FileSource>();
+  file->fd = fd;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  file->size = uint64_t(st.st_size);
+  file->modified = st.st_mtim;
+  Document d;
+  d.file_ = std::move(file);
+  FileSource& source = *d.file_;
+  d.sections_.reserve(size_t(source.size / 160) + 8);
+  Scanner scan(d);
   // The text goes through one buffer: the lines not yet ended move to its start, and a line that
   // fills it alone makes it larger.
   size_t capacity = kPiece;
   auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
-  size_t held = 0;  // bytes in the buffer, from `heldAt` in the file
-  uint64_t heldAt = from;
-  uint64_t readAt = from;
-  bool first = from == 0;
-  bool complete = true;
+  size_t held = 0;      // bytes in the buffer, from `heldAt` in the file
+  uint64_t heldAt = 0;
+  uint64_t readAt = 0;
+  bool first = true;
   for (;;) {
     if (held == capacity) {
       if (scan.MayBecomeHeader(std::string_view(buffer.get(), held))) {
@@ -497,115 +473,28 @@ bool Document::ScanFile(int fd, uint64_t from, uint64_t to, bool bounded, bool* 
         held = 0;
       }
     }
-    const size_t room = capacity - held;
-    const ssize_t n =
-        ReadAt(fd, buffer.get() + held, bounded ? size_t(std::min<uint64_t>(room, to - readAt)) : room, readAt);
-    if (n < 0) return false;
-    complete = readAt + uint64_t(n) >= to;
-    const bool last = n == 0 || complete;
-    size_t skip = 0;
+    const ssize_t n = ReadAt(fd, buffer.get() + held, capacity - held, readAt);
+    if (n < 0) return std::nullopt;
+    const bool last = n == 0 || readAt + uint64_t(n) >= source.size;
+    size_t from = 0;
     if (first) {
       first = false;
       if (held + size_t(n) >= 3 && std::memcmp(buffer.get(), "\xEF\xBB\xBF", 3) == 0) {
-        skip = 3;
-        sections_[0].at = 3;
+        from = 3;
+        d.sections_[0].at = 3;
       }
     }
     held += size_t(n);
     readAt += uint64_t(n);
-    const size_t taken = skip + scan.Take(buffer.get() + skip, held - skip, heldAt + skip, last);
+    const size_t taken = from + scan.Take(buffer.get() + from, held - from, heldAt + from, last);
     if (last) break;
     std::memmove(buffer.get(), buffer.get() + taken, held - taken);
     held -= taken;
     heldAt += taken;
   }
   // The file grew or shrank while it was read: the document holds what was read.
-  file_->size = readAt;
-  if (reachedEnd) *reachedEnd = complete;
-  return true;
-}
-
-bool Document::ScanFileInParts(int fd, uint64_t size, std::vector<uint32_t>& hashes) {
-  // Parts of about the part size, fewer than 64, taken in turn by up to eight threads (this one
-  // among them), so that a thread that starts late holds nothing up.
-  const uint64_t count = std::min<uint64_t>(size / tuning::gScanPart, 64);
-  if (count < 2) return false;
-  const size_t parts = size_t(count);
-  // Part k takes the lines that start in [k * size / parts, (k + 1) * size / parts); each finds
-  // its own first and last line, so that neighbours agree on where one ends and the next starts.
-  struct Part {
-    Document doc;
-    std::vector<uint32_t> hashes;  // of its sections' names, in order
-    bool ok = false;
-  };
-  std::vector<Part> found(parts);
-  std::atomic<size_t> next{0};
-  auto scanParts = [&] {
-    for (size_t k = next.fetch_add(1); k < parts; k = next.fetch_add(1)) {
-      Part& part = found[k];
-      const std::optional<uint64_t> from = LineStartFrom(fd, size * k / parts, size);
-      const std::optional<uint64_t> to =
-          k + 1 == parts ? std::optional<uint64_t>(size) : LineStartFrom(fd, size * (k + 1) / parts, size);
-      if (!from || !to) continue;
-      part.doc.file_ = std::make_unique<FileSource>();  // names are kept in the part's own storage
-      part.doc.sections_.reserve(size_t((*to - *from) / 160) + 8);
-      bool reached = false;
-      part.ok = part.doc.ScanFile(fd, *from, *to, true, &reached) && reached;
-      part.hashes.reserve(part.doc.sections_.size());
-      for (size_t i = 1; i < part.doc.sections_.size(); ++i) part.hashes.push_back(NameHash(part.doc.sections_[i].Name()));
-    }
-  };
-  const size_t threads = std::min<size_t>({8, std::max(1u, std::thread::hardware_concurrency()), parts});
-  std::vector<std::thread> helpers;
-  try {
-    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(scanParts);
-  } catch (const std::system_error&) {
-    // Fewer threads: this one takes the rest.
-  }
-  scanParts();
-  for (std::thread& t : helpers) t.join();
-  size_t total = 1;
-  for (const Part& part : found) {
-    if (!part.ok) return false;  // the file changed while it was read, or cannot be read
-    total += part.doc.sections_.size() - 1;
-  }
-  // The parts' sections in order (each part's first entry stands for the lines before its first
-  // header, which belong to the section before), and the storage their names are kept in.
-  sections_.resize(1);
-  sections_[0].at = found[0].doc.sections_[0].at;
-  sections_.reserve(total);
-  hashes.clear();
-  hashes.reserve(total - 1);
-  for (Part& part : found) {
-    sections_.insert(sections_.end(), part.doc.sections_.begin() + 1, part.doc.sections_.end());
-    hashes.insert(hashes.end(), part.hashes.begin(), part.hashes.end());
-    for (auto& block : part.doc.blocks_) blocks_.push_back(std::move(block));
-    for (auto& text : part.doc.adopted_) adopted_.push_back(std::move(text));
-  }
-  blockUsed_ = blockSize_;  // the last block taken over is not this document's to fill
-  for (size_t i = 0; i + 1 < sections_.size(); ++i) sections_[i].size = HeaderAt(sections_[i + 1]) - sections_[i].at;
-  sections_.back().size = size - sections_.back().at;
-  file_->size = size;
-  return true;
-}
-
-std::optional<Document> Document::Open(int fd) {
-  auto file = std::make_unique<FileSource>();
-  file->fd = fd;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  file->size = uint64_t(st.st_size);
-  file->modified = st.st_mtim;
-  Document d;
-  d.file_ = std::move(file);
-  const uint64_t size = d.file_->size;
-  std::vector<uint32_t> hashes;  // of the sections' names, when the parts found them
-  if (!d.ScanFileInParts(fd, size, hashes)) {
-    hashes.clear();
-    d.sections_.reserve(size_t(size / 160) + 8);
-    if (!d.ScanFile(fd, 0, size, false, nullptr)) return std::nullopt;
-  }
-  d.Rehash(d.sections_.size(), hashes.empty() ? nullptr : hashes.data());
+  source.size = readAt;
+  d.Rehash(d.sections_.size());
   return d;
 }
 

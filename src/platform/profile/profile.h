@@ -220,21 +220,10 @@ class Document {
   const Section* Find(std::string_view section) const;
   size_t FindIndex(std::string_view section) const;
   void Index(size_t sectionIndex);
-  // Indexes every section anew, in a table for `sections` (with the hashes of their names in
-  // order when given).
-  void Rehash(size_t sections, const uint32_t* hashes = nullptr);
+  void Rehash(size_t sections);
   static Line MakeLine(std::string_view text);
   void ParseInto(std::string_view all, bool ascii);
   void NewSection(std::string_view header, uint64_t at, uint8_t headerEnd);
-  // Finds the sections of the file open on `fd` from `from` (the start of a line) into this
-  // document, up to `to`: reading no further when `bounded`, else up to the end of the piece that
-  // reaches it. `reachedEnd` says whether the file reached `to`; false when the file cannot be
-  // read.
-  bool ScanFile(int fd, uint64_t from, uint64_t to, bool bounded, bool* reachedEnd);
-  // The same for the whole file in parts, each on a thread of its own, the parts' sections then
-  // joined in order, with the hashes of their names into `hashes`: false when it is not worth it
-  // or did not work out (nothing is changed then).
-  bool ScanFileInParts(int fd, uint64_t size, std::vector<uint32_t>& hashes);
 
   // Storage the views point into. Look-ups of a document read from a file keep what they read
   // here too, hence mutable.
@@ -336,12 +325,6 @@ class File {
 std::string ReadKey(const std::string& path, std::string_view section, std::string_view key);
 bool WriteKey(const std::string& path, std::string_view section, std::string_view key,
               std::string_view value, std::string* error = nullptr);
-
-// For tests: a file of at least twice `bytes` is read and indexed in parts of about that size (at
-// most 64 parts), on several threads (0 puts back the program's own size).
-namespace tuning {
-void ScanPartSize(size_t bytes);
-}  // namespace tuning
 
 // Fault injection for tests: the next `count` replaces fail at the given step, as a full disk or a
 // revoked permission would make them fail. Reset() clears any plan.

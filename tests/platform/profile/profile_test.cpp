@@ -605,59 +605,6 @@ TEST(ProfileFile, AFileIsReadAndWrittenAsTheSameTextInMemoryWouldBe) {
   }
 }
 
-TEST(ProfileFile, AFileIndexedInPartsOnSeveralThreadsIsTheFileIndexedWhole) {
-  // A large file is indexed in parts, each on a thread of its own: however the parts cut its
-  // lines, the document reads, writes back and changes as the document of the same text in memory.
-  struct ScanPartsReset {
-    ~ScanPartsReset() { tuning::ScanPartSize(0); }
-  } reset;
-  const std::string longValue(300 * 1024, 'v');
-  const std::string longBlanks(200 * 1024, ' ');
-  std::vector<std::pair<std::string, std::string>> texts = {
-      {"CR LF throughout", "[A]\r\nk=1\r\nl = 2 \r\n\r\n[B]\r\nm=3\r\n"},
-      {"LF alone, a stray CR and no end on the last line", "x\n[A]\nk=1\r\nl=2\nq=\r\r\n[B]\r\nz=9\r\nlast"},
-      {"a header without a line end", "[A]\r\nk=1\r\n[Last]"},
-      {"a byte-order mark and lines before any section", "\xEF\xBB\xBF" "pre=1\r\n[A]\r\nk=v\r\n"},
-      {"NULs and old code pages", "[A]\r\nk=ab\0cd\r\nn=Ren\xe9\r\n\0\0\r\n[Caf\xe9]\0 x\r\nj=\xc3\xa9\r\n"s},
-      {"brackets that start no section", "pre=[x]\n[A]\nv=[B]\n\0[E]\n\r[F]\n  \t[ G ]\nk=g\n[H\nh=1\n"s},
-      {"the same name twice", "[A]\r\nk=1\r\n[a]\r\nk=2\r\n[ A ]\r\nk=3\r\n"},
-      {"a value longer than the piece read at once",
-       "[A]\r\nk=1\r\nlong=" + longValue + "\r\n[B]\r\nx=[y]" + longValue + "\xe9\r\n[C]\r\nc=1\r\n"},
-      {"a header after a long run of blanks", "[A]\r\nk=1\r\n" + longBlanks + "[B]\r\nb=2\r\n"},
-      {"a long header", "[A]\r\nk=1\r\n[" + longValue + "]\r\nb=2\r\n"},
-  };
-  // The parts' bounds at every place of a few short sections.
-  for (int shift = 0; shift < 24; ++shift)
-    texts.emplace_back("sections after " + std::to_string(shift) + " bytes",
-                       std::string(size_t(shift), 'p') + "\r\n[A]\r\nk=1\r\n  [B]\n b=[2]\r\n\r\n[C]\r\nc=3\r\n[D]");
-  for (const size_t part : {size_t(1), size_t(2), size_t(3), size_t(7), size_t(64), size_t(100 * 1024)}) {
-    tuning::ScanPartSize(part);
-    for (const auto& [what, text] : texts) {
-      SCOPED_TRACE(what + ", parts of " + std::to_string(part) + " bytes");
-      TempDir dir;
-      const std::string path = (dir / "c.INI").string();
-      writeFile(path, text);
-      File f(path);
-      ASSERT_TRUE(f.existed());
-      const Document memory = Document::Parse(text);
-      ASSERT_EQ(f.document().SectionCount(), memory.SectionCount());
-      EXPECT_EQ(f.document().TextSize(), memory.TextSize());
-      EXPECT_TRUE(f.document().Text() == memory.Text());
-      const AllKeys keys = KeysOf(memory);
-      EXPECT_TRUE(ReaderKeysOf(f.document()) == keys);
-      EXPECT_TRUE(KeysOf(f.document()) == keys);
-
-      Document changed = Document::Parse(text);
-      changed.Set("A", "k", "changed");
-      changed.Set("New", "n", "1");
-      f.WriteKey("A", "k", "changed");
-      f.WriteKey("New", "n", "1");
-      ASSERT_TRUE(f.Flush());
-      EXPECT_TRUE(readFile(path) == changed.Text());
-    }
-  }
-}
-
 TEST(ProfileFile, ReadersOnSeveralThreadsReadWhileTheDocumentIsWrittenOut) {
   TempDir dir;
   const std::string path = (dir / "c.INI").string();
