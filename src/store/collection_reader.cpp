@@ -1,5 +1,8 @@
 #include "store/collection_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -154,21 +157,51 @@ namespace {
 
 using KeyTable = std::vector<profile::KeyView>;
 
-// The file test and analysis of an entry's file on the local file system: a file (not a folder)
-// that is not hidden. The kind of program it holds is left to be read when it is first asked for
-// (one status query here instead of four calls). It asks the file system only, so it is safe on
-// several threads at once.
-bool IsPlayableLocalFile(const std::string& path, FileFacts* facts, DateTexts* dates = nullptr) {
-  const std::optional<system::FileInfo> info = system::QueryLocalFile(path);
-  if (!info || info->isDirectory) return false;
-  const std::string name = ModFile::FileNameOf(path);
-  if (name.empty() || name[0] == '.') return false;  // a hidden file is not taken
-  if (facts) {
-    *facts = FileFactsOf(info, system::BinaryKind::NotProgram, dates);
-    facts->FType.reset();
-    facts->kindLater = true;
+// The folder of the files last queried, kept open, so that the next file of the same folder is
+// queried by its name alone (the files of a collection mostly share a few folders). One for each
+// thread that tests files.
+class LastFolder {
+ public:
+  LastFolder() = default;
+  LastFolder(const LastFolder&) = delete;
+  LastFolder& operator=(const LastFolder&) = delete;
+  ~LastFolder() {
+    if (fd_ >= 0) ::close(fd_);
   }
-  return true;
+  // QueryLocalFile(path), asked through the folder where the path names one.
+  std::optional<system::FileInfo> Query(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash + 1 == path.size()) return system::QueryLocalFile(path);
+    const std::string_view folder(path.data(), slash + 1);
+    if (!opened_ || folder != folder_) {
+      if (fd_ >= 0) ::close(fd_);
+      folder_.assign(folder);
+      fd_ = ::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      opened_ = true;
+    }
+    // A folder that cannot be opened: the path is asked as it stands, and fails or not on its own.
+    if (fd_ < 0) return system::QueryLocalFile(path);
+    return system::QueryLocalFileIn(fd_, path.c_str() + slash + 1);
+  }
+
+ private:
+  std::string folder_;
+  int fd_ = -1;
+  bool opened_ = false;
+};
+
+// The file test of an entry's file on the local file system: a file (not a folder) that is not
+// hidden; its facts when it is one. It asks the file system only, so it is safe on several threads
+// at once (each with its own `folder`).
+std::optional<system::FileInfo> PlayableLocalFile(const std::string& path, LastFolder& folder) {
+  std::optional<system::FileInfo> info = folder.Query(path);
+  if (!info || info->isDirectory) return std::nullopt;
+  // A hidden file is not taken: its name (the last of the path's components) starts with ".".
+  std::string_view name = path;
+  while (!name.empty() && name.back() == '/') name.remove_suffix(1);
+  if (const size_t slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
+  if (name.empty() || name[0] == '.') return std::nullopt;
+  return info;
 }
 
 // The body of a report text: the text, the support line and the number to quote.
@@ -197,6 +230,12 @@ std::optional<std::string_view> At(const KeyTable& t, size_t pos) {
   }
   return t[pos - 1].value;
 }
+// The failure of a conversion of an empty value (a key left empty, as the template leaves many),
+// as the conversion itself would raise it, without raising it.
+bool EmptyFails() {
+  SetLastError(Error(err::TypeMismatch, ErrorDescription(err::TypeMismatch)));
+  return false;
+}
 template <class Convert>
 bool Try(Convert&& convert) {
   try {
@@ -212,6 +251,7 @@ bool Try(Convert&& convert) {
 template <class T>
 bool ToWhole(std::optional<std::string_view> v, T& out) {
   if (!v) return false;
+  if (v->empty()) return EmptyFails();
   if (IsPlainWhole(*v)) {
     long n = 0;
     std::from_chars(v->data(), v->data() + v->size(), n);
@@ -227,6 +267,7 @@ bool ToWhole(std::optional<std::string_view> v, T& out) {
 }
 bool ToTruth(std::optional<std::string_view> v, bool& out) {
   if (!v) return false;
+  if (v->empty()) return EmptyFails();
   if (EqualsNoCase(*v, "True") || EqualsNoCase(*v, "False")) {
     out = v->size() == 4;
     return true;
@@ -337,12 +378,13 @@ void ReadOneEntry(int i, profile::Document::Reader& reader, KeyTable& keys, cons
   out.movie = std::move(entry);
 }
 
-// The file test of an entry read, with the analysis of a file found, written into the entry.
-void ProbeEntry(ReadEntry& e, DateTexts& dates) {
-  const std::string file = e.movie->Path() + e.movie->MovieName();
-  FileFacts facts;
-  e.playable = IsPlayableLocalFile(file, &facts, &dates);
-  if (e.playable) ApplyFileFacts(*e.movie, facts);
+// The file test of an entry read, with the analysis of a file found written into the entry (the
+// kind of program it holds is left to be read when it is first asked for: one status query here
+// instead of four calls).
+void ProbeEntry(ReadEntry& e, DateTexts& dates, LastFolder& folder) {
+  const std::optional<system::FileInfo> info = PlayableLocalFile(e.movie->Path() + e.movie->MovieName(), folder);
+  e.playable = info.has_value();
+  if (e.playable) ApplyLocalFileInfo(*e.movie, *info, dates);
   e.probed = true;
 }
 
@@ -454,7 +496,7 @@ class Loader {
   void ReadPrefs();
   void ReadClips();
   void ReadEntries();
-  bool IsPlayableFile(const std::string& path, FileFacts* facts = nullptr);
+  bool IsPlayableFile(const std::string& path);
 
   std::shared_ptr<profile::File> file_;  // shared with the write-back being put down
   SubMain::WriteBacks writeBacks_;
@@ -468,6 +510,7 @@ class Loader {
   LastErrorInfo errorLogError_;
   // The new entries of this load that were analysed beside the reading, by position in gMovies.
   std::vector<bool> analysed_;
+  LastFolder lastFolder_;  // of the files this thread tested
 };
 
 const KeyTable& Loader::Section(std::string_view name, KeyTable& into) {
@@ -538,7 +581,18 @@ void Loader::Run() {
   ReadAudioAnimation();
   ReadPrefs();
   StartFlush();
+  // The room for the entries is made ready beside the clips: for as many as the file says it holds
+  // and can hold (four sections each).
+  const size_t declared = std::min(size_t(std::max<int>(gSettings.MoviesInGroup(), 0)), file_->document().SectionCount() / 4);
+  const size_t entries = declared + size_t(gMovies.Count());
+  std::thread room;
+  try {
+    room = std::thread([entries] { Movie::ReserveRoom(entries); });
+  } catch (const std::system_error&) {
+    Movie::ReserveRoom(entries);
+  }
   ReadClips();
+  if (room.joinable()) room.join();
   ReadEntries();
   Settle();
   const int n = gMovies.Count();
@@ -704,9 +758,9 @@ void Loader::ReadPrefs() {
 
 // A media file the collection can hold: found, and neither a folder nor hidden. Addresses and the
 // tracks of a CD drive are answered by the look-up itself.
-bool Loader::IsPlayableFile(const std::string& path, FileFacts* facts) {
+bool Loader::IsPlayableFile(const std::string& path) {
   if (system::IsAddress(path) || cd::IsInCdDrive(path)) return system::FindFileName(path).has_value();
-  return IsPlayableLocalFile(path, facts);
+  return PlayableLocalFile(path, lastFolder_).has_value();
 }
 
 void Loader::ReadClips() {
@@ -776,7 +830,7 @@ void Loader::ReadEntries() {
         count,
         [&] {
           return [&, reader = std::make_shared<profile::Document::Reader>(doc), keys = std::make_shared<KeyTable>(),
-                  dates = std::make_shared<DateTexts>()](int k) {
+                  dates = std::make_shared<DateTexts>(), folder = std::make_shared<LastFolder>()](int k) {
             ReadEntry& e = read[size_t(k)];
             ClearLastError();
             try {
@@ -797,7 +851,7 @@ void Loader::ReadEntries() {
             }
             if (anyCdDrive || e.address || system::IsAddress(e.movie->Path() + e.movie->MovieName())) return;
             try {
-              ProbeEntry(e, *dates);
+              ProbeEntry(e, *dates, *folder);
             } catch (...) {
               e.probed = false;  // tested again the ordinary way
             }
@@ -873,9 +927,9 @@ void Loader::ReadEntries() {
       ForEachInBatches(
           int(toProbe.size()),
           [&] {
-            return [&, dates = std::make_shared<DateTexts>()](int j) {
+            return [&, dates = std::make_shared<DateTexts>(), folder = std::make_shared<LastFolder>()](int j) {
               try {
-                ProbeEntry(read[size_t(toProbe[size_t(j)])], *dates);
+                ProbeEntry(read[size_t(toProbe[size_t(j)])], *dates, *folder);
               } catch (...) {
                 read[size_t(toProbe[size_t(j)])].probed = false;
               }

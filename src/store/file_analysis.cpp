@@ -1,5 +1,6 @@
 #include "store/file_analysis.h"
 
+#include <charconv>
 #include <ctime>
 #include <memory>
 
@@ -122,6 +123,23 @@ void ApplyFileFacts(Movie& m, const FileFacts& f) {
   if (f.Accessed) m.Accessed(*f.Accessed);
   if (f.Modified) m.Modified(*f.Modified);
   if (f.Size) m.Size(*f.Size);
+}
+
+void ApplyLocalFileInfo(Movie& m, const system::FileInfo& info, DateTexts& dates) {
+  m.ReadKindLater();
+  m.AttribA((info.attributes & system::Archive) != 0);
+  m.AttribC((info.attributes & system::Compressed) != 0);
+  m.AttribH((info.attributes & system::Hidden) != 0);
+  m.AttribRO((info.attributes & system::ReadOnly) != 0);
+  m.AttribS((info.attributes & system::System) != 0);
+  // In the order FileFactsOf makes them: the texts kept are those last asked for.
+  m.Created(dates.Local(info.modified));
+  m.Accessed(dates.Local(std::time(nullptr)));
+  m.Modified(dates.Utc(info.modified));
+  char digits[24];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, info.size);
+  (void)ec;
+  m.Size(std::string(digits, end));
 }
 
 }  // namespace vyro

@@ -61,6 +61,10 @@ std::string KindText(system::BinaryKind kind);
 // Writes the facts found into the entry's FType, attribute flags, Created, Accessed, Modified and
 // Size (a failure is not reported here).
 void ApplyFileFacts(Movie& movie, const FileFacts& facts);
+// The facts of a file found on the local file system (not a folder) written into the entry, as
+// ApplyFileFacts writes FileFactsOf(info, ..., &dates) with its kind left to be read from the file
+// when it is first asked for (see Movie::ReadKindLater); made straight into the entry.
+void ApplyLocalFileInfo(Movie& movie, const system::FileInfo& info, DateTexts& dates);
 
 namespace SubMain {
 // Analyses the file of entry `index` (1-based in gMovies) and writes the facts into its FType,

@@ -64,8 +64,10 @@ namespace ModFile {
 
 std::string FileNameOf(std::string_view path) {
   if (IsAddressText(path)) return std::string(path);
-  const auto parts = Components(path);
-  return parts.empty() ? std::string() : std::string(parts.back());
+  // The last of the non-empty components: what follows the last "/" once the trailing ones go.
+  while (!path.empty() && path.back() == '/') path.remove_suffix(1);
+  const size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 std::string FolderOf(std::string_view path) {

@@ -44,6 +44,14 @@ void Movie::operator delete(void* p, size_t size) noexcept {
   ::operator delete(p);
 }
 
+void Movie::ReserveRoom(size_t count) noexcept {
+#if VYRO_ENTRY_POOL
+  EntryPool().Reserve(count);
+#else
+  (void)count;
+#endif
+}
+
 std::string Movie::FType() const {
   if (kindFromFile_) ReadKindFromFile();
   return FType_;

@@ -2,8 +2,12 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace vyro::store {
 
@@ -85,7 +89,13 @@ void SlotPool::Refill(size_t want, FreeSlot** freed, char** from, char** to) {
     return;
   }
   if (size_t(end_ - next_) < size_) {
-    next_ = MapRegion();
+    if (!ready_.empty()) {
+      next_ = ready_.back();
+      ready_.pop_back();
+    } else {
+      next_ = MapRegion();
+      made_ += kRegion / size_;
+    }
     end_ = next_ + kRegion / size_ * size_;
   }
   const size_t fits = size_t(end_ - next_) / size_;
@@ -117,6 +127,56 @@ void* SlotPool::Take() {
   void* s = t.from;
   t.from += size_;
   return s;
+}
+
+void SlotPool::Reserve(size_t count) noexcept {
+  const size_t perRegion = kRegion / size_;
+  size_t regions;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (count <= made_) return;
+    regions = (count - made_ + perRegion - 1) / perRegion;
+    try {
+      ready_.reserve(ready_.size() + regions);  // so that they are listed below without fail
+    } catch (const std::bad_alloc&) {
+      return;
+    }
+    made_ += regions * perRegion;  // counted now, so that no other reserve makes them again
+  }
+  std::vector<char*> fresh;
+  try {
+    fresh.assign(regions, nullptr);
+    auto bringIn = [&](size_t from, size_t step) {
+      for (size_t r = from; r < regions; r += step) {
+        try {
+          fresh[r] = MapRegion();
+          *static_cast<volatile char*>(fresh[r]) = 0;
+        } catch (const std::bad_alloc&) {
+        }
+      }
+    };
+    const size_t threads = std::min<size_t>(regions, 8);
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads);
+    try {
+      for (size_t t = 1; t < threads; ++t) helpers.emplace_back(bringIn, t, threads);
+    } catch (const std::system_error&) {
+      // Fewer threads: this one brings in the rest.
+    }
+    bringIn(0, threads);
+    for (size_t t = helpers.size() + 1; t < threads; ++t) bringIn(t, threads);
+    for (std::thread& t : helpers) t.join();
+  } catch (const std::bad_alloc&) {
+  }
+  // A region that could not be made is left to be made when a slot needs it (and fail then).
+  std::lock_guard<std::mutex> lock(mutex_);
+  size_t kept = 0;
+  for (char* region : fresh)
+    if (region) {
+      ready_.push_back(region);
+      ++kept;
+    }
+  made_ -= (regions - kept) * perRegion;
 }
 
 void SlotPool::Give(void* slot) noexcept {

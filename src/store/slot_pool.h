@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <mutex>
+#include <vector>
 
 // Storage for the many long-lived objects of one size that a collection holds (its entries).
 //
@@ -27,8 +28,18 @@ class SlotPool {
   void* Take();
   // Gives back a slot taken from this pool, on any thread (nothing for nullptr).
   void Give(void* slot) noexcept;
+  // Makes ready the regions that `count` slots need beyond those the pool ever made, their memory
+  // brought in on several threads at once: a region's first touch fills its whole page, which
+  // holds up every thread that takes slots from it. A region that cannot be made is left to be
+  // made when a slot needs it.
+  void Reserve(size_t count) noexcept;
 
   size_t size() const { return size_; }
+  // The slots of every region made so far (used, given back, or ready).
+  size_t made() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return made_;
+  }
 
   // The size of a region, and the number of fresh slots a thread takes at a time.
   static constexpr size_t kRegion = size_t(2) << 20;
@@ -48,6 +59,8 @@ class SlotPool {
   FreeSlot* free_ = nullptr;       // slots given back
   char* next_ = nullptr;           // fresh slots of the current region
   char* end_ = nullptr;
+  std::vector<char*> ready_;       // regions made ready and not yet used
+  size_t made_ = 0;                // the slots of every region made so far
 };
 
 }  // namespace vyro::store

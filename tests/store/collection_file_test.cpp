@@ -730,6 +730,32 @@ TEST_F(CollectionFileTest, TheErrorsOfEntriesReadSideBySideStandInCollectionOrde
   EXPECT_NE(Log().find("<<ERR034>> - Corrupt Audio Failure 9 Subscript out of range"), std::string::npos) << Log();
 }
 
+TEST_F(CollectionFileTest, AnEmptyNumberOrTruthFailsAsAnyTextThatIsNone) {
+  // A whole number or a truth value left empty is a type mismatch, as "abc" is: the entry keeps its
+  // old value and the report of a damaged entry after it quotes that error.
+  struct Case {
+    const char* key;
+    const char* bad;
+  };
+  const Case cases[] = {
+      {"DSize=0", "DSize="},           {"DSize=0", "DSize=abc"},
+      {"IsHTML=False", "IsHTML="},     {"IsHTML=False", "IsHTML=maybe"},
+      {"Volume=100", "Volume="},       {"PlayFullScreen=False", "PlayFullScreen="},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bad);
+    gMovies.Clear();
+    ClearLastError();
+    const std::string damaged = Replace(Entry(2, "a.mpg", folder_), "Audio]", "Sound]");
+    ASSERT_TRUE(Load(Settings(2) + Replace(Entry(1, "a.mpg", folder_), c.key, c.bad) + damaged));
+    EXPECT_NE(Log().find("<<ERR034>> - Corrupt Audio Failure 13 Type mismatch"), std::string::npos) << Log();
+    ASSERT_EQ(gMovies.Count(), 1);
+    EXPECT_EQ(gMovies(1).Dsize(), 0);
+    EXPECT_FALSE(gMovies(1).IsHTML());
+    EXPECT_FALSE(gMovies(1).PlayFullScreen());
+  }
+}
+
 TEST_F(CollectionFileTest, TheErrorLogDefaultsFailureIsReportedBeforeWhatFollowsIt) {
   // The default goes down with the other settings' write-backs when nothing else can be reported
   // before the end of the settings: its failure comes before the next report all the same (a

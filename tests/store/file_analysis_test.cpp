@@ -12,6 +12,7 @@
 #include <string>
 
 #include "store/file_analysis.h"
+#include "store/movie.h"
 #include "support/test_support.h"
 
 using namespace vyro;
@@ -132,6 +133,48 @@ TEST(FileAnalysis, DateTextsKeptForTheirTimesAreTheTextsOfThoseTimes) {
     EXPECT_EQ(dates.Utc(t), system::UtcDateTimeText(t)) << t;
   }
   EXPECT_NE(system::LocalDateTimeText(a), system::LocalDateTimeText(c));
+}
+
+TEST(FileAnalysis, TheLoadsFileTestWritesWhatTheAnalysisWrites) {
+  // The load writes a tested file's facts straight into its entry: the same values as the
+  // analysis's facts written in, the kind left to be read when it is asked for.
+  test::TempDir dir;
+  test::writeFile(dir / "clip.avi", "12345");
+  test::writeFile(dir / "locked.avi", "abc");
+  ::chmod((dir / "locked.avi").c_str(), 0444);
+  test::writeFile(dir / ".hidden.avi", "x");
+  test::writeFile(dir / "dos.exe", DosHeader(0) + "code");
+  test::writeFile(dir / "empty.avi", "");
+  for (const char* name : {"clip.avi", "locked.avi", ".hidden.avi", "dos.exe", "empty.avi"}) {
+    SCOPED_TRACE(name);
+    const std::string path = (dir / name).string();
+    const std::optional<system::FileInfo> info = system::QueryLocalFile(path);
+    ASSERT_TRUE(info.has_value());
+    DateTexts memo, made;
+    Movie analysed, loaded;
+    for (Movie* m : {&analysed, &loaded}) {
+      m->Path(dir.path().string() + "/");
+      m->MovieName(name);
+      m->Created("old");
+      m->Size("99");
+      m->AttribRO(true);
+      m->AttribH(true);
+    }
+    const std::time_t before = std::time(nullptr);
+    FileFacts facts = FileFactsOf(info, system::BinaryKind::NotProgram, &memo);
+    facts.FType.reset();
+    facts.kindLater = true;
+    ApplyFileFacts(analysed, facts);
+    ApplyLocalFileInfo(loaded, *info, made);
+    // Accessed is the time of the test: alike when both fell in the same second.
+    const bool sameSecond = std::time(nullptr) == before;
+    for (const std::string& property : Movie::PropertyNames()) {
+      if (property == "Accessed" && !sameSecond) continue;
+      EXPECT_EQ(loaded.Get(property).toString(), analysed.Get(property).toString()) << property;
+    }
+    EXPECT_NE(loaded.Accessed(), "");
+    EXPECT_EQ(loaded.FType(), AnalyseFilePath(path).FType);
+  }
 }
 
 TEST(FileAnalysis, AMissingFileFailsAfterItsKind) {

@@ -93,6 +93,60 @@ TEST(Movie, FailedWritesKeepTheOldValue) {
   }
 }
 
+TEST(Movie, CopiesAndMovesCarryEveryValueAndStayApart) {
+  // Each property gets a value of its own; the values that few entries set are held apart from
+  // the entry, so a copy must carry copies of them, not share them.
+  auto valueOf = [](const std::string& name, int round) {
+    if (name == "IsDirty") return Variant::Bool(round % 2 == 0);
+    const Movie fresh;
+    switch (fresh.Get(name).type()) {
+      case Variant::Type::Boolean: return Variant::Bool(round % 2 == 0);
+      case Variant::Type::Integer:
+      case Variant::Type::Long: return Variant::Integer(int16_t(round * 100 + int(name.size())));
+      default: return Variant(name + "-" + std::to_string(round));
+    }
+  };
+  auto fill = [&](Movie& m, int round) {
+    for (const std::string& name : Movie::PropertyNames())
+      if (name != "IsDirty") m.Let(name, valueOf(name, round));
+    m.Let("IsDirty", valueOf("IsDirty", round));  // after the settings that mark it
+  };
+  auto expectRound = [&](const Movie& m, int round, const char* which) {
+    for (const std::string& name : Movie::PropertyNames())
+      EXPECT_EQ(m.Get(name).toString(), valueOf(name, round).toString()) << which << ": " << name;
+  };
+  auto original = std::make_unique<Movie>();
+  fill(*original, 1);
+  Movie copied(*original);
+  Movie assigned;
+  assigned.ThumbFileName("to be replaced");
+  assigned = *original;
+  Movie unset;
+  Movie assignedUnset;
+  assignedUnset.TextFont(Variant("held"));
+  assignedUnset = unset;  // an entry without such values replaces one with them
+  Movie source(*original);
+  Movie moved(std::move(source));
+  fill(*original, 2);  // the copies keep their own values
+  expectRound(copied, 1, "copied");
+  expectRound(assigned, 1, "assigned");
+  expectRound(moved, 1, "moved");
+  expectRound(*original, 2, "original");
+  for (const std::string& name : Movie::PropertyNames())
+    EXPECT_TRUE(assignedUnset.Get(name) == Movie().Get(name)) << name;
+  original.reset();
+  expectRound(copied, 1, "copied, original gone");
+
+  // A value set and cleared again reads as never set.
+  Movie m;
+  m.Copyrightdata(Variant("(c)"));
+  m.Copyrightdata(Variant());
+  EXPECT_TRUE(m.Copyrightdata().isEmpty());
+  m.ThumbFileName("thumb.bmp");
+  EXPECT_EQ(Movie(m).ThumbFileName(), "thumb.bmp");
+  EXPECT_TRUE(Movie(m).SelectedTime().isEmpty());
+}
+
 TEST(Movie, UnknownNameIsNoMember) {
   Movie m;
   for (const char* bad : {"Speed", "", "AltName "}) {

@@ -80,5 +80,37 @@ TEST(SlotPool, EntriesComeAndGoOnAnyThread) {
   entries.Clear();
 }
 
+TEST(SlotPool, RoomMadeReadyServesTheSlotsAndIsNeverMadeTwice) {
+  store::SlotPool pool(1000);
+  const size_t perRegion = store::SlotPool::kRegion / pool.size();
+  const size_t count = perRegion * 2 + perRegion / 2;  // two regions and a half
+  auto regionsOf = [&](size_t slots) {
+    std::set<uintptr_t> regions;
+    std::thread([&] {
+      for (size_t i = 0; i < slots; ++i) {
+        void* s = pool.Take();
+        std::memset(s, 0x5A, pool.size());
+        regions.insert(uintptr_t(s) & ~uintptr_t(store::SlotPool::kRegion - 1));
+      }
+    }).join();
+    return regions;
+  };
+  pool.Reserve(count);
+  EXPECT_EQ(pool.made(), 3 * perRegion);
+  pool.Reserve(count / 2);  // ready already: nothing more
+  EXPECT_EQ(pool.made(), 3 * perRegion);
+  const std::set<uintptr_t> first = regionsOf(count);
+  EXPECT_EQ(first.size(), 3u);  // the slots came from the room made ready
+  EXPECT_EQ(pool.made(), 3 * perRegion);
+  // Room for more than was ever made: only the regions missing are made.
+  pool.Reserve(2 * count);
+  EXPECT_EQ(pool.made(), 5 * perRegion);
+  const std::set<uintptr_t> both = regionsOf(count);
+  EXPECT_EQ(pool.made(), 5 * perRegion);
+  std::set<uintptr_t> all = first;
+  all.insert(both.begin(), both.end());
+  EXPECT_EQ(all.size(), 5u);
+}
+
 }  // namespace
 }  // namespace vyro

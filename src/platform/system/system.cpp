@@ -191,6 +191,26 @@ std::optional<FileInfo> QueryFile(const std::string& path, BinaryKind* kind) {
   return QueryLocalFile(path, kind);
 }
 
+namespace {
+
+// The status query of `name` (a path, or one component of the folder open on `folderFd`), its
+// facts with `lastName` (the path's last component) deciding the hidden flag.
+bool StatusOf(int folderFd, const char* name, std::string_view lastName, FileInfo& info, struct statx& sx) {
+  if (::statx(folderFd, name, AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME, &sx) != 0)
+    return false;
+  info.size = static_cast<int64_t>(sx.stx_size);
+  info.modified = static_cast<std::time_t>(sx.stx_mtime.tv_sec);
+  info.isDirectory = S_ISDIR(sx.stx_mode);
+  if ((sx.stx_mode & S_IWUSR) == 0) info.attributes |= ReadOnly;
+  if (!lastName.empty() && lastName[0] == '.' && lastName != "." && lastName != "..") info.attributes |= Hidden;
+  if ((sx.stx_attributes_mask & STATX_ATTR_COMPRESSED) != 0 && (sx.stx_attributes & STATX_ATTR_COMPRESSED) != 0 &&
+      (S_ISREG(sx.stx_mode) || S_ISDIR(sx.stx_mode)))
+    info.attributes |= Compressed;
+  return true;
+}
+
+}  // namespace
+
 std::optional<FileInfo> QueryLocalFile(const std::string& path, BinaryKind* kind) {
   if (kind) *kind = BinaryKind::NotProgram;
   if (path.empty()) return std::nullopt;
@@ -198,19 +218,8 @@ std::optional<FileInfo> QueryLocalFile(const std::string& path, BinaryKind* kind
   // the header of a regular file that is long enough to have one. A file that cannot be read
   // (no read permission) still has its facts.
   struct statx sx {};
-  if (::statx(AT_FDCWD, path.c_str(), AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME,
-              &sx) != 0)
-    return std::nullopt;
   FileInfo info;
-  info.size = static_cast<int64_t>(sx.stx_size);
-  info.modified = static_cast<std::time_t>(sx.stx_mtime.tv_sec);
-  info.isDirectory = S_ISDIR(sx.stx_mode);
-  if ((sx.stx_mode & S_IWUSR) == 0) info.attributes |= ReadOnly;
-  const std::string name = LastComponent(path);
-  if (!name.empty() && name[0] == '.' && name != "." && name != "..") info.attributes |= Hidden;
-  if ((sx.stx_attributes_mask & STATX_ATTR_COMPRESSED) != 0 && (sx.stx_attributes & STATX_ATTR_COMPRESSED) != 0 &&
-      (S_ISREG(sx.stx_mode) || S_ISDIR(sx.stx_mode)))
-    info.attributes |= Compressed;
+  if (!StatusOf(AT_FDCWD, path.c_str(), LastComponent(path), info, sx)) return std::nullopt;
   if (kind && S_ISREG(sx.stx_mode) && sx.stx_size >= 2) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd >= 0) {
@@ -218,6 +227,14 @@ std::optional<FileInfo> QueryLocalFile(const std::string& path, BinaryKind* kind
       ::close(fd);
     }
   }
+  return info;
+}
+
+std::optional<FileInfo> QueryLocalFileIn(int folderFd, const char* name) {
+  if (!name || !*name || std::strchr(name, '/')) return std::nullopt;
+  struct statx sx {};
+  FileInfo info;
+  if (!StatusOf(folderFd, name, name, info, sx)) return std::nullopt;
   return info;
 }
 

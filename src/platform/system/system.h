@@ -53,6 +53,10 @@ std::optional<FileInfo> QueryFile(const std::string& path, BinaryKind* kind = nu
 // The same for a path the caller knows to be neither an address nor inside a CD drive's folder:
 // only the file system is asked, so several threads may call it at once.
 std::optional<FileInfo> QueryLocalFile(const std::string& path, BinaryKind* kind = nullptr);
+// QueryLocalFile of the file `name` (one component: no "/") in the folder open on `folderFd` (an
+// O_PATH descriptor will do; AT_FDCWD for the current folder), without the kind of program:
+// callers that query many files of one folder spare the walk along the folder's path each time.
+std::optional<FileInfo> QueryLocalFileIn(int folderFd, const char* name);
 
 BinaryKind BinaryKindOf(const std::string& path);
 

@@ -1,6 +1,9 @@
 // File look-ups of the system layer, for files, addresses and the tracks of a CD drive.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -69,6 +72,36 @@ TEST(SystemLayer, QueryFileOfAFileAndAFolder) {
   ASSERT_TRUE(d.has_value());
   EXPECT_TRUE(d->isDirectory);
   EXPECT_FALSE(system::QueryFile((dir / "none").string()).has_value());
+}
+
+TEST(SystemLayer, QueryInAnOpenFolderGivesTheFactsOfTheWholePath) {
+  test::TempDir dir;
+  test::writeFile(dir / "five", "12345");
+  test::writeFile(dir / ".hidden", "x");
+  test::writeFile(dir / "locked", "abc");
+  std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  std::filesystem::create_directory(dir / "sub");
+  std::filesystem::create_symlink(dir / "five", dir / "link");
+  std::filesystem::create_symlink(dir / "none", dir / "dangling");
+  const int folder = ::open(dir.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  for (const char* name : {"five", ".hidden", "locked", "sub", "link", "dangling", "none", ".", ".."}) {
+    SCOPED_TRACE(name);
+    const auto whole = system::QueryLocalFile((dir.path() / name).string());
+    const auto in = system::QueryLocalFileIn(folder, name);
+    ASSERT_EQ(in.has_value(), whole.has_value());
+    if (!whole) continue;
+    EXPECT_EQ(in->attributes, whole->attributes);
+    EXPECT_EQ(in->size, whole->size);
+    EXPECT_EQ(in->modified, whole->modified);
+    EXPECT_EQ(in->isDirectory, whole->isDirectory);
+  }
+  // Only a name of the folder is asked: a path is refused, as is no name at all.
+  EXPECT_FALSE(system::QueryLocalFileIn(folder, "sub/../five").has_value());
+  EXPECT_FALSE(system::QueryLocalFileIn(folder, "").has_value());
+  EXPECT_FALSE(system::QueryLocalFileIn(folder, nullptr).has_value());
+  ::close(folder);
 }
 
 TEST(SystemLayer, DrivesCountedFromTheMountTable) {
