@@ -453,6 +453,9 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // libmpv takes a good part of a second to load: the probe goes on beside the event loop, and
     // so does the start of the player that shows the first clip.
+    // A thread made while another loads libraries waits for it (the dynamic loader's lock): the
+    // OpenGL driver's thread is made before the others begin loading theirs.
+    media::readyOpenGLWarmUp();
     if (!gRealPlayerAvailable.settled()) gRealPlayerAvailable.await(BackgroundProbeNow());
     if (gMovies.Count() > 0 || !Trim(gSettings.DefaultStartupVid()).empty())
       f.Med_Preview->engine()->prepare(QString::fromStdString(FirstPreviewClip()));

@@ -28,6 +28,21 @@ std::future<std::string>& WarmUp() {
   return warmUp;
 }
 
+// The thread is made before it may begin: making a thread waits while another thread loads
+// libraries (the dynamic loader's TLS lock), so the start makes all the threads that load
+// libraries first, then lets them begin.
+std::promise<void>& Gate() {
+  static std::promise<void> gate;
+  return gate;
+}
+
+void OpenGate() {
+  static bool open = false;
+  if (open) return;
+  open = true;
+  Gate().set_value();
+}
+
 // What the warm-up found, once it has been waited for (on the window's thread).
 std::string& FoundRenderer() {
   static std::string renderer;
@@ -107,6 +122,7 @@ std::string WarmUpGlx(Display* qtDisplay) {
 // Waits for the warm-up to end (a bounded wait: past it the window's thread goes on, and the
 // driver's own locks keep the two apart).
 void FinishWarmUp() {
+  OpenGate();
   std::future<std::string>& warmUp = WarmUp();
   if (warmUp.valid() && warmUp.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
     FoundRenderer() = warmUp.get();
@@ -126,23 +142,31 @@ bool openGLWarmingUp() {
   return warmUp.valid() && warmUp.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
-void prepareOpenGL() {
-  static bool started = false;
-  if (started || !QGuiApplication::instance() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+void readyOpenGLWarmUp() {
+  static bool made = false;
+  if (made || !QGuiApplication::instance() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
   const QByteArray integration = qgetenv("QT_XCB_GL_INTEGRATION");
   if (!integration.isEmpty() && integration != "xcb_glx") return;
-  started = true;
+  made = true;
   // Qt's own connection names the display; its name is read on the worker, as everything that
   // loads a library there (the dynamic loader's lock may be held by another thread for long).
   Display* qtDisplay = nullptr;
   if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) qtDisplay = x11->display();
   try {
-    WarmUp() = std::async(std::launch::async, [qtDisplay] { return WarmUpGlx(qtDisplay); });
+    WarmUp() = std::async(std::launch::async, [qtDisplay, gate = Gate().get_future()] {
+      gate.wait();
+      return WarmUpGlx(qtDisplay);
+    });
   } catch (const std::system_error&) {
     return;  // no thread to be had: the window's thread loads the driver when it needs it
   }
   // The program does not end while the driver is half loaded.
   QObject::connect(qGuiApp, &QCoreApplication::aboutToQuit, [] { FinishWarmUp(); });
+}
+
+void prepareOpenGL() {
+  readyOpenGLWarmUp();
+  if (WarmUp().valid()) OpenGate();
 }
 
 }  // namespace vyro::media
