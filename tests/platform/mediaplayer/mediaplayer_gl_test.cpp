@@ -45,6 +45,18 @@ class OpenGLPlayer : public ::testing::Test {
     p->setSizeMode(4);
   }
 
+  // The full-screen window the player moved into, once it is on show; null when none came.
+  QPointer<QWidget> fullScreenWindow() {
+    QPointer<QWidget> screen;
+    waitFor([&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != window.get() && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed())
+          screen = w;
+      return screen != nullptr;
+    });
+    return screen;
+  }
+
   bool shown() {
     window->show();
     return waitFor([&] { return window->windowHandle() && window->windowHandle()->isExposed(); },
@@ -108,13 +120,8 @@ TEST_F(OpenGLPlayer, ASoftwareOpenGLRendererLeavesThePictureToLibmpvsOwnRenderer
 
   // Full screen and back: the software picture moves into the screen-sized window and returns.
   p->setSizeMode(5);
-  QPointer<QWidget> screen;
-  ASSERT_TRUE(waitFor([&] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w != window.get() && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed())
-        screen = w;
-    return screen != nullptr;
-  }));
+  QPointer<QWidget> screen = fullScreenWindow();
+  ASSERT_FALSE(screen.isNull());
   p->setPositionUnit(1);
   p->setPlayPosition(13);
   ASSERT_TRUE(p->waitUntilSettled(10000));
@@ -141,13 +148,8 @@ TEST_F(OpenGLPlayer, FullScreenAndBackKeepDrawing) {
   ASSERT_TRUE(loaded());
   // The surface moves into a window of its own, which takes a new OpenGL context.
   p->setSizeMode(5);
-  QPointer<QWidget> screen;
-  ASSERT_TRUE(waitFor([&] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w != window.get() && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed())
-        screen = w;
-    return screen != nullptr;
-  }));
+  QPointer<QWidget> screen = fullScreenWindow();
+  ASSERT_FALSE(screen.isNull());
   EXPECT_EQ(screen->geometry(), QRect(0, 0, 1280, 800));
   EXPECT_TRUE(p->usesOpenGL());
   p->setPositionUnit(1);
