@@ -6,6 +6,7 @@
 #include "info/info_state.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
+#include "platform/mediaplayer/mpv_engine.h"
 #include "platform/mediaplayer/video_view.h"
 #include "platform/realplayer/realplayer.h"
 #include "platform/singleinstance/singleinstance.h"
@@ -454,8 +455,8 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
     // libmpv takes a good part of a second to load: the probe goes on beside the event loop, and
     // so does the start of the player that shows the first clip.
     // A thread made while another loads libraries waits for it (the dynamic loader's lock): the
-    // OpenGL driver's thread is made before the others begin loading theirs.
-    media::readyOpenGLWarmUp();
+    // threads that load them are all made before any begins.
+    media::LibraryLoadsHeld held;
     if (!gRealPlayerAvailable.settled()) gRealPlayerAvailable.await(BackgroundProbeNow());
     if (gMovies.Count() > 0 || !Trim(gSettings.DefaultStartupVid()).empty())
       f.Med_Preview->engine()->prepare(QString::fromStdString(FirstPreviewClip()));

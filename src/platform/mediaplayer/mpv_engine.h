@@ -31,6 +31,20 @@ namespace vyro::media {
 // libmpv, opened when the first engine starts.
 SharedLibrary& mpvLibrary();
 
+// While one lives, threads other than the one that made it wait before they begin loading libmpv
+// or the display's OpenGL driver (at most a few seconds). Making a thread waits while another
+// thread loads libraries (the dynamic loader's lock), so the start makes all the threads that load
+// them while holding this, and lets them begin together.
+class LibraryLoadsHeld {
+ public:
+  LibraryLoadsHeld();
+  ~LibraryLoadsHeld();
+  LibraryLoadsHeld(const LibraryLoadsHeld&) = delete;
+  LibraryLoadsHeld& operator=(const LibraryLoadsHeld&) = delete;
+};
+// Waits while a LibraryLoadsHeld made on another thread lives.
+void waitWhileLibraryLoadsHeld();
+
 // Process-wide settings of the libmpv engines, read when an engine is made.
 struct MpvSettings {
   // Audio outputs tried in order. Tests use "null" (real time, no device) or "pcm".

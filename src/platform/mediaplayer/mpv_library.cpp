@@ -9,13 +9,55 @@
 #include <mpv/client.h>
 #include <mpv/render.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace vyro::media {
+
+namespace {
+
+struct LoadsHold {
+  std::mutex mutex;
+  std::condition_variable released;
+  int holds = 0;
+  std::thread::id holder;
+};
+
+LoadsHold& Hold() {
+  static LoadsHold hold;
+  return hold;
+}
+
+}  // namespace
+
+LibraryLoadsHeld::LibraryLoadsHeld() {
+  std::lock_guard<std::mutex> lock(Hold().mutex);
+  ++Hold().holds;
+  Hold().holder = std::this_thread::get_id();
+}
+
+LibraryLoadsHeld::~LibraryLoadsHeld() {
+  {
+    std::lock_guard<std::mutex> lock(Hold().mutex);
+    --Hold().holds;
+  }
+  Hold().released.notify_all();
+}
+
+void waitWhileLibraryLoadsHeld() {
+  std::unique_lock<std::mutex> lock(Hold().mutex);
+  if (Hold().holds == 0 || Hold().holder == std::this_thread::get_id()) return;
+  Hold().released.wait_for(lock, std::chrono::seconds(5), [] { return Hold().holds == 0; });
+}
 
 SharedLibrary& mpvLibrary() {
   // The soname follows the major version of the client interface this was built against.
   static SharedLibrary lib({"libmpv.so." + std::to_string(MPV_CLIENT_API_VERSION >> 16)});
+  // Reached once for each function, the first time it is called.
+  waitWhileLibraryLoadsHeld();
   return lib;
 }
 

@@ -1,6 +1,8 @@
 // The display's OpenGL driver loaded ahead of its first use, on a thread of its own.
 #include "platform/mediaplayer/video_view.h"
 
+#include "platform/mediaplayer/mpv_engine.h"
+
 #include <QGuiApplication>
 
 #include <GL/glx.h>
@@ -26,21 +28,6 @@ namespace {
 std::future<std::string>& WarmUp() {
   static std::future<std::string> warmUp;
   return warmUp;
-}
-
-// The thread is made before it may begin: making a thread waits while another thread loads
-// libraries (the dynamic loader's TLS lock), so the start makes all the threads that load
-// libraries first, then lets them begin.
-std::promise<void>& Gate() {
-  static std::promise<void> gate;
-  return gate;
-}
-
-void OpenGate() {
-  static bool open = false;
-  if (open) return;
-  open = true;
-  Gate().set_value();
 }
 
 // What the warm-up found, once it has been waited for (on the window's thread).
@@ -122,7 +109,6 @@ std::string WarmUpGlx(Display* qtDisplay) {
 // Waits for the warm-up to end (a bounded wait: past it the window's thread goes on, and the
 // driver's own locks keep the two apart).
 void FinishWarmUp() {
-  OpenGate();
   std::future<std::string>& warmUp = WarmUp();
   if (warmUp.valid() && warmUp.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
     FoundRenderer() = warmUp.get();
@@ -142,19 +128,19 @@ bool openGLWarmingUp() {
   return warmUp.valid() && warmUp.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
-void readyOpenGLWarmUp() {
-  static bool made = false;
-  if (made || !QGuiApplication::instance() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+void prepareOpenGL() {
+  static bool started = false;
+  if (started || !QGuiApplication::instance() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
   const QByteArray integration = qgetenv("QT_XCB_GL_INTEGRATION");
   if (!integration.isEmpty() && integration != "xcb_glx") return;
-  made = true;
+  started = true;
   // Qt's own connection names the display; its name is read on the worker, as everything that
   // loads a library there (the dynamic loader's lock may be held by another thread for long).
   Display* qtDisplay = nullptr;
   if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) qtDisplay = x11->display();
   try {
-    WarmUp() = std::async(std::launch::async, [qtDisplay, gate = Gate().get_future()] {
-      gate.wait();
+    WarmUp() = std::async(std::launch::async, [qtDisplay] {
+      waitWhileLibraryLoadsHeld();
       return WarmUpGlx(qtDisplay);
     });
   } catch (const std::system_error&) {
@@ -162,11 +148,6 @@ void readyOpenGLWarmUp() {
   }
   // The program does not end while the driver is half loaded.
   QObject::connect(qGuiApp, &QCoreApplication::aboutToQuit, [] { FinishWarmUp(); });
-}
-
-void prepareOpenGL() {
-  readyOpenGLWarmUp();
-  if (WarmUp().valid()) OpenGate();
 }
 
 }  // namespace vyro::media

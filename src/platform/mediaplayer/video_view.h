@@ -41,9 +41,6 @@ bool isSoftwareRenderer(const QString& renderer);
 // first drawsThroughOpenGL() or OpenGL view later does not load it on the window's thread; the
 // thread also reads which renderer the display has.
 void prepareOpenGL();
-// Makes prepareOpenGL's thread ahead, waiting until prepareOpenGL lets it begin: a thread made
-// while another one loads libraries waits for it, so the start makes its threads first.
-void readyOpenGLWarmUp();
 // Waits for what prepareOpenGL started (at most a few seconds); nothing when it was not started.
 void finishOpenGLWarmUp();
 // Whether what prepareOpenGL started is still going on.

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
 
 using vyro::media::MediaPlayer;
 using vyro::media::MpvEngine;
@@ -542,4 +544,18 @@ TEST(VideoView, RenderersThatDrawOnTheProcessorAreTold) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(vyro::media::isSoftwareRenderer(QString::fromLatin1(c.renderer)), c.software) << c.renderer;
+}
+
+TEST(LibraryLoads, OtherThreadsWaitWhileTheyAreHeldAndTheHoldersOwnThreadGoesOn) {
+  std::future<void> other;
+  {
+    vyro::media::LibraryLoadsHeld held;
+    other = std::async(std::launch::async, [] { vyro::media::waitWhileLibraryLoadsHeld(); });
+    EXPECT_EQ(other.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+    // The thread that holds them loads at once: were it held too, it would come back only when the
+    // other thread's bounded wait had run out as well.
+    vyro::media::waitWhileLibraryLoadsHeld();
+    EXPECT_EQ(other.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+  }
+  EXPECT_EQ(other.wait_for(std::chrono::seconds(4)), std::future_status::ready);
 }
