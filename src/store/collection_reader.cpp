@@ -196,10 +196,8 @@ class LastFolder {
 std::optional<system::FileInfo> PlayableLocalFile(const std::string& path, LastFolder& folder) {
   std::optional<system::FileInfo> info = folder.Query(path);
   if (!info || info->isDirectory) return std::nullopt;
-  // A hidden file is not taken: its name (the last of the path's components) starts with ".".
-  std::string_view name = path;
-  while (!name.empty() && name.back() == '/') name.remove_suffix(1);
-  if (const size_t slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
+  // A hidden file is not taken: its name starts with ".".
+  const std::string_view name = ModFile::LastNameOf(path);
   if (name.empty() || name[0] == '.') return std::nullopt;
   return info;
 }

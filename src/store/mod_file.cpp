@@ -62,12 +62,16 @@ std::string NextToken(std::string_view text, std::string_view delimiters) {
 
 namespace ModFile {
 
-std::string FileNameOf(std::string_view path) {
-  if (IsAddressText(path)) return std::string(path);
+std::string_view LastNameOf(std::string_view path) {
   // The last of the non-empty components: what follows the last "/" once the trailing ones go.
   while (!path.empty() && path.back() == '/') path.remove_suffix(1);
   const size_t slash = path.rfind('/');
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string FileNameOf(std::string_view path) {
+  if (IsAddressText(path)) return std::string(path);
+  return std::string(LastNameOf(path));
 }
 
 std::string FolderOf(std::string_view path) {

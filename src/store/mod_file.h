@@ -23,6 +23,8 @@ std::string NextToken(std::string_view text, std::string_view delimiters);
 namespace ModFile {
 // The last name of a path: "/dir/clip.avi" -> "clip.avi", "/dir/" -> "dir", "/" -> "".
 std::string FileNameOf(std::string_view path);
+// The same for a path that is not an address, as a view into `path`.
+std::string_view LastNameOf(std::string_view path);
 // The folder of a path with its final "/": "/dir/sub/clip.avi" -> "/dir/sub/", "/clip.avi" -> "/",
 // "clip.avi" -> "/", "/dir/" -> "/", "" -> "".
 std::string FolderOf(std::string_view path);
