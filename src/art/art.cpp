@@ -715,7 +715,7 @@ bool firstPicturesPrepainted() {
     if (!prepainted::Find(prepainted::IconSizes, n, pic)) return false;
   for (int n = 1; n <= SpriteCount; ++n)
     if (!prepainted::Find(prepainted::Sprites, n, pic)) return false;
-  for (int n : {pic::MiniToolbar, pic::Def, pic::IconWindow})
+  for (int n : pic::FirstShow)
     if (!prepainted::Find(prepainted::SkinPictures, n, pic)) return false;
   return true;
 }

@@ -23,6 +23,8 @@ inline constexpr int Graph = 3;          // the full-screen toolbar strip, also 
 inline constexpr int MiniToolbar = 4;    // the mini-mode toolbar strip
 inline constexpr int IconWindow = 5;     // the icon window's backdrop
 inline constexpr int Zorph = 6;          // the "Plastique" skin, 714 x 513
+// The ones the main window's first show needs: painted when the program is built and carried in it.
+inline constexpr int FirstShow[] = {MiniToolbar, Def, IconWindow};
 }  // namespace pic
 
 // The size of sprite `picNo` (1 to 19); an empty size for any other number.

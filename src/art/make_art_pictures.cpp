@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   const std::vector<QImage> icons = art::PaintProgramIconSizes();
   for (size_t i = 0; i < icons.size(); ++i) entries.push_back({pp::IconSizes, int(i) + 1, icons[i]});
   for (int n = 1; n <= art::SpriteCount; ++n) entries.push_back({pp::Sprites, n, art::PaintSprite(n)});
-  for (int n : {art::pic::MiniToolbar, art::pic::Def, art::pic::IconWindow})
+  for (int n : art::pic::FirstShow)
     entries.push_back({pp::SkinPictures, n, art::PaintSkinPicture(n)});
 
   std::string bytes;
