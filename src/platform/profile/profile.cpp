@@ -196,10 +196,20 @@ Document::~Document() = default;
 Document::Document(Document&&) noexcept = default;
 Document& Document::operator=(Document&&) noexcept = default;
 
+void Document::BlockFree::operator()(char* p) const noexcept {
+  if (large)
+    FreeLargeArray(p, large);
+  else
+    delete[] p;
+}
+
 void Document::NewBlock(size_t atLeast) {
   const size_t next = blocks_.empty() ? kFirstBlockSize : std::min(kBlockSize, std::max(blockSize_, kFirstBlockSize) * 2);
   const size_t size = std::max(next, atLeast);
-  blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+  if (size >= kLargeArrayBytes)
+    blocks_.push_back(Block(static_cast<char*>(AllocateLargeArray(size)), BlockFree{size}));
+  else
+    blocks_.push_back(Block(std::make_unique_for_overwrite<char[]>(size).release()));
   blockSize_ = size;
   blockUsed_ = 0;
 }
@@ -406,7 +416,7 @@ void Document::NewSection(std::string_view header, uint64_t at, uint8_t headerEn
 
 Document Document::Parse(std::unique_ptr<char[]> data, size_t size, bool ascii) {
   Document d;
-  d.blocks_.push_back(std::move(data));
+  d.blocks_.push_back(Block(data.release()));
   d.blockSize_ = d.blockUsed_ = size;  // full: stored texts go to new blocks
   d.ParseInto(std::string_view(d.blocks_.back().get(), size), ascii);
   return d;
@@ -449,7 +459,10 @@ std::optional<Document> Document::Open(int fd) {
   Document d;
   d.file_ = std::move(file);
   FileSource& source = *d.file_;
-  d.sections_.reserve(size_t(source.size / 160) + 8);
+  // A guess: sections of a few keys, with names of a few words.
+  const size_t sections = size_t(source.size / 160) + 8;
+  d.sections_.reserve(sections);
+  if (sections * 16 >= kLargeArrayBytes) d.NewBlock(sections * 16);
   Scanner scan(d);
   // The text goes through one buffer: the lines not yet ended move to its start, and a line that
   // fills it alone makes it larger.

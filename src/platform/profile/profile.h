@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/large_memory.h"
+
 // Profile (INI) files: sections of "key = value" lines. A file is parsed once and served from
 // memory; changes are written back as a whole through a temporary file in the same folder that is
 // flushed and renamed over the old one, so a failed write leaves the old file as it was.
@@ -227,18 +229,24 @@ class Document {
 
   // Storage the views point into. Look-ups of a document read from a file keep what they read
   // here too, hence mutable.
-  mutable std::deque<std::unique_ptr<char[]>> blocks_;
+  // A block of storage: from new[], or (`large` bytes) from AllocateLargeArray.
+  struct BlockFree {
+    size_t large = 0;
+    void operator()(char* p) const noexcept;
+  };
+  using Block = std::unique_ptr<char[], BlockFree>;
+  mutable std::deque<Block> blocks_;
   mutable size_t blockUsed_ = 0, blockSize_ = 0;
   mutable std::deque<std::unique_ptr<std::string>> adopted_;  // texts taken over by Parse, and
                                                               // decoded texts
-  std::vector<Section> sections_;                // sections_[0]: the lines before any header
+  std::vector<Section, LargeArrayAllocator<Section>> sections_;               // sections_[0]: the lines before any header
   std::string_view source_;                      // the parsed text, when it is in memory
   std::unique_ptr<FileSource> file_;             // the file, when the text is read from there
   mutable std::vector<std::string_view> texts_;  // raw sections' lines for look-ups in memory
   std::vector<Listed> lists_;                    // listed sections' lines and headers
   std::vector<std::string_view> rawLines_;       // lines as read, where they differ from
                                                  // their text for look-ups
-  std::vector<Slot> slots_;                      // a power of two in size, at most two thirds
+  std::vector<Slot, LargeArrayAllocator<Slot>> slots_;                      // a power of two in size, at most two thirds
                                                  // full
   size_t indexed_ = 0;                           // used slots
 };

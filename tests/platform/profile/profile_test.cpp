@@ -341,6 +341,55 @@ TEST(ProfileDocument, OnlyLinesThatStartWithABracketAreSections) {
                                   "[H\r\nh=1\r\n[Last]\r\nn= 1\r\n"s);
 }
 
+TEST(ProfileFile, LargeFilesOfManySectionsAreIndexedWhole) {
+  // Files large enough that the index of their sections is kept in large arrays, with more
+  // sections, and longer names, than the size of the file suggests: every section is found, a
+  // change reaches the right one, and the rest goes out as it was read.
+  struct Case {
+    const char* what;
+    std::string (*section)(int i);
+    int count;
+  };
+  const Case cases[] = {
+      {"many short sections", [](int i) { return "[S" + std::to_string(i) + "]\r\nk=" + std::to_string(i) + "\r\n"; },
+       120000},
+      {"long names", [](int i) { return "[" + std::string(200, 'n') + std::to_string(i) + "]\r\nk=" + std::to_string(i) + "\r\n"; },
+       20000},
+      {"sections of many keys",
+       [](int i) {
+         std::string s = "[Entry" + std::to_string(i) + "]\r\n";
+         for (int k = 0; k < 12; ++k) s += "Key" + std::to_string(k) + "      = value " + std::to_string(i) + "\r\n";
+         return s;
+       },
+       12000},
+  };
+  TempDir dir;
+  const std::string path = (dir / "sections.INI").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text;
+    for (int i = 0; i < c.count; ++i) text += c.section(i);
+    writeFile(path, text);
+    File f(path);
+    const std::string last = c.section(c.count - 1);
+    const std::string lastName = last.substr(1, last.find(']') - 1);
+    ASSERT_EQ(f.document().SectionCount(), size_t(c.count) + 1);
+    for (int i : {0, 1, c.count / 2, c.count - 1}) {
+      const std::string s = c.section(i);
+      const std::string name = s.substr(1, s.find(']') - 1);
+      EXPECT_TRUE(f.document().HasSection(name)) << name;
+      EXPECT_EQ(f.document().Keys(name).size(), size_t(std::count(s.begin(), s.end(), '=')));
+    }
+    EXPECT_FALSE(f.document().HasSection("S" + std::to_string(c.count)));
+    f.WriteKey(lastName, "Added", "yes");
+    ASSERT_TRUE(f.Flush());
+    std::string expected = text;
+    expected += last.find("Key") != std::string::npos ? "Added      = yes\r\n" : "Added= yes\r\n";
+    const std::string written = readFile(path);
+    EXPECT_TRUE(written == expected) << "ends with: " << written.substr(written.size() - std::min<size_t>(written.size(), 200));
+  }
+}
+
 TEST(ProfileFile, CodePageIsJudgedLineByLineInALargeFile) {
   // A large file of plain text with characters beyond ASCII near its start and end, in either
   // code page: each line is read as what it is, and written back as it was.
