@@ -37,6 +37,8 @@ class Variant {
   double toDouble() const;
   bool toBool() const;
   std::string toString() const;  // numbers as NumberText
+  // The text held, without a copy: nullptr unless the type is String.
+  const std::string* heldText() const { return std::get_if<std::string>(&v_); }
 
   // Assigns `v` converted to `target`'s current type; on a failing conversion the error is raised
   // and `target` keeps its value.

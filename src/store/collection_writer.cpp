@@ -125,7 +125,10 @@ class CollectionText {
     return *this;
   }
   CollectionText& Text(const std::string& value) { return Text(std::string_view(value)); }
-  CollectionText& Text(const Variant& value) { return Text(std::string_view(value.toString())); }
+  CollectionText& Text(const Variant& value) {
+    if (const std::string* text = value.heldText()) return Text(std::string_view(*text));
+    return Text(std::string_view(value.toString()));
+  }
   CollectionText& Truth(bool value) { return Text(value ? std::string_view("True") : std::string_view("False")); }
   CollectionText& Whole(long value) {
     char digits[24];
@@ -171,11 +174,21 @@ class CollectionText {
     column_ = 0;
   }
   void AppendValue(std::string_view value) {
-    const size_t nul = value.find('\0');
-    if (nul != std::string_view::npos) value = value.substr(0, nul);
+    // One look at each character (values are short): the value ends at a NUL, and whether it
+    // holds a line break.
+    bool breaks = false;
+    for (size_t i = 0; i < value.size(); ++i) {
+      const char c = value[i];
+      if (static_cast<unsigned char>(c) > '\r') continue;
+      if (c == '\0') {
+        value = value.substr(0, i);
+        break;
+      }
+      breaks = breaks || c == '\r' || c == '\n';
+    }
     const size_t start = out_.size();
     out_ += value;
-    if (value.find_first_of("\r\n") != std::string_view::npos)
+    if (breaks)
       for (size_t i = start; i < out_.size(); ++i)
         if (out_[i] == '\r' || out_[i] == '\n') out_[i] = ' ';
     out_ += "\r\n";
