@@ -19,6 +19,7 @@
 
 #include "base/error.h"
 #include "base/folders.h"
+#include "base/large_memory.h"
 #include "base/numeric.h"
 #include "base/strings.h"
 #include "platform/cd/cd.h"
@@ -816,7 +817,8 @@ void Loader::ReadEntries() {
   // and analysed by the thread that read its entry; then, in order, each entry's errors become
   // this thread's, and it is kept or reported missing; last, a damaged entry ends the program, as
   // it would have had the entries been taken one by one on this thread.
-  std::vector<ReadEntry> read(static_cast<size_t>(count));
+  // Filled on several threads at once: whole regions rather than a fresh page at a time.
+  std::vector<ReadEntry, LargeArrayAllocator<ReadEntry>> read(static_cast<size_t>(count));
   std::atomic<int> firstDamaged{INT_MAX};
   // The last error the reading of each entry raised, by entry (few entries raise one).
   std::mutex errorsMutex;

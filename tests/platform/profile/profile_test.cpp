@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <iterator>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -260,6 +262,30 @@ TEST(ProfileFile, FailedReplaceLeavesTheOldFileByteForByte) {
   }
   // The plan is used up: the next write succeeds.
   EXPECT_TRUE(WriteKey(path, "A", "k", "new"));
+}
+
+TEST(ProfileFile, ReplacedFilesLeaveNoDescriptorOpen) {
+  // A large old file is let go beside the replace: its descriptor is closed all the same, and a
+  // reader that had it open still reads the old bytes.
+  TempDir dir;
+  const std::string path = (dir / "r.INI").string();
+  auto openDescriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+  };
+  for (size_t size : {size_t(16), size_t(3) << 20}) {
+    SCOPED_TRACE(size);
+    const std::string old = "[A]\r\nk=" + std::string(size, 'o') + "\r\n";
+    writeFile(path, old);
+    std::ifstream reader(path, std::ios::binary);
+    const auto before = openDescriptors();
+    std::string error;
+    ASSERT_TRUE(ReplaceFile(path, "[A]\r\nk=new\r\n", &error)) << error;
+    EXPECT_EQ(readFile(path), "[A]\r\nk=new\r\n");
+    for (int i = 0; i < 500 && openDescriptors() > before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(openDescriptors(), before);
+    std::string kept((std::istreambuf_iterator<char>(reader)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(kept == old);
+  }
 }
 
 TEST(ProfileFile, WriteIntoAMissingFolderFails) {
