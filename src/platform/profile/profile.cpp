@@ -16,8 +16,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <system_error>
-#include <thread>
 
 #include "base/text_encoding.h"
 
@@ -1274,33 +1272,6 @@ bool MayReplace(const std::string& path, std::string* error) {
 
 namespace {
 
-// A file about to be replaced, held open so that its pages outlive its name; from this size on,
-// they are handed back on a thread of its own.
-constexpr off_t kLargeOldFile = off_t(1) << 20;
-class OldFile {
- public:
-  explicit OldFile(const std::string& path)
-      : fd_(path.empty() ? -1 : ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)) {}
-  ~OldFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OldFile(const OldFile&) = delete;
-  OldFile& operator=(const OldFile&) = delete;
-  // Lets the file go beside the caller (here, when no thread can be made). The thread only
-  // closes a descriptor, so the end of the process may come while it runs.
-  void ReleaseBeside() {
-    if (fd_ < 0) return;
-    try {
-      std::thread([fd = fd_] { ::close(fd); }).detach();
-      fd_ = -1;
-    } catch (const std::system_error&) {
-    }
-  }
-
- private:
-  int fd_;
-};
-
 bool ReplaceUsing(const std::string& path, size_t size, const std::function<bool(FdWriter&)>& produce,
                   std::string* error, bool (*verify)(const std::string&, void*), void* context) {
   auto fail = [&](const std::string& why) {
@@ -1347,9 +1318,6 @@ bool ReplaceUsing(const std::string& path, size_t size, const std::function<bool
     }
     if (verify && !verify(temp.path(), context)) return fail("the written file did not read back correctly");
     if (planned == faults::Step::Rename) return fail(ErrnoText("rename failed", EACCES));
-    // The old file's pages are handed back to the system when its last name goes, which takes
-    // milliseconds for a large file: held open, they go back beside the caller instead.
-    OldFile old(existed && S_ISREG(st.st_mode) && st.st_size >= kLargeOldFile ? target : std::string());
     if (::rename(temp.path().c_str(), target.c_str()) != 0) return fail(ErrnoText("rename failed", errno));
     temp.Keep();
     // Make the rename itself durable, then let the file go (and its lock with it).
@@ -1358,7 +1326,6 @@ bool ReplaceUsing(const std::string& path, size_t size, const std::function<bool
       ::fsync(dir);
       ::close(dir);
     }
-    old.ReleaseBeside();
     return true;
   }
   return fail(ErrnoText("cannot create a temporary file", EIO));  // not reached
