@@ -1,9 +1,12 @@
 #include "store/collection_file.h"
 
 #include <charconv>
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 #include "base/error.h"
 #include "store/collection.h"
@@ -95,9 +98,8 @@ void LogReadBackWarning(int warning) {
 // "=".
 class CollectionText {
  public:
-  explicit CollectionText(const std::function<bool(std::string_view)>& sink) : sink_(sink) {
-    out_.reserve(kPiece + 16 * 1024);
-  }
+  explicit CollectionText(const std::function<bool(std::string_view)>& sink)
+      : sink_(sink), capacity_(kPiece + 16 * 1024), buffer_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
   // Hands the rest of the text to the sink: false when the sink refused a piece.
   bool Finish() {
     Spill();
@@ -119,9 +121,24 @@ class CollectionText {
   // The value of the section's next template key.
   CollectionText& Text(std::string_view value) {
     const std::string& line = (*keys_)[next_++];
-    out_ += line;
     column_ = line.size() - 2;  // the key lines end with "= "
-    AppendValue(value);
+    char* at = Room(line.size() + value.size() + 2);
+    std::memcpy(at, line.data(), line.size());
+    at += line.size();
+    // The value up to its first NUL, each CR and LF as a blank (values are short: one look at
+    // each character while it is copied).
+    size_t n = 0;
+    for (; n < value.size(); ++n) {
+      char c = value[n];
+      if (static_cast<unsigned char>(c) <= '\r') {
+        if (c == '\0') break;
+        if (c == '\r' || c == '\n') c = ' ';
+      }
+      at[n] = c;
+    }
+    at[n] = '\r';
+    at[n + 1] = '\n';
+    size_ += line.size() + n + 2;
     return *this;
   }
   CollectionText& Text(const std::string& value) { return Text(std::string_view(value)); }
@@ -140,64 +157,67 @@ class CollectionText {
   CollectionText& Empty() { return Text(std::string_view()); }
   // A key the template lacks, after the keys before it.
   CollectionText& Extra(std::string_view name, long value) {
-    const size_t start = out_.size();
-    out_ += name;
-    if (name.size() < column_) out_.append(column_ - name.size(), ' ');
-    column_ = out_.size() - start;
-    out_ += "= ";
+    const size_t start = size_;
+    Put(name);
+    if (name.size() < column_) {
+      const size_t pad = column_ - name.size();
+      std::memset(Room(pad), ' ', pad);
+      size_ += pad;
+    }
+    column_ = size_ - start;
+    Put("= ");
     char digits[24];
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
     (void)ec;
-    out_.append(digits, end);
-    out_ += "\r\n";
+    Put(std::string_view(digits, size_t(end - digits)));
+    Put("\r\n");
     return *this;
   }
   // Ends the section: its remaining template keys empty, then the two blank lines.
   void End() {
     while (next_ < keys_->size()) Empty();
-    out_ += "\r\n\r\n";
-    if (out_.size() >= kPiece) Spill();
+    Put("\r\n\r\n");
+    if (size_ >= kPiece) Spill();
   }
   // Text added after the last section.
-  void Append(std::string_view text) { out_ += text; }
+  void Append(std::string_view text) { Put(text); }
   bool ok() const { return ok_; }
 
  private:
+  // Room for `n` more bytes at the end of the buffer (their count is added by the caller).
+  char* Room(size_t n) {
+    if (capacity_ - size_ < n) {
+      const size_t capacity = std::max(capacity_ * 2, size_ + n);
+      auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+      std::memcpy(bigger.get(), buffer_.get(), size_);
+      buffer_ = std::move(bigger);
+      capacity_ = capacity;
+    }
+    return buffer_.get() + size_;
+  }
+  void Put(std::string_view text) {
+    std::memcpy(Room(text.size()), text.data(), text.size());
+    size_ += text.size();
+  }
   void Spill() {
-    if (ok_ && !out_.empty()) ok_ = sink_(out_);
-    out_.clear();
+    if (ok_ && size_ > 0) ok_ = sink_(std::string_view(buffer_.get(), size_));
+    size_ = 0;
   }
   void Header(std::string_view name) {
-    out_ += '[';
-    out_ += name;
-    out_ += "]\r\n";
+    char* at = Room(name.size() + 4);
+    at[0] = '[';
+    std::memcpy(at + 1, name.data(), name.size());
+    std::memcpy(at + 1 + name.size(), "]\r\n", 3);
+    size_ += name.size() + 4;
     column_ = 0;
-  }
-  void AppendValue(std::string_view value) {
-    // One look at each character (values are short): the value ends at a NUL, and whether it
-    // holds a line break.
-    bool breaks = false;
-    for (size_t i = 0; i < value.size(); ++i) {
-      const char c = value[i];
-      if (static_cast<unsigned char>(c) > '\r') continue;
-      if (c == '\0') {
-        value = value.substr(0, i);
-        break;
-      }
-      breaks = breaks || c == '\r' || c == '\n';
-    }
-    const size_t start = out_.size();
-    out_ += value;
-    if (breaks)
-      for (size_t i = start; i < out_.size(); ++i)
-        if (out_[i] == '\r' || out_[i] == '\n') out_[i] = ' ';
-    out_ += "\r\n";
   }
 
   // What is handed to the sink at once: large enough that it is written as it is.
   static constexpr size_t kPiece = 96 * 1024;
   const std::function<bool(std::string_view)>& sink_;
-  std::string out_;
+  size_t capacity_;
+  std::unique_ptr<char[]> buffer_;
+  size_t size_ = 0;
   bool ok_ = true;
   const std::vector<std::string>* keys_ = nullptr;
   size_t next_ = 0;
