@@ -227,27 +227,29 @@ class Document {
   void ParseInto(std::string_view all, bool ascii);
   void NewSection(std::string_view header, uint64_t at, uint8_t headerEnd);
 
-  // Storage the views point into. Look-ups of a document read from a file keep what they read
-  // here too, hence mutable.
   // A block of storage: from new[], or (`large` bytes) from AllocateLargeArray.
   struct BlockFree {
     size_t large = 0;
     void operator()(char* p) const noexcept;
   };
   using Block = std::unique_ptr<char[], BlockFree>;
+
+  // Storage the views point into. Look-ups of a document read from a file keep what they read
+  // here too, hence mutable.
   mutable std::deque<Block> blocks_;
   mutable size_t blockUsed_ = 0, blockSize_ = 0;
   mutable std::deque<std::unique_ptr<std::string>> adopted_;  // texts taken over by Parse, and
                                                               // decoded texts
-  std::vector<Section, LargeArrayAllocator<Section>> sections_;               // sections_[0]: the lines before any header
+  // sections_[0]: the lines before any header
+  std::vector<Section, LargeArrayAllocator<Section>> sections_;
   std::string_view source_;                      // the parsed text, when it is in memory
   std::unique_ptr<FileSource> file_;             // the file, when the text is read from there
   mutable std::vector<std::string_view> texts_;  // raw sections' lines for look-ups in memory
   std::vector<Listed> lists_;                    // listed sections' lines and headers
   std::vector<std::string_view> rawLines_;       // lines as read, where they differ from
                                                  // their text for look-ups
-  std::vector<Slot, LargeArrayAllocator<Slot>> slots_;                      // a power of two in size, at most two thirds
-                                                 // full
+  // A power of two in size, at most two thirds full.
+  std::vector<Slot, LargeArrayAllocator<Slot>> slots_;
   size_t indexed_ = 0;                           // used slots
 };
 
