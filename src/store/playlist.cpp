@@ -56,16 +56,18 @@ void FillPlayList() {
   if (!w) return;
   // The drives are listed once for the whole fill, not once an entry.
   const std::vector<std::string> drives = CdDrives();
+  // The rows go into the list in one go: the list takes them as one change, not a thousand.
+  std::vector<std::string> rows(static_cast<size_t>(count));
   for (int i = 1; i <= count; ++i) {
-    std::string row;
+    std::string& row = rows[size_t(i - 1)];
     try {
       const Movie& m = gMovies(i);
       row = RowText(m.AltName(), m.MovieName(), m.Path(), m.LoopForever(), drives);
     } catch (...) {
       row.clear();  // an entry that cannot be read still gets its row
     }
-    w->filList_AddItem(row);
   }
+  w->filList_AddItems(rows);
 }
 
 int16_t SelectedIndex() {
