@@ -43,6 +43,9 @@ EditingPart::EditingPart(FrmFileOpen& window) : w_(window) {
   list->setObjectName("filList");
   list->setFrameShape(QFrame::NoFrame);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Every row is one line of text in the list's one font, so every row is as tall as the first:
+  // the list lays out a thousand rows without measuring each one's text.
+  list->setUniformItemSizes(true);
   {
     QFont f("Arial");
     f.setPointSizeF(7.5);

@@ -26,6 +26,7 @@
 #include "store/logo.h"
 #include "store/mod_file.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -38,10 +39,30 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cstdint>
+
+#include <sys/mman.h>
+
 namespace vyro {
 namespace {
 
 FrmFileOpen* theForm = nullptr;
+
+// Makes the kernel provide the fresh pages of a picture in one call, before it is first painted:
+// page by page, on the first write to each, a picture of the window's size (a few hundred pages)
+// costs about twice as long. The picture's contents stay as they are.
+void ProvidePages(const QImage& img) {
+#ifdef MADV_POPULATE_WRITE
+  constexpr uintptr_t kPage = 4096;
+  const auto at = reinterpret_cast<uintptr_t>(img.constBits());
+  const uintptr_t from = (at + kPage - 1) & ~(kPage - 1);
+  const uintptr_t to = (at + uintptr_t(img.sizeInBytes())) & ~(kPage - 1);
+  // Only whole pages of the picture's own memory; a kernel without the request leaves it to the writes.
+  if (at != 0 && to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+  (void)img;
+#endif
+}
 
 }  // namespace
 
@@ -93,6 +114,7 @@ void FrmFileOpen::resizeImage() {
   const QSize px(std::max(1, TwipsToPixelsX(width_)), std::max(1, TwipsToPixelsY(height_)));
   if (image_.size() == px) return;
   QImage next(px, QImage::Format_RGB32);
+  ProvidePages(next);
   next.fill(Qt::black);
   if (!image_.isNull()) {
     QPainter p(&next);
@@ -171,6 +193,13 @@ void FrmFileOpen::paintEvent(QPaintEvent*) {
   if (!restAsked) {
     restAsked = true;
     QTimer::singleShot(0, [] { art::PaintTheRestAhead(); });
+  }
+  // So is the window's drawing surface, which the first paint writes all over.
+  static bool surfaceProvided = false;
+  if (!surfaceProvided) {
+    surfaceProvided = true;
+    if (QBackingStore* store = backingStore())
+      if (const auto* surface = dynamic_cast<const QImage*>(store->paintDevice())) ProvidePages(*surface);
   }
   QPainter p(this);
   if (gMiniMode) {

@@ -192,6 +192,7 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
 
   // The MainWindow interface of the store.
   void filList_AddItem(const std::string& text) override;
+  void filList_AddItems(const std::vector<std::string>& texts) override;
   int filList_ListIndex() override;
   void lbl_Novid_SetCaption(const std::string& caption) override;
   void frmreq_ShowModal() override;

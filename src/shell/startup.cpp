@@ -432,7 +432,7 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
       return text;
     });
     f.filList->clear();
-    SubMain::FillPlayList();
+    SubMain::FillPlayList(SubMain::FilesFound::ByTheLoad);
     if (!gCmdLineStartFile.empty()) {
       gSavedStartupVid = gSettings.DefaultStartupVid();
       gSettings.DefaultStartupVid(gCmdLineStartFile);

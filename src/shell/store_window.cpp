@@ -16,6 +16,12 @@ namespace vyro {
 // ---- The store's interface to the window ----------------------------------------------------------------
 
 void FrmFileOpen::filList_AddItem(const std::string& text) { filList->addItem(QString::fromStdString(text)); }
+void FrmFileOpen::filList_AddItems(const std::vector<std::string>& texts) {
+  QStringList rows;
+  rows.reserve(qsizetype(texts.size()));
+  for (const std::string& t : texts) rows.push_back(QString::fromStdString(t));
+  filList->addItems(rows);
+}
 int FrmFileOpen::filList_ListIndex() { return filList->currentRow(); }
 void FrmFileOpen::lbl_Novid_SetCaption(const std::string& caption) {
   lbl_Novid->setText(QString::fromStdString(caption));

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // The calls the store makes of the main window. The shell installs its main window behind this
 // interface when it starts; tests install a fake. With none installed the store behaves as with an
@@ -12,6 +13,10 @@ class MainWindow {
 
   // The playlist `filList`: append one row; the selected row (0-based), -1 when none is selected.
   virtual void filList_AddItem(const std::string& text) = 0;
+  // Appends rows in one go (the fill of a whole collection); by default one at a time.
+  virtual void filList_AddItems(const std::vector<std::string>& texts) {
+    for (const std::string& t : texts) filList_AddItem(t);
+  }
   virtual int filList_ListIndex() = 0;
 
   // The add-media prompt `lbl_Novid`, which the collection writer uses for its progress text.

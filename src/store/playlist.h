@@ -15,7 +15,11 @@ std::string PlayListRowText(const std::string& altName, const std::string& movie
 namespace SubMain {
 // Appends one row per entry of gMovies to the playlist (its callers clear it first). An entry whose
 // file cannot be looked up gets an empty row, and the fill goes on.
-void FillPlayList();
+// Right after a load (the start's fill), every local file of the collection has just been found by
+// the load, which leaves out the entries whose files it did not find: `FilesFound::ByTheLoad` then
+// takes their names as found instead of looking each file up again.
+enum class FilesFound { LookUp, ByTheLoad };
+void FillPlayList(FilesFound found = FilesFound::LookUp);
 // The current entry: the selected row plus one; 0 when none is selected (or no main window).
 int16_t SelectedIndex();
 // True when the current entry is an audio-CD track (kind "CDA"), and also when there is no

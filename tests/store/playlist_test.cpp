@@ -56,6 +56,40 @@ TEST_F(PlaylistTest, OneRowPerEntryEvenWhenALookUpFails) {
   EXPECT_EQ(main.rows, expected);
 }
 
+// Right after a load, a local file the load tested (the folder ends in "/", so the load tested the
+// same path) is taken as found; every other row is made as by an ordinary fill. The table's
+// missing files stand for files gone since the load: only the rows the load vouches for differ.
+TEST_F(PlaylistTest, AfterALoadOnlyTheFilesTheLoadTestedAreTakenAsFound) {
+  test::TempDir dir;
+  test::writeFile(dir / "Clip.MPG", "x");
+  const std::string folder = dir.path().string() + "/";
+  cd::ScopedSimulation cdSim;
+  test::AddTwoTrackDrive(cdSim);
+  struct Row {
+    std::string path, name;
+    std::string lookedUp, afterLoad;
+  };
+  const std::vector<Row> table = {
+      {folder, "Clip.MPG", "Clip.MPG", "Clip.MPG"},
+      {folder, "gone.avi", "", "gone.avi"},                   // the load tested this very path
+      {folder, "sub/inner.avi", "", "inner.avi"},             // the last name of what was tested
+      {dir.path().string(), "Clip.MPG", "Clip.MPG", "Clip.MPG"},
+      {dir.path().string(), "gone.avi", "", ""},              // no final "/": the load tested another path
+      {"", "HTTP://host/live.asx", "HTTP://host/live.asx", "HTTP://host/live.asx"},
+      {"/cdsim/", "Track02.cda", "Track02.cda", "Track02.cda"},
+      {"/cdsim/", "Track07.cda", "", ""},                     // a CD track is still asked of the drive
+  };
+  for (const Row& r : table) AddEntry(r.path, r.name);
+  for (const SubMain::FilesFound mode : {SubMain::FilesFound::LookUp, SubMain::FilesFound::ByTheLoad}) {
+    test::FakeMainWindow main;
+    SubMain::FillPlayList(mode);
+    ASSERT_EQ(main.rows.size(), table.size());
+    for (size_t i = 0; i < table.size(); ++i)
+      EXPECT_EQ(main.rows[i], mode == SubMain::FilesFound::LookUp ? table[i].lookedUp : table[i].afterLoad)
+          << table[i].path << table[i].name;
+  }
+}
+
 TEST_F(PlaylistTest, AppendsToWhatTheListHolds) {
   AddEntry("", "http://a/b.asx");
   test::FakeMainWindow main;
