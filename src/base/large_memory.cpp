@@ -10,13 +10,38 @@ namespace {
 
 constexpr size_t kRegion = size_t(2) << 20;
 
-constexpr size_t Regions(size_t bytes) { return (bytes + kRegion - 1) / kRegion * kRegion; }
+constexpr size_t kPage = 4096;
+
+// The size mapped for an array of `bytes`.
+constexpr size_t Mapped(size_t bytes) {
+  const size_t unit = bytes >= kLargeRegionBytes ? kRegion : kPage;
+  return (bytes + unit - 1) / unit * unit;
+}
 
 }  // namespace
 
+void ProvidePages(const void* memory, size_t bytes) noexcept {
+#ifdef MADV_POPULATE_WRITE
+  const auto at = reinterpret_cast<uintptr_t>(memory);
+  const uintptr_t from = (at + kPage - 1) & ~(kPage - 1);
+  const uintptr_t to = (at + bytes) & ~(kPage - 1);
+  if (at != 0 && to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+  (void)memory;
+  (void)bytes;
+#endif
+}
+
 void* AllocateLargeArray(size_t bytes) {
   if (bytes > size_t(-1) / 2 - kRegion) throw std::bad_alloc();
-  const size_t size = Regions(bytes);
+  if (bytes < kLargeRegionBytes) {
+    const size_t size = Mapped(bytes);
+    void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    ProvidePages(p, size);
+    return p;
+  }
+  const size_t size = Mapped(bytes);
   // One region more than needed, so that the memory can start on a region boundary; the parts
   // before and after are given back at once.
   const size_t span = size + kRegion;
@@ -31,7 +56,7 @@ void* AllocateLargeArray(size_t bytes) {
 }
 
 void FreeLargeArray(void* memory, size_t bytes) noexcept {
-  if (memory) ::munmap(memory, Regions(bytes));
+  if (memory) ::munmap(memory, Mapped(bytes));
 }
 
 }  // namespace vyro

@@ -10,8 +10,16 @@
 // arrays come from the ordinary heap.
 namespace vyro {
 
-// Arrays of at least this many bytes are taken from whole 2 MiB regions.
+// Arrays of at least this many bytes are taken from AllocateLargeArray.
 inline constexpr size_t kLargeArrayBytes = size_t(128) << 10;
+// From this size on they come in whole 2 MiB regions; a smaller one has its own pages provided in
+// one call instead (a region would have the kernel clear many more pages than it uses).
+inline constexpr size_t kLargeRegionBytes = size_t(1) << 20;
+
+// Makes the kernel provide the fresh pages within [memory, memory + bytes) in one call, instead of
+// one fault for each on its first write. The contents stay as they are; a kernel without the
+// request leaves it to the writes.
+void ProvidePages(const void* memory, size_t bytes) noexcept;
 
 // `bytes` of memory, aligned for any object; raises std::bad_alloc when none is left.
 void* AllocateLargeArray(size_t bytes);

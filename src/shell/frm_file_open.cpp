@@ -7,6 +7,7 @@
 #include "art/art.h"
 #include "base/colour.h"
 #include "base/folders.h"
+#include "base/large_memory.h"
 #include "base/numeric.h"
 #include "base/strings.h"
 #include "base/twips.h"
@@ -39,30 +40,15 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <cstdint>
-
-#include <sys/mman.h>
-
 namespace vyro {
 namespace {
 
 FrmFileOpen* theForm = nullptr;
 
-// Makes the kernel provide the fresh pages of a picture in one call, before it is first painted:
-// page by page, on the first write to each, a picture of the window's size (a few hundred pages)
-// costs about twice as long. The picture's contents stay as they are.
-void ProvidePages(const QImage& img) {
-#ifdef MADV_POPULATE_WRITE
-  constexpr uintptr_t kPage = 4096;
-  const auto at = reinterpret_cast<uintptr_t>(img.constBits());
-  const uintptr_t from = (at + kPage - 1) & ~(kPage - 1);
-  const uintptr_t to = (at + uintptr_t(img.sizeInBytes())) & ~(kPage - 1);
-  // Only whole pages of the picture's own memory; a kernel without the request leaves it to the writes.
-  if (at != 0 && to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-#else
-  (void)img;
-#endif
-}
+// The fresh pages of a picture come in one call, before it is first painted: page by page, on the
+// first write to each, a picture of the window's size (a few hundred pages) costs about twice as
+// long.
+void ProvidePages(const QImage& img) { vyro::ProvidePages(img.constBits(), size_t(img.sizeInBytes())); }
 
 }  // namespace
 
