@@ -389,6 +389,10 @@ void ProbeEntry(ReadEntry& e, DateTexts& dates, LastFolder& folder) {
 
 using store::ForEachInBatches;
 
+// The entries a thread of the load takes at least: reading and testing one costs about 15 us, and
+// a new thread with its own memory about as much as a few hundred of them.
+constexpr int kEntriesPerThread = 512;
+
 class Loader {
  public:
   Loader(std::string path, SubMain::WriteBacks writeBacks)
@@ -857,7 +861,7 @@ void Loader::ReadEntries() {
             }
           };
         },
-        [&](int k) { return k < firstDamaged.load(std::memory_order_relaxed); });
+        [&](int k) { return k < firstDamaged.load(std::memory_order_relaxed); }, kEntriesPerThread);
   } catch (const std::bad_alloc&) {
     OutOfMemory();
   }
@@ -935,7 +939,7 @@ void Loader::ReadEntries() {
               }
             };
           },
-          [](int) { return true; });
+          [](int) { return true; }, kEntriesPerThread);
     } catch (const std::bad_alloc&) {
       OutOfMemory();
     }
