@@ -8,7 +8,7 @@ namespace vyro {
 
 namespace {
 
-constexpr size_t kRegion = size_t(2) << 20;
+constexpr size_t kRegion = kLargeRegionSize;
 
 constexpr size_t kPage = 4096;
 
@@ -41,7 +41,11 @@ void* AllocateLargeArray(size_t bytes) {
     ProvidePages(p, size);
     return p;
   }
-  const size_t size = Mapped(bytes);
+  return MapRegions(Mapped(bytes));
+}
+
+void* MapRegions(size_t size) {
+  if (size > size_t(-1) / 2 - kRegion) throw std::bad_alloc();
   // One region more than needed, so that the memory can start on a region boundary; the parts
   // before and after are given back at once.
   const size_t span = size + kRegion;

@@ -21,6 +21,14 @@ inline constexpr size_t kLargeRegionBytes = size_t(1) << 20;
 // request leaves it to the writes.
 void ProvidePages(const void* memory, size_t bytes) noexcept;
 
+// The size of a region: what the kernel may back with one huge page.
+inline constexpr size_t kLargeRegionSize = size_t(2) << 20;
+
+// `bytes` (a multiple of kLargeRegionSize) of fresh memory in whole regions, starting on a region
+// boundary and marked for huge pages (refused harmlessly where the kernel has them off); raises
+// std::bad_alloc when none is left. Given back with munmap.
+void* MapRegions(size_t bytes);
+
 // `bytes` of memory, aligned for any object; raises std::bad_alloc when none is left.
 void* AllocateLargeArray(size_t bytes);
 // Gives back memory from AllocateLargeArray of the same size (nothing for nullptr).

@@ -1,9 +1,8 @@
 #include "store/slot_pool.h"
 
-#include <sys/mman.h>
+#include "base/large_memory.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -15,20 +14,9 @@ namespace {
 
 constexpr size_t RoundUp(size_t n, size_t to) { return (n + to - 1) / to * to; }
 
-// A fresh region of SlotPool::kRegion bytes on a boundary of its own size, marked for huge pages
-// (refused harmlessly where the kernel has them off).
-char* MapRegion() {
-  constexpr size_t kRegion = SlotPool::kRegion;
-  const size_t span = 2 * kRegion;
-  void* p = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) throw std::bad_alloc();
-  const uintptr_t start = uintptr_t(p);
-  const uintptr_t aligned = RoundUp(start, kRegion);
-  if (aligned > start) ::munmap(p, aligned - start);
-  if (const size_t tail = start + span - (aligned + kRegion)) ::munmap(reinterpret_cast<void*>(aligned + kRegion), tail);
-  ::madvise(reinterpret_cast<void*>(aligned), kRegion, MADV_HUGEPAGE);
-  return reinterpret_cast<char*>(aligned);
-}
+// A fresh region of SlotPool::kRegion bytes on a boundary of its own size, marked for huge pages.
+static_assert(SlotPool::kRegion % kLargeRegionSize == 0);
+char* MapRegion() { return static_cast<char*>(MapRegions(SlotPool::kRegion)); }
 
 }  // namespace
 
