@@ -35,6 +35,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iomanip>
+
+#include <time.h>
 
 namespace vyro {
 namespace {
@@ -114,10 +117,13 @@ class StartupWindow : public MainWindow {
 void Trace(const std::string& line) {
   static const QByteArray file = qgetenv("VYRO_TRACE_FILE");
   if (file.isEmpty()) return;
-  static QElapsedTimer clock;
-  if (!clock.isValid()) clock.start();
+  // The time on the system's monotonic clock, in milliseconds to the microsecond, as perf and the
+  // start-up benchmark's probe count it.
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
   std::ofstream out(file.toStdString(), std::ios::app);
-  out << line << " " << clock.elapsed() << "\n";
+  out << line << " " << std::fixed << std::setprecision(3) << (double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6)
+      << "\n";
 }
 
 const std::vector<std::string>& StartupSteps() { return steps; }

@@ -60,7 +60,8 @@ singleinstance::Mailbox& Messenger();
 const std::vector<std::string>& StartupSteps();
 
 // When VYRO_TRACE_FILE names a file, a line is appended to it for each start-up step and each
-// hand-over taken from the mailbox (used by the tests that run the real program).
+// hand-over taken from the mailbox (used by the tests that run the real program): the name, then
+// the time on the monotonic clock in milliseconds.
 void Trace(const std::string& line);
 
 }  // namespace vyro
