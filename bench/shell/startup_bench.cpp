@@ -3,6 +3,8 @@
 //   - the time from just before the start to the main window's first paint;
 //   - the processor time (all threads) spent until that paint, and the shared libraries mapped;
 //   - the longest stall of VyroView's event loop in the first 3 s after that paint.
+// For reference, the bare window with one line of text runs in the same turns: what any window
+// with text pays for its font set-up and first font.
 // The programs run unchanged: a small library preloaded into them (vyro_loop_probe) reports the
 // first paint, the processor time and the stalls.
 // Headless (offscreen), and under X as well: with DISPLAY set the X server given is used beside
@@ -40,7 +42,7 @@ struct Run {
   double libraries = -1;  // shared libraries mapped at the first paint
 };
 
-Run RunOnce(const QString& program, const QProcessEnvironment& env, bool hold) {
+Run RunOnce(const QString& program, const QProcessEnvironment& env, bool hold, const QStringList& args = {}) {
   Run r;
   QProcess p;
   QProcessEnvironment e = env;
@@ -48,7 +50,7 @@ Run RunOnce(const QString& program, const QProcessEnvironment& env, bool hold) {
   p.setProcessEnvironment(e);
   QElapsedTimer t;
   t.start();
-  p.start(program, {});
+  p.start(program, args);
   if (!p.waitForStarted(10000)) return r;
   QByteArray out;
   auto lineAfter = [&](const QByteArray& tag) -> QByteArray {
@@ -162,15 +164,16 @@ int main(int argc, char** argv) {
       return env;
     };
     const QString loadBefore = LoadAverage();
-    std::vector<Run> rBare, rEmpty, rFull;
+    std::vector<Run> rBare, rText, rEmpty, rFull;
     for (int i = 0; i < runs; ++i) {
-      // The order turns every round, so that neither program profits from the other's warm caches.
-      const int first = i % 3;
-      for (int k = 0; k < 3; ++k) {
-        switch ((first + k) % 3) {
+      // The order turns every round, so that no program profits from another's warm caches.
+      const int first = i % 4;
+      for (int k = 0; k < 4; ++k) {
+        switch ((first + k) % 4) {
           case 0: rBare.push_back(RunOnce(bare, envFor(emptyHome.path(), {}), false)); break;
           case 1: rEmpty.push_back(RunOnce(viewer, envFor(emptyHome.path(), "FrmFileOpen"), true)); break;
           case 2: rFull.push_back(RunOnce(viewer, envFor(fullHome.path(), "FrmFileOpen"), true)); break;
+          case 3: rText.push_back(RunOnce(bare, envFor(emptyHome.path(), {}), false, {"--text"})); break;
         }
       }
     }
@@ -192,6 +195,9 @@ int main(int argc, char** argv) {
                 "libraries", "longest stall (worst)");
     std::printf("  %-26s %6.1f ms %8s %11.1f ms %8s %10.0f\n", "bare Qt window", bareMs, "", bareCpu, "",
                 med(rBare, &Run::libraries));
+    const double textMs = med(rText, &Run::ms), textCpu = med(rText, &Run::cpuMs);
+    std::printf("  %-26s %6.1f ms %7.2fx %11.1f ms %7.2fx %10.0f   (reference)\n", "bare window, one text line",
+                textMs, textMs / bareMs, textCpu, textCpu / bareCpu, med(rText, &Run::libraries));
     bool ok = bareMs > 0;
     for (auto [name, v] : {std::pair{"VyroView, empty", &rEmpty}, std::pair{"VyroView, 1,000 entries", &rFull}}) {
       const double ms = med(*v, &Run::ms), cpu = med(*v, &Run::cpuMs), stall = med(*v, &Run::stallMs);
