@@ -72,7 +72,6 @@ TransportPart::TransportPart(FrmFileOpen& window) : w_(window) {
   }
   shell::SetTwipsGeometry(w_.ImageBlob, 20000, 3780, 150, 165);
   shell::SetTwipsGeometry(w_.Picture4, 20000, 3950, 1335, 255);
-  w_.Picture4->setStyleSheet("background: black");
   SetPicture(w_.ImageBlob, QColor(0xc0, 0xc0, 0xc0), false);
   SetPicture(w_.Img_MarkIn, QColor(99, 231, 24), false);
   SetPicture(w_.Img_MarkOut, QColor(228, 227, 28), false);
