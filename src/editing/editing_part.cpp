@@ -50,8 +50,7 @@ EditingPart::EditingPart(FrmFileOpen& window) : w_(window) {
     QFont f("Arial");
     f.setPointSizeF(7.5);
     list->setFont(f);
-    list->setStyleSheet("QListWidget { background: black; color: red; }"
-                        "QListWidget::item:selected { background: #1d3a44; color: #a8f6ff; }");
+    shell::SetListColours(list, Qt::red);
   }
   shell::SetTwipsGeometry(list, 1200, 1076, 2220, 2610);
   w_.Label1 = w_.MakeLabel("Label1", "Playlist", 1200, 790, 2220, 260);

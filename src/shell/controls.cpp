@@ -5,14 +5,35 @@
 #include "base/colour.h"
 #include "base/twips.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QVariant>
 
 namespace vyro::shell {
 namespace {
 constexpr const char* Key = "vyroTwips";
-}
+
+constexpr QPalette::ColorGroup Groups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
+
+// Draws a list's rows with the selected row's own colours, leaving the list's palette (which its
+// scroll bars would inherit) alone.
+class ListRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem o = option;
+    for (QPalette::ColorGroup g : Groups) {
+      o.palette.setColor(g, QPalette::Highlight, QColor(0x1d, 0x3a, 0x44));
+      o.palette.setColor(g, QPalette::HighlightedText, QColor(0xa8, 0xf6, 0xff));
+    }
+    QStyledItemDelegate::paint(painter, o, index);
+  }
+};
+
+}  // namespace
 
 QRectF TwipsGeometry(const QWidget* w) {
   const QVariant v = w->property(Key);
@@ -56,10 +77,12 @@ void SetHeight(QWidget* w, double v) {
   SetTwipsGeometry(w, r.x(), r.y(), r.width(), v);
 }
 
-Label::Label(QWidget* parent, const QString& name, const QString& caption) : QLabel(caption, parent) {
+Label::Label(QWidget* parent, const QString& name, const QString& caption) : QLabel(parent) {
   setObjectName(name);
   setAttribute(Qt::WA_TranslucentBackground);
+  // The format first: set after the caption, it would set the caption a second time.
   setTextFormat(Qt::PlainText);
+  if (!caption.isEmpty()) setText(caption);
   setMouseTracking(true);
 }
 
@@ -96,6 +119,27 @@ void Label::mouseDoubleClickEvent(QMouseEvent* e) {
 void Label::mouseMoveEvent(QMouseEvent* e) {
   emit MouseMove(ButtonsOf(e->buttons()), ShiftOf(e->modifiers()));
   QLabel::mouseMoveEvent(e);
+}
+
+void SetListColours(QListWidget* list, const QColor& text) {
+  QPalette p = list->palette();
+  QColor placeholder = text;
+  placeholder.setAlpha((text.alpha() + 1) / 2);
+  for (QPalette::ColorGroup g : Groups) {
+    for (QPalette::ColorRole r : {QPalette::Base, QPalette::Window, QPalette::Button}) p.setColor(g, r, Qt::black);
+    for (QPalette::ColorRole r : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) p.setColor(g, r, text);
+    p.setColor(g, QPalette::PlaceholderText, placeholder);
+  }
+  list->setPalette(p);
+  if (!dynamic_cast<ListRowDelegate*>(list->itemDelegate())) {
+    list->setItemDelegate(new ListRowDelegate(list));
+    // Every colour of the scroll bars set, so that none comes from the list.
+    for (QScrollBar* bar : {list->verticalScrollBar(), list->horizontalScrollBar()}) {
+      QPalette own = QApplication::palette(bar);
+      own.setResolveMask(QPalette::ResolveMask(~0ULL));
+      bar->setPalette(own);
+    }
+  }
 }
 
 void SetArialFont(QWidget* w, double points, bool bold, bool italic) {

@@ -51,6 +51,11 @@ class Label : public QLabel {
   int32_t foreColour_ = 0;
 };
 
+// Colours a list as the window's lists look: a black ground and rows in `text`; the selected row
+// light cyan on dark teal whether the window is active, inactive or disabled. The list's scroll
+// bars keep the program's own colours. Called again, it changes the rows' colour.
+void SetListColours(QListWidget* list, const QColor& text);
+
 // Gives `w` the font "Arial" at `points`, bold and italic as asked.
 void SetArialFont(QWidget* w, double points, bool bold, bool italic = false);
 

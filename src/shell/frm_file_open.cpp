@@ -258,10 +258,7 @@ void FrmFileOpen::Form_Load() {
     for (Label* l : {Label15, Label12, Label11, Lbl_Duro, Lbl_Frameo, Lbl_Speedo, Lbl_Sizeo, Lbl_Loopo, Lbl_Zoomo,
                      Lbl_Volo, Lbl_Reso, Lbl_Balo, Lbl_Acto})
       l->setForeColour(colour);
-    QPalette p = filList->palette();
-    filList->setStyleSheet(QString("QListWidget { background: black; color: %1; }"
-                                   "QListWidget::item:selected { background: #1d3a44; color: #a8f6ff; }")
-                               .arg(ToQColor(colour).name()));
+    shell::SetListColours(filList, ToQColor(colour));
   });
   step([&] { gSettings.ToolTipsOn(true); });
   step([&] {

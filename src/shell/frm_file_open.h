@@ -527,6 +527,7 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   void buildShellControls();
   void connectShellHandlers();
   void buildMenus();
+  void fillMenus() const;
   void runMenuHandler(std::string_view name);
   void applyGeometry();
   void resizeImage();
@@ -576,6 +577,9 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   QImage image_;
   std::unique_ptr<cLogo> logo_;
   std::map<std::string, QAction*, std::less<>> actions_;
+  // The entries (nullptr: a separator) each menu takes, in order, until the menus are first
+  // needed: opened, or asked for by name.
+  mutable std::vector<std::pair<QMenu*, QAction*>> menuFill_;
   std::map<std::string, std::function<void()>, std::less<>> menuHandlers_;
   mutable QAction* inert_ = nullptr;
   std::map<std::string, Label*, std::less<>> labels_;

@@ -15,7 +15,10 @@ QString Text(std::string_view t) { return QString::fromUtf8(t.data(), qsizetype(
 }  // namespace
 
 void FrmFileOpen::buildMenus() {
+  // Every menu and entry exists from the start, with its caption, marks and state; the entries go
+  // into their menus when the menus are first needed, which most starts never reach.
   std::map<std::string_view, QMenu*> byName;
+  menuFill_.reserve(std::size(menus::Tree));
   for (const menus::Row& row : menus::Tree) {
     const QString caption = Text(row.caption), name = Text(row.name);
     switch (row.kind) {
@@ -24,22 +27,28 @@ void FrmFileOpen::buildMenus() {
         m->setObjectName(name);
         byName[row.name] = m;
         actions_[std::string(row.name)] = m->menuAction();
-        connect(m, &QMenu::aboutToShow, this, [this, n = row.name] { runMenuHandler(n); });
+        connect(m, &QMenu::aboutToShow, this, [this, n = row.name] {
+          fillMenus();
+          runMenuHandler(n);
+        });
         break;
       }
       case menus::Kind::Submenu: {
-        QMenu* m = byName.at(row.parent)->addMenu(caption);
+        QMenu* parent = byName.at(row.parent);
+        auto* m = new QMenu(caption, parent);
         m->setObjectName(name);
         if (row.flags == menus::Flags::Disabled) m->setEnabled(false);
         byName[row.name] = m;
         actions_[std::string(row.name)] = m->menuAction();
+        menuFill_.emplace_back(parent, m->menuAction());
         break;
       }
       case menus::Kind::Separator:
-        byName.at(row.parent)->addSeparator();
+        menuFill_.emplace_back(byName.at(row.parent), nullptr);
         break;
       case menus::Kind::Item: {
-        QAction* a = byName.at(row.parent)->addAction(row.key.empty() ? caption : caption + "\t" + Text(row.key));
+        QMenu* parent = byName.at(row.parent);
+        auto* a = new QAction(row.key.empty() ? caption : caption + "\t" + Text(row.key), parent);
         a->setObjectName(name);
         if (row.flags == menus::Flags::Unchecked || row.flags == menus::Flags::Checked) {
           a->setCheckable(true);
@@ -48,6 +57,7 @@ void FrmFileOpen::buildMenus() {
         if (row.flags == menus::Flags::Disabled) a->setEnabled(false);
         if (row.flags == menus::Flags::Hidden) a->setVisible(false);
         actions_[std::string(row.name)] = a;
+        menuFill_.emplace_back(parent, a);
         connect(a, &QAction::triggered, this, [this, a, n = row.name] {
           // The program's handlers flip their own check marks.
           if (a->isCheckable()) a->setChecked(!a->isChecked());
@@ -65,6 +75,18 @@ void FrmFileOpen::buildMenus() {
   mnu_Help = byName.at(menus::mnu_Help);
 }
 
+void FrmFileOpen::fillMenus() const {
+  if (menuFill_.empty()) return;
+  const auto fill = std::move(menuFill_);
+  menuFill_.clear();
+  for (const auto& [menu, action] : fill) {
+    if (action)
+      menu->addAction(action);
+    else
+      menu->addSeparator();
+  }
+}
+
 void FrmFileOpen::SetMenuHandler(std::string_view name, std::function<void()> handler) {
   if (!menus::Find(name)) {
     menus::ReportUnknownName(name);
@@ -80,7 +102,11 @@ void FrmFileOpen::runMenuHandler(std::string_view name) {
 
 QAction* FrmFileOpen::Action(std::string_view name) const {
   const auto it = actions_.find(name);
-  if (it != actions_.end()) return it->second;
+  if (it != actions_.end()) {
+    // A menu's entry is handed out with the menu's entries in it.
+    if (it->second->menu()) fillMenus();
+    return it->second;
+  }
   menus::ReportUnknownName(name);
   // The command goes on with an entry that is in no menu: it reads unchecked and disabled, and
   // what the command sets on it shows nowhere.
@@ -102,6 +128,7 @@ void FrmFileOpen::ToggleCheck(QAction* a) {
 }
 
 void FrmFileOpen::popup(QMenu* menu) {
+  fillMenus();
   if (PopupHook) {
     PopupHook(menu);
     return;

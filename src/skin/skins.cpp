@@ -220,9 +220,7 @@ void SkinPart::Cupdisptextcol(int16_t Resetcol) {
                    w_.Label5, w_.Label6, w_.Label7, w_.Label8, w_.Label9, w_.Label19, w_.Label16, w_.Lbl_Speed05,
                    w_.Lbl_Speed02, w_.lbl_Speed025, w_.Label3})
     l->setForeColour(c);
-  w_.filList->setStyleSheet(QString("QListWidget { background: black; color: %1; }"
-                                 "QListWidget::item:selected { background: #1d3a44; color: #a8f6ff; }")
-                             .arg(ToQColor(c).name()));
+  shell::SetListColours(w_.filList, ToQColor(c));
   if (Resetcol == -1)
     for (Label* l : {w_.Label4, w_.Label5, w_.Label6, w_.Label7, w_.Label8, w_.Label9, w_.Label19, w_.Label16,
                      w_.Lbl_Speed05, w_.Lbl_Speed02, w_.lbl_Speed025, w_.Label3})

@@ -9,32 +9,60 @@
 #include "transport/transport_commands.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+
+#include <vector>
 
 namespace vyro::transport {
 
 namespace {
 
-// The pictures of the thumb, the marks and the memo points.
-QPixmap Picture(double widthTwips, double heightTwips, const QColor& fill, bool round) {
-  QPixmap pm(std::max(1, TwipsToPixelsX(widthTwips)), std::max(1, TwipsToPixelsY(heightTwips)));
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing, round);
-  p.setPen(QPen(Qt::black, 1));
-  p.setBrush(fill);
-  if (round)
-    p.drawEllipse(QRectF(0.5, 0.5, pm.width() - 1.0, pm.height() - 1.0));
-  else
-    p.drawRect(QRectF(0, 0, pm.width() - 1.0, pm.height() - 1.0));
-  return pm;
-}
+// The pictures of the thumb, the marks and the memo points: each a black-edged box or disc of
+// its label's size on a clear ground. They are painted side by side on one sheet, one pixel
+// apart, with one painter, and each label takes its part of the sheet.
+struct Picture {
+  Label* label;
+  QColor fill;
+  bool round;
+};
 
-void SetPicture(Label* l, const QColor& fill, bool round) {
-  l->setPixmap(Picture(shell::Width(l), shell::Height(l), fill, round));
-  l->setScaledContents(true);
+void SetPictures(std::initializer_list<Picture> pictures) {
+  std::vector<QSize> sizes;
+  QSize sheetSize(0, 1);
+  for (const Picture& pic : pictures) {
+    const QSize s(std::max(1, TwipsToPixelsX(shell::Width(pic.label))),
+                  std::max(1, TwipsToPixelsY(shell::Height(pic.label))));
+    sizes.push_back(s);
+    sheetSize = QSize(sheetSize.width() + s.width() + 1, std::max(sheetSize.height(), s.height()));
+  }
+  QImage sheet(sheetSize, QImage::Format_ARGB32_Premultiplied);
+  sheet.fill(Qt::transparent);
+  QPainter p(&sheet);
+  p.setPen(QPen(Qt::black, 1));
+  int x = 0;
+  auto size = sizes.begin();
+  for (const Picture& pic : pictures) {
+    const QSize s = *size++;
+    p.setRenderHint(QPainter::Antialiasing, pic.round);
+    p.setBrush(pic.fill);
+    if (pic.round)
+      p.drawEllipse(QRectF(x + 0.5, 0.5, s.width() - 1.0, s.height() - 1.0));
+    else
+      p.drawRect(QRectF(x, 0, s.width() - 1.0, s.height() - 1.0));
+    x += s.width() + 1;
+  }
+  p.end();
+  x = 0;
+  size = sizes.begin();
+  for (const Picture& pic : pictures) {
+    const QSize s = *size++;
+    pic.label->setPixmap(QPixmap::fromImage(sheet.copy(QRect(QPoint(x, 0), s)), Qt::NoOpaqueDetection));
+    pic.label->setScaledContents(true);
+    x += s.width() + 1;
+  }
 }
 
 }  // namespace
@@ -72,11 +100,13 @@ TransportPart::TransportPart(FrmFileOpen& window) : w_(window) {
   }
   shell::SetTwipsGeometry(w_.ImageBlob, 20000, 3780, 150, 165);
   shell::SetTwipsGeometry(w_.Picture4, 20000, 3950, 1335, 255);
-  w_.Picture4->setStyleSheet("background: black");
-  SetPicture(w_.ImageBlob, QColor(0xc0, 0xc0, 0xc0), false);
-  SetPicture(w_.Img_MarkIn, QColor(99, 231, 24), false);
-  SetPicture(w_.Img_MarkOut, QColor(228, 227, 28), false);
-  for (Label* memo : {w_.Img_Mark1, w_.Img_Mark2, w_.Img_Mark3}) SetPicture(memo, QColor(0x40, 0x80, 0xff), true);
+  const QColor memo(0x40, 0x80, 0xff);
+  SetPictures({{w_.ImageBlob, QColor(0xc0, 0xc0, 0xc0), false},
+               {w_.Img_MarkIn, QColor(99, 231, 24), false},
+               {w_.Img_MarkOut, QColor(228, 227, 28), false},
+               {w_.Img_Mark1, memo, true},
+               {w_.Img_Mark2, memo, true},
+               {w_.Img_Mark3, memo, true}});
   w_.Timer3.setInterval(250);
   w_.Timer5.setInterval(750);
   w_.Timer7.setInterval(100);

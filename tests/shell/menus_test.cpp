@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 namespace vyro {
@@ -88,6 +89,42 @@ TEST_F(Menus, AHandlerAttachedByNameRunsAfterTheCheckFlipsBack) {
   f.SetMenuHandler(menus::mnu_Help, [&] { ++opened; });
   emit f.mnu_Help->aboutToShow();
   EXPECT_EQ(opened, 1);
+}
+
+// However a menu is first reached (opened, popped up, asked for by name), every menu then holds
+// each of its entries once, in the table's order, with the state set on them before.
+TEST_F(Menus, EveryMenuHoldsItsEntriesOnceHoweverTheMenusAreFirstReached) {
+  const std::vector<std::pair<const char*, std::function<void(FrmFileOpen&)>>> ways = {
+      {"opened", [](FrmFileOpen& f) { emit f.mnu_Media->aboutToShow(); }},
+      {"popped up", [](FrmFileOpen& f) { f.backgroundRightClick(0); }},
+      {"a submenu by name", [](FrmFileOpen& f) { f.Action(menus::mnu_Extract); }},
+  };
+  for (const auto& [what, reach] : ways) {
+    SCOPED_TRACE(what);
+    FrmFileOpen& f = Form();
+    std::vector<std::string> shown;
+    f.PopupHook = [&](QMenu* m) { shown.push_back(m->objectName().toStdString()); };
+    f.SetChecked(menus::mnu_Looping, true);
+    f.Action(menus::mnu_Remove)->setEnabled(false);
+    for (int twice = 0; twice < 2; ++twice) {
+      reach(f);
+      emit f.mnu_Dummy->aboutToShow();
+      for (const menus::Row& top : menus::Tree) {
+        if (top.kind == Kind::Item || top.kind == Kind::Separator) continue;
+        std::vector<std::string> want, have;
+        for (const menus::Row& row : menus::Tree)
+          if (row.parent == top.name) want.push_back(row.kind == Kind::Separator ? "-" : std::string(row.name));
+        for (QAction* a : f.Action(top.name)->menu()->actions())
+          have.push_back(a->isSeparator() ? "-" : a->menu() ? a->menu()->objectName().toStdString()
+                                                           : a->objectName().toStdString());
+        EXPECT_EQ(have, want) << top.name;
+      }
+    }
+    EXPECT_TRUE(f.Checked(menus::mnu_Looping));
+    EXPECT_FALSE(f.MenuEnabled(menus::mnu_Remove));
+    f.PopupHook = nullptr;
+    UnloadMainForm();
+  }
 }
 
 TEST_F(Menus, AnUnknownNameIsReportedAtOnceAndReadsAsAnEntryInNoMenu) {

@@ -1,6 +1,7 @@
 // The transport's window code on the simulated players: the slider's readers, the viewer's space
 // key, the Direct Position dialog's section end, the key table's mapping and its single run from
 // the playlist, reverse play without a file, the readout's painting and the sweep's steps.
+#include "base/twips.h"
 #include "platform/desktop/desktop.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "support/main_window_fixture.h"
@@ -237,6 +238,38 @@ bool HasColour(const QLabel* l, QRgb colour) {
     for (int x = 0; x < img.width(); ++x)
       if ((img.pixel(x, y) & 0xffffff) == (colour & 0xffffff)) return true;
   return false;
+}
+
+// The thumb and the marks are boxes edged in black, the memo points discs on a clear ground, each
+// the size of its control and in its own colour.
+TEST_F(TransportWindowTest, TheSlidersPartsShowTheirOwnPictures) {
+  struct Case {
+    Label* label;
+    QRgb fill;
+    bool round;
+  };
+  for (const Case& c : {Case{f().ImageBlob, qRgb(0xc0, 0xc0, 0xc0), false}, Case{f().Img_MarkIn, qRgb(99, 231, 24), false},
+                        Case{f().Img_MarkOut, qRgb(228, 227, 28), false}, Case{f().Img_Mark1, qRgb(0x40, 0x80, 0xff), true},
+                        Case{f().Img_Mark2, qRgb(0x40, 0x80, 0xff), true}, Case{f().Img_Mark3, qRgb(0x40, 0x80, 0xff), true}}) {
+    SCOPED_TRACE(c.label->objectName().toStdString());
+    const QImage img = c.label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(img.size(), QSize(TwipsToPixelsX(shell::Width(c.label)), TwipsToPixelsY(shell::Height(c.label))));
+    const int right = img.width() - 1, bottom = img.height() - 1;
+    if (c.round) {
+      EXPECT_EQ(img.pixel(img.width() / 2, img.height() / 2), c.fill);
+      for (QPoint corner : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom)})
+        EXPECT_EQ(qAlpha(img.pixel(corner)), 0) << corner.x() << "," << corner.y();
+      const QRgb top = img.pixel(img.width() / 2, 0);  // the edge, partly covered
+      EXPECT_GT(qAlpha(top), 0);
+      EXPECT_LT(qBlue(top), 0x40);
+    } else {
+      for (QPoint edge : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom)})
+        EXPECT_EQ(img.pixel(edge), qRgb(0, 0, 0)) << edge.x() << "," << edge.y();
+      if (img.width() > 2 && img.height() > 2) {
+        EXPECT_EQ(img.pixel(1, 1), c.fill);
+      }
+    }
+  }
 }
 
 TEST_F(TransportWindowTest, TheReadoutPaintsCellsInItsInkAndTakesTheirWidth) {
