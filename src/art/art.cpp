@@ -12,6 +12,7 @@
 #include <QThreadPool>
 
 #include <array>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <memory>
@@ -749,9 +750,14 @@ QIcon ProgramIcon() {
   // While the pictures are painted ahead, the icon's sizes are that thread's first pictures: they
   // are waited for here, so that this thread never paints them too.
   if (ahead().icons.valid()) ahead().icons.wait();
-  QIcon icon;
-  for (const QImage& img : ProgramIconSizes()) icon.addPixmap(QPixmap::fromImage(img));
-  return icon;
+  // Made once and shared by every window; never destroyed, so that its pixmaps are never let go
+  // once the application has ended.
+  static const QIcon* icon = [] {
+    auto* made = new QIcon;
+    for (const QImage& img : ProgramIconSizes()) made->addPixmap(QPixmap::fromImage(img));
+    return made;
+  }();
+  return *icon;
 }
 
 std::vector<QImage> PaintProgramIconSizes() { return paintProgramIconSizes(); }
@@ -806,6 +812,29 @@ void PaintInPool(const std::function<void()>& paint) {
   std::future<void> done = task.get_future();
   if (!pool->tryStart([&task] { task(); })) return paint();
   done.get();
+}
+
+void PaintOnto(QImage& face, const QImage& picture) {
+  PaintInPool([&] {
+    QPainter p(&face);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRect(QPoint(0, 0), face.size()), picture);
+  });
+}
+
+void PaintSkinOnto(QImage& face, int picNo) {
+  const QImage& picture = SkinPicture(picNo);
+  if (picture.isNull()) return;
+  // An opaque picture covers the face whatever it held, so the face painted at the build is the
+  // same as the face painted now.
+  prepainted::Picture carried;
+  if (!picture.hasAlphaChannel() && prepainted::Find(prepainted::Faces, picNo, carried) &&
+      QSize(carried.width, carried.height) == face.size() && carried.format == int(face.format()) &&
+      carried.bytesPerLine == face.bytesPerLine()) {
+    std::memcpy(face.bits(), carried.bits, size_t(face.sizeInBytes()));
+    return;
+  }
+  PaintOnto(face, picture);
 }
 
 void FinishPaintingAhead() {

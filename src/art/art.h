@@ -51,6 +51,15 @@ std::vector<QImage> PaintProgramIconSizes();  // 16, 32, 48 and 64 pixels square
 void PaintAhead();
 void PaintTheRestAhead();
 void FinishPaintingAhead();
+// The size of the main window's face at the usual 96 dots an inch: the program carries the default
+// skin painted at that size.
+inline constexpr QSize UsualFaceSize(562, 410);
+// Paints `picture` over the whole of `face`, scaled smoothly to its size (on a thread of the pool,
+// see PaintInPool).
+void PaintOnto(QImage& face, const QImage& picture);
+// The same for picture `picNo` of image list 2; where the program carries the picture painted at
+// the face's size, it is copied instead (the same pixels). Nothing for a number out of range.
+void PaintSkinOnto(QImage& face, int picNo);
 // Runs `paint`, which paints on QImages only, on a thread of Qt's pool and waits for it (its
 // exception is thrown here): on a thread outside the pool, Qt spreads large fills and smooth
 // scalings over new threads of the pool, where a thread of the pool does them itself. Runs it here

@@ -59,6 +59,11 @@ int main(int argc, char** argv) {
   for (int n = 1; n <= art::SpriteCount; ++n) entries.push_back({pp::Sprites, n, art::PaintSprite(n)});
   for (int n : art::pic::FirstShow)
     entries.push_back({pp::SkinPictures, n, art::PaintSkinPicture(n)});
+  // The default skin on the main window's face, as the window paints it (a fresh face is black).
+  QImage face(art::UsualFaceSize, QImage::Format_RGB32);
+  face.fill(Qt::black);
+  art::PaintOnto(face, art::PaintSkinPicture(art::pic::Def));
+  entries.push_back({pp::Faces, art::pic::Def, face});
 
   std::string bytes;
   std::ostringstream table;

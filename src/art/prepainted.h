@@ -6,10 +6,12 @@
 namespace vyro::art::prepainted {
 
 // The lists a picture is found in: the sprites (image list 1), the skin pictures (image list 2),
-// and the program icon's sizes (1 to 4: 16, 32, 48 and 64 pixels square).
+// the program icon's sizes (1 to 4: 16, 32, 48 and 64 pixels square), and the faces.
 inline constexpr int Sprites = 1;
 inline constexpr int SkinPictures = 2;
 inline constexpr int IconSizes = 3;
+// Skin pictures (by their number in image list 2) scaled onto a face of UsualFaceSize.
+inline constexpr int Faces = 4;
 
 struct Picture {
   const unsigned char* bits = nullptr;  // bytesPerLine * height bytes, never freed

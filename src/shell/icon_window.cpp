@@ -2,6 +2,7 @@
 
 #include "art/art.h"
 #include "base/folders.h"
+#include "base/large_memory.h"
 #include "base/strings.h"
 #include "base/twips.h"
 #include "platform/mediaplayer/mediaplayer.h"
@@ -12,6 +13,7 @@
 #include "skin/skin_state.h"
 #include "store/collection.h"
 
+#include <QBackingStore>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
@@ -45,6 +47,8 @@ frmIcon::frmIcon(QWidget* parent) : QWidget(parent) {
   setObjectName("frmIcon");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setWindowIcon(art::ProgramIcon());
+  // The paint covers the whole window: no background is painted under it.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   SetCaption("Vyro");
   Timer1.setInterval(1000);
   connect(&Timer1, &QTimer::timeout, this, &frmIcon::Timer1_Timer);
@@ -96,6 +100,14 @@ void frmIcon::HidePlayer() {
 }
 
 void frmIcon::paintEvent(QPaintEvent*) {
+  // The window's drawing surface is fresh at its first paint: its pages come in one call rather
+  // than one fault each.
+  if (!surfaceProvided_) {
+    surfaceProvided_ = true;
+    if (QBackingStore* store = backingStore())
+      if (const auto* surface = dynamic_cast<const QImage*>(store->paintDevice()))
+        ProvidePages(surface->constBits(), size_t(surface->sizeInBytes()));
+  }
   QPainter p(this);
   p.fillRect(rect(), Qt::black);
   const QImage& pic = art::SkinPicture(art::pic::IconWindow);

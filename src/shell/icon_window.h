@@ -48,6 +48,7 @@ class frmIcon : public QWidget {
   bool minimised_ = false;
   bool stoppedMainTimers_ = false;  // the one-time flag of the position tick
   bool clockPrepared_ = false;      // the clock's media library has been started ahead
+  bool surfaceProvided_ = false;    // the first paint's drawing surface has had its pages made
 };
 
 frmIcon& IconForm();

@@ -25,7 +25,6 @@
 #include <QCoreApplication>
 #include <QImageReader>
 #include <QListWidget>
-#include <QPainter>
 
 #include <filesystem>
 
@@ -72,13 +71,9 @@ void SkinPart::skins(int16_t Defaultskin, int16_t Rebuildbuts, std::string SkinP
   auto hasFile = [this] { return !w_.Med_Preview->ClipSource().isEmpty(); };
   auto paint = [this](const QImage& pic) {
     if (pic.isNull()) throw SkinFailed{};
-    QImage& face = w_.PictureImage();
-    art::PaintInPool([&] {
-      QPainter p(&face);
-      p.setRenderHint(QPainter::SmoothPixmapTransform);
-      p.drawImage(QRect(QPoint(0, 0), face.size()), pic);
-    });
+    art::PaintOnto(w_.PictureImage(), pic);
   };
+  auto paintBuiltIn = [this](int picNo) { art::PaintSkinOnto(w_.PictureImage(), picNo); };
   auto builtIn = [](const std::string& key) -> int {
     if (key == "Zorph") return art::pic::Zorph;
     if (key == "Graph") return art::pic::Graph;
@@ -100,13 +95,14 @@ void SkinPart::skins(int16_t Defaultskin, int16_t Rebuildbuts, std::string SkinP
 
     const std::string stored = gSettings.SkinPath();
     bool dialogRoad = false;
+    int strecherNo = 0;  // the built-in picture in img_Strecher, if it holds one
     if (int n = builtIn(stored)) {
-      strecher = art::SkinPicture(n);
+      strecherNo = n;
     } else if (SkinPath.empty()) {
       if (Defaultskin == 0) {
         dialogRoad = true;
       } else if (int m = builtIn(gSkinName)) {
-        strecher = art::SkinPicture(m);
+        strecherNo = m;
       } else {
         strecher = QImage(QString::fromStdString(SkinPath));
       }
@@ -146,6 +142,8 @@ void SkinPart::skins(int16_t Defaultskin, int16_t Rebuildbuts, std::string SkinP
       paint(reader.read());
       gSettings.SkinPath(file);
       gSettings.SkinLoadfrom(ModFile::FolderOf(file));
+    } else if (strecherNo) {
+      paintBuiltIn(strecherNo);
     } else {
       paint(strecher);
     }
@@ -172,7 +170,7 @@ void SkinPart::skins(int16_t Defaultskin, int16_t Rebuildbuts, std::string SkinP
   if (hasFile()) w_.Med_Preview->StartPlayback();
   w_.show();
   gSettings.SkinPath("Def");
-  paint(art::SkinPicture(art::pic::Def));
+  paintBuiltIn(art::pic::Def);
   w_.hide();
   BuildAllButs(-1);
   w_.show();

@@ -33,6 +33,7 @@
 #include "store/main_window.h"
 #include "store/message_calls.h"
 #include "store/mod_file.h"
+#include "store/slot_pool.h"
 
 // The reader of the collection file: single keys and sections, the checks of a file's "[Vyro]"
 // section, and the load of a whole collection.
@@ -392,6 +393,11 @@ using store::ForEachInBatches;
 // The entries a thread of the load takes at least: reading and testing one costs about 15 us, and
 // a new thread with its own memory about as much as a few hundred of them.
 constexpr int kEntriesPerThread = 512;
+// The entries whose room is made in one piece of memory: room for more is made beside the clips.
+constexpr size_t kEntriesPerRegion = store::SlotPool::kRegion / sizeof(Movie);
+// The largest document that the load lets go itself: a thread costs about as much as letting go
+// of a few hundred sections.
+constexpr size_t kSectionsReleasedHere = 256;
 
 class Loader {
  public:
@@ -404,9 +410,13 @@ class Loader {
   Loader& operator=(const Loader&) = delete;
 
   void Run();
-  // Lets the document go on a thread of its own (see PendingReleases), or here when no thread
-  // can be made.
+  // Lets the document go on a thread of its own (see PendingReleases), or here when it is small
+  // enough to go faster than a thread starts, or when no thread can be made.
   void ReleaseLater() {
+    if (file_->document().SectionCount() <= kSectionsReleasedHere) {
+      file_.reset();
+      return;
+    }
     auto release = [file = std::move(file_)]() mutable { file.reset(); };
     try {
       PendingReleases().Add(std::thread(std::move(release)));
@@ -584,14 +594,19 @@ void Loader::Run() {
   ReadAudioAnimation();
   ReadPrefs();
   StartFlush();
-  // The room for the entries is made ready beside the clips: for as many as the file says it holds
-  // and can hold (four sections each).
+  // The room for the entries is made ready for as many as the file says it holds and can hold
+  // (four sections each): beside the clips when it takes more than one region, else here, in
+  // less time than a thread takes to start.
   const size_t declared = std::min(size_t(std::max<int>(gSettings.MoviesInGroup(), 0)), file_->document().SectionCount() / 4);
   const size_t entries = declared + size_t(gMovies.Count());
   std::thread room;
-  try {
-    room = std::thread([entries] { Movie::ReserveRoom(entries); });
-  } catch (const std::system_error&) {
+  if (entries > kEntriesPerRegion) {
+    try {
+      room = std::thread([entries] { Movie::ReserveRoom(entries); });
+    } catch (const std::system_error&) {
+      Movie::ReserveRoom(entries);
+    }
+  } else {
     Movie::ReserveRoom(entries);
   }
   ReadClips();

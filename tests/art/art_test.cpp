@@ -118,6 +118,42 @@ TEST(SkinArt, PicturesCarriedFromTheBuildAreThePicturesPaintedNow) {
   EXPECT_EQ(ProgramIcon().availableSizes().size(), painted.size());
 }
 
+// The main window's face takes the default skin from the copy painted at the build where it fits:
+// it must be the face the painting makes now, whatever the face held before; a face of any other
+// size or kind, or a picture the program does not carry at that size, is painted.
+TEST(SkinArt, SkinPaintedOntoAFaceIsTheSameCarriedOrPainted) {
+  prepainted::Picture carried;
+  ASSERT_TRUE(prepainted::Find(prepainted::Faces, pic::Def, carried));
+  EXPECT_EQ(QSize(carried.width, carried.height), UsualFaceSize);
+  EXPECT_FALSE(prepainted::Find(prepainted::Faces, pic::Zorph, carried));
+  struct Case {
+    QSize size;
+    QImage::Format format;
+    int picNo;
+  } cases[] = {
+      {UsualFaceSize, QImage::Format_RGB32, pic::Def},       // carried
+      {UsualFaceSize, QImage::Format_RGB32, pic::Zorph},     // not carried at any size
+      {QSize(600, 431), QImage::Format_RGB32, pic::Def},     // another size
+      {UsualFaceSize, QImage::Format_ARGB32, pic::Def},      // another kind of picture
+      {UsualFaceSize + QSize(1, 0), QImage::Format_RGB32, pic::Def},
+  };
+  for (const Case& c : cases) {
+    QImage expected(c.size, c.format);
+    expected.fill(Qt::black);
+    PaintOnto(expected, SkinPicture(c.picNo));
+    QImage face(c.size, c.format);
+    face.fill(Qt::white);
+    PaintSkinOnto(face, c.picNo);
+    EXPECT_EQ(face, expected) << c.size.width() << "x" << c.size.height() << " format " << c.format << " picture "
+                              << c.picNo;
+  }
+  QImage face(UsualFaceSize, QImage::Format_RGB32);
+  face.fill(Qt::white);
+  const QImage before = face;
+  PaintSkinOnto(face, SkinPictureCount + 1);
+  EXPECT_EQ(face, before);
+}
+
 // A sheet of every picture, written into the build tree for a person to look at.
 TEST(SkinArt, ContactSheet) {
   QImage sheet(1500, 620, QImage::Format_RGB32);
