@@ -64,14 +64,19 @@ class ThreadsToFinish {
     held_.push_back(std::move(work));
   }
   // The held work, in the order it was held, on a thread of its own (here when none can be made).
+  // The thread is listed as the work leaves the list, so that Finish never misses it.
   void Start() {
-    std::vector<std::function<void()>> held = TakeHeld();
-    if (held.empty()) return;
-    auto run = [held = std::move(held)] {
-      for (const auto& work : held) work();
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (held_.empty()) return;
+    // What the work holds (a document) is let go where it ran.
+    auto held = std::make_shared<std::vector<std::function<void()>>>(std::move(held_));
+    held_.clear();
+    auto run = [held] {
+      for (const auto& work : *held) work();
+      held->clear();
     };
     try {
-      Add(std::thread(run));
+      threads_.emplace_back(run);
     } catch (const std::system_error&) {
       run();
     }
