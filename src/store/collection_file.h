@@ -62,11 +62,17 @@ bool ReadIniSection(const std::string& section, std::vector<IniKey>& table, cons
 // written. The error log default's failure is reported (error 17) before anything the load
 // reports after it, and before a fatal end.
 //
-// `writeBacks`: Finished, the replace has ended when the load returns; MayGoOn (for the start of
-// the program, so that the window's thread does not wait for the disk), the replace of the
-// write-backs that report nothing may still be under way (see FinishWriteBacks).
-enum class WriteBacks { Finished, MayGoOn };
+// `writeBacks`: Finished, the replace has ended when the load returns; MayGoOn (so that the
+// window's thread does not wait for the disk), the replace of the write-backs that report nothing
+// may still be under way (see FinishWriteBacks); HeldForStart (for the start of the program, whose
+// first screen needs nothing of the disk), as MayGoOn, but that replace begins only once
+// StartWriteBacks is called, or once something waits for the write-backs.
+enum class WriteBacks { Finished, MayGoOn, HeldForStart };
 void LoadCollectionIni(const std::string& file, WriteBacks writeBacks = WriteBacks::Finished);
+
+// Begins the write-backs that loads held (see HeldForStart) on a thread beside the program, or
+// here when no thread can be made.
+void StartWriteBacks();
 
 // Waits for the write-backs that loads left being put down. This module's reads and writes of a
 // collection file (a load, a save, the single-key and section calls) wait for them first, and so

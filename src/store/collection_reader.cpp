@@ -54,11 +54,32 @@ class ThreadsToFinish {
   ~ThreadsToFinish() { Finish(); }
   void Add(std::thread thread) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!endHooked_) {
-      endHooked_ = true;
-      dialogs::BeforeEnd(atEnd_);
-    }
+    HookEnd();
     threads_.push_back(std::move(thread));
+  }
+  // Work held until Start, or until Finish.
+  void Hold(std::function<void()> work) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    HookEnd();
+    held_.push_back(std::move(work));
+  }
+  // The held work, in the order it was held, on a thread of its own (here when none can be made).
+  // The thread is listed as the work leaves the list, so that Finish never misses it.
+  void Start() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (held_.empty()) return;
+    // What the work holds (a document) is let go where it ran.
+    auto held = std::make_shared<std::vector<std::function<void()>>>(std::move(held_));
+    held_.clear();
+    auto run = [held] {
+      for (const auto& work : *held) work();
+      held->clear();
+    };
+    try {
+      threads_.emplace_back(run);
+    } catch (const std::system_error&) {
+      run();
+    }
   }
   void Finish() {
     std::vector<std::thread> threads;
@@ -67,12 +88,26 @@ class ThreadsToFinish {
       threads.swap(threads_);
     }
     for (std::thread& t : threads) t.join();
+    for (const auto& work : TakeHeld()) work();
   }
 
  private:
+  void HookEnd() {
+    if (endHooked_) return;
+    endHooked_ = true;
+    dialogs::BeforeEnd(atEnd_);
+  }
+  std::vector<std::function<void()>> TakeHeld() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::function<void()>> held;
+    held.swap(held_);
+    return held;
+  }
+
   void (*atEnd_)();
   std::mutex mutex_;
   std::vector<std::thread> threads_;
+  std::vector<std::function<void()>> held_;
   bool endHooked_ = false;
 };
 
@@ -96,6 +131,7 @@ ThreadsToFinish& PendingReleases() {
 
 namespace SubMain {
 void FinishWriteBacks() { PendingWriteBacks().Finish(); }
+void StartWriteBacks() { PendingWriteBacks().Start(); }
 }  // namespace SubMain
 
 // ---------------------------------------------------------------------------------------------
@@ -405,15 +441,25 @@ class Loader {
       : file_(std::make_shared<profile::File>(std::move(path))), writeBacks_(writeBacks) {}
   ~Loader() {
     if (writer_.joinable()) writer_.join();
+    // A load that ended early (its reports ended the program) still puts its write-backs down.
+    if (held_) {
+      try {
+        *written_ = file_->Flush();
+      } catch (...) {
+        *written_ = false;
+      }
+    }
   }
   Loader(const Loader&) = delete;
   Loader& operator=(const Loader&) = delete;
 
   void Run();
   // Lets the document go on a thread of its own (see PendingReleases), or here when it is small
-  // enough to go faster than a thread starts, or when no thread can be made.
+  // enough to go faster than a thread starts, when held write-backs hold it, or when no thread
+  // can be made.
   void ReleaseLater() {
-    if (file_->document().SectionCount() <= kSectionsReleasedHere) {
+    // Held write-backs hold the document too, and let it go where they are put down.
+    if (heldWithWriteBacks_ || file_->document().SectionCount() <= kSectionsReleasedHere) {
       file_.reset();
       return;
     }
@@ -464,6 +510,7 @@ class Loader {
   // other write-backs fail silently and the load goes on.
   bool Flush() {
     flushed_ = true;
+    held_ = false;
     if (writer_.joinable()) {
       writer_.join();
     } else {
@@ -473,10 +520,16 @@ class Loader {
   }
   // Starts putting the write-backs down beside the reading of clips and entries, which only read
   // the document: every write-back is made before them. The writing may outlast the load (see
-  // HandOverWriteBacks): it holds the file and its outcome itself.
+  // EndWriteBacks): it holds the file and its outcome itself. A start's load holds them instead
+  // (see WriteBacks::HeldForStart) unless the error log default's outcome is to be reported.
   void StartFlush() {
     if (!file_->pending()) return;
     flushed_ = true;
+    // Held: nothing waits for the outcome, and nothing is reported of it.
+    if (writeBacks_ == SubMain::WriteBacks::HeldForStart && !errorLogPending_) {
+      held_ = true;
+      return;
+    }
     try {
       writer_ = std::thread([file = file_, written = written_] { *written = file->Flush(); });
     } catch (const std::system_error&) {
@@ -490,8 +543,14 @@ class Loader {
   // The end of the load: the write-backs still being put down, which report nothing, are waited
   // for, or go on beside the program.
   void EndWriteBacks() {
+    if (held_) {
+      held_ = false;
+      PendingWriteBacks().Hold([file = file_, written = written_] { *written = file->Flush(); });
+      heldWithWriteBacks_ = true;
+      return;
+    }
     if (!writer_.joinable()) return;
-    if (writeBacks_ == SubMain::WriteBacks::MayGoOn)
+    if (writeBacks_ != SubMain::WriteBacks::Finished)
       PendingWriteBacks().Add(std::move(writer_));
     else
       writer_.join();
@@ -514,6 +573,8 @@ class Loader {
   std::shared_ptr<profile::File> file_;  // shared with the write-back being put down
   SubMain::WriteBacks writeBacks_;
   std::thread writer_;  // the write-backs being put down
+  bool held_ = false;   // the write-backs wait to be put down once the start is shown
+  bool heldWithWriteBacks_ = false;  // the held write-backs have been handed the document
   std::shared_ptr<bool> written_ = std::make_shared<bool>(true);  // what the last put-down came to
   bool flushed_ = false;  // a put-down was made or started since the error log default was set
   size_t nextSection_ = 0;  // the settings section after the last one found
