@@ -3,9 +3,12 @@
 #include "shell/keys.h"
 
 #include "base/colour.h"
+#include "base/large_memory.h"
 #include "base/twips.h"
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -140,6 +143,15 @@ void SetListColours(QListWidget* list, const QColor& text) {
       bar->setPalette(own);
     }
   }
+}
+
+void ProvidePicturePages(const QImage& picture) {
+  ProvidePages(picture.constBits(), size_t(picture.sizeInBytes()));
+}
+
+void ProvideSurfacePages(QWidget* w) {
+  if (QBackingStore* store = w->backingStore())
+    if (const auto* surface = dynamic_cast<const QImage*>(store->paintDevice())) ProvidePicturePages(*surface);
 }
 
 void SetArialFont(QWidget* w, double points, bool bold, bool italic) {

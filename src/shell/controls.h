@@ -56,6 +56,13 @@ class Label : public QLabel {
 // bars keep the program's own colours. Called again, it changes the rows' colour.
 void SetListColours(QListWidget* list, const QColor& text);
 
+// The fresh pages of a picture come in one call, before it is first painted: page by page, on the
+// first write to each, a picture of a window's size (a few hundred pages) costs about twice as
+// long.
+void ProvidePicturePages(const QImage& picture);
+// The same for the drawing surface of `w`'s window, which its first paint writes all over.
+void ProvideSurfacePages(QWidget* w);
+
 // Gives `w` the font "Arial" at `points`, bold and italic as asked.
 void SetArialFont(QWidget* w, double points, bool bold, bool italic = false);
 

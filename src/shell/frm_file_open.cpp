@@ -7,7 +7,6 @@
 #include "art/art.h"
 #include "base/colour.h"
 #include "base/folders.h"
-#include "base/large_memory.h"
 #include "base/numeric.h"
 #include "base/strings.h"
 #include "base/twips.h"
@@ -27,7 +26,6 @@
 #include "store/logo.h"
 #include "store/mod_file.h"
 
-#include <QBackingStore>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -44,11 +42,6 @@ namespace vyro {
 namespace {
 
 FrmFileOpen* theForm = nullptr;
-
-// The fresh pages of a picture come in one call, before it is first painted: page by page, on the
-// first write to each, a picture of the window's size (a few hundred pages) costs about twice as
-// long.
-void ProvidePages(const QImage& img) { vyro::ProvidePages(img.constBits(), size_t(img.sizeInBytes())); }
 
 }  // namespace
 
@@ -100,7 +93,7 @@ void FrmFileOpen::resizeImage() {
   const QSize px(std::max(1, TwipsToPixelsX(width_)), std::max(1, TwipsToPixelsY(height_)));
   if (image_.size() == px) return;
   QImage next(px, QImage::Format_RGB32);
-  ProvidePages(next);
+  shell::ProvidePicturePages(next);
   next.fill(Qt::black);
   if (!image_.isNull()) {
     QPainter p(&next);
@@ -180,12 +173,11 @@ void FrmFileOpen::paintEvent(QPaintEvent*) {
     restAsked = true;
     QTimer::singleShot(0, [] { art::PaintTheRestAhead(); });
   }
-  // So is the window's drawing surface, which the first paint writes all over.
+  // The window's drawing surface, which the first paint writes all over, gets its pages in one call.
   static bool surfaceProvided = false;
   if (!surfaceProvided) {
     surfaceProvided = true;
-    if (QBackingStore* store = backingStore())
-      if (const auto* surface = dynamic_cast<const QImage*>(store->paintDevice())) ProvidePages(*surface);
+    shell::ProvideSurfacePages(this);
   }
   QPainter p(this);
   if (gMiniMode) {

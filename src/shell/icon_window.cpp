@@ -2,7 +2,6 @@
 
 #include "art/art.h"
 #include "base/folders.h"
-#include "base/large_memory.h"
 #include "base/strings.h"
 #include "base/twips.h"
 #include "platform/mediaplayer/mediaplayer.h"
@@ -13,7 +12,6 @@
 #include "skin/skin_state.h"
 #include "store/collection.h"
 
-#include <QBackingStore>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
@@ -104,9 +102,7 @@ void frmIcon::paintEvent(QPaintEvent*) {
   // than one fault each.
   if (!surfaceProvided_) {
     surfaceProvided_ = true;
-    if (QBackingStore* store = backingStore())
-      if (const auto* surface = dynamic_cast<const QImage*>(store->paintDevice()))
-        ProvidePages(surface->constBits(), size_t(surface->sizeInBytes()));
+    shell::ProvideSurfacePages(this);
   }
   QPainter p(this);
   p.fillRect(rect(), Qt::black);
