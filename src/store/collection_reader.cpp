@@ -518,6 +518,10 @@ class Loader {
     }
     return *written_;
   }
+  // The put-down of the write-backs, to run beside the program: it holds the file and its outcome.
+  auto PutDown() const {
+    return [file = file_, written = written_] { *written = file->Flush(); };
+  }
   // Starts putting the write-backs down beside the reading of clips and entries, which only read
   // the document: every write-back is made before them. The writing may outlast the load (see
   // EndWriteBacks): it holds the file and its outcome itself. A start's load holds them instead
@@ -531,7 +535,7 @@ class Loader {
       return;
     }
     try {
-      writer_ = std::thread([file = file_, written = written_] { *written = file->Flush(); });
+      writer_ = std::thread(PutDown());
     } catch (const std::system_error&) {
       *written_ = file_->Flush();
     }
@@ -545,7 +549,7 @@ class Loader {
   void EndWriteBacks() {
     if (held_) {
       held_ = false;
-      PendingWriteBacks().Hold([file = file_, written = written_] { *written = file->Flush(); });
+      PendingWriteBacks().Hold(PutDown());
       heldWithWriteBacks_ = true;
       return;
     }
