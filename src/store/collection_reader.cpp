@@ -426,9 +426,10 @@ void ProbeEntry(ReadEntry& e, DateTexts& dates, LastFolder& folder) {
 
 using store::ForEachInBatches;
 
-// The entries a thread of the load takes at least: reading and testing one costs about 15 us, and
-// a new thread with its own memory about as much as a few hundred of them.
-constexpr int kEntriesPerThread = 512;
+// The entries a thread of the load takes at least: reading and testing one costs 6-8 us, and a new
+// thread with its own stack and memory costs the process milliseconds of processor time (its
+// fresh pages above all), which a thousand entries read on two threads do not win back.
+constexpr int kEntriesPerThread = 1024;
 // The entries whose room is made in one piece of memory: room for more is made beside the clips.
 constexpr size_t kEntriesPerRegion = store::SlotPool::kRegion / sizeof(Movie);
 // The largest document that the load lets go itself: a thread costs about as much as letting go

@@ -652,10 +652,11 @@ TEST_F(CollectionFileTest, TheKindIsReadOnceFromTheFileTheEntryNamedAtTheLoad) {
 }
 
 TEST_F(CollectionFileTest, ManyEntriesKeepTheirOrderFactsAndReportsBeforeADamagedEntry) {
-  // Enough entries that their files are tested side by side: the kept entries, the facts of each
-  // file and the missing-file boxes still come in collection order, and a damaged entry after
-  // them ends the program only after every box of the entries before it.
-  const int kCount = 700;
+  // Enough entries that their files are tested side by side (a thread for every thousand or so):
+  // the kept entries, the facts of each file and the missing-file boxes still come in collection
+  // order, and a damaged entry after them ends the program only after every box of the entries
+  // before it.
+  const int kCount = 2500;
   std::string text = Settings(kCount + 1);
   std::vector<int> missing;
   for (int i = 1; i <= kCount; ++i) {
@@ -700,7 +701,7 @@ TEST_F(CollectionFileTest, ManyEntriesKeepTheirOrderFactsAndReportsBeforeADamage
 TEST_F(CollectionFileTest, TheErrorsOfEntriesReadSideBySideStandInCollectionOrder) {
   // Entries read on several threads at once: the error that stands after them, and that the
   // report of a damaged entry quotes, is the last one they raised in collection order.
-  const int kCount = 700;
+  const int kCount = 2500;
   auto entries = [&](int typeMismatchAt, int missingKeyAt) {
     std::string text;
     for (int i = 1; i <= kCount; ++i) {
@@ -711,22 +712,22 @@ TEST_F(CollectionFileTest, TheErrorsOfEntriesReadSideBySideStandInCollectionOrde
     }
     return text;
   };
-  ASSERT_FALSE(Load(Settings(kCount) + entries(100, 650)));
+  ASSERT_FALSE(Load(Settings(kCount) + entries(100, 2400)));
   EXPECT_EQ(gMovies.Count(), kCount);
   EXPECT_EQ(LastError().number, 9);
   EXPECT_EQ(gMovies(100).Dsize(), 0);
 
   gMovies.Clear();
   ClearLastError();
-  ASSERT_FALSE(Load(Settings(kCount) + entries(650, 100)));
+  ASSERT_FALSE(Load(Settings(kCount) + entries(2400, 100)));
   EXPECT_EQ(LastError().number, 13);
 
   gMovies.Clear();
   ClearLastError();
   const std::string damaged = Replace(Entry(kCount + 1, "a.mpg", folder_), "Audio]", "Sound]");
-  ASSERT_TRUE(Load(Settings(kCount + 1) + entries(650, 100) + damaged));
+  ASSERT_TRUE(Load(Settings(kCount + 1) + entries(2400, 100) + damaged));
   EXPECT_NE(Log().find("<<ERR034>> - Corrupt Audio Failure 13 Type mismatch"), std::string::npos) << Log();
-  ASSERT_TRUE(Load(Settings(kCount + 1) + entries(100, 650) + damaged));
+  ASSERT_TRUE(Load(Settings(kCount + 1) + entries(100, 2400) + damaged));
   EXPECT_NE(Log().find("<<ERR034>> - Corrupt Audio Failure 9 Subscript out of range"), std::string::npos) << Log();
 }
 
