@@ -3,8 +3,9 @@
 //   - the time from just before the start to the main window's first paint;
 //   - the processor time (all threads) spent until that paint, and the shared libraries mapped;
 //   - the longest stall of VyroView's event loop in the first 3 s after that paint.
-// For reference, the bare window with one line of text runs in the same turns: what any window
-// with text pays for its font set-up and first font.
+// For reference, two more windows run in the same turns: the bare window with one line of text
+// (what any window with text pays for its font set-up and first font), and with that line and the
+// names of the 1,000 entries in a list (the least any program pays to show that collection).
 // The programs run unchanged: a small library preloaded into them (vyro_loop_probe) reports the
 // first paint, the processor time and the stalls.
 // Headless (offscreen), and under X as well: with DISPLAY set the X server given is used beside
@@ -164,16 +165,17 @@ int main(int argc, char** argv) {
       return env;
     };
     const QString loadBefore = LoadAverage();
-    std::vector<Run> rBare, rText, rEmpty, rFull;
+    std::vector<Run> rBare, rText, rList, rEmpty, rFull;
     for (int i = 0; i < runs; ++i) {
       // The order turns every round, so that no program profits from another's warm caches.
-      const int first = i % 4;
-      for (int k = 0; k < 4; ++k) {
-        switch ((first + k) % 4) {
+      const int first = i % 5;
+      for (int k = 0; k < 5; ++k) {
+        switch ((first + k) % 5) {
           case 0: rBare.push_back(RunOnce(bare, envFor(emptyHome.path(), {}), false)); break;
           case 1: rEmpty.push_back(RunOnce(viewer, envFor(emptyHome.path(), "FrmFileOpen"), true)); break;
           case 2: rFull.push_back(RunOnce(viewer, envFor(fullHome.path(), "FrmFileOpen"), true)); break;
           case 3: rText.push_back(RunOnce(bare, envFor(emptyHome.path(), {}), false, {"--text"})); break;
+          case 4: rList.push_back(RunOnce(bare, envFor(fullHome.path(), {}), false, {"--list"})); break;
         }
       }
     }
@@ -195,9 +197,11 @@ int main(int argc, char** argv) {
                 "libraries", "longest stall (worst)");
     std::printf("  %-26s %6.1f ms %8s %11.1f ms %8s %10.0f\n", "bare Qt window", bareMs, "", bareCpu, "",
                 med(rBare, &Run::libraries));
-    const double textMs = med(rText, &Run::ms), textCpu = med(rText, &Run::cpuMs);
-    std::printf("  %-26s %6.1f ms %7.2fx %11.1f ms %7.2fx %10.0f   (reference)\n", "bare window, one text line",
-                textMs, textMs / bareMs, textCpu, textCpu / bareCpu, med(rText, &Run::libraries));
+    for (auto [name, v] : {std::pair{"bare window, one text line", &rText}, std::pair{"1,000 names in a list", &rList}}) {
+      const double ms = med(*v, &Run::ms), cpu = med(*v, &Run::cpuMs);
+      std::printf("  %-26s %6.1f ms %7.2fx %11.1f ms %7.2fx %10.0f   (reference)\n", name, ms, ms / bareMs, cpu,
+                  cpu / bareCpu, med(*v, &Run::libraries));
+    }
     bool ok = bareMs > 0;
     for (auto [name, v] : {std::pair{"VyroView, empty", &rEmpty}, std::pair{"VyroView, 1,000 entries", &rFull}}) {
       const double ms = med(*v, &Run::ms), cpu = med(*v, &Run::cpuMs), stall = med(*v, &Run::stallMs);
