@@ -4,8 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 namespace vyro {
 namespace {
+
+// libasound comes in with the first opening of the real mixer, not with the program.
+TEST(Mixer, TheSoundLibraryIsOpenedByTheRealMixerNotBefore) {
+  EXPECT_EQ(dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD), nullptr);
+  std::unique_ptr<mixer::Backend> alsa = mixer::MakeAlsaBackend();
+  EXPECT_EQ(dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD), nullptr);
+  mixer::Handle h = 0;
+  alsa->open(0, &h);  // with no sound card the open fails, after the library was opened
+  void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_NE(lib, nullptr);
+  if (lib) dlclose(lib);
+}
 
 TEST(Mixer, ControlsAreFoundOnTheFirstLineOfTheirTypeOnly) {
   mixer::ScopedSimulation sim;
