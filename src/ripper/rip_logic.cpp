@@ -147,5 +147,6 @@ std::string CountdownText(int counter) {
 }
 
 bool IsCdTrack(const std::string& input) { return upper(ModFile::ExtensionOf(input)) == "CDA"; }
+bool IsWaveFile(const std::string& input) { return upper(ModFile::ExtensionOf(input)) == "WAV"; }
 
 }  // namespace vyro::ripper

@@ -89,5 +89,7 @@ std::string CountdownText(int counter);
 
 // True when `input` is a CD track by its kind ("CDA" in any case).
 bool IsCdTrack(const std::string& input);
+// True when `input` is a WAV file by its kind ("WAV" in any case).
+bool IsWaveFile(const std::string& input);
 
 }  // namespace vyro::ripper

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -155,6 +157,11 @@ Rip::Rip() {
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(&Timer6, &QTimer::timeout, this, [this] { Timer6_Timer(); });
   connect(&Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+  // Centred on the screen.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+  }
   Form_Activate();
 }
 
@@ -278,6 +285,7 @@ void Rip::Cmd_StartEnc_Click() {
   // After a Stop the batch goes on with the job that was stopped.
   jobCounter_ = resumeFrom_ > 0 && resumeFrom_ <= gJobs.Count() ? resumeFrom_ - 1 : 0;
   converted_ = jobCounter_;
+  skipped_.clear();
   resumeFrom_ = 0;
   Timer6.start();
 }
@@ -316,6 +324,7 @@ void Rip::Timer6_Timer() {
   const WavestoProc& job = gJobs.Item(gCurJob);
   if (!IsCdTrack(job.InputFilename)) {
     // Only CD tracks are recorded: this job is passed over and nothing is written for it.
+    skipped_.push_back(ModFile::FileNameOf(job.InputFilename));
     SetStatus("Skipped " + ModFile::FileNameOf(job.InputFilename) + " - not an Audio CD track - Track " +
               std::to_string(gCurJob) + " Of " + std::to_string(gJobs.Count()));
     return;
@@ -440,6 +449,16 @@ bool Rip::copyTrack(std::string* error) {
 }
 
 void Rip::finishBatch() {
+  std::string skipped;
+  for (const std::string& name : skipped_) skipped += (skipped.empty() ? "" : ", ") + name;
+  if (converted_ == 0) {
+    // Nothing was written: no completion is reported, and the list stays as it was.
+    endBatchKeepingList("No Files Converted");
+    resumeFrom_ = 0;
+    dialogs::MsgBox("Nothing was converted: " + skipped + (skipped_.size() == 1 ? " is not an Audio CD track." : " are not Audio CD tracks."),
+                    dialogs::OKOnly + dialogs::Exclamation, "Vyro Conversion Error");
+    return;
+  }
   Timer1.stop();
   setBatchControls(false);
   Command2->setEnabled(false);
@@ -452,7 +471,9 @@ void Rip::finishBatch() {
   SetStatus("No Files selected");
   Cmd_StartEnc->setEnabled(false);
   Command6->setEnabled(true);
-  dialogs::MsgBox("Conversion(s) completed", dialogs::OKOnly, "Vyro Conversion Complete");
+  dialogs::MsgBox(skipped.empty() ? "Conversion(s) completed"
+                                  : "Conversion(s) completed\n\nNot converted, not being Audio CD tracks: " + skipped,
+                  dialogs::OKOnly, "Vyro Conversion Complete");
   Timer6.stop();
   jobCounter_ = 0;
   resumeFrom_ = 0;

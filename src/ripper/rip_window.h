@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -72,6 +73,7 @@ class Rip : public QWidget {
   int jobCounter_ = 0;
   int resumeFrom_ = 0;  // after Stop: the job a later Start begins with
   int converted_ = 0;   // tracks converted in this run of the batch
+  std::vector<std::string> skipped_;  // the jobs of this run passed over: no CD tracks
 };
 
 }  // namespace vyro::ripper

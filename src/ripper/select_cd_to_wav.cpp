@@ -208,9 +208,14 @@ void SelectCDtoWAV::AddMoviesm(std::string& FilesToAdd) {
         writeOptions(job);
         Cmd_RecSamp->setText("Record Sample Wav");
         setOptionsEnabled(true);
-      } else {
+      } else if (IsWaveFile(job.InputFilename)) {
         Cmd_RecSamp->setText("Play Wav");
         setOptionsEnabled(false);
+      } else {
+        // Nothing else can be recorded or played here: taken in, it would only pass for a job.
+        dialogs::MsgBox("\"" + name + "\" cannot be added: it is neither an Audio CD track (TrackNN.cda) nor a WAV file.",
+                        dialogs::OKOnly + dialogs::Exclamation, "Vyro - Add CD-Audio Files to Convert");
+        throw std::runtime_error("not a track");
       }
       gJobs.Add(job);
       List1->addItem(q(trim(job.InputFilename)));

@@ -241,6 +241,33 @@ TEST_F(Engine, AJobThatIsNoCdTrackIsSkippedAndNothingIsWrittenForIt) {
   EXPECT_TRUE(readWave(outDir / "Track02.WAV").data == trackPcm(makeDisc(std::vector<long>(5, 780)), 2));
 }
 
+TEST_F(Engine, ABatchThatWritesNothingReportsNoCompletionAndKeepsItsList) {
+  gJobs.Add(job("/home/user/voice.wav", 0));
+  gJobs.Add(job("/home/user/take.WAV", 0));
+  auto rip = window(outDir.path().string() + "/");
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 10, [&] { return !rip->Timer6.isActive(); }));
+  ASSERT_EQ(boxes->messages().size(), 1u);
+  EXPECT_EQ(boxes->messages()[0], "Nothing was converted: voice.wav, take.WAV are not Audio CD tracks.");
+  EXPECT_NE(boxes->calls.back().title, "Vyro Conversion Complete");
+  EXPECT_EQ(gJobs.Count(), 2);
+  EXPECT_EQ(rip->Fillist->count(), 2);
+  EXPECT_TRUE(fs::is_empty(outDir.path()));
+  EXPECT_TRUE(idle(*rip));
+  EXPECT_TRUE(rip->Cmd_StartEnc->isEnabled());
+}
+
+TEST_F(Engine, ACompletionNamesTheJobsThatWereNotConverted) {
+  gJobs.Add(job("/sim/cd0/Track01.cda", 10));
+  gJobs.Add(job("/home/user/voice.wav", 0));
+  auto rip = window(outDir.path().string() + "/");
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
+  EXPECT_EQ(boxes->messages(),
+            std::vector<std::string>{"Conversion(s) completed\n\nNot converted, not being Audio CD tracks: voice.wav"});
+  EXPECT_TRUE(fs::exists(outDir / "Track01.WAV"));
+}
+
 TEST_F(Engine, TheTrackIsRippedFromTheDriveItsPathNames) {
   addDrive("/sim/cd1/", {500, 600}, 7);
   gJobs.Add(job("/sim/cd1/Track02.cda", 8));

@@ -1,14 +1,18 @@
 // The track selection dialog, the test sample and the output folder dialog, on the simulated
 // drive, player, dialogs and processes.
+#include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTreeView>
 
 #include "ripper/frm_dir.h"
 #include "ripper/select_cd_to_wav.h"
 #include "ripper_fixture.h"
+#include "store/mod_file.h"
 
 namespace vyro::ripper::test {
 namespace {
@@ -75,6 +79,32 @@ TEST_F(TrackDialog, ANameWithoutATrackNumberOrNoDiscIsReportedAndNotAdded) {
   EXPECT_EQ(gJobs.Count(), 0);
   ASSERT_EQ(boxes->messages().size(), 2u);
   EXPECT_NE(boxes->messages()[1].find("no disc"), std::string::npos) << boxes->messages()[1];
+}
+
+TEST_F(TrackDialog, ANameThatIsNeitherATrackNorAWavIsRefusedWhenAdded) {
+  const struct {
+    const char* name;
+    bool added;
+  } cases[] = {{"/sim/cd0/disc.cue", false}, {"/home/user/notes.txt", false}, {"/home/user/disc.bin", false},
+               {"/home/user/voice.wav", true}, {"/home/user/take.WAV", true}};
+  for (const auto& c : cases) {
+    const int jobs = gJobs.Count();
+    const size_t boxCount = boxes->messages().size();
+    std::string chosen = c.name;
+    dialog.AddMoviesm(chosen);
+    EXPECT_EQ(gJobs.Count(), jobs + (c.added ? 1 : 0)) << c.name;
+    EXPECT_EQ(dialog.List1->count(), gJobs.Count()) << c.name;
+    if (c.added) {
+      EXPECT_EQ(boxes->messages().size(), boxCount) << c.name;
+      EXPECT_EQ(dialog.Cmd_RecSamp->text(), "Play Wav");
+    } else {
+      ASSERT_EQ(boxes->messages().size(), boxCount + 1) << c.name;
+      const std::string box = boxes->messages().back();
+      EXPECT_NE(box.find(ModFile::FileNameOf(c.name)), std::string::npos) << box;
+      EXPECT_NE(box.find("neither an Audio CD track"), std::string::npos) << box;
+      EXPECT_TRUE(chosen.empty());
+    }
+  }
 }
 
 TEST_F(TrackDialog, RenamesKeepTheNameOnCancelOrEmpty) {
@@ -186,6 +216,35 @@ TEST_F(RipperTest, TheFolderDialogStoresTheOpenFolderByDoneAndByTheCloseBox) {
   root.OpenFolder("/");
   root.Command1_Click();
   EXPECT_EQ(rip.Label2->text().toStdString(), "/");
+}
+
+TEST_F(RipperTest, TheFolderDialogStoresTheOpenedFolderNotTheHighlightedOne) {
+  Rip rip;
+  const fs::path music = outDir / "Music", other = outDir / "Other";
+  fs::create_directories(music);
+  fs::create_directories(other);
+  for (bool opensOther : {false, true}) {
+    frmDir dialog(rip);
+    dialog.OpenFolder(music.string());
+    auto* model = qobject_cast<QFileSystemModel*>(dialog.Dir1->model());
+    ASSERT_NE(model, nullptr);
+    const QModelIndex there = model->index(QString::fromStdString(other.string()));
+    ASSERT_TRUE(there.isValid());
+    dialog.Dir1->setCurrentIndex(there);  // a single click: highlighted only
+    if (opensOther) emit dialog.Dir1->activated(there);  // a double click opens it
+    dialog.Command1_Click();
+    EXPECT_EQ(rip.Label2->text().toStdString(), (opensOther ? other : music).string() + "/") << opensOther;
+  }
+}
+
+TEST_F(RipperTest, TheWindowIsCentredOnTheScreen) {
+  Rip rip;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const QRect area = screen->availableGeometry();
+  ASSERT_GE(area.width(), rip.width());
+  EXPECT_LE(std::abs(rip.geometry().center().x() - area.center().x()), 1);
+  EXPECT_LE(std::abs(rip.geometry().center().y() - area.center().y()), 1);
 }
 
 TEST_F(RipperTest, TheOutputFolderStartsAsTheMusicOrHomeFolder) {
