@@ -253,6 +253,11 @@ void Rip::Command5_Click() {
 }
 
 void Rip::quit() {
+  if (saving_) {
+    // The recorder finishes its save first (a bounded wait); then the program ends.
+    quitPending_ = true;
+    return;
+  }
   // No reader thread outlives the window: every device closes first.
   mci::SendString("close all");
   gStopRecording = true;
@@ -266,6 +271,11 @@ void Rip::quit() {
 void Rip::Command6_Click() { quit(); }
 
 void Rip::closeEvent(QCloseEvent* e) {
+  if (saving_) {
+    e->ignore();
+    quit();
+    return;
+  }
   e->accept();
   quit();
 }
@@ -279,6 +289,13 @@ void Rip::setBatchControls(bool running) {
 
 void Rip::Cmd_StartEnc_Click() {
   if (gJobs.Count() == 0 || Timer6.isActive()) return;
+  // Refused before anything records, not after the first track has played through.
+  if (const auto why = UnsavableNameReason(OutputFolder())) {
+    dialogs::MsgBox("The output folder \"" + OutputFolder() + "\" cannot be used: " + *why +
+                        "\nPlease choose another output folder.",
+                    dialogs::OKOnly + dialogs::Exclamation, "Vyro Conversion Error");
+    return;
+  }
   setBatchControls(true);
   gTrackRecording = gTrackSaved = false;
   gBatchStart = RoundedNow();
@@ -347,8 +364,14 @@ void Rip::Timer6_Timer() {
       rate = std::stoi(job.SamplesPerSec);
     } catch (const std::exception&) {
     }
-    SelectCDtoWAV::Recit(ProgramFolderText() + "VyroTmp.WAV", job.TrackLength, job.InputFilename, bits, rate,
-                         channels, false);
+    if (!SelectCDtoWAV::Recit(ProgramFolderText() + "VyroTmp.WAV", job.TrackLength, job.InputFilename, bits, rate,
+                              channels, false)) {
+      // The recording did not start; the recorder has said why.
+      gTrackRecording = false;
+      endBatchKeepingList("Recording " + ModFile::FileNameOf(job.InputFilename) + " failed - " +
+                          std::to_string(converted_) + " Tracks Converted");
+      return;
+    }
     // The track's time runs from when it plays and records: starting the media engine can take a
     // while on a busy machine, and that time must not be taken from the track.
     gTrackStart = RoundedNow();
@@ -407,8 +430,12 @@ bool Rip::WriteWav(std::string* error) {
   mci::SendString("stop cdaudio");
   DoEvents();
   DoEvents();
-  // The name is quoted: a folder may hold blanks.
+  // The name is quoted: a folder may hold blanks. The window's events run while the recorder
+  // waits for the drive; a Quit meanwhile waits for the save.
+  saving_ = true;
   const int32_t rc = mci::SendString("save capture \"" + temp + "\"");
+  saving_ = false;
+  if (quitPending_) quit();
   std::string why;
   bool saved = rc == 0 && holdsWave(temp, &why);
   if (rc != 0) why = mci::ErrorText(rc);

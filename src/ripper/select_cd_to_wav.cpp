@@ -369,6 +369,13 @@ void SelectCDtoWAV::Cmd_RecSamp_Click() {
     startRecorder(job.InputFilename);
     return;
   }
+  // Refused before anything records, not after the ten seconds.
+  const std::string file = (ProgramFolder() / SampleNames().front()).string();
+  if (const auto why = UnsavableNameReason(file)) {
+    dialogs::MsgBox("A sample cannot be recorded into the program folder \"" + ProgramFolderText() + "\": " + *why,
+                    dialogs::OKOnly + dialogs::Exclamation, "Vyro Audio Record Error");
+    return;
+  }
   sampleButtonsEnabled(false);
   const int bits = int(number(job.BitsPerSample, 16));
   const std::string input = job.InputFilename;
@@ -378,20 +385,14 @@ void SelectCDtoWAV::Cmd_RecSamp_Click() {
   counter_ = 0;
   Timer1.start();
   KillSampFile();
-  const std::string sample = SampleName();
+  const std::string sampleFile = (ProgramFolder() / SampleName()).string();
   gStopRecording = false;
-  const std::string file = (ProgramFolder() / sample).string();
-  std::string why;
-  const bool saved = Recit(file, 10, input, bits, rate, channels, true, &why);
+  // A failed recording has shown its own message.
+  const bool saved = Recit(sampleFile, 10, input, bits, rate, channels, true);
   setFixedHeight(kAfterSampleHeight);
   for (int i = 0; i < 150; ++i) DoEvents();
   std::error_code ec;
-  if (saved && fs::exists(file, ec)) {
-    startRecorder(file);
-  } else {
-    dialogs::MsgBox("The sample could not be recorded to \"" + file + "\": " + (why.empty() ? "nothing was saved." : why),
-                    dialogs::OKOnly + dialogs::Exclamation, "Vyro Audio Record Error");
-  }
+  if (saved && fs::exists(sampleFile, ec)) startRecorder(sampleFile);
   sampleButtonsEnabled(true);
 }
 
@@ -426,22 +427,32 @@ bool SelectCDtoWAV::Recit(const std::string& FileToSaveAs, long TimeToRec, const
 
 bool SelectCDtoWAV::RecordWave(const std::string& FilenametoSaveas, long TimeToRec, int BitsPerSample,
                                long SamplesPerSec, int Channels, bool IsSample, std::string* error) {
-  mci::SendString("open new Type waveaudio Alias capture");
-  mci::SendString("set capture bitspersample " + std::to_string(BitsPerSample));
-  mci::SendString("set capture samplespersec " + std::to_string(SamplesPerSec));
-  mci::SendString("set capture channels " + std::to_string(Channels));
-  mci::SendString("record capture");
+  // The first command that fails ends the recording, with its reason.
+  std::string why;
+  auto send = [&why](const std::string& command) {
+    if (!why.empty()) return;
+    if (const int32_t rc = mci::SendString(command)) why = mci::ErrorText(rc);
+  };
+  send("open new Type waveaudio Alias capture");
+  send("set capture bitspersample " + std::to_string(BitsPerSample));
+  send("set capture samplespersec " + std::to_string(SamplesPerSec));
+  send("set capture channels " + std::to_string(Channels));
+  send("record capture");
   const double start = RoundedNow();
-  if (!IsSample) return true;
-  WaitUntil(start + double(TimeToRec), &gStopRecording);
-  const int32_t rc = mci::SendString("save capture \"" + FilenametoSaveas + "\"");
-  DoEvents();
-  DoEvents();
-  mci::SendString("stop cdaudio");
-  mci::SendString("close cdaudio");
-  MCIbas::StopCD();
-  if (rc != 0 && error) *error = mci::ErrorText(rc);
-  return rc == 0;
+  if (IsSample) {
+    if (why.empty()) WaitUntil(start + double(TimeToRec), &gStopRecording);
+    send("save capture \"" + FilenametoSaveas + "\"");
+    DoEvents();
+    DoEvents();
+    mci::SendString("stop cdaudio");
+    mci::SendString("close cdaudio");
+    MCIbas::StopCD();
+  }
+  if (why.empty()) return true;
+  dialogs::MsgBox("There was a problem recording the Track. The CD Drive is possibly too slow\n\n" + why,
+                  dialogs::OKOnly + dialogs::Exclamation, "Vyro Audio Record Error");
+  if (error) *error = why;
+  return false;
 }
 
 }  // namespace vyro::ripper

@@ -55,8 +55,10 @@ class SelectCDtoWAV : public QDialog {
   static std::string SampleName();
 
   // Starts track `TrackToRec` and records it. With `IS_Sample` the call waits `TimeToRec` seconds
-  // (or until gStopRecording), saves into `FileToSaveAs` and stops the CD; false, with `error`, when
-  // the save failed. Without it, it returns as soon as the recording runs.
+  // (or until gStopRecording), saves into `FileToSaveAs` and stops the CD. Without it, it returns
+  // as soon as the recording runs. A recording that fails (a command of the recorder, or the
+  // sample's save) shows "There was a problem recording the Track..." with the reason, and gives
+  // false with the reason in `error`.
   static bool Recit(const std::string& FileToSaveAs, long TimeToRec, const std::string& TrackToRec, int BitsPerSample,
                     long SamplesPerSec, int StereoorMono, bool IS_Sample, std::string* error = nullptr);
   static bool RecordWave(const std::string& FilenametoSaveas, long TimeToRec, int BitsPerSample, long SamplesPerSec,

@@ -1,4 +1,6 @@
 // The job engine on the virtual clock with the simulated drive and player.
+#include <QApplication>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -266,6 +268,62 @@ TEST_F(Engine, ACompletionNamesTheJobsThatWereNotConverted) {
   EXPECT_EQ(boxes->messages(),
             std::vector<std::string>{"Conversion(s) completed\n\nNot converted, not being Audio CD tracks: voice.wav"});
   EXPECT_TRUE(fs::exists(outDir / "Track01.WAV"));
+}
+
+TEST_F(Engine, AnOutputFolderWhoseNameHoldsADoubleQuoteIsRefusedBeforeAnythingRecords) {
+  const fs::path folder = outDir / "the \"best\" rips";
+  fs::create_directories(folder);
+  addJobs(1);
+  auto rip = window(folder.string() + "/");
+  player->clear();
+  rip->Cmd_StartEnc_Click();
+  EXPECT_FALSE(rip->Timer6.isActive());
+  ASSERT_EQ(boxes->messages().size(), 1u);
+  const std::string box = boxes->messages()[0];
+  EXPECT_NE(box.find(folder.string() + "/"), std::string::npos) << box;
+  EXPECT_NE(box.find("double quote"), std::string::npos) << box;
+  EXPECT_TRUE(player->commands().empty());
+  EXPECT_TRUE(fs::is_empty(folder));
+  EXPECT_TRUE(idle(*rip));
+  EXPECT_TRUE(rip->Cmd_StartEnc->isEnabled());
+  EXPECT_EQ(gJobs.Count(), 1);
+}
+
+TEST_F(Engine, ARecordingTheRecorderRefusesIsReportedAndEndsTheBatchWithNothingWritten) {
+  gJobs.Add(job("/sim/cd0/Track01.cda", 10, "48000"));  // no rate the recorder records
+  gJobs.Add(job("/sim/cd0/Track02.cda", 10));
+  auto rip = window(outDir.path().string() + "/");
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
+  ASSERT_EQ(boxes->messages().size(), 1u);
+  const auto& box = boxes->calls.back();
+  EXPECT_EQ(box.prompt.rfind("There was a problem recording the Track. The CD Drive is possibly too slow", 0), 0u) << box.prompt;
+  EXPECT_NE(box.prompt.find("44100"), std::string::npos) << box.prompt;  // the reason
+  EXPECT_EQ(box.title, "Vyro Audio Record Error");
+  EXPECT_EQ(box.style, dialogs::OKOnly + dialogs::Exclamation);
+  EXPECT_FALSE(fs::exists(outDir / "Track01.WAV"));
+  EXPECT_FALSE(fs::exists(outDir / "Track02.WAV"));
+  EXPECT_EQ(gJobs.Count(), 2);
+  EXPECT_TRUE(idle(*rip));
+}
+
+TEST_F(Engine, AQuitDuringTheTracksSaveEndsTheProgramOnceTheTrackIsSaved) {
+  gJobs.Add(job("/sim/cd0/Track01.cda", 10));
+  auto rip = window(outDir.path().string() + "/");
+  // The window is closed while the recorder saves (as by an event that runs during its wait).
+  player->onHeard = [&](const std::string& command) {
+    if (command.rfind("save capture", 0) != 0) return;
+    QCloseEvent close;
+    QApplication::sendEvent(rip.get(), &close);
+  };
+  rip->Cmd_StartEnc_Click();
+  EXPECT_THROW(run(*rip, 30, [] { return false; }), dialogs::ProgramEnded);
+  player->onHeard = nullptr;
+  // The track was saved whole; then every device was closed and the program ended.
+  EXPECT_TRUE(readWave(outDir / "Vyrotmp.Wav").data == trackPcm(makeDisc(std::vector<long>(5, 780)), 1));
+  ASSERT_FALSE(player->commands().empty());
+  EXPECT_EQ(player->commands().back(), "close all");
+  EXPECT_TRUE(gStopRecording);
 }
 
 TEST_F(Engine, TheTrackIsRippedFromTheDriveItsPathNames) {

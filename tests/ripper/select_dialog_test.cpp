@@ -178,6 +178,48 @@ TEST_F(TrackDialog, ASampleRecordsTenSecondsAndTheRecorderGetsItAsOneArgument) {
   EXPECT_EQ(dialog.height(), 386);
 }
 
+TEST_F(TrackDialog, ASampleIntoAFolderWhoseNameHoldsADoubleQuoteIsRefusedBeforeItRecords) {
+  std::string chosen = "/sim/cd0/Track01.cda";
+  dialog.AddMoviesm(chosen);
+  const fs::path odd = programDir / "my \"vyro\" files";
+  fs::create_directories(odd);
+  SetProgramFolder(odd);
+  player->clear();
+  const double start = clock.Now();
+  dialog.Cmd_RecSamp_Click();
+  EXPECT_LT(clock.Now() - start, 1);
+  EXPECT_TRUE(std::find(player->commands().begin(), player->commands().end(), "record capture") == player->commands().end());
+  ASSERT_EQ(boxes->messages().size(), 1u);
+  EXPECT_NE(boxes->messages()[0].find("double quote"), std::string::npos) << boxes->messages()[0];
+  EXPECT_TRUE(fs::is_empty(odd));
+  EXPECT_TRUE(dialog.Cmd_RecSamp->isEnabled());
+  EXPECT_TRUE(dialog.Command3->isEnabled());
+  SetProgramFolder(programDir.path());
+}
+
+TEST_F(TrackDialog, ASampleWhoseRecordingFailsSaysSoInTheRecordersOwnWords) {
+  std::string chosen = "/sim/cd0/Track01.cda";
+  dialog.AddMoviesm(chosen);
+  processes->calls.clear();
+  const double start = clock.Now();
+  clock.onIdle = [&] {
+    if (clock.Now() - start > 3) disc->setDisc("/sim/cd0/", std::nullopt);  // the disc is taken out
+  };
+  dialog.Cmd_RecSamp_Click();
+  clock.onIdle = nullptr;
+  ASSERT_EQ(boxes->messages().size(), 1u);
+  const auto& box = boxes->calls.back();
+  EXPECT_EQ(box.prompt.rfind("There was a problem recording the Track. The CD Drive is possibly too slow\n\n", 0), 0u)
+      << box.prompt;
+  EXPECT_GT(box.prompt.size(), 80u);  // and why
+  EXPECT_EQ(box.title, "Vyro Audio Record Error");
+  EXPECT_EQ(box.style, dialogs::OKOnly + dialogs::Exclamation);
+  EXPECT_FALSE(fs::exists(programDir / "Sample.WAV"));
+  EXPECT_TRUE(processes->calls.empty());
+  EXPECT_TRUE(dialog.Cmd_RecSamp->isEnabled());
+  EXPECT_TRUE(dialog.Command3->isEnabled());
+}
+
 TEST_F(TrackDialog, CountdownCountsTenToOneThenStops) {
   dialog.Timer1.start();
   std::vector<std::string> texts;

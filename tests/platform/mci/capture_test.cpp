@@ -1,5 +1,6 @@
 // The wave recorder "capture": what a recording holds, its strings, its file, its conversions.
 #include <QProcess>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -248,10 +249,11 @@ class HeldDisc : public cd::SimulatedBackend {
   bool fails_;
 };
 
-// A play clock the test sets; it opens the gate when it hears the save.
+// A play clock the test sets; it opens the gate when it hears the save (unless told not to).
 class SetClockPlayer : public Player {
  public:
-  SetClockPlayer(Gate& gate, long& frame) : gate_(gate), frame_(frame) {}
+  SetClockPlayer(Gate& gate, long& frame, bool opensOnSave = true)
+      : gate_(gate), frame_(frame), opensOnSave_(opensOnSave) {}
   ~SetClockPlayer() override { gate_.open(); }
   bool play(cd::Backend&, const std::string&, long from, long, std::string*) override {
     frame_ = from;
@@ -263,12 +265,13 @@ class SetClockPlayer : public Player {
   void stop() override {}
   void close() override { gate_.open(); }
   void heard(const std::string& command) override {
-    if (command.rfind("save", 0) == 0) gate_.open();
+    if (opensOnSave_ && command.rfind("save", 0) == 0) gate_.open();
   }
 
  private:
   Gate& gate_;
   long& frame_;
+  bool opensOnSave_;
 };
 
 TEST(RecorderReadingWhileItPlays, TheSaveHoldsEverySectorOfTheSpanOrFails) {
@@ -321,6 +324,51 @@ TEST(RecorderReadingWhileItPlays, TheSaveHoldsEverySectorOfTheSpanOrFails) {
     exchange(std::move(oldPlayer));
     cd::exchange(std::move(oldDisc));
   }
+}
+
+// A save that waits for a drive slower than the play clock lets the window's events run; a
+// command that one of them sends fails as busy and leaves the recorder alone.
+TEST(RecorderReadingWhileItPlays, TheWindowsEventsRunWhileASaveWaitsForTheDrive) {
+  test::TempDir dir;
+  Gate gate;
+  long frame = 0;
+  auto backend = std::make_unique<HeldDisc>(gate, false);
+  cd::SimulatedDisc d;
+  d.trackStartFrames = {150, 900, 1650};
+  d.leadOutFrame = 1950;
+  d.pcm = pattern(1800);
+  const std::vector<uint8_t> pcm = d.pcm;
+  backend->addDrive("/sim/cd/", d);
+  std::unique_ptr<cd::Backend> oldDisc = cd::exchange(std::move(backend));
+  std::unique_ptr<Player> oldPlayer = exchange(std::make_unique<SetClockPlayer>(gate, frame, false));
+  UseDrive("/sim/cd/");
+  for (const char* c : {"open cdaudio alias cd wait shareable", "set cd time format tmsf wait", "seek cd to 2",
+                        "play cd", "open new Type waveaudio Alias capture",
+                        "set capture bitspersample 16 samplespersec 44100 channels 2", "record capture"})
+    EXPECT_EQ(SendString(c), Ok) << c;
+  frame = 975;
+  EXPECT_EQ(SendString("pause cd"), Ok);
+  // The drive gives nothing until an event of the window has run.
+  bool ran = false;
+  int32_t nested = -1;
+  std::string nestedText;
+  QTimer::singleShot(0, [&] {
+    ran = true;
+    nested = SendString("close all");
+    nestedText = ErrorText(nested);
+    gate.open();
+  });
+  const fs::path file = dir / "take.wav";
+  const int32_t rc = SendString("save capture " + file.string());
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(nested, Busy);
+  EXPECT_NE(nestedText.find("close all"), std::string::npos) << nestedText;
+  ASSERT_EQ(rc, Ok) << ErrorText(rc);
+  EXPECT_TRUE(wavData(file) == std::vector<uint8_t>(pcm.begin() + (900 - 150) * 2352, pcm.begin() + (975 - 150) * 2352));
+  EXPECT_EQ(SendString("close all"), Ok);
+  Reset();
+  exchange(std::move(oldPlayer));
+  cd::exchange(std::move(oldDisc));
 }
 
 // The real reader (libcdio-paranoia) on a BIN/CUE image registered as a drive.
