@@ -12,6 +12,7 @@
 
 #include "base/folders.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/mediaplayer/mediaplayer.h"
 #include "platform/mci/mci.h"
 #include "platform/process/process.h"
 #include "ripper/mcibas_rip.h"
@@ -54,6 +55,8 @@ std::string toolProgram(process::Tool t) {
   const auto names = process::CandidateNames(t);
   return names.empty() ? std::string() : names.front();
 }
+
+constexpr const char* kRecordingTitle = "Vyro Recording";
 
 constexpr int kDesignedHeight = 364;
 constexpr int kRecordingHeight = 415;  // 6228 twips: the countdown shows below the buttons
@@ -300,6 +303,7 @@ void SelectCDtoWAV::Command2_Click() {
 
 void SelectCDtoWAV::Command3_Click() {
   MCIbas::StopCD();
+  stopWave();
   accept();
 }
 
@@ -354,19 +358,49 @@ std::string SelectCDtoWAV::SampleName() {
   });
 }
 
+bool SelectCDtoWAV::openInRecorder(const std::string& file) {
+  const std::optional<std::string> recorder = process::Locate(process::Tool::SoundRecorder);
+  if (!recorder) return false;
+  // The recorder gets the file as one argument; no keystroke goes to any window.
+  const process::StartResult r = process::Start(*recorder, {file});
+  if (!r.started)
+    dialogs::MsgBox("The sound recorder could not be started for \"" + file + "\": " + r.error + ".",
+                    dialogs::OKOnly + dialogs::Exclamation, kRecordingTitle);
+  return true;
+}
+
+void SelectCDtoWAV::playWave(const std::string& file) {
+  if (!samplePlayer_) {
+    samplePlayer_ = new media::MediaPlayer(this);
+    samplePlayer_->setObjectName("SamplePlayer");
+    samplePlayer_->setStartOnLoad(false);
+    samplePlayer_->hide();
+  }
+  samplePlayer_->setClipSource(q(file));
+  if (samplePlayer_->ClipSource().isEmpty()) {
+    dialogs::MsgBox("\"" + file + "\" cannot be played: " + samplePlayer_->PlayerErrorText().toStdString(),
+                    dialogs::OKOnly + dialogs::Exclamation, kRecordingTitle);
+    return;
+  }
+  samplePlayer_->StartPlayback();
+}
+
+void SelectCDtoWAV::stopWave() {
+  if (!samplePlayer_) return;
+  samplePlayer_->StopPlayback();
+  samplePlayer_->setClipSource({});
+}
+
 void SelectCDtoWAV::Cmd_RecSamp_Click() {
   const int row = List1->currentRow();
   if (row < 0 || row >= gJobs.Count()) return;
   const WavestoProc& job = gJobs.Item(row + 1);
-  auto startRecorder = [&](const std::string& file) {
-    // The recorder gets the file as one argument; no keystroke goes to any window.
-    const process::StartResult r = process::Start(toolProgram(process::Tool::SoundRecorder), {file});
-    if (!r.started)
-      dialogs::MsgBox("The sound recorder could not be started for \"" + file + "\": " + r.error + ".",
-                      dialogs::OKOnly + dialogs::Exclamation, "Vyro Recording");
-  };
   if (Cmd_RecSamp->text() == "Play Wav") {
-    startRecorder(job.InputFilename);
+    // Where no sound recorder is installed, the program plays the file itself.
+    if (!openInRecorder(job.InputFilename)) {
+      stopWave();
+      playWave(job.InputFilename);
+    }
     return;
   }
   // Refused before anything records, not after the ten seconds.
@@ -381,6 +415,7 @@ void SelectCDtoWAV::Cmd_RecSamp_Click() {
   const std::string input = job.InputFilename;
   const long rate = number(job.SamplesPerSec, 44100);
   const int channels = job.StereoRec ? 2 : 1;
+  stopWave();
   setFixedHeight(kRecordingHeight);
   counter_ = 0;
   Timer1.start();
@@ -392,7 +427,12 @@ void SelectCDtoWAV::Cmd_RecSamp_Click() {
   setFixedHeight(kAfterSampleHeight);
   for (int i = 0; i < 150; ++i) DoEvents();
   std::error_code ec;
-  if (saved && fs::exists(sampleFile, ec)) startRecorder(sampleFile);
+  if (saved && fs::exists(sampleFile, ec)) {
+    // The recorder (when installed) shows the sample; no recorder plays a file it is given, so the
+    // program plays it.
+    openInRecorder(sampleFile);
+    playWave(sampleFile);
+  }
   sampleButtonsEnabled(true);
 }
 

@@ -10,6 +10,10 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 
+namespace vyro::media {
+class MediaPlayer;
+}
+
 namespace vyro::ripper {
 
 class WavestoProc;
@@ -65,6 +69,8 @@ class SelectCDtoWAV : public QDialog {
                          int Channels, bool IsSample, std::string* error = nullptr);
 
   int CountdownCounter() const { return counter_; }
+  // The player of samples and WAV files (made when first needed; null until then).
+  media::MediaPlayer* SamplePlayer() const { return samplePlayer_; }
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -74,8 +80,15 @@ class SelectCDtoWAV : public QDialog {
   void setListsEnabled(bool on);
   void sampleButtonsEnabled(bool on);
   void writeOptions(WavestoProc& job) const;
+  // Starts the desktop's sound recorder on `file` when one is installed; false when none is.
+  bool openInRecorder(const std::string& file);
+  // Plays `file` through the program's own media library.
+  void playWave(const std::string& file);
+  // Stops what plays and lets go of its file.
+  void stopWave();
 
   int counter_ = 0;
+  media::MediaPlayer* samplePlayer_ = nullptr;
 };
 
 }  // namespace vyro::ripper

@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QTreeView>
 
+#include "platform/mediaplayer/mediaplayer.h"
+#include "platform/mediaplayer/simulation.h"
 #include "ripper/frm_dir.h"
 #include "ripper/select_cd_to_wav.h"
 #include "ripper_fixture.h"
@@ -27,6 +29,30 @@ class TrackDialog : public RipperTest {
     addDrive("/sim/cd0/", {205 * 75 + 40, 938});
     dialog.Form_Activate();
   }
+  // A sound recorder installed in the program folder, or none anywhere.
+  void installRecorder() {
+    const fs::path recorder = programDir / "audacity";
+    vyro::test::writeFile(recorder, "#!/bin/sh\n");
+    fs::permissions(recorder, fs::perms::owner_all);
+  }
+  void noRecorder() { qputenv("PATH", QByteArray::fromStdString(emptyFolder.path().string())); }
+  ~TrackDialog() override { qputenv("PATH", path); }
+  // A sound clip of the media library under `file`'s name.
+  void soundClip(const fs::path& file, double seconds = 10) {
+    media::sim::Clip clip;
+    clip.duration = seconds;
+    clip.frameRate = 0;
+    clip.width = clip.height = 0;
+    clip.tracks = {QStringLiteral("audio: pcm_s16le")};
+    mediaWorld.addClip(QString::fromStdString(file.string()), clip);
+  }
+  bool played(const fs::path& file) {
+    return mediaWorld.called("open", QString::fromStdString(file.string())) && mediaWorld.called("play");
+  }
+
+  const QByteArray path = qgetenv("PATH");
+  vyro::test::TempDir emptyFolder;
+  media::sim::World mediaWorld;
   SelectCDtoWAV dialog;
 };
 
@@ -148,6 +174,8 @@ TEST_F(TrackDialog, ASampleRecordsTenSecondsAndTheRecorderGetsItAsOneArgument) {
   dialog.Option1[2]->setChecked(true);
   dialog.Cmd_Apply_Click();  // mono
   vyro::test::writeFile(programDir / "Sample.WAV", "old");
+  installRecorder();
+  soundClip(programDir / "Sample.WAV");
   processes->calls.clear();
   std::vector<std::string> countdown;
   clock.onIdle = [&] {
@@ -174,8 +202,81 @@ TEST_F(TrackDialog, ASampleRecordsTenSecondsAndTheRecorderGetsItAsOneArgument) {
   EXPECT_GE(w.data.size(), size_t(9 * 44100 * 2));
   ASSERT_EQ(processes->calls.size(), 1u);
   EXPECT_EQ(processes->calls[0].args, std::vector<std::string>{(programDir / "Sample.WAV").string()});
+  EXPECT_TRUE(played(programDir / "Sample.WAV"));  // the recorder only shows it
+  EXPECT_TRUE(boxes->messages().empty());
   EXPECT_TRUE(dialog.Command3->isEnabled());
   EXPECT_EQ(dialog.height(), 386);
+}
+
+TEST_F(TrackDialog, WithoutARecorderEachSampleIsPlayedByTheProgramAndHoldsWhatWasRecorded) {
+  noRecorder();
+  std::string chosen = "/sim/cd0/Track01.cda";
+  dialog.AddMoviesm(chosen);
+  const fs::path sample = programDir / "Sample.WAV";
+  soundClip(sample);
+  // The recording runs from "record capture" to "save capture" on the virtual clock.
+  double recordAt = 0, saveAt = 0;
+  player->onHeard = [&](const std::string& command) {
+    if (command == "record capture") recordAt = clock.Now();
+    if (command.rfind("save capture", 0) == 0) saveAt = clock.Now();
+  };
+  const struct {
+    int option2, option3, option1;  // rate, bits, channels buttons
+    int rate, bits, channels;
+  } cases[] = {{3, 1, 1, 44100, 16, 2}, {1, 0, 2, 11025, 8, 1}, {2, 1, 2, 22050, 16, 1}};
+  for (const auto& c : cases) {
+    dialog.Option2[c.option2]->setChecked(true);
+    dialog.Option3[c.option3]->setChecked(true);
+    dialog.Option1[c.option1]->setChecked(true);
+    dialog.Cmd_Apply_Click();
+    mediaWorld.clearCalls();
+    dialog.Cmd_RecSamp_Click();
+    const Wave w = readWave(sample);
+    EXPECT_EQ(w.rate, c.rate);
+    EXPECT_EQ(w.bits, c.bits);
+    EXPECT_EQ(w.channels, c.channels);
+    ASSERT_GT(w.byteRate, 0);
+    const double seconds = double(w.data.size()) / w.byteRate;
+    EXPECT_NEAR(seconds, saveAt - recordAt, 1.0 / 75 + 0.001) << c.rate;
+    EXPECT_GE(seconds, 9.4);
+    EXPECT_TRUE(played(sample)) << c.rate;
+  }
+  player->onHeard = nullptr;
+  EXPECT_TRUE(processes->calls.empty());
+  EXPECT_TRUE(boxes->messages().empty());
+  // Done stops it and lets go of the file.
+  mediaWorld.clearCalls();
+  dialog.Command3_Click();
+  EXPECT_TRUE(mediaWorld.called("close"));
+  ASSERT_NE(dialog.SamplePlayer(), nullptr);
+  EXPECT_TRUE(dialog.SamplePlayer()->ClipSource().isEmpty());
+}
+
+TEST_F(TrackDialog, PlayWavOpensTheRecorderWhenThereIsOneElseThePlayerPlaysIt) {
+  const fs::path wav = outDir / "voice.wav";
+  vyro::test::writeFile(wav, "RIFF");
+  soundClip(wav, 3);
+  std::string chosen = wav.string();
+  dialog.AddMoviesm(chosen);
+  ASSERT_EQ(dialog.Cmd_RecSamp->text(), "Play Wav");
+  for (bool recorder : {true, false}) {
+    if (recorder) {
+      installRecorder();
+    } else {
+      fs::remove(programDir / "audacity");
+      noRecorder();
+    }
+    processes->calls.clear();
+    mediaWorld.clearCalls();
+    dialog.Cmd_RecSamp_Click();
+    EXPECT_EQ(processes->calls.size(), recorder ? 1u : 0u);
+    if (recorder) {
+      EXPECT_EQ(processes->calls[0].args, std::vector<std::string>{wav.string()});
+    }
+    EXPECT_EQ(played(wav), !recorder);
+  }
+  EXPECT_TRUE(boxes->messages().empty());
+  EXPECT_FALSE(fs::exists(programDir / "Sample.WAV"));
 }
 
 TEST_F(TrackDialog, ASampleIntoAFolderWhoseNameHoldsADoubleQuoteIsRefusedBeforeItRecords) {
