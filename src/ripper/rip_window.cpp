@@ -21,6 +21,7 @@
 #include "platform/mci/mci.h"
 #include "ripper/frm_dir.h"
 #include "ripper/mcibas_rip.h"
+#include "ripper/rip_files.h"
 #include "ripper/rip_clock.h"
 #include "ripper/ripper_state.h"
 #include "ripper/select_cd_to_wav.h"
@@ -296,6 +297,8 @@ void Rip::Cmd_StartEnc_Click() {
                     dialogs::OKOnly + dialogs::Exclamation, "Vyro Conversion Error");
     return;
   }
+  // What a killed ripper left in the folder goes before the folder is used again.
+  RemoveStaleRipFiles(OutputFolder());
   setBatchControls(true);
   gTrackRecording = gTrackSaved = false;
   gBatchStart = RoundedNow();
@@ -462,17 +465,7 @@ bool Rip::copyTrack(std::string* error) {
     if (error) *error = "the recording \"" + source + "\" is missing.";
     return false;
   }
-  // Copied under a temporary name first, so the output name never holds half a file.
-  const std::string part = target + ".part";
-  fs::copy_file(source, part, fs::copy_options::overwrite_existing, ec);
-  if (!ec) fs::rename(part, target, ec);
-  if (ec) {
-    std::error_code ignore;
-    fs::remove(part, ignore);
-    if (error) *error = ec.message() + ".";
-    return false;
-  }
-  return true;
+  return CopyRecording(source, target, error);
 }
 
 void Rip::finishBatch() {

@@ -16,6 +16,7 @@
 #include "platform/mci/mci.h"
 #include "platform/process/process.h"
 #include "ripper/mcibas_rip.h"
+#include "ripper/rip_files.h"
 #include "ripper/rip_clock.h"
 #include "ripper/ripper_state.h"
 #include "store/mod_file.h"
@@ -419,6 +420,7 @@ void SelectCDtoWAV::Cmd_RecSamp_Click() {
   setFixedHeight(kRecordingHeight);
   counter_ = 0;
   Timer1.start();
+  RemoveStaleRipFiles(ProgramFolderText());
   KillSampFile();
   const std::string sampleFile = (ProgramFolder() / SampleName()).string();
   gStopRecording = false;
