@@ -65,6 +65,10 @@ frmDir::frmDir(Rip& owner) : QDialog(&owner), owner_(owner) {
   // A double click (or Enter) opens the folder; a single click only highlights it.
   connect(Dir1, &QTreeView::activated, this,
           [this](const QModelIndex& i) { OpenFolder(model_->filePath(i).toStdString()); });
+  // The folders are read in the background: the open folder is shown again as its way is read.
+  connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+    if (opened_ == path || opened_.startsWith(path.endsWith('/') ? path : path + '/')) showOpened();
+  });
   OpenFolder(owner_.OutputFolder());
 }
 
@@ -77,8 +81,14 @@ void frmDir::OpenFolder(const std::string& folder) {
   const QModelIndex i = model_->index(f);
   opened_ = model_->filePath(i);
   Dir1->setCurrentIndex(i);
-  Dir1->scrollTo(i);
+  showOpened();
+}
+
+void frmDir::showOpened() {
+  const QModelIndex i = model_->index(opened_);
+  for (QModelIndex up = i.parent(); up.isValid(); up = up.parent()) Dir1->expand(up);
   Dir1->expand(i);
+  Dir1->scrollTo(i, QAbstractItemView::PositionAtCenter);
   Dir1->viewport()->update();
 }
 

@@ -33,6 +33,9 @@ class frmDir : public QDialog {
   void done(int r) override;
 
  private:
+  // Expands the way to the open folder and scrolls to it.
+  void showOpened();
+
   Rip& owner_;
   QFileSystemModel* model_;
   QString opened_;  // the open folder's path
