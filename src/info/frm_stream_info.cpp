@@ -164,7 +164,10 @@ void frmStreamInfo::SetProgress(double value) {
 }
 
 frmStreamInfo& StreamInfoWindow() {
-  if (!Instance()) Instance() = std::make_unique<frmStreamInfo>(dialogs::parentWindow());
+  if (!Instance()) {
+    dialogs::AtApplicationEnd(&UnloadStreamInfo);
+    Instance() = std::make_unique<frmStreamInfo>(dialogs::parentWindow());
+  }
   return *Instance();
 }
 bool StreamInfoLoaded() { return Instance() != nullptr; }

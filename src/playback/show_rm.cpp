@@ -3,6 +3,7 @@
 
 #include "base/strings.h"
 #include "base/twips.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
 #include "playback/playback_state.h"
@@ -153,7 +154,10 @@ void FrmShowRM::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 FrmShowRM& ShowRMWindow() {
-  if (!instance()) instance() = std::make_unique<FrmShowRM>();
+  if (!instance()) {
+    dialogs::AtApplicationEnd(&UnloadShowRMWindow);
+    instance() = std::make_unique<FrmShowRM>();
+  }
   return *instance();
 }
 

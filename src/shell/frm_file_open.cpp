@@ -47,6 +47,8 @@ FrmFileOpen* theForm = nullptr;
 
 FrmFileOpen& MainForm() {
   if (!theForm) {
+    // The window lives as long as the application does, and no longer.
+    dialogs::AtApplicationEnd(&UnloadMainForm);
     theForm = new FrmFileOpen;
     theForm->Form_Load();
   }
@@ -499,7 +501,8 @@ void FrmFileOpen::closeFinalSteps(bool hideRemote) {
   } catch (const std::exception&) {
   }
   hide();
-  dialogs::EndProgram(0);
+  // The event loop ends once the close's handlers have returned into it, and main returns.
+  dialogs::QuitProgram(0);
 }
 
 void FrmFileOpen::Label16_Click() {

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -253,10 +254,25 @@ class QtBackend : public Backend {
   }
 
   [[noreturn]] void endProgram(int code) override {
+    // The windows the program holds go now, while the application object lives: the process's
+    // exit handlers run after Qt's own have ended.
+    if (OnApplicationThread()) RunApplicationEnd();
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
     std::exit(code);
+  }
+
+  // In the running event loop the loop ends, and main returns, once the caller is back in it.
+  void quitProgram(int code) override {
+    if (!EventLoopRunning() || !OnApplicationThread()) endProgram(code);
+    QCoreApplication::exit(code);
+  }
+
+ private:
+  static bool OnApplicationThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
   }
 };
 
