@@ -127,6 +127,8 @@ frmVyroWeb::frmVyroWeb(QWidget* parent)
   connect(brwWebBrowser, &webview::WebBrowser::DownloadComplete, this, [this] { brwWebBrowser_DownloadComplete(); });
   connect(brwWebBrowser, &webview::WebBrowser::NavigateComplete2, this,
           [this](const QString& u) { brwWebBrowser_NavigateComplete2(u); });
+  connect(brwWebBrowser, &webview::WebBrowser::BeforeNavigate2, this,
+          [this](const QString& u, bool* cancel) { brwWebBrowser_BeforeNavigate2(u, cancel); }, Qt::DirectConnection);
   connect(&timTimer, &QTimer::timeout, this, [this] { timTimer_Timer(); });
   connect(&KillTimer, &QTimer::timeout, this, [this] { KillTimer_Timer(); });
   connect(cboAddress, &QComboBox::activated, this, [this] { cboAddress_Click(); });
@@ -203,17 +205,31 @@ void frmVyroWeb::Form_Load() {
 void frmVyroWeb::go(const QString& url) {
   std::string why;
   if (!WebAddressAllowed(url.toStdString(), &why)) {
-    timTimer.stop();
-    lblRefused->setText(Q(why));
-    lblRefused->setGeometry(brwWebBrowser->rect());
-    lblRefused->show();
-    lblRefused->raise();
-    setWindowTitle("Vyro Web Page");
+    refuse(why);
     return;
   }
   lblRefused->hide();
   const QString t = url.trimmed();
   brwWebBrowser->Navigate(t.startsWith('/') ? QUrl::fromLocalFile(t).toString() : t);
+}
+
+// The message in place of the page.
+void frmVyroWeb::refuse(const std::string& why) {
+  timTimer.stop();
+  lblRefused->setText(Q(why));
+  lblRefused->setGeometry(brwWebBrowser->rect());
+  lblRefused->show();
+  lblRefused->raise();
+  setWindowTitle("Vyro Web Page");
+}
+
+// A page that moves the window to an address the address box would not open (a program's
+// resource, say) stays where it is, and the window says why as for a refused address.
+void frmVyroWeb::brwWebBrowser_BeforeNavigate2(const QString& url, bool* cancel) {
+  std::string why;
+  if (WebAddressAllowed(url.toStdString(), &why)) return;
+  *cancel = true;
+  refuse(why);
 }
 
 void frmVyroWeb::showEvent(QShowEvent* e) {
@@ -273,6 +289,8 @@ void frmVyroWeb::brwWebBrowser_DownloadComplete() {
 }
 
 void frmVyroWeb::brwWebBrowser_NavigateComplete2(const QString&) {
+  // A page shows again after a refusal (Back, a link).
+  lblRefused->hide();
   Step([&] {
     setWindowTitle(brwWebBrowser->LocationName());
     const QString current = brwWebBrowser->LocationURL();
