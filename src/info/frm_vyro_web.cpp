@@ -216,6 +216,7 @@ void frmVyroWeb::go(const QString& url) {
 // The message in place of the page.
 void frmVyroWeb::refuse(const std::string& why) {
   timTimer.stop();
+  refusedOn_ = brwWebBrowser->LocationURL();
   lblRefused->setText(Q(why));
   lblRefused->setGeometry(brwWebBrowser->rect());
   lblRefused->show();
@@ -288,9 +289,10 @@ void frmVyroWeb::brwWebBrowser_DownloadComplete() {
   Step([&] { setWindowTitle(brwWebBrowser->LocationName()); });
 }
 
-void frmVyroWeb::brwWebBrowser_NavigateComplete2(const QString&) {
-  // A page shows again after a refusal (Back, a link).
-  lblRefused->hide();
+void frmVyroWeb::brwWebBrowser_NavigateComplete2(const QString& url) {
+  // Another page shows again after a refusal (Back, Home, a link); the page that was refused its
+  // move (its load may end after the refusal) stays behind the message.
+  if (url != refusedOn_) lblRefused->hide();
   Step([&] {
     setWindowTitle(brwWebBrowser->LocationName());
     const QString current = brwWebBrowser->LocationURL();

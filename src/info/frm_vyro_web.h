@@ -73,6 +73,7 @@ class frmVyroWeb : public QDialog {
   void leaveShowEntry();
   WebMode mode_ = WebMode::Design;
   bool activated_ = false;
+  QString refusedOn_;  // the page the window was on when it refused an address
 };
 
 // The one instance of the web window (nullptr while it is not loaded), made and dropped by the

@@ -228,6 +228,10 @@ TEST_F(OnDisplay, ALocalPageReadsNoOtherFileAndNoPageSendsTheWindowToAProgramRes
   EXPECT_FALSE(w->lblRefused->isHidden()) << "the window went to " << w->brwWebBrowser->LocationURL().toStdString();
   EXPECT_TRUE(w->lblRefused->text().contains("qrc:/vyro/nothing.htm")) << w->lblRefused->text().toStdString();
   EXPECT_EQ(w->brwWebBrowser->LocationURL().toStdString(), mover);
+  // The message stays once the page's own load has ended.
+  ASSERT_TRUE(test::waitFor([&] { return !w->brwWebBrowser->Busy(); }, 60000));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(w->lblRefused->isHidden());
   EXPECT_TRUE(Grab(*w).save("info-web-resource-refused.png"));
   // Back on the help page, the page shows again.
   w->tbToolBar_ButtonClick("Home");
