@@ -4,6 +4,7 @@
 // web pages' display options opened by the main window's commands. The screenshots go into the
 // build tree.
 #include "base/folders.h"
+#include "clip_check.h"
 #include "info/frm_config.h"
 #include "info/frm_view.h"
 #include "info/web_opts.h"
@@ -133,7 +134,9 @@ TEST(ToolsScreenshot, TagEditorFinderAndJoinerOnARealDisplay) {
   f.mnu_MpegJoin_Click();
   EXPECT_TRUE(joiner.save("tools-mpeg-joiner.png"));
   EXPECT_GT(Colours(joiner), 10);
-  EXPECT_EQ(fs::file_size(work / "clips" / "joined.mpg"), 2 * fs::file_size(test::mediaFile("clip.mpg")));
+  // One clip of both parts' length.
+  EXPECT_NEAR(test::ProbeDuration(work / "clips" / "joined.mpg"), 2 * test::ProbeDuration(test::mediaFile("clip.mpg")),
+              0.1);
   tool_windows::SetModalHook({});
   menus::SetUnknownNameHandler({});
   UnloadMainForm();
