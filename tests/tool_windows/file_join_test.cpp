@@ -1,11 +1,12 @@
 // The MPEG joiner on generated MPEG files with names a shell would take apart.
 #include "tool_windows/file_join.h"
-#include "clip_check.h"
+#include "join_check.h"
 #include "tools_fixture.h"
 
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/mediaplayer/mpv_engine.h"
 #include "shell/windows.h"
+#include "support/child_program.h"
 #include "support/wait_for.h"
 #include "tools/mpeg_join.h"
 
@@ -14,35 +15,20 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-
-extern char** environ;
 
 namespace vyro {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FilesIn;
 using tool_windows::FrmFileJoin;
 
 // File names in the order the file list shows them (byte order).
 const std::vector<std::string> kNames = {"$(touch pwned).mpg", "-lead.mpg", "a b.mpg", "p&q.mpg", "x;y.mpg"};
-
-// The regular files of a folder, hidden ones too, in name order.
-std::vector<std::string> FilesIn(const std::string& folder) {
-  std::vector<std::string> out;
-  for (const auto& e : fs::directory_iterator(folder))
-    if (e.is_regular_file()) out.push_back(e.path().filename().string());
-  std::sort(out.begin(), out.end());
-  return out;
-}
 
 class MpegJoiner : public test::ToolsWindowTest {
  protected:
@@ -265,56 +251,6 @@ TEST_F(MpegJoiner, CancelOrTheCloseBoxStopsAJoinUnderWay) {
   }
 }
 
-// The program that joins and is killed while it does.
-class JoinProgram {
- public:
-  JoinProgram(const std::vector<std::string>& args) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    std::vector<char*> argv = {const_cast<char*>(VYRO_JOIN_KILL_PROGRAM)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, VYRO_JOIN_KILL_PROGRAM, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    out_ = fds[0];
-  }
-  ~JoinProgram() {
-    Kill();
-    if (out_ >= 0) ::close(out_);
-  }
-  // Reads the program's output until it has said `word`; false when it ended first (or after a
-  // generous bound).
-  bool WaitFor(const std::string& word) {
-    for (int rounds = 0; said_.find(word) == std::string::npos; ++rounds) {
-      pollfd p{out_, POLLIN, 0};
-      if (rounds > 600 || out_ < 0) return false;
-      if (::poll(&p, 1, 100) <= 0) continue;
-      char buf[256];
-      const ssize_t n = ::read(out_, buf, sizeof buf);
-      if (n <= 0) return false;
-      said_.append(buf, size_t(n));
-    }
-    return true;
-  }
-  void Kill() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int out_ = -1;
-  std::string said_;
-};
-
 // A join killed half-way leaves no file behind once the joiner opens the folder again, on a file
 // system with unnamed temporary files and on one without; a temporary a join still holds stays, and
 // is never offered as a source. A temporary an older joiner left behind goes too.
@@ -345,8 +281,9 @@ TEST_F(MpegJoiner, AKilledJoinLeavesNoStrayFileOnceTheFolderIsUsedAgain) {
     std::vector<std::string> args = {folder_ + "/joined.mpg"};
     args.insert(args.end(), sources.begin(), sources.end());
     if (named) args.push_back("--named");
-    JoinProgram join(args);
-    ASSERT_TRUE(join.WaitFor("joining"));
+    test::ChildProgram join(VYRO_JOIN_KILL_PROGRAM, args);
+    ASSERT_TRUE(join.started());
+    ASSERT_TRUE(join.WaitFor("joining", std::chrono::seconds(60)));
     // While the join runs: its own temporary (named only where the file system has no unnamed
     // ones) stays, and the list offers none.
     std::vector<std::string> listed = openFolder();

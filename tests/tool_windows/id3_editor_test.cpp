@@ -164,14 +164,13 @@ TEST_F(Id3Editor, SaveKeepsTheTrackNumberAndTheFieldsNotChanged) {
   EXPECT_EQ(after.substr(audio.size()), "TAG" + Field("New Title", 30) + Field("New Artist", 30) +
                                             oldTag.substr(63, 34) + Field("A new comment", 28) +
                                             std::string("\0\x03", 2) + char(17));
-  const auto tags = Probe(file);
-  EXPECT_EQ(tags.at("title"), "New Title");
-  EXPECT_EQ(tags.at("artist"), "New Artist");
-  EXPECT_EQ(tags.at("album"), "Old Album");
-  EXPECT_EQ(tags.at("date"), "1999");
-  EXPECT_EQ(tags.at("comment"), "A new comment");
-  EXPECT_EQ(tags.at("track"), "3");
-  EXPECT_EQ(tags.at("genre"), "Rock");
+  EXPECT_EQ(Probe(file), (std::map<std::string, std::string>{{"title", "New Title"},
+                                                              {"artist", "New Artist"},
+                                                              {"album", "Old Album"},
+                                                              {"date", "1999"},
+                                                              {"comment", "A new comment"},
+                                                              {"track", "3"},
+                                                              {"genre", "Rock"}}));
 }
 
 // Save and Remove Tag write only to the file that was read: when another file (here a link to a

@@ -1,6 +1,6 @@
 // A joined clip on the main window's preview player, on libmpv: it plays through the end of its
 // first part into the second one.
-#include "clip_check.h"
+#include "join_check.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "shell/frm_file_open.h"
 #include "store/collection.h"

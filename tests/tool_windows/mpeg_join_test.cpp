@@ -1,7 +1,7 @@
 // The joiner's record line and its in-process join, on generated MPEG-1 clips.
 #include "tools/mpeg_join.h"
 
-#include "clip_check.h"
+#include "join_check.h"
 #include "platform/profile/profile.h"
 #include "support/test_support.h"
 
@@ -17,20 +17,12 @@ namespace vyro {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FilesIn;
 using test::FrameColour;
 using test::ProbeDuration;
 using test::readFile;
 using test::TempDir;
 using test::writeFile;
-
-// The regular files of a folder, hidden ones too.
-std::vector<std::string> FilesIn(const fs::path& folder) {
-  std::vector<std::string> out;
-  for (const auto& e : fs::directory_iterator(folder))
-    if (e.is_regular_file()) out.push_back(e.path().filename().string());
-  std::sort(out.begin(), out.end());
-  return out;
-}
 
 TEST(MpegJoinLine, CopyLineKeepsTheListOrderAndAddsTheExtensionOnlyWhereItIsMissing) {
   struct Case {

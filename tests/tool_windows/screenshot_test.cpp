@@ -4,7 +4,7 @@
 // web pages' display options opened by the main window's commands. The screenshots go into the
 // build tree.
 #include "base/folders.h"
-#include "clip_check.h"
+#include "join_check.h"
 #include "info/frm_config.h"
 #include "info/frm_view.h"
 #include "info/web_opts.h"

@@ -35,6 +35,32 @@ bool Carried(const AVStream* s) {
 
 const char* KindName(AVMediaType kind) { return kind == AVMEDIA_TYPE_VIDEO ? "video" : "audio"; }
 
+// The media library's reads or writes through callbacks of ours, with the buffer they go through.
+class Io {
+ public:
+  Io() = default;
+  Io(const Io&) = delete;
+  Io& operator=(const Io&) = delete;
+  ~Io() {
+    if (ctx_) {
+      av_freep(&ctx_->buffer);
+      avio_context_free(&ctx_);
+    }
+  }
+  // False when there is no memory for it, or no media library.
+  bool Make(void* opaque, int (*read)(void*, uint8_t*, int), int (*write)(void*, uint8_t*, int),
+            int64_t (*seek)(void*, int64_t, int)) {
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
+    if (buffer) ctx_ = avio_alloc_context(buffer, kBufferSize, write ? 1 : 0, opaque, read, write, seek);
+    if (!ctx_) av_free(buffer);
+    return ctx_ != nullptr;
+  }
+  AVIOContext* get() const { return ctx_; }
+
+ private:
+  AVIOContext* ctx_ = nullptr;
+};
+
 // One source, read through its own descriptor: the name goes to the file system only, never to
 // the media library, which would take "pipe:", "concat:" and the like in a name for its
 // protocols. Only the MPEG demuxers may read it, so no content can make it open other files.
@@ -45,10 +71,6 @@ class Source {
   Source& operator=(const Source&) = delete;
   ~Source() {
     if (ctx_) avformat_close_input(&ctx_);
-    if (io_) {
-      av_freep(&io_->buffer);
-      avio_context_free(&io_);
-    }
     if (fd_ >= 0) ::close(fd_);
   }
 
@@ -68,19 +90,12 @@ class Source {
       *why = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "it is not a file";
       return false;
     }
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
-    if (buffer) io_ = avio_alloc_context(buffer, kBufferSize, 0, this, &Source::Read, nullptr, &Source::Seek);
-    if (!io_) {
-      av_free(buffer);
-      *why = media::MediaLibraryAvailable() ? std::strerror(ENOMEM) : MediaLibraryError();
-      return false;
-    }
     ctx_ = avformat_alloc_context();
-    if (!ctx_) {
+    if (!ctx_ || !io_.Make(this, &Source::Read, nullptr, &Source::Seek)) {
       *why = std::strerror(ENOMEM);
       return false;
     }
-    ctx_->pb = io_;
+    ctx_->pb = io_.get();
     ctx_->flags |= AVFMT_FLAG_CUSTOM_IO;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "format_whitelist", "mpeg,mpegts,mpegvideo,mp3", 0);
@@ -122,7 +137,7 @@ class Source {
   }
 
   int fd_ = -1;
-  AVIOContext* io_ = nullptr;
+  Io io_;  // goes after the context that reads through it
   AVFormatContext* ctx_ = nullptr;
   int readError_ = 0;
 };
@@ -160,21 +175,12 @@ class Output {
   Output& operator=(const Output&) = delete;
   ~Output() {
     if (ctx_) avformat_free_context(ctx_);
-    if (io_) {
-      av_freep(&io_->buffer);
-      avio_context_free(&io_);
-    }
   }
 
   bool Create() {
     if (avformat_alloc_output_context2(&ctx_, nullptr, "mpeg", nullptr) < 0 || !ctx_) return false;
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
-    if (buffer) io_ = avio_alloc_context(buffer, kBufferSize, 1, this, nullptr, &Output::Write, nullptr);
-    if (!io_) {
-      av_free(buffer);
-      return false;
-    }
-    ctx_->pb = io_;
+    if (!io_.Make(this, nullptr, &Output::Write, nullptr)) return false;
+    ctx_->pb = io_.get();
     ctx_->flags |= AVFMT_FLAG_CUSTOM_IO;
     // As much as a program stream may hold back between a packet's arrival and its time.
     ctx_->max_delay = AV_TIME_BASE * 7 / 10;
@@ -195,8 +201,8 @@ class Output {
   }
 
   const std::function<bool(std::string_view)>& write_;
+  Io io_;  // goes after the context that writes through it
   AVFormatContext* ctx_ = nullptr;
-  AVIOContext* io_ = nullptr;
   bool failed_ = false;
 };
 

@@ -1,11 +1,14 @@
 #pragma once
-// What ffprobe and ffmpeg see in a clip: its length, and the colour of the frame shown at a time.
+// What the joiner's tests look at: a clip's length as ffprobe measures it, the colour of the frame
+// ffmpeg decodes at a time, and the files a folder holds.
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace vyro::test {
 
@@ -40,6 +43,15 @@ inline char FrameColour(const std::filesystem::path& file, double seconds) {
   if (r > 150 && b < 100 && g < 100) return 'r';
   if (b > 150 && r < 100 && g < 100) return 'b';
   return '?';
+}
+
+// The regular files of a folder, hidden ones too, in name order.
+inline std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (e.is_regular_file()) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 }  // namespace vyro::test
