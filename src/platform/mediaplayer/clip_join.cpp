@@ -48,7 +48,7 @@ class Io {
     }
   }
   // False when there is no memory for it, or no media library.
-  bool Make(void* opaque, int (*read)(void*, uint8_t*, int), int (*write)(void*, uint8_t*, int),
+  bool Make(void* opaque, int (*read)(void*, uint8_t*, int), int (*write)(void*, AvioWriteBuffer, int),
             int64_t (*seek)(void*, int64_t, int)) {
     auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
     if (buffer) ctx_ = avio_alloc_context(buffer, kBufferSize, write ? 1 : 0, opaque, read, write, seek);
@@ -191,7 +191,7 @@ class Output {
   bool writeFailed() const { return failed_; }
 
  private:
-  static int Write(void* opaque, uint8_t* data, int size) {
+  static int Write(void* opaque, AvioWriteBuffer data, int size) {
     auto* self = static_cast<Output*>(opaque);
     if (self->failed_ || !self->write_(std::string_view(reinterpret_cast<const char*>(data), size_t(size)))) {
       self->failed_ = true;

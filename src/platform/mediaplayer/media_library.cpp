@@ -62,7 +62,7 @@ VYRO_FORWARD(Format(), int, av_read_frame, (AVFormatContext * s, AVPacket* pkt),
 VYRO_FORWARD(Format(), AVIOContext*, avio_alloc_context,
              (unsigned char* buffer, int buffer_size, int write_flag, void* opaque,
               int (*read_packet)(void* opaque, uint8_t* buf, int buf_size),
-              int (*write_packet)(void* opaque, uint8_t* buf, int buf_size),
+              int (*write_packet)(void* opaque, vyro::media::AvioWriteBuffer buf, int buf_size),
               int64_t (*seek)(void* opaque, int64_t offset, int whence)),
              (buffer, buffer_size, write_flag, opaque, read_packet, write_packet, seek), nullptr)
 VYRO_FORWARD(Format(), void, avio_context_free, (AVIOContext * *s), (s), (void)0)

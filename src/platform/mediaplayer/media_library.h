@@ -13,6 +13,13 @@ extern "C" {
 
 namespace vyro::media {
 
+// The buffer an I/O context's write callback is given (read-only from libavformat 61 on).
+#if LIBAVFORMAT_VERSION_MAJOR >= 61
+using AvioWriteBuffer = const uint8_t*;
+#else
+using AvioWriteBuffer = uint8_t*;
+#endif
+
 // Opens the three libraries; false when one of them cannot be opened.
 bool MediaLibraryAvailable();
 // Why they could not be opened, in words.
