@@ -49,6 +49,19 @@ bool ChildProgram::WaitFor(const std::string& word, std::chrono::milliseconds li
   return true;
 }
 
+int ChildProgram::Finish() {
+  if (pid_ <= 0) return -1;
+  char buf[512];
+  ssize_t n;
+  while (out_ >= 0 && ((n = ::read(out_, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR)))
+    if (n > 0) said_.append(buf, size_t(n));
+  int status = -1;
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  pid_ = -1;
+  return status;
+}
+
 void ChildProgram::Kill() {
   if (pid_ <= 0) return;
   ::kill(pid_, SIGKILL);

@@ -23,6 +23,11 @@ class ChildProgram {
   bool WaitFor(const std::string& word, std::chrono::milliseconds limit);
   // Ends the program at once (when it has not ended yet) and collects it.
   void Kill();
+  // Reads the program's output to its end and waits for it to end; its wait status (-1 when it
+  // never started).
+  int Finish();
+  // What the program has printed so far.
+  const std::string& said() const { return said_; }
 
  private:
   pid_t pid_ = -1;
