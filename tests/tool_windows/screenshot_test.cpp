@@ -19,6 +19,7 @@
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
+#include "support/still_screen.h"
 #include "tool_windows/file_join.h"
 #include "tool_windows/id3_editor.h"
 #include "tool_windows/media_finder.h"
@@ -45,7 +46,7 @@ namespace fs = std::filesystem;
 
 QImage Grab(QWidget& w) {
   test::waitFor([&] { return w.windowHandle() && w.windowHandle()->isExposed(); }, 10000);
-  test::waitFor([] { return false; }, 300);
+  test::waitForStillScreen(w.frameGeometry());
   return w.screen()->grabWindow(0, w.x(), w.y(), w.width(), w.height()).toImage();
 }
 
@@ -145,7 +146,7 @@ TEST(ToolsScreenshot, TagEditorFinderAndJoinerOnARealDisplay) {
 // The window as it shows on the display: its own native window, with what its children draw.
 QImage GrabOwn(QWidget& w) {
   test::waitFor([&] { return w.windowHandle() && w.windowHandle()->isExposed(); }, 10000);
-  test::waitFor([] { return false; }, 300);
+  test::waitForStillScreen(w.frameGeometry());
   return w.screen()->grabWindow(w.winId()).toImage();
 }
 
