@@ -2,9 +2,9 @@
 // manager's close button closes it, with the remote control on the screen: the program ends with
 // status 0, its windows gone with the application object before the process ends. In the sanitizer
 // tree the program's own leak check fails the status of the start without OpenGL.
-#include "base/folders.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
+#include "support/program_folders.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
 
@@ -13,8 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -130,22 +128,13 @@ class XClient {
 // check runs in the sanitizer tree (the driver's own leaks are not the program's).
 void StartShowTheRemoteAndClose(XClient& x, bool openGL) {
   test::TempDir dir;
-  const fs::path data = dir.path() / "data", run = dir.path() / "run", prog = data / "vyro";
-  fs::create_directories(prog);
-  fs::create_directories(run);
-  ::chmod(run.c_str(), 0700);
-  SetProgramFolder(prog);
-  SeedProgramFolder();
+  const test::ProgramFolders folders(dir.path());
   gSettings = Vyro2();
   gSettings.NoofUses(40);
-  ASSERT_TRUE(SubMain::WriteINI(prog.string() + "/", "VyroView.INI"));
+  ASSERT_TRUE(SubMain::WriteINI(folders.prog.string() + "/", "VyroView.INI"));
 
   const fs::path trace = dir.path() / "trace.txt";
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("XDG_DATA_HOME", QString::fromStdString(data.string()));
-  env.insert("XDG_RUNTIME_DIR", QString::fromStdString(run.string()));
-  env.insert("VYRO_TRACE_FILE", QString::fromStdString(trace.string()));
-  env.insert("QT_QPA_PLATFORM", "xcb");
+  QProcessEnvironment env = folders.Environment(trace, "xcb");
   if (openGL) {
     // The sanitizer tree's leak check would report the driver's: it is off for this start.
     if (env.contains("ASAN_OPTIONS")) env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
