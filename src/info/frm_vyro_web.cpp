@@ -132,6 +132,8 @@ frmVyroWeb::frmVyroWeb(QWidget* parent)
   connect(&timTimer, &QTimer::timeout, this, [this] { timTimer_Timer(); });
   connect(&KillTimer, &QTimer::timeout, this, [this] { KillTimer_Timer(); });
   connect(cboAddress, &QComboBox::activated, this, [this] { cboAddress_Click(); });
+  // The keys typed into the address box reach the box itself, which hands them to its line.
+  cboAddress->installEventFilter(this);
   cboAddress->lineEdit()->installEventFilter(this);
   connect(Cmd_AddURL, &QPushButton::clicked, this, [this] { Cmd_AddURL_Click(); });
   connect(Cmd_ContShow, &QPushButton::clicked, this, [this] { Cmd_ContShow_Click(); });
@@ -338,7 +340,7 @@ void frmVyroWeb::cboAddress_KeyPress(int KeyAscii) {
 }
 
 bool frmVyroWeb::eventFilter(QObject* watched, QEvent* e) {
-  if (cboAddress && watched == cboAddress->lineEdit() && e->type() == QEvent::KeyPress) {
+  if (cboAddress && (watched == cboAddress || watched == cboAddress->lineEdit()) && e->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(e)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       cboAddress_KeyPress(13);

@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -555,6 +556,24 @@ TEST_F(InfoWindows, HistoryTitleAndToolbar) {
                                                  .toString());
   w.tbToolBar_ButtonClick("Stop");
   EXPECT_FALSE(w.timTimer.isActive());
+  w.timTimer.stop();
+}
+
+TEST_F(InfoWindows, EnterInTheAddressBoxOpensTheTypedAddress) {
+  gWebURL = "http://example.com/a.htm";
+  info::frmVyroWeb w;
+  w.show();
+  web_->advance(60);
+  w.cboAddress->setEditText("http://example.com/b.htm");
+  // As the window system delivers it: to the box, which has the keyboard focus.
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
+  QCoreApplication::sendEvent(w.cboAddress, &press);
+  QCoreApplication::sendEvent(w.cboAddress, &release);
+  web_->advance(60);
+  EXPECT_EQ(w.windowTitle(), "Page B");
+  ASSERT_FALSE(web_->calls.isEmpty());
+  EXPECT_EQ(web_->calls.back(), "navigate http://example.com/b.htm");
   w.timTimer.stop();
 }
 
