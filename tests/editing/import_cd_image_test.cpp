@@ -26,26 +26,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace vyro {
 namespace {
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;
-
-// The sample bytes of a WAV file (what follows the header of its "data" chunk).
-std::vector<uint8_t> wavData(const fs::path& file) {
-  const std::string bytes = test::readFile(file);
-  size_t at = 12;
-  while (at + 8 <= bytes.size()) {
-    uint32_t size = 0;
-    std::memcpy(&size, bytes.data() + at + 4, 4);
-    if (bytes.compare(at, 4, "data") == 0) return std::vector<uint8_t>(bytes.begin() + long(at + 8), bytes.end());
-    at += 8 + size + (size & 1);
-  }
-  return {};
-}
 
 std::string query(const std::string& command) {
   std::string reply;
@@ -151,11 +137,8 @@ TEST_F(CdImageImport, ATrackOfASheetPickedInTheAddDialogIsImportedPlayedAndNamed
   EXPECT_EQ(query("status cd position").substr(0, 2), "02");
   ASSERT_TRUE(test::waitFor([] { return query("status cd mode") == "stopped"; }, 60000));
   ASSERT_EQ(mci::SendString("close all"), mci::Ok);  // the engine closes the file
-  const std::vector<uint8_t> sound = wavData(heard), pcm = trackPcm(2);
-  ASSERT_GE(sound.size(), pcm.size());
-  // libmpv's file output pads its last write to a whole buffer (less than a quarter second).
-  EXPECT_LT(sound.size() - pcm.size(), 44100u);
-  EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), sound.begin()));
+  const std::vector<uint8_t> sound = test::WavData(heard), pcm = trackPcm(2);
+  EXPECT_TRUE(test::IsPlayedSound(sound, pcm)) << sound.size() << " bytes for " << pcm.size();
 }
 
 TEST_F(CdImageImport, ASavedTrackOfAnImageReopensInALaterStartAndIsReportedWhenTheImageIsGone) {
