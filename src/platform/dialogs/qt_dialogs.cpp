@@ -129,7 +129,7 @@ class TrackFileDialog : public QFileDialog {
     if (cd::IsInTrackFolders(directory().absolutePath().toStdString()))
       cd::TrackFolder(directory().absolutePath().toStdString());
     // A drive's folder brought up to date as it is entered: the disc may have changed.
-    connect(this, &QFileDialog::directoryEntered, this, [this](const QString& folder) {
+    connect(this, &QFileDialog::directoryEntered, this, [](const QString& folder) {
       if (cd::IsInCdDrive(folder.toStdString())) cd::TrackFolder(folder.toStdString());
     });
     // Starting in a drive's folder (where the last tracks were added from): its folder of tracks;
