@@ -1,5 +1,7 @@
 #include "shell/shell_state.h"
 
+#include "shell/store_calls.h"
+
 namespace vyro {
 
 bool PendingTruth::settled() const {
@@ -57,6 +59,7 @@ void ResetShellState() {
   gSmallFonts = true;
   gMinimised = false;
   gWindowDragging = false;
+  shell::ResetCollectionFolder();
 }
 
 }  // namespace vyro
