@@ -1,7 +1,5 @@
 #include "shell/shell_state.h"
 
-#include "shell/store_calls.h"
-
 namespace vyro {
 
 bool PendingTruth::settled() const {
@@ -59,7 +57,6 @@ void ResetShellState() {
   gSmallFonts = true;
   gMinimised = false;
   gWindowDragging = false;
-  shell::ResetCollectionFolder();
 }
 
 }  // namespace vyro

@@ -66,15 +66,6 @@ void StartOn(const fs::path& root) {
   SubMain::Main({}, root.string());
 }
 
-void EndRun() {
-  SubMain::FinishWriteBacks();
-  UnloadMainForm();
-  UnloadIconForm();
-  Messenger().close();
-  SetMainWindow(nullptr);
-  ResetProgramState();
-}
-
 TEST(CollectionSaves, SaveAsAndTheCloseOfferTheCollectionFileTheNextStartReads) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
   test::TempDir dir;
@@ -123,7 +114,7 @@ TEST(CollectionSaves, SaveAsAndTheCloseOfferTheCollectionFileTheNextStartReads) 
   EXPECT_EQ(atClose.folder, Folder(prog));
   EXPECT_EQ(atClose.name, "VyroView.INI");
   EXPECT_FALSE(fs::exists(media / "VyroView.INI"));
-  EndRun();
+  test::EndProgramRun();
 
   // The next start shows the collection.
   StartOn(dir.path());
@@ -131,7 +122,7 @@ TEST(CollectionSaves, SaveAsAndTheCloseOfferTheCollectionFileTheNextStartReads) 
   ASSERT_TRUE(test::waitFor([&] { return again.isVisible(); }, 20000));
   EXPECT_EQ(again.filList->count(), 3);
   EXPECT_EQ(gMovies.Count(), 3);
-  EndRun();
+  test::EndProgramRun();
   menus::SetUnknownNameHandler({});
 }
 
