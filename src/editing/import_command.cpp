@@ -325,7 +325,7 @@ void ImportCall::CommonStep() {
   m.Path(Trim(m.Path()));
   const std::string file = Trim(m.Path() + m.MovieName());
   const std::string kind = KindOf(m.MovieName());
-  switch (ProbePathOf(kind)) {
+  switch (ProbePathOfName(m.MovieName())) {
     case ProbePath::QuickTime:
       return QuickTime(file);
     case ProbePath::Still:

@@ -533,7 +533,8 @@ void FrmFileOpen::Label16_Click() {
         dialogs::FileDialogRequest r;
         r.filter = "All Files (*.*)|*.*|Collection Files(*.INI)|*.INI";
         r.filterIndex = 2;
-        r.initialFolder = ProgramFolderText();
+        r.fileName = shell::CollectionSaveName();
+        r.initialFolder = shell::CollectionSaveFolder();
         r.mustExist = true;
         const auto chosen = bracketed([&] { return dialogs::current().saveFile(r); });
         // A cancelled Save dialog is the Cancel of the question: the program runs on.
@@ -543,6 +544,7 @@ void FrmFileOpen::Label16_Click() {
         }
         const std::string path = chosen->files.front();
         const std::string previous = gCollFile;
+        gSettings.LoadFrom(ModFile::FolderOf(path));
         gCollFile = ModFile::FileNameOf(path);
         if (!shell::WriteCollection(ModFile::FolderOf(path), ModFile::FileNameOf(path))) {
           gCollFile = previous;
@@ -553,6 +555,7 @@ void FrmFileOpen::Label16_Click() {
           resume();
           return;
         }
+        shell::SetCollectionFile(path);
         QCoreApplication::processEvents();
       }
     }

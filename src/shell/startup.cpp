@@ -404,7 +404,10 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
     gEarlyStartup = false;
   });
   Step("messenger", [] { Messenger().open(singleinstance::MessengerCaption); });
-  Step("collfile", [] { gCollFile = kSettingsFileName; });
+  Step("collfile", [] {
+    gCollFile = kSettingsFileName;
+    shell::ResetCollectionFolder();
+  });
   static StartupWindow stand;
   if (!MainFormLoaded()) SetMainWindow(&stand);
   Step("cmdline", [&] {

@@ -240,12 +240,7 @@ TEST_F(Shell, TheStartOpensThePreviewsFirstClipAheadAndNothingElse) {
     ASSERT_NE(engine, nullptr);
     EXPECT_EQ(engine->preparedClip().toStdString(), c.ahead);
     // The next start from scratch, as the fixture's own.
-    SubMain::FinishWriteBacks();
-    UnloadMainForm();
-    UnloadIconForm();
-    Messenger().close();
-    SetMainWindow(nullptr);
-    ResetProgramState();
+    test::EndProgramRun();
     gMovies.Clear();
     gSettings = Vyro2();
     gCollFile.clear();

@@ -58,6 +58,17 @@ inline bool StartOnSavedCollection(const std::filesystem::path& programFolder, c
   return waitFor([&] { return f.isVisible() && f.windowHandle() && f.windowHandle()->isExposed(); }, 10000);
 }
 
+// Ends a run of the program started in this process, as a new start of the program would find it:
+// the start's write-backs put down, its windows and mailbox gone, the program-wide values reset.
+inline void EndProgramRun() {
+  SubMain::FinishWriteBacks();
+  UnloadMainForm();
+  UnloadIconForm();
+  Messenger().close();
+  SetMainWindow(nullptr);
+  ResetProgramState();
+}
+
 class ShellFixture : public ::testing::Test {
  protected:
   void SetUp() override {
