@@ -5,7 +5,7 @@
 //
 // The waits read a monotonic clock and pump events on every pass (SetPreviewClock), so a change
 // of the clock of the day neither ends them at once nor makes them endless.
-#include "playback/interim_calls.h"
+#include "playback/cd_audio.h"
 #include "playback/playback_state.h"
 #include "playback/preview_part.h"
 

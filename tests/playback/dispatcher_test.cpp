@@ -1,6 +1,6 @@
 // The preview dispatcher on the simulated players, dialogs, processes and desktop: which steps
 // each back end's branch runs, in order, and which of the window's timers it leaves on.
-#include "playback/interim_calls.h"
+#include "editing/import_state.h"
 #include "playback/playback_state.h"
 #include "platform/cd/cd.h"
 #include "platform/desktop/desktop.h"
