@@ -211,7 +211,7 @@ int16_t PreviewPart::PreviewMovie(int16_t Indexno, bool /*IsForced: changes noth
       if (media::MediaPlayer* a = w_.Med_AudAnim) a->setAudioMuted(true);
     });
     step("Med_previewClear", [&] { w_.Med_previewClear(); });
-    step("frmVyroWeb.Unload", [&] {});
+    step("frmVyroWeb.Unload", [&] { frmVyroWeb().Unload(); });
     step("FadBorder", [&] { w_.FadBorder("Vyro CD-Audio", gStripColour); });
     step("AudioDisplayMode(CD)", [&] { w_.AudioDisplayMode("CD"); });
     step("Displaymovieinfo", [&] { w_.Displaymovieinfo(Indexno); });

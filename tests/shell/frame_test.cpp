@@ -147,5 +147,24 @@ TEST_F(Closing, MinimiseHandsOverToTheIconWindow) {
   EXPECT_TRUE(f.isVisible());
 }
 
+// Minimised on an entry without a position text, the icon window's caption tick switches the main
+// window's four timers off, the drag timer among them, once in the run.
+TEST_F(Closing, AnEmptyPositionTextStopsTheMainWindowsTimersOnce) {
+  FrmFileOpen& f = MainForm();
+  f.Label19_Click();
+  ASSERT_TRUE(IconForm().Minimised());
+  f.Lbl_Pos->setText("");
+  QTimer* const timers[] = {&f.Timer1, &f.Timer2, &f.Timer3, &f.Timer5};
+  for (QTimer* t : timers) t->start(3600 * 1000);
+  IconForm().Timer1_Timer();
+  EXPECT_EQ(IconForm().Caption(), "Vyro");
+  for (QTimer* t : timers) EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
+  // Later empty ticks only set the caption.
+  f.Timer3.start(3600 * 1000);
+  IconForm().Timer1_Timer();
+  EXPECT_TRUE(f.Timer3.isActive());
+  f.Timer3.stop();
+}
+
 }  // namespace
 }  // namespace vyro

@@ -301,6 +301,28 @@ TEST_F(ShowWindow, TheSettingsWindowsPlayerLetsGoBeforeARealMediaEntry) {
   ExpectBackOnTheMainWindow();
 }
 
+// A RealMedia entry plays in its own window over the show window: the show window's player lets
+// go of its clip first, paused, so nothing plays on underneath.
+TEST_F(ShowWindow, TheShowWindowsPlayerLetsGoBeforeARealMediaEntry) {
+  media::sim::Clip rm;
+  rm.duration = 2;
+  world_.addClip("/media/show.rm", rm);
+  Movie& m = gMovies.Item(2);
+  m.Path("/media/");
+  m.MovieName("show.rm");
+  m.IsTrueRM(true);
+  FrmFileOpen& f = MainForm();
+  f.Label22_Click();
+  for (int i = 0; i < 100 && !gRealShowActive; ++i) Tick();
+  ASSERT_TRUE(gRealShowActive);
+  ASSERT_NE(Cover(), nullptr);
+  ASSERT_TRUE(Cover()->Visible());
+  EXPECT_TRUE(Cover()->Med_Saver->FileName().isEmpty());
+  EXPECT_TRUE(Cover()->Med_Saver->engine()->paused());
+  Run(60000);
+  ExpectBackOnTheMainWindow();
+}
+
 // Play Collection pressed while the start still waits for its last steps used to start a show that
 // the start's own preview then cancelled, leaving the main window hidden with nothing playing. The
 // show now starts once the start is done.
