@@ -10,9 +10,11 @@
 #include <cmath>
 #include <filesystem>
 
+#include "base/folders.h"
 #include "platform/cd/cd.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mci/mci.h"
+#include "platform/mediaplayer/mediaplayer.h"
 #include "platform/mediaplayer/mpv_engine.h"
 #include "platform/process/process.h"
 #include "ripper/rip_window.h"
@@ -156,6 +158,48 @@ TEST_F(RealRip, EightBitMonoTracksHaveHalfTheSamplesAndFollowSoxsConversion) {
     for (size_t i = 0; i < ours.size(); ++i) sum += std::pow(double(ours[i]) - double(other[i]), 2);
     EXPECT_LT(std::sqrt(sum / double(ours.size())), 1.0) << t;
   }
+}
+
+// A test sample of a track shorter than the ten seconds holds the whole track, and the program
+// plays it through its media library (libmpv, its sound written to a file here) where no sound
+// recorder is installed.
+TEST_F(RealRip, ASampleHoldsTheTrackAndIsPlayedThroughTheMediaLibrary) {
+  const fs::path programFolder = dir / "program";
+  fs::create_directories(programFolder);
+  SetProgramFolder(programFolder);
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QByteArray::fromStdString(out.string()));  // no sound recorder anywhere
+  const fs::path heard = dir / "heard.wav";
+  media::mpvSettings().audioOutput = QStringLiteral("pcm");
+  media::mpvSettings().pcmFile = QString::fromStdString(heard.string());
+  {
+    SelectCDtoWAV dialog;
+    dialog.Form_Activate();
+    std::string chosen = drive + "Track02.cda";
+    dialog.AddMoviesm(chosen);
+    ASSERT_EQ(gJobs.Count(), 1);
+    dialog.Cmd_RecSamp_Click();
+    ASSERT_NE(dialog.SamplePlayer(), nullptr);
+    media::MediaPlayer& player = *dialog.SamplePlayer();
+    bool ended = false;  // the player's events come through the event loop, none yet
+    QObject::connect(&player, &media::MediaPlayer::ClipEnded, [&] { ended = true; });
+    EXPECT_TRUE(boxes->messages().empty()) << boxes->messages().front();
+    EXPECT_TRUE(processes->calls.empty());
+    const fs::path sample = programFolder / "Sample.WAV";
+    ASSERT_TRUE(fs::exists(sample));
+    EXPECT_TRUE(wavData(sample) == trackPcm(2));
+    EXPECT_EQ(player.ClipSource().toStdString(), sample.string());
+    ASSERT_TRUE(test::waitFor([&] { return ended || player.PlayerErrorCode() != 0; }, 60000));
+    EXPECT_EQ(player.PlayerErrorCode(), 0) << player.PlayerErrorText().toStdString();
+  }  // the player's engine ends and closes its file
+  // What the media library played is the sample, sample for sample (its file output may pad its
+  // last write with less than a second of its buffer).
+  const std::vector<uint8_t> played = wavData(heard), pcm = trackPcm(2);
+  ASSERT_GE(played.size(), pcm.size());
+  EXPECT_LT(played.size() - pcm.size(), 44100u * 4);
+  EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), played.begin()));
+  qputenv("PATH", path);
+  SetProgramFolder({});
 }
 
 }  // namespace
