@@ -63,11 +63,7 @@ class ClosingOnACdTrack : public Closing {
 
 TEST_F(ClosingOnACdTrack, CancelLeavesTheDiscStopped) {
   FrmFileOpen& f = MainForm();
-  Movie track;
-  track.Path("/sim/cd0/");
-  track.MovieName("Track02.cda");
-  gMovies.Add(std::move(track));
-  f.filList->addItem("Track02.cda");
+  AppendEntry("/sim/cd0/", "Track02.cda");
   f.CDIdentTried = true;
   f.PreviewMovie(3, true);
   ASSERT_TRUE(gCDPlaying);

@@ -115,11 +115,7 @@ class RealFirstStart : public ::testing::Test {
     gCollFile.clear();
   }
   void TearDown() override {
-    SubMain::FinishWriteBacks();
-    UnloadMainForm();
-    UnloadIconForm();
-    Messenger().close();
-    SetMainWindow(nullptr);
+    test::UnloadStartedProgram();
     gMovies.Clear();
     qputenv("XDG_RUNTIME_DIR", previousRuntime_);
   }

@@ -60,9 +60,13 @@ class Animation : public test::StartedWindowTest {
   }
   // Two clips beside tone.mp3, previewed as entry 3: the animation runs.
   void PlayAnimationBesideATone() {
-    FrmFileOpen& f = MainForm();
     AddAnimationClip("clip.avi", 25);
     AddAnimationClip("clip.mpg", 25);
+    PreviewATone();
+  }
+  // tone.mp3 previewed as entry 3, with the animations shown and started by themselves.
+  void PreviewATone() {
+    FrmFileOpen& f = MainForm();
     gSettings.ShowVids(true);
     gSettings.CDAutoAnim(true);
     Movie tone;
@@ -261,15 +265,7 @@ TEST_F(Animation, AClipPlaysItsSectionAsOftenAsItsPlayCount) {
   FrmFileOpen& f = MainForm();
   AddAnimationClip("clip.avi", 25);  // 1 s of the 4 s clip at 25 frames a second
   gAudMovies.Item(1).PlayCount(2);
-  gSettings.ShowVids(true);
-  gSettings.CDAutoAnim(true);
-  Movie tone;
-  tone.Path(media_.string() + "/");
-  tone.MovieName("tone.mp3");
-  gMovies.Add(std::move(tone));
-  f.filList->addItem("tone.mp3");
-  f.filList->setCurrentRow(2);
-  f.PreviewMovie(3, true);
+  PreviewATone();
   ASSERT_TRUE(f.Timer4.isActive());
   // The test ticks the animation timer itself.
   f.Timer4.setInterval(24 * 3600 * 1000);

@@ -110,11 +110,7 @@ TEST_F(WebEntries, ACdTrackPreviewedAfterAPageClosesTheWebWindow) {
   FrmFileOpen& f = MainForm();
   f.ShowWeb();
   ASSERT_TRUE(frmVyroWeb().Visible());
-  Movie track;
-  track.Path("/sim/cd0/");
-  track.MovieName("Track02.cda");
-  gMovies.Add(std::move(track));
-  f.filList->addItem("Track02.cda");
+  AppendEntry("/sim/cd0/", "Track02.cda");
   f.CDIdentTried = true;
   f.PreviewMovie(2, true);
   EXPECT_TRUE(gCDPlaying);
