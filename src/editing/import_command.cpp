@@ -15,7 +15,6 @@
 #include "platform/realplayer/realplayer.h"
 #include "platform/system/system.h"
 #include "playback/cd_audio.h"
-#include "playback/interim_calls.h"
 #include "shell/controls.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"

@@ -11,6 +11,7 @@
 #include "base/strings.h"
 #include "base/twips.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/mci/mcibas.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
 #include "playback/playback_state.h"
@@ -485,7 +486,7 @@ void FrmFileOpen::lostFocus() {
 // ---- Close and minimise --------------------------------------------------------------------------------
 
 void FrmFileOpen::stopPlayersForClose() {
-  gCDPlaying = false;  // the CD stop
+  MCIbas::StopCD();
   RealAudio1->RmStop();
   Med_Preview->PausePlayback();
 }

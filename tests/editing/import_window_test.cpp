@@ -12,7 +12,6 @@
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/mediaplayer/simulation.h"
 #include "platform/realplayer/realplayer.h"
-#include "playback/interim_calls.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
 #include "shell/shell_state.h"
