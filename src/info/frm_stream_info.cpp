@@ -9,6 +9,7 @@
 #include "shell/menu_table.h"
 #include "store/collection.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
@@ -123,6 +124,11 @@ void frmStreamInfo::Form_Load() { setHeightTwips(kShort); }
 void frmStreamInfo::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   Form_Activate();
+}
+
+bool frmStreamInfo::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) Form_Activate();
+  return QDialog::event(e);
 }
 
 void frmStreamInfo::Form_Activate() {

@@ -63,7 +63,10 @@ void FrmShowRM::ShowRMFile(int16_t Indexno) {
     MainForm().Med_Preview->PausePlayback();
     MainForm().Med_Preview->setClipSource("");
   }
-  // The show's cover window belongs to the show sequencer; until it is built there is none.
+  if (CoverWindow* cover = LoadedCover(); cover && cover->Visible() && cover->Med_Saver) {
+    cover->Med_Saver->PausePlayback();
+    cover->Med_Saver->setClipSource("");
+  }
   gAudioDisplayOn = false;
   Movie& m = gMovies.Item(Indexno);
   const std::string name = m.Path() + m.MovieName();

@@ -30,6 +30,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -416,6 +417,16 @@ void FrmControl::mouseReleaseEvent(QMouseEvent* e) {
 
 void FrmControl::keyReleaseEvent(QKeyEvent* e) {
   if (const std::optional<int> code = shell::KeyCodeOf(e)) Form_KeyUp(*code, shell::ShiftOf(e->modifiers()));
+}
+
+bool FrmControl::event(QEvent* e) {
+  // Run once the activation has been handled: its first step may unload the window, its second
+  // hands the activation back to the main window.
+  if (e->type() == QEvent::WindowActivate)
+    QTimer::singleShot(0, this, [this] {
+      if (isVisible()) Form_Activate();
+    });
+  return QWidget::event(e);
 }
 
 void FrmControl::focusInEvent(QFocusEvent* e) {

@@ -171,6 +171,7 @@ void frmIcon::Timer1_Timer() {
       FrmFileOpen& f = MainForm();
       f.Timer1.stop();
       f.Timer2.stop();
+      f.Timer3.stop();
       f.Timer5.stop();
       stoppedMainTimers_ = true;
     }

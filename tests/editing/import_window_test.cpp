@@ -12,7 +12,6 @@
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/mediaplayer/simulation.h"
 #include "platform/realplayer/realplayer.h"
-#include "playback/interim_calls.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
 #include "shell/shell_state.h"
@@ -20,12 +19,14 @@
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "store/error_log.h"
+#include "store/message_window.h"
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
 
 #include <QDir>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -193,6 +194,29 @@ TEST_F(ImportWindow, RefusedNamesGoAndTheNextNameIsStillAdded) {
   EXPECT_EQ(f.filList->count(), 5);
   EXPECT_EQ(f.iCurMov(), 5);
   EXPECT_FALSE(world_.called("open", QString::fromStdString(Folder() + "gone.rm")));
+}
+
+TEST_F(ImportWindow, PicturesNamedPngOrJpegAreStillPicturesLikeJpg) {
+  // Each name, as the user types it into the dialog: the viewer is offered, as for any still
+  // picture, and declining it refuses the picture with the still picture's box.
+  FrmFileOpen& f = MainForm();
+  int asked = 0;
+  f.AskViewerQuestion = [&asked](QuestionFrm& q) {
+    ++asked;
+    q.Command2->click();
+  };
+  for (const char* name : {"photo.png", "photo.jpeg", "photo.jpg"}) {
+    SCOPED_TRACE(name);
+    dlg_->calls.clear();
+    asked = 0;
+    dlg_->queueOpen(dialogs::FileDialogResult{{File(name)}, 2});
+    f.AddMoviesm("");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Image not added to collection", "Media not added to collection"}));
+    EXPECT_EQ(gMovies.Count(), 2);
+    EXPECT_FALSE(world_.called("open", QString::fromStdString(Folder() + name))) << "probed as a film";
+  }
+  f.AskViewerQuestion = {};
 }
 
 TEST_F(ImportWindow, AFailureMidImportTakesOutItsEntryLogsItAndGoesOn) {

@@ -819,5 +819,29 @@ TEST_F(InfoWindows, StreamInfoMoreAndLess) {
   EXPECT_TRUE(info::StreamInfoLoaded());
 }
 
+// "&More", then the user switches to the main window and back: the window is short again, with
+// "&More", as at every activation. (The main window's activation hands the activation on to the
+// icon window, as it puts it in the task bar.)
+TEST_F(InfoWindows, StreamInfoIsShortAgainWhenTheUserComesBack) {
+  Movie s;
+  s.MovieName("http://example.com/live.asf");
+  Collection({s}, 1);
+  FrmFileOpen& f = MainForm();
+  f.Lbl_StreamInfo_Click();
+  info::frmStreamInfo& w = info::StreamInfoWindow();
+  w.activateWindow();
+  ASSERT_TRUE(test::waitFor([&] { return w.isActiveWindow(); }, 10000));
+  w.Command2_Click();
+  ASSERT_EQ(w.Command2->text(), "&Less");
+  f.activateWindow();
+  ASSERT_TRUE(test::waitFor([&] { return !w.isActiveWindow(); }, 10000));
+  EXPECT_EQ(w.Command2->text(), "&Less");
+  w.activateWindow();
+  ASSERT_TRUE(test::waitFor([&] { return w.isActiveWindow(); }, 10000));
+  EXPECT_EQ(w.Command2->text(), "&More");
+  EXPECT_NEAR(w.HeightTwips(), info::frmStreamInfo::kShort, 15);
+  w.Command1_Click();
+}
+
 }  // namespace
 }  // namespace vyro

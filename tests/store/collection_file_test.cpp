@@ -1251,6 +1251,8 @@ TEST_F(CollectionFileTest, ShippedSettingsFileIsTheTemplateNeverRun) {
   const std::string shipped = readFile(std::filesystem::path(source) / "apps/data/VyroView.INI");
   profile::Document expected = CollectionTemplate(0, 0);
   expected.Set("Vyro", "ProgramVersion", "NOT RUN");
+  // A new user's display colour is the Default Colors' one, which reads on the default skin.
+  expected.Set("User", "DisplayColor", "9079296");
   EXPECT_EQ(shipped, expected.Text());
 
   FakeMainWindow window;
@@ -1259,6 +1261,7 @@ TEST_F(CollectionFileTest, ShippedSettingsFileIsTheTemplateNeverRun) {
   EXPECT_EQ(window.firstRunShown, 1);
   EXPECT_EQ(gMovies.Count(), 0);
   EXPECT_EQ(gSettings.NoofUses(), 1);
+  EXPECT_EQ(gSettings.DisplayColor(), "9079296");
 }
 
 }  // namespace

@@ -151,6 +151,21 @@ std::optional<int> Backend::chooseFromList(const std::string&, const std::string
 }
 
 Answer MsgBox(const std::string& prompt, int32_t style, const std::string& title) {
+  // A box that only tells something is never shown again on top of itself: events that run while
+  // it waits for its OK (a timer, a hand-over) and ask for the same box get the OK it will give.
+  static std::vector<std::pair<std::string, std::string>> telling;
+  const bool tellsOnly = LayoutOfStyle(style).buttons == std::vector<Answer>{OK};
+  const std::pair<std::string, std::string> box{prompt, title};
+  if (tellsOnly) {
+    if (std::find(telling.begin(), telling.end(), box) != telling.end()) return OK;
+    telling.push_back(box);
+  }
+  struct Done {
+    bool on;
+    ~Done() {
+      if (on) telling.pop_back();
+    }
+  } done{tellsOnly};
   return current().messageBox(prompt, style, title);
 }
 

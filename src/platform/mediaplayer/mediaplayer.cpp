@@ -388,6 +388,12 @@ double MediaPlayer::ClipDurationSeconds() const { return durationIn(0); }
 double MediaPlayer::PlayPositionSeconds() const { return positionIn(0); }
 void MediaPlayer::setPlayPositionSeconds(double seconds) { moveToIn(seconds, 0); }
 
+double MediaPlayer::UnitToSeconds(double value) const {
+  if (unit_ != 1) return value;
+  const double fps = frameRate();
+  return fps > 0 ? value / fps : 0;
+}
+
 void MediaPlayer::setSpanStart(double seconds) { session_.setSpanStart(seconds); }
 
 double MediaPlayer::SpanEnd() const {
