@@ -180,6 +180,8 @@ class MpvEngine : public Engine {
   void readCore();
   void readTracks(const mpv_node& list);
   void finishOpen();
+  // A web file that cannot seek, opened again with a buffer that holds it; false when not needed.
+  bool reopenWithBuffer();
   void setRenderer(bool openGL, GetProcAddress getProc, void* getProcCtx);
   void freeRenderer();
   void applyAudioFilter();
@@ -218,6 +220,7 @@ class MpvEngine : public Engine {
   QSize frameSize_;
   std::function<void()> glRedraw_;
   bool fileLoaded_ = false;   // libmpv has loaded the clip; its first picture may still be due
+  bool bufferedOpen_ = false; // the address was opened again with a buffer that holds it whole
   bool restarted_ = false;    // the first picture after loading is on show
   double origin_ = 0;         // time of the clip's first picture: position 0
   QString damage_;            // what libmpv complained of while the clip opened
