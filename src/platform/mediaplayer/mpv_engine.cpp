@@ -727,6 +727,8 @@ void MpvEngine::open(const QString& source) {
                  : QStringLiteral("The media engine (libmpv) could not be started: %1.").arg(startError_));
     return;
   }
+  // A part the clip before repeated is no part of this one.
+  repeatPart(std::nullopt);
   if (!isAcceptableSource(source)) {
     failOpen(QStringLiteral("\"%1\" is neither a local file nor an http, https, mms, rtsp or rtmp "
                             "address.").arg(source));
@@ -880,6 +882,7 @@ void MpvEngine::close() {
     const char* cmd[] = {"stop", nullptr};
     mpv_command(mpv_, cmd);
   }
+  if (repeatedPart_) repeatPart(std::nullopt);
   expectedId_ = -1;
   startedId_ = -1;
   state_ = LoadState::Empty;
@@ -1188,6 +1191,21 @@ void MpvEngine::setBalance(double pan) {
 void MpvEngine::setKeepAspect(bool on) {
   keepAspect_ = on;
   if (mpv_) mpv_set_property_string(mpv_, "keepaspect", on ? "yes" : "no");
+}
+
+bool MpvEngine::repeatPart(std::optional<std::pair<double, double>> part) {
+  if (!mpv_ || (part && state_ != LoadState::Loaded)) return false;
+  if (part == repeatedPart_) return true;
+  // libmpv's A-B loop: it goes back to A when playback reaches B, on its own threads.
+  const QByteArray a = part ? QByteArray::number(part->first + origin_, 'f', 6) : QByteArray("no");
+  const QByteArray b = part ? QByteArray::number(part->second + origin_, 'f', 6) : QByteArray("no");
+  if (mpv_set_property_string(mpv_, "ab-loop-a", a.constData()) < 0 ||
+      mpv_set_property_string(mpv_, "ab-loop-b", b.constData()) < 0) {
+    repeatedPart_.reset();
+    return false;
+  }
+  repeatedPart_ = part;
+  return true;
 }
 
 void MpvEngine::applyAudioFilter() {

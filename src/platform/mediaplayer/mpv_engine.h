@@ -114,6 +114,7 @@ class MpvEngine : public Engine {
   void setMute(bool muted) override;
   void setBalance(double pan) override;
   void setKeepAspect(bool on) override;
+  bool repeatPart(std::optional<std::pair<double, double>> part) override;
 
   int bufferingPercent() const override;
   std::optional<double> statistic(Statistic which) const override;
@@ -256,6 +257,7 @@ class MpvEngine : public Engine {
   int buffering_ = 100;
   double pan_ = 0;
   bool keepAspect_ = true;
+  std::optional<std::pair<double, double>> repeatedPart_;  // what libmpv repeats (its A-B loop)
   double speed_ = 1.0;
   double gain_ = 1.0;
   bool muted_ = false;
