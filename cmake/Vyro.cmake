@@ -8,6 +8,15 @@ else()
   set(VYRO_TIMEOUT_FACTOR 1)
 endif()
 
+# The tests' own code is compiled with less optimisation and lighter debug information than the
+# programs: it is most of the build's compile time, and its speed does not matter. The libraries
+# under test keep the programs' options. (The sanitizer tree builds everything at -O1 already.)
+if(VYRO_FUZZ)
+  set(VYRO_TEST_COMPILE_OPTIONS)
+else()
+  set(VYRO_TEST_COMPILE_OPTIONS -O1 -g1)
+endif()
+
 # vyro_add_subfolders(): adds, in name order, every folder below the current one that holds a
 # CMakeLists.txt, at any depth (a folder's own CMakeLists.txt does not add its subfolders).
 macro(vyro_add_subfolders)
@@ -39,6 +48,7 @@ function(vyro_test name)
   math(EXPR A_TIMEOUT "${A_TIMEOUT} * ${VYRO_TIMEOUT_FACTOR}")
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_compile_options(${name} PRIVATE ${VYRO_TEST_COMPILE_OPTIONS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_LIBS} vyro_testsupport GTest::gtest GTest::gmock)
   add_dependencies(${name} vyro_test_media vyro_data)
@@ -89,6 +99,7 @@ function(vyro_screenshot_test test)
   set(program ${test}_test)
   add_executable(${program} ${A_SOURCES})
   set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_compile_options(${program} PRIVATE ${VYRO_TEST_COMPILE_OPTIONS})
   target_include_directories(${program} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${program} PRIVATE ${A_LIBS} vyro_testsupport GTest::gtest)
   add_dependencies(${program} ${A_DEPENDS} vyro_data)
