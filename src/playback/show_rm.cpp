@@ -11,8 +11,10 @@
 #include "shell/controls.h"
 #include "shell/frm_file_open.h"
 #include "shell/windows.h"
+#include "show/show_events.h"
 #include "show/show_state.h"
 #include "store/collection.h"
+#include "store/error_log.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -47,6 +49,7 @@ FrmShowRM::FrmShowRM() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) 
   RealAudio1->setObjectName("RealAudio1");
   QObject::connect(RealAudio1, &realplayer::RealPlayer::ClipFinished, this, [this] { RMOnClosed(); });
   QObject::connect(RealAudio1, &realplayer::RealPlayer::ClickedPicture, this, [this] { RealAudio1_ClickedPicture(); });
+  QObject::connect(RealAudio1, &realplayer::RealPlayer::Failed, this, [this] { RealAudio1_Failed(); });
 }
 
 FrmShowRM::~FrmShowRM() {
@@ -150,6 +153,12 @@ void FrmShowRM::RealAudio1_ClickedPicture() {
 }
 
 void FrmShowRM::Form_Click() { RemoteControl().Show(); }
+
+void FrmShowRM::RealAudio1_Failed() {
+  if (!gRealShowActive || !MainFormLoaded() || !MainForm().TimePlayShow.isActive()) return;
+  if (show::OnShowPlayerFailed(gShowState))
+    SubMain::LogError("Show stopped: " + RealAudio1->errorText().toStdString(), false, false);
+}
 
 void FrmShowRM::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) Form_Click();

@@ -635,10 +635,12 @@ void FrmControl::Lbl_NextMov_Click() {
     case Target::Cover:
       Aremoviesloaded();
       if (gShowPos < gMovies.Count()) {
+        // The entry playing is paused before the events run: the show's tick may start the next
+        // one among them, and that one plays.
+        if (media::MediaPlayer* p = CoverPlayer()) p->Pause();
         gShowClipDone = true;
         gShowUserInput = true;
         PumpEvents();
-        if (media::MediaPlayer* p = CoverPlayer()) p->Pause();
       }
       return;
     default: break;

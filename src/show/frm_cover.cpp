@@ -201,6 +201,7 @@ frmCover::frmCover() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
   connect(Med_Saver, &media::MediaPlayer::KeyPressed, this, [this](int c) { Med_Saver_KeyPress(c); });
   connect(Med_Saver, &media::MediaPlayer::Clicked, this, [this](int b, int, int, int) { Med_Saver_Click(b); });
   connect(Med_Saver, &media::MediaPlayer::ClipEnded, this, [this] { Med_Saver_EndOfStream(); });
+  connect(Med_Saver, &media::MediaPlayer::PlayerError, this, [this] { Med_Saver_Error(); });
   connect(Lbl_AudOnly, &shell::Label::Click, this, [this] { Lbl_AudOnly_Click(); });
   connect(Lbl_AudOnly, &shell::Label::DblClick, this, [this] { Lbl_AudOnly_Click(); });
 }
@@ -287,6 +288,13 @@ void frmCover::Med_Saver_Click(int Button) {
 void frmCover::Med_Saver_EndOfStream() {
   SharedShowValues shared;
   OnCoverClipEnded(gShowState);
+}
+
+void frmCover::Med_Saver_Error() {
+  // Only while the show waits on the entry: a file the set-up could not open ends the show there.
+  if (!MainFormLoaded() || !MainForm().TimePlayShow.isActive() || !gShowState.gShowArmed) return;
+  if (OnShowPlayerFailed(gShowState))
+    SubMain::LogError("Show stopped: " + Med_Saver->PlayerErrorText().toStdString(), false, false);
 }
 
 void frmCover::mouseReleaseEvent(QMouseEvent* e) {
