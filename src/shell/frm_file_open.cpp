@@ -205,9 +205,9 @@ void FrmFileOpen::RoundedShape(bool on) {
   } else {
     clearMask();
   }
-  // A window whose frame changed while it was hidden takes the widget's shape when it is shown
-  // again only if it has one: the window itself keeps the last shape given to it until told.
-  if (QWindow* handle = windowHandle()) handle->setMask(region);
+  // A window whose frame changed while it was hidden is made again when it is shown, and takes the
+  // widget's shape then only if it has one: the window itself keeps the last shape given to it.
+  if (QWindow* handle = windowHandle(); handle && !testAttribute(Qt::WA_WState_Created)) handle->setMask(region);
 }
 
 void FrmFileOpen::paintEvent(QPaintEvent*) {

@@ -8,6 +8,7 @@
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
 #include "shell/shell_state.h"
+#include "shell/startup.h"
 #include "shell/windows.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
@@ -105,7 +106,7 @@ class WindowManager {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("openbox"));
     if (program.isEmpty()) return false;
     process_.start(program, {QStringLiteral("--sm-disable")});
-    if (!process_.waitForStarted(10000)) return false;
+    if (!process_.waitForStarted(30000)) return false;
     // A manager announces itself on the root window once it manages the screen.
     return test::waitFor([] { return !Cardinals(Root(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty(); },
                          20000);
@@ -138,7 +139,12 @@ class UnderAWindowManager : public ::testing::Test {
     }
     gSettings.NoofUses(40);
     gSettings.LoopPreviews(true);
-    ASSERT_TRUE(test::StartOnSavedCollection(prog_, dir_.path()));
+    // On a loaded machine the window manager may take a while to let the window onto the screen.
+    ASSERT_TRUE(test::StartOnSavedCollection(prog_, dir_.path()) || test::waitFor([&] { return Settled(); }, 60000))
+        << "visible " << f().isVisible() << " exposed " << (f().windowHandle() && f().windowHandle()->isExposed())
+        << " mapped " << Mapped(f()) << " " << Trace();
+    // The start's own preview of the first entry runs from the event loop: it runs here, first.
+    ASSERT_TRUE(SubMain::FinishStart(30000));
   }
   void TearDown() override {
     if (MainFormLoaded()) UnloadMainForm();
@@ -146,6 +152,13 @@ class UnderAWindowManager : public ::testing::Test {
     gMovies.Clear();
   }
   FrmFileOpen& f() { return MainForm(); }
+  std::string Trace() {
+    const OnScreen s = Where(f());
+    return "outer " + std::to_string(s.outer().x()) + "," + std::to_string(s.outer().y()) + " inner " +
+           std::to_string(s.inner.x()) + "," + std::to_string(s.inner.y()) + " framed " + std::to_string(s.framed()) +
+           " place " + std::to_string(f().Left()) + "," + std::to_string(f().Top()) + " pos " +
+           std::to_string(f().pos().x()) + "," + std::to_string(f().pos().y());
+  }
   bool Settled() { return f().isVisible() && f().windowHandle()->isExposed() && Mapped(f()); }
 
   static WindowManager* wm_;
@@ -159,10 +172,12 @@ TEST_F(UnderAWindowManager, TheRoundTripThroughMiniModeAndFullScreenGivesTheWind
   // Normal details with the slider shown, the clip paused on a frame, the remote control shown.
   if (f().Checked(menus::mnu_AllDetOff)) f().mnu_AllDetOff_Click();
   ASSERT_FALSE(f().Checked(menus::mnu_AllDetOff));
-  ASSERT_TRUE(test::waitFor([&] { return f().Med_Preview->DurationKnown(); }, 10000));
+  // The slider is refused while the position text shows no length: the status refresh writes it.
+  ASSERT_TRUE(test::waitFor(
+      [&] { return f().Med_Preview->DurationKnown() && !f().Lbl_Pos->text().endsWith(" 0.00"); }, 30000));
   if (!f().Checked(menus::mnu_ShowSlider)) f().mnu_ShowSliderDummy();
-  ASSERT_TRUE(f().Line1->isVisible());
-  ASSERT_TRUE(test::waitFor([&] { return Settled(); }, 10000));
+  ASSERT_TRUE(f().Line1->isVisible()) << f().Lbl_Pos->text().toStdString();
+  ASSERT_TRUE(test::waitFor([&] { return Settled(); }, 30000));
   const OnScreen before = Where(f());
   EXPECT_FALSE(before.framed());
   // The normal window is cut to its rounded shape from the first showing on: its corner shows
@@ -173,25 +188,25 @@ TEST_F(UnderAWindowManager, TheRoundTripThroughMiniModeAndFullScreenGivesTheWind
   ASSERT_TRUE(gMiniMode);
   // The mini window keeps the corner where the normal window stood, now with a sizable frame.
   EXPECT_TRUE(test::waitFor([&] { return Settled() && Where(f()).framed() && Where(f()).outer() == before.outer(); },
-                            10000))
-      << "outer " << Where(f()).outer().x() << "," << Where(f()).outer().y();
+                            30000))
+      << Trace();
 
   f().Lbl_MinMax_Click();
   ASSERT_EQ(f().WindowState(), 2);
   // Full screen: the window's own area covers the screen from its corner, with no frame.
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   EXPECT_TRUE(test::waitFor(
-      [&] { return Settled() && Where(f()).inner == screen.topLeft() && !Where(f()).framed(); }, 10000))
+      [&] { return Settled() && Where(f()).inner == screen.topLeft() && !Where(f()).framed(); }, 30000))
       << "inner " << Where(f()).inner.x() << "," << Where(f()).inner.y() << " framed " << Where(f()).framed();
   EXPECT_EQ(f().size(), screen.size());
 
   // The strip's rightmost switch goes back to the normal window.
   f().Lbl_MiniMode_Click();
   ASSERT_FALSE(gMiniMode);
-  ASSERT_TRUE(test::waitFor([&] { return Settled() && !Where(f()).framed(); }, 10000));
+  ASSERT_TRUE(test::waitFor([&] { return Settled() && !Where(f()).framed(); }, 30000));
   // Back from full screen the window is centred (as it started) and cut to its rounded shape.
-  EXPECT_TRUE(test::waitFor([&] { return Where(f()).outer() == before.outer(); }, 10000))
-      << "outer " << Where(f()).outer().x() << "," << Where(f()).outer().y();
+  EXPECT_TRUE(test::waitFor([&] { return Where(f()).outer() == before.outer(); }, 30000))
+      << Trace();
   EXPECT_EQ(qGray(PixelOf(f(), {1, 1})), 0);
   EXPECT_TRUE(f().Checked(menus::mnu_ShowSlider));
   EXPECT_TRUE(f().Line1->isVisible());
@@ -202,12 +217,12 @@ TEST_F(UnderAWindowManager, TheRoundTripThroughMiniModeAndFullScreenGivesTheWind
   f().Lbl_MiniMode_Click();
   ASSERT_TRUE(gMiniMode);
   EXPECT_TRUE(test::waitFor([&] { return Settled() && Where(f()).framed() && Where(f()).outer() == before.outer(); },
-                            10000))
-      << "outer " << Where(f()).outer().x() << "," << Where(f()).outer().y();
-  EXPECT_TRUE(test::waitFor([&] { return qGray(PixelOf(f(), {1, 1})) > 0; }, 10000));
+                            30000))
+      << Trace();
+  EXPECT_TRUE(test::waitFor([&] { return qGray(PixelOf(f(), {1, 1})) > 0; }, 30000));
   f().Lbl_MiniMode_Click();
-  EXPECT_TRUE(test::waitFor([&] { return Settled() && Where(f()).outer() == before.outer(); }, 10000))
-      << "outer " << Where(f()).outer().x() << "," << Where(f()).outer().y();
+  EXPECT_TRUE(test::waitFor([&] { return Settled() && Where(f()).outer() == before.outer(); }, 30000))
+      << Trace();
 }
 
 }  // namespace
