@@ -107,9 +107,15 @@ class WindowManager {
     if (program.isEmpty()) return false;
     process_.start(program, {QStringLiteral("--sm-disable")});
     if (!process_.waitForStarted(30000)) return false;
-    // A manager announces itself on the root window once it manages the screen.
-    return test::waitFor([] { return !Cardinals(Root(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty(); },
-                         20000);
+    // A manager announces itself on the root window once it manages the screen, and frames the
+    // windows shown from then on: a probe window is shown until it is framed.
+    if (!test::waitFor([] { return !Cardinals(Root(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty(); },
+                       30000))
+      return false;
+    QWidget probe;
+    probe.resize(40, 30);
+    probe.show();
+    return test::waitFor([&] { return Mapped(probe) && Where(probe).framed(); }, 30000);
   }
   ~WindowManager() {
     process_.terminate();
