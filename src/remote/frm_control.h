@@ -123,6 +123,7 @@ class FrmControl : public QWidget, public RemoteControlWindow {
   void MakeControls();
   void PlaceHotSpots(bool large);
   void MixerSetup();
+  void NoVolumeControl();
   remote::Situation Now() const;
   void Step(remote::Command c);
   void Rate(remote::Command c);
