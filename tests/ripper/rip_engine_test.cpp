@@ -7,19 +7,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <set>
 
 #include "platform/profile/profile.h"
 #include "ripper_fixture.h"
-
-extern char** environ;
+#include "support/child_program.h"
 
 namespace vyro::ripper::test {
 namespace {
@@ -32,30 +28,11 @@ struct HelperRun {
   int status = -1;
   std::string printed;
 };
-HelperRun runHelper(std::vector<std::string> args) {
-  args.insert(args.begin(), VYRO_RIP_HELPER);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
+HelperRun runHelper(const std::vector<std::string>& args) {
+  vyro::test::ChildProgram helper(VYRO_RIP_HELPER, args);
   HelperRun run;
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return run;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, VYRO_RIP_HELPER, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(fds[1]);
-  if (spawned == 0) {
-    char buf[512];
-    ssize_t n;
-    while ((n = ::read(fds[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
-      if (n > 0) run.printed.append(buf, size_t(n));
-    while (::waitpid(pid, &run.status, 0) < 0 && errno == EINTR) {
-    }
-  }
-  ::close(fds[0]);
+  run.status = helper.Finish();
+  run.printed = helper.said();
   return run;
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 
@@ -21,6 +23,7 @@
 #include "ripper/ripper_state.h"
 #include "ripper/select_cd_to_wav.h"
 #include "support/cd_image.h"
+#include "support/file_dialog_user.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
 
@@ -100,21 +103,9 @@ class RealRip : public ::testing::Test {
     return test::CdImagePcm(image, image.startFrames[size_t(t - 1)] - 150, image.trackFrames[size_t(t - 1)]);
   }
 
-  test::TempDir dir;
-  fs::path out = dir / "ripped tracks";
-  test::CdImage image;
-  std::string drive;
-  dialogs::ScopedSimulation boxes;
-  process::ScopedSimulation processes;
-};
-
-TEST_F(RealRip, SixteenBitStereoTracksAreTheImagesPcmAsSoxiAndCdParanoiaSee) {
-  addTracks(false);
-  ASSERT_EQ(gJobs.Count(), 2);
-  EXPECT_EQ(gJobs.Item(1).TrackLength, 3);
-  EXPECT_EQ(gJobs.Item(2).TrackLength, 2);
-  ripAll();
-  for (int t = 1; t <= 2; ++t) {
+  // Track `t` ripped at 16 bits, 44100 a second, stereo: the image's PCM, as soxi and cd-paranoia
+  // see it.
+  void expectTrackAsRead(int t) {
     const fs::path wav = out / ("Track0" + std::to_string(t) + ".WAV");
     ASSERT_TRUE(fs::exists(wav)) << wav;
     EXPECT_TRUE(wavData(wav) == trackPcm(t)) << t;
@@ -130,6 +121,57 @@ TEST_F(RealRip, SixteenBitStereoTracksAreTheImagesPcmAsSoxiAndCdParanoiaSee) {
     ASSERT_EQ(code, 0);
     EXPECT_TRUE(wavData(theirs) == wavData(wav)) << t;
   }
+
+  test::TempDir dir;
+  fs::path out = dir / "ripped tracks";
+  test::CdImage image;
+  std::string drive;
+  dialogs::ScopedSimulation boxes;
+  process::ScopedSimulation processes;
+};
+
+TEST_F(RealRip, SixteenBitStereoTracksAreTheImagesPcmAsSoxiAndCdParanoiaSee) {
+  addTracks(false);
+  ASSERT_EQ(gJobs.Count(), 2);
+  EXPECT_EQ(gJobs.Item(1).TrackLength, 3);
+  EXPECT_EQ(gJobs.Item(2).TrackLength, 2);
+  ripAll();
+  for (int t = 1; t <= 2; ++t) expectTrackAsRead(t);
+}
+
+// The user's way to an image: its CUE sheet picked in Qt's own Add Tracks dialog opens as a folder
+// of tracks, and the track picked there is ripped.
+TEST_F(RealRip, ATrackPickedInTheSheetsFolderOfTracksIsRippedToTheImagesPcm) {
+  const QByteArray previousRuntime = qgetenv("XDG_RUNTIME_DIR");
+  fs::create_directories(dir / "run");
+  ::chmod((dir / "run").c_str(), 0700);
+  qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString((dir / "run").string()));
+  QStringList tracks;
+  {
+    platform::ScopedSimulation<test::RealOpenDialog, dialogs::Backend, &dialogs::exchange> user;
+    SelectCDtoWAV dialog;
+    dialog.Form_Activate();
+    test::WhenFileDialogShown([&](QFileDialog* d) {
+      // Typed, as a user who knows where the image is.
+      test::TypeAndEnter(d, QString::fromStdString(image.cue.string()));
+      test::WaitListed(d, {"Track01.cda", "Track02.cda"});
+      tracks = test::ListedNames(d);
+      test::DoubleClickName(d, "Track02.cda");
+    });
+    dialog.Command4_Click();
+    dialog.Command3_Click();
+    EXPECT_TRUE(user->messages().empty()) << testing::PrintToString(user->messages());
+  }
+  qputenv("XDG_RUNTIME_DIR", previousRuntime);
+  EXPECT_EQ(tracks, (QStringList{"Track01.cda", "Track02.cda"}));
+  ASSERT_EQ(gJobs.Count(), 1);
+  EXPECT_EQ(gJobs.Item(1).InputFilename, image.cue.string() + "/Track02.cda");
+  EXPECT_EQ(gJobs.Item(1).OutPutFilename, "Track02.WAV");
+  EXPECT_EQ(gJobs.Item(1).TrackLength, 2);
+  ripAll();
+  expectTrackAsRead(2);
+  EXPECT_FALSE(fs::exists(out / "Track01.WAV"));
+  cd::UnregisterImage(image.cue.string() + "/");
 }
 
 TEST_F(RealRip, EightBitMonoTracksHaveHalfTheSamplesAndFollowSoxsConversion) {
