@@ -184,12 +184,18 @@ void frmIcon::Connecting(bool OnOff, bool IsStream) {
   SetCaption(IsStream ? "Locating Server" : "Vyro");
   if (!OnOff) return;
   Restore();
-  // The clock starts once the program waits for events again, whether or not the window shows: a
-  // hidden window plays it where nobody sees it.
+  // The clock starts once the program waits for events again, and only where it can be seen:
+  // a busy step that never lets events run (a skin painted at start-up) shows no clock anyway.
+  // A clock played out of sight would also start a media library of its own, and libmpv hands the
+  // decoders' messages to the first library a process starts only: the preview player would no
+  // longer hear that a file is damaged.
   QTimer::singleShot(0, this, [this] { StartClock(); });
 }
 
 void frmIcon::StartClock() {
+  // A skin is painted in one step without letting events run: the splash comes and goes before a
+  // clock could show a frame, so none is loaded for it.
+  if (!isVisible() || gSkinLoading) return;
   Player();
   const QString clock = QString::fromStdString(ProgramFolderText() + "clock.m1v");
   // The first clock starts the media library and opens the clip on a thread of their own; the
