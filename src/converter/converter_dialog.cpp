@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -17,6 +18,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <filesystem>
+
+#include "base/folders.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/process/process.h"
 
@@ -43,6 +47,12 @@ LaunchFailure FailureOf(const std::string& error) {
     return LaunchFailure::NotFound;
   if (error.find("Exec format error") != std::string::npos) return LaunchFailure::BadFormat;
   return LaunchFailure::Other;
+}
+
+// Where the minimised dialog draws an icon of `icon` size in a client area of `client` size:
+// centred, the odd pixel going to the right and below.
+QPoint MinimisedIconPlace(const QSize& client, const QSize& icon) {
+  return {(client.width() - icon.width() + 1) / 2, (client.height() - icon.height() + 1) / 2};
 }
 
 }  // namespace
@@ -73,6 +83,18 @@ QIcon ProgramIcon() {
     return QIcon(pm);
   }();
   return icon;
+}
+
+std::string BrowseStartFolder() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path cwd = fs::current_path(ec);
+  auto same = [&](const fs::path& other) {
+    std::error_code e;
+    return !other.empty() && fs::equivalent(cwd, other, e);
+  };
+  if (ec || cwd.empty() || same(ProgramFolder()) || same(ExecutableFolder())) return QDir::homePath().toStdString();
+  return cwd.string();
 }
 
 CConverterDlg::CConverterDlg(QWidget* parent) : QDialog(parent) {
@@ -306,6 +328,7 @@ void CConverterDlg::OnBrowseInput() {
   dialogs::FileDialogRequest r;
   r.filter = "AVI files|*.avi|All files|*.*";
   r.mustExist = true;
+  r.initialFolder = BrowseStartFolder();
   auto chosen = dialogs::current().openFile(r);
   if (!chosen || chosen->files.empty()) return;
   UpdateData(true);
@@ -377,6 +400,17 @@ void CConverterDlg::OnRestoreDefaults() {
   fillBitrateList(m_settings.audioMethodIndex);
   applyInitialEnabling();
   UpdateData(false);
+}
+
+void CConverterDlg::paintEvent(QPaintEvent* e) {
+  if (!isMinimized()) {
+    QDialog::paintEvent(e);
+    return;
+  }
+  QPainter p(this);
+  p.fillRect(rect(), palette().window());
+  const QPixmap icon = ProgramIcon().pixmap(32, 32);
+  p.drawPixmap(MinimisedIconPlace(size(), icon.deviceIndependentSize().toSize()), icon);
 }
 
 void CConverterDlg::OnAbout() {

@@ -55,6 +55,10 @@ class CConverterDlg : public QDialog {
   // The command line of the last start, as shown under the buttons.
   std::string shownCommandLine() const;
 
+ protected:
+  // While minimised, the dialog draws the program icon centred on its erased background.
+  void paintEvent(QPaintEvent* e) override;
+
  private:
   void buildControls();
   void applyInitialEnabling();
@@ -79,6 +83,9 @@ class CAboutDlg : public QDialog {
 
 // The program's icon, drawn once.
 QIcon ProgramIcon();
+// Where the browse dialog starts: the working folder, as an open dialog given no folder does,
+// except when that is the program folder or the executables' folder: then the home folder.
+std::string BrowseStartFolder();
 // The program's main dialog, ready to show: icon set, centred on the screen, and the parent of
 // every message box.
 std::unique_ptr<CConverterDlg> MakeMainDialog();

@@ -3,6 +3,7 @@
 
 #include "base/strings.h"
 #include "base/twips.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
 #include "playback/playback_state.h"
@@ -10,8 +11,10 @@
 #include "shell/controls.h"
 #include "shell/frm_file_open.h"
 #include "shell/windows.h"
+#include "show/show_events.h"
 #include "show/show_state.h"
 #include "store/collection.h"
+#include "store/error_log.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -46,6 +49,7 @@ FrmShowRM::FrmShowRM() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) 
   RealAudio1->setObjectName("RealAudio1");
   QObject::connect(RealAudio1, &realplayer::RealPlayer::ClipFinished, this, [this] { RMOnClosed(); });
   QObject::connect(RealAudio1, &realplayer::RealPlayer::ClickedPicture, this, [this] { RealAudio1_ClickedPicture(); });
+  QObject::connect(RealAudio1, &realplayer::RealPlayer::Failed, this, [this] { RealAudio1_Failed(); });
 }
 
 FrmShowRM::~FrmShowRM() {
@@ -62,7 +66,10 @@ void FrmShowRM::ShowRMFile(int16_t Indexno) {
     MainForm().Med_Preview->PausePlayback();
     MainForm().Med_Preview->setClipSource("");
   }
-  // The show's cover window belongs to the show sequencer; until it is built there is none.
+  if (CoverWindow* cover = LoadedCover(); cover && cover->Visible() && cover->Med_Saver) {
+    cover->Med_Saver->PausePlayback();
+    cover->Med_Saver->setClipSource("");
+  }
   gAudioDisplayOn = false;
   Movie& m = gMovies.Item(Indexno);
   const std::string name = m.Path() + m.MovieName();
@@ -147,13 +154,22 @@ void FrmShowRM::RealAudio1_ClickedPicture() {
 
 void FrmShowRM::Form_Click() { RemoteControl().Show(); }
 
+void FrmShowRM::RealAudio1_Failed() {
+  if (!gRealShowActive || !MainFormLoaded() || !MainForm().TimePlayShow.isActive()) return;
+  if (show::OnShowPlayerFailed(gShowState))
+    SubMain::LogError("Show stopped: " + RealAudio1->errorText().toStdString(), false, false);
+}
+
 void FrmShowRM::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) Form_Click();
   QWidget::mouseReleaseEvent(e);
 }
 
 FrmShowRM& ShowRMWindow() {
-  if (!instance()) instance() = std::make_unique<FrmShowRM>();
+  if (!instance()) {
+    dialogs::AtApplicationEnd(&UnloadShowRMWindow);
+    instance() = std::make_unique<FrmShowRM>();
+  }
   return *instance();
 }
 

@@ -34,6 +34,9 @@ class FrmShowRM : public QWidget {
   void RealAudio1_ClickedPicture();
   // A click on the window: the remote control shows.
   void Form_Click();
+  // The player lost its entry while the show waited on it: the show ends, as for an entry it
+  // cannot open.
+  void RealAudio1_Failed();
 
   realplayer::RealPlayer* RealAudio1 = nullptr;
 

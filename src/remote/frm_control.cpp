@@ -30,6 +30,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -421,6 +422,16 @@ void FrmControl::keyReleaseEvent(QKeyEvent* e) {
   if (const std::optional<int> code = shell::KeyCodeOf(e)) Form_KeyUp(*code, shell::ShiftOf(e->modifiers()));
 }
 
+bool FrmControl::event(QEvent* e) {
+  // Run once the activation has been handled: its first step may unload the window, its second
+  // hands the activation back to the main window.
+  if (e->type() == QEvent::WindowActivate)
+    QTimer::singleShot(0, this, [this] {
+      if (isVisible()) Form_Activate();
+    });
+  return QWidget::event(e);
+}
+
 void FrmControl::focusInEvent(QFocusEvent* e) {
   QWidget::focusInEvent(e);
   Form_GotFocus();
@@ -627,10 +638,12 @@ void FrmControl::Lbl_NextMov_Click() {
     case Target::Cover:
       Aremoviesloaded();
       if (gShowPos < gMovies.Count()) {
+        // The entry playing is paused before the events run: the show's tick may start the next
+        // one among them, and that one plays.
+        if (media::MediaPlayer* p = CoverPlayer()) p->Pause();
         gShowClipDone = true;
         gShowUserInput = true;
         PumpEvents();
-        if (media::MediaPlayer* p = CoverPlayer()) p->Pause();
       }
       return;
     default: break;

@@ -115,6 +115,8 @@ class FrmControl : public QWidget, public RemoteControlWindow {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
+  // Every activation, also the user's click on the window, runs Form_Activate.
+  bool event(QEvent* e) override;
 
  private:
   void EnsureLoaded();

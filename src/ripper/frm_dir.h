@@ -11,8 +11,10 @@ namespace vyro::ripper {
 class Rip;
 
 // The output folder dialog: a list of places (the drives of this system: the root, the home folder
-// and the mounted volumes) and a folder tree. Closing it, by "&Done" or by its close box, stores the
-// folder open in the tree into the ripper window's Label2, ending in "/".
+// and the mounted volumes) and a folder tree. A folder is opened by a double click (or Enter) on
+// it, or by choosing a place; a single click only highlights it. Closing the dialog, by "&Done" or
+// by its close box, stores the open folder (not the highlighted one) into the ripper window's
+// Label2, ending in "/".
 class frmDir : public QDialog {
  public:
   explicit frmDir(Rip& owner);
@@ -25,14 +27,18 @@ class frmDir : public QDialog {
   void Command1_Click();
   // The folder open in the tree.
   std::string CurrentFolder() const;
-  // Opens `folder` in the tree.
+  // Opens `folder` in the tree: it becomes the current folder, shown expanded and in bold.
   void OpenFolder(const std::string& folder);
 
   void done(int r) override;
 
  private:
+  // Expands the way to the open folder and scrolls to it.
+  void showOpened();
+
   Rip& owner_;
   QFileSystemModel* model_;
+  QString opened_;  // the open folder's path
   bool stored_ = false;
 };
 

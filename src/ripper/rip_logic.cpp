@@ -146,6 +146,12 @@ std::string CountdownText(int counter) {
   return "Recording " + std::to_string(10) + " Second Sample - " + std::to_string(10 - counter) + " Seconds Remaining";
 }
 
+std::optional<std::string> UnsavableNameReason(const std::string& path) {
+  if (path.find('"') == std::string::npos) return std::nullopt;
+  return std::string("the recorder cannot save under a name that holds a double quote (\").");
+}
+
 bool IsCdTrack(const std::string& input) { return upper(ModFile::ExtensionOf(input)) == "CDA"; }
+bool IsWaveFile(const std::string& input) { return upper(ModFile::ExtensionOf(input)) == "WAV"; }
 
 }  // namespace vyro::ripper

@@ -87,7 +87,13 @@ std::string PickSampleName(Held held) {
 // The sample countdown's text at tick `counter` (0 at the first tick).
 std::string CountdownText(int counter);
 
+// Why a recording cannot be saved under `path` (a file or a folder), or nullopt when it can: the
+// recorder's save command names the file in double quotes, which its name then cannot hold.
+std::optional<std::string> UnsavableNameReason(const std::string& path);
+
 // True when `input` is a CD track by its kind ("CDA" in any case).
 bool IsCdTrack(const std::string& input);
+// True when `input` is a WAV file by its kind ("WAV" in any case).
+bool IsWaveFile(const std::string& input);
 
 }  // namespace vyro::ripper

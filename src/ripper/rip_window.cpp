@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -19,6 +21,7 @@
 #include "platform/mci/mci.h"
 #include "ripper/frm_dir.h"
 #include "ripper/mcibas_rip.h"
+#include "ripper/rip_files.h"
 #include "ripper/rip_clock.h"
 #include "ripper/ripper_state.h"
 #include "ripper/select_cd_to_wav.h"
@@ -155,6 +158,11 @@ Rip::Rip() {
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(&Timer6, &QTimer::timeout, this, [this] { Timer6_Timer(); });
   connect(&Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+  // Centred on the screen.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+  }
   Form_Activate();
 }
 
@@ -246,6 +254,11 @@ void Rip::Command5_Click() {
 }
 
 void Rip::quit() {
+  if (saving_) {
+    // The recorder finishes its save first (a bounded wait); then the program ends.
+    quitPending_ = true;
+    return;
+  }
   // No reader thread outlives the window: every device closes first.
   mci::SendString("close all");
   gStopRecording = true;
@@ -259,6 +272,11 @@ void Rip::quit() {
 void Rip::Command6_Click() { quit(); }
 
 void Rip::closeEvent(QCloseEvent* e) {
+  if (saving_) {
+    e->ignore();
+    quit();
+    return;
+  }
   e->accept();
   quit();
 }
@@ -272,12 +290,22 @@ void Rip::setBatchControls(bool running) {
 
 void Rip::Cmd_StartEnc_Click() {
   if (gJobs.Count() == 0 || Timer6.isActive()) return;
+  // Refused before anything records, not after the first track has played through.
+  if (const auto why = UnsavableNameReason(OutputFolder())) {
+    dialogs::MsgBox("The output folder \"" + OutputFolder() + "\" cannot be used: " + *why +
+                        "\nPlease choose another output folder.",
+                    dialogs::OKOnly + dialogs::Exclamation, "Vyro Conversion Error");
+    return;
+  }
+  // What a killed ripper left in the folder goes before the folder is used again.
+  RemoveStaleRipFiles(OutputFolder());
   setBatchControls(true);
   gTrackRecording = gTrackSaved = false;
   gBatchStart = RoundedNow();
   // After a Stop the batch goes on with the job that was stopped.
   jobCounter_ = resumeFrom_ > 0 && resumeFrom_ <= gJobs.Count() ? resumeFrom_ - 1 : 0;
   converted_ = jobCounter_;
+  skipped_.clear();
   resumeFrom_ = 0;
   Timer6.start();
 }
@@ -316,6 +344,7 @@ void Rip::Timer6_Timer() {
   const WavestoProc& job = gJobs.Item(gCurJob);
   if (!IsCdTrack(job.InputFilename)) {
     // Only CD tracks are recorded: this job is passed over and nothing is written for it.
+    skipped_.push_back(ModFile::FileNameOf(job.InputFilename));
     SetStatus("Skipped " + ModFile::FileNameOf(job.InputFilename) + " - not an Audio CD track - Track " +
               std::to_string(gCurJob) + " Of " + std::to_string(gJobs.Count()));
     return;
@@ -338,8 +367,14 @@ void Rip::Timer6_Timer() {
       rate = std::stoi(job.SamplesPerSec);
     } catch (const std::exception&) {
     }
-    SelectCDtoWAV::Recit(ProgramFolderText() + "VyroTmp.WAV", job.TrackLength, job.InputFilename, bits, rate,
-                         channels, false);
+    if (!SelectCDtoWAV::Recit(ProgramFolderText() + "VyroTmp.WAV", job.TrackLength, job.InputFilename, bits, rate,
+                              channels, false)) {
+      // The recording did not start; the recorder has said why.
+      gTrackRecording = false;
+      endBatchKeepingList("Recording " + ModFile::FileNameOf(job.InputFilename) + " failed - " +
+                          std::to_string(converted_) + " Tracks Converted");
+      return;
+    }
     // The track's time runs from when it plays and records: starting the media engine can take a
     // while on a busy machine, and that time must not be taken from the track.
     gTrackStart = RoundedNow();
@@ -398,8 +433,12 @@ bool Rip::WriteWav(std::string* error) {
   mci::SendString("stop cdaudio");
   DoEvents();
   DoEvents();
-  // The name is quoted: a folder may hold blanks.
+  // The name is quoted: a folder may hold blanks. The window's events run while the recorder
+  // waits for the drive; a Quit meanwhile waits for the save.
+  saving_ = true;
   const int32_t rc = mci::SendString("save capture \"" + temp + "\"");
+  saving_ = false;
+  if (quitPending_) quit();
   std::string why;
   bool saved = rc == 0 && holdsWave(temp, &why);
   if (rc != 0) why = mci::ErrorText(rc);
@@ -426,20 +465,20 @@ bool Rip::copyTrack(std::string* error) {
     if (error) *error = "the recording \"" + source + "\" is missing.";
     return false;
   }
-  // Copied under a temporary name first, so the output name never holds half a file.
-  const std::string part = target + ".part";
-  fs::copy_file(source, part, fs::copy_options::overwrite_existing, ec);
-  if (!ec) fs::rename(part, target, ec);
-  if (ec) {
-    std::error_code ignore;
-    fs::remove(part, ignore);
-    if (error) *error = ec.message() + ".";
-    return false;
-  }
-  return true;
+  return CopyRecording(source, target, error);
 }
 
 void Rip::finishBatch() {
+  std::string skipped;
+  for (const std::string& name : skipped_) skipped += (skipped.empty() ? "" : ", ") + name;
+  if (converted_ == 0) {
+    // Nothing was written: no completion is reported, and the list stays as it was.
+    endBatchKeepingList("No Files Converted");
+    resumeFrom_ = 0;
+    dialogs::MsgBox("Nothing was converted: " + skipped + (skipped_.size() == 1 ? " is not an Audio CD track." : " are not Audio CD tracks."),
+                    dialogs::OKOnly + dialogs::Exclamation, "Vyro Conversion Error");
+    return;
+  }
   Timer1.stop();
   setBatchControls(false);
   Command2->setEnabled(false);
@@ -452,7 +491,9 @@ void Rip::finishBatch() {
   SetStatus("No Files selected");
   Cmd_StartEnc->setEnabled(false);
   Command6->setEnabled(true);
-  dialogs::MsgBox("Conversion(s) completed", dialogs::OKOnly, "Vyro Conversion Complete");
+  dialogs::MsgBox(skipped.empty() ? "Conversion(s) completed"
+                                  : "Conversion(s) completed\n\nNot converted, not being Audio CD tracks: " + skipped,
+                  dialogs::OKOnly, "Vyro Conversion Complete");
   Timer6.stop();
   jobCounter_ = 0;
   resumeFrom_ = 0;

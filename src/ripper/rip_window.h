@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -71,7 +72,10 @@ class Rip : public QWidget {
 
   int jobCounter_ = 0;
   int resumeFrom_ = 0;  // after Stop: the job a later Start begins with
+  bool saving_ = false;       // the recorder saves the track; the window's events run meanwhile
+  bool quitPending_ = false;  // Quit or a close came during the save: carried out after it
   int converted_ = 0;   // tracks converted in this run of the batch
+  std::vector<std::string> skipped_;  // the jobs of this run passed over: no CD tracks
 };
 
 }  // namespace vyro::ripper

@@ -12,9 +12,11 @@
 
 #include "base/folders.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/mediaplayer/mediaplayer.h"
 #include "platform/mci/mci.h"
 #include "platform/process/process.h"
 #include "ripper/mcibas_rip.h"
+#include "ripper/rip_files.h"
 #include "ripper/rip_clock.h"
 #include "ripper/ripper_state.h"
 #include "store/mod_file.h"
@@ -54,6 +56,8 @@ std::string toolProgram(process::Tool t) {
   const auto names = process::CandidateNames(t);
   return names.empty() ? std::string() : names.front();
 }
+
+constexpr const char* kRecordingTitle = "Vyro Recording";
 
 constexpr int kDesignedHeight = 364;
 constexpr int kRecordingHeight = 415;  // 6228 twips: the countdown shows below the buttons
@@ -208,9 +212,14 @@ void SelectCDtoWAV::AddMoviesm(std::string& FilesToAdd) {
         writeOptions(job);
         Cmd_RecSamp->setText("Record Sample Wav");
         setOptionsEnabled(true);
-      } else {
+      } else if (IsWaveFile(job.InputFilename)) {
         Cmd_RecSamp->setText("Play Wav");
         setOptionsEnabled(false);
+      } else {
+        // Nothing else can be recorded or played here: taken in, it would only pass for a job.
+        dialogs::MsgBox("\"" + name + "\" cannot be added: it is neither an Audio CD track (TrackNN.cda) nor a WAV file.",
+                        dialogs::OKOnly + dialogs::Exclamation, "Vyro - Add CD-Audio Files to Convert");
+        throw std::runtime_error("not a track");
       }
       gJobs.Add(job);
       List1->addItem(q(trim(job.InputFilename)));
@@ -295,6 +304,7 @@ void SelectCDtoWAV::Command2_Click() {
 
 void SelectCDtoWAV::Command3_Click() {
   MCIbas::StopCD();
+  stopWave();
   accept();
 }
 
@@ -349,19 +359,56 @@ std::string SelectCDtoWAV::SampleName() {
   });
 }
 
+bool SelectCDtoWAV::openInRecorder(const std::string& file) {
+  const std::optional<std::string> recorder = process::Locate(process::Tool::SoundRecorder);
+  if (!recorder) return false;
+  // The recorder gets the file as one argument; no keystroke goes to any window.
+  const process::StartResult r = process::Start(*recorder, {file});
+  if (!r.started)
+    dialogs::MsgBox("The sound recorder could not be started for \"" + file + "\": " + r.error + ".",
+                    dialogs::OKOnly + dialogs::Exclamation, kRecordingTitle);
+  return true;
+}
+
+void SelectCDtoWAV::playWave(const std::string& file) {
+  if (!samplePlayer_) {
+    samplePlayer_ = new media::MediaPlayer(this);
+    samplePlayer_->setObjectName("SamplePlayer");
+    samplePlayer_->setStartOnLoad(false);
+    samplePlayer_->hide();
+  }
+  samplePlayer_->setClipSource(q(file));
+  if (samplePlayer_->ClipSource().isEmpty()) {
+    dialogs::MsgBox("\"" + file + "\" cannot be played: " + samplePlayer_->PlayerErrorText().toStdString(),
+                    dialogs::OKOnly + dialogs::Exclamation, kRecordingTitle);
+    return;
+  }
+  samplePlayer_->StartPlayback();
+}
+
+void SelectCDtoWAV::stopWave() {
+  if (!samplePlayer_) return;
+  samplePlayer_->StopPlayback();
+  samplePlayer_->setClipSource({});
+}
+
 void SelectCDtoWAV::Cmd_RecSamp_Click() {
   const int row = List1->currentRow();
   if (row < 0 || row >= gJobs.Count()) return;
   const WavestoProc& job = gJobs.Item(row + 1);
-  auto startRecorder = [&](const std::string& file) {
-    // The recorder gets the file as one argument; no keystroke goes to any window.
-    const process::StartResult r = process::Start(toolProgram(process::Tool::SoundRecorder), {file});
-    if (!r.started)
-      dialogs::MsgBox("The sound recorder could not be started for \"" + file + "\": " + r.error + ".",
-                      dialogs::OKOnly + dialogs::Exclamation, "Vyro Recording");
-  };
   if (Cmd_RecSamp->text() == "Play Wav") {
-    startRecorder(job.InputFilename);
+    // Where no sound recorder is installed, the program plays the file itself.
+    if (!openInRecorder(job.InputFilename)) {
+      stopWave();
+      playWave(job.InputFilename);
+    }
+    return;
+  }
+  // Refused before anything records, not after the ten seconds.
+  const std::string file = (ProgramFolder() / SampleNames().front()).string();
+  if (const auto why = UnsavableNameReason(file)) {
+    dialogs::MsgBox("A sample cannot be recorded into the program folder \"" + ProgramFolderText() + "\": " + *why,
+                    dialogs::OKOnly + dialogs::Exclamation, "Vyro Audio Record Error");
     return;
   }
   sampleButtonsEnabled(false);
@@ -369,23 +416,24 @@ void SelectCDtoWAV::Cmd_RecSamp_Click() {
   const std::string input = job.InputFilename;
   const long rate = number(job.SamplesPerSec, 44100);
   const int channels = job.StereoRec ? 2 : 1;
+  stopWave();
   setFixedHeight(kRecordingHeight);
   counter_ = 0;
   Timer1.start();
+  RemoveStaleRipFiles(ProgramFolderText());
   KillSampFile();
-  const std::string sample = SampleName();
+  const std::string sampleFile = (ProgramFolder() / SampleName()).string();
   gStopRecording = false;
-  const std::string file = (ProgramFolder() / sample).string();
-  std::string why;
-  const bool saved = Recit(file, 10, input, bits, rate, channels, true, &why);
+  // A failed recording has shown its own message.
+  const bool saved = Recit(sampleFile, 10, input, bits, rate, channels, true);
   setFixedHeight(kAfterSampleHeight);
   for (int i = 0; i < 150; ++i) DoEvents();
   std::error_code ec;
-  if (saved && fs::exists(file, ec)) {
-    startRecorder(file);
-  } else {
-    dialogs::MsgBox("The sample could not be recorded to \"" + file + "\": " + (why.empty() ? "nothing was saved." : why),
-                    dialogs::OKOnly + dialogs::Exclamation, "Vyro Audio Record Error");
+  if (saved && fs::exists(sampleFile, ec)) {
+    // The recorder (when installed) shows the sample; no recorder plays a file it is given, so the
+    // program plays it.
+    openInRecorder(sampleFile);
+    playWave(sampleFile);
   }
   sampleButtonsEnabled(true);
 }
@@ -421,22 +469,32 @@ bool SelectCDtoWAV::Recit(const std::string& FileToSaveAs, long TimeToRec, const
 
 bool SelectCDtoWAV::RecordWave(const std::string& FilenametoSaveas, long TimeToRec, int BitsPerSample,
                                long SamplesPerSec, int Channels, bool IsSample, std::string* error) {
-  mci::SendString("open new Type waveaudio Alias capture");
-  mci::SendString("set capture bitspersample " + std::to_string(BitsPerSample));
-  mci::SendString("set capture samplespersec " + std::to_string(SamplesPerSec));
-  mci::SendString("set capture channels " + std::to_string(Channels));
-  mci::SendString("record capture");
+  // The first command that fails ends the recording, with its reason.
+  std::string why;
+  auto send = [&why](const std::string& command) {
+    if (!why.empty()) return;
+    if (const int32_t rc = mci::SendString(command)) why = mci::ErrorText(rc);
+  };
+  send("open new Type waveaudio Alias capture");
+  send("set capture bitspersample " + std::to_string(BitsPerSample));
+  send("set capture samplespersec " + std::to_string(SamplesPerSec));
+  send("set capture channels " + std::to_string(Channels));
+  send("record capture");
   const double start = RoundedNow();
-  if (!IsSample) return true;
-  WaitUntil(start + double(TimeToRec), &gStopRecording);
-  const int32_t rc = mci::SendString("save capture \"" + FilenametoSaveas + "\"");
-  DoEvents();
-  DoEvents();
-  mci::SendString("stop cdaudio");
-  mci::SendString("close cdaudio");
-  MCIbas::StopCD();
-  if (rc != 0 && error) *error = mci::ErrorText(rc);
-  return rc == 0;
+  if (IsSample) {
+    if (why.empty()) WaitUntil(start + double(TimeToRec), &gStopRecording);
+    send("save capture \"" + FilenametoSaveas + "\"");
+    DoEvents();
+    DoEvents();
+    mci::SendString("stop cdaudio");
+    mci::SendString("close cdaudio");
+    MCIbas::StopCD();
+  }
+  if (why.empty()) return true;
+  dialogs::MsgBox("There was a problem recording the Track. The CD Drive is possibly too slow\n\n" + why,
+                  dialogs::OKOnly + dialogs::Exclamation, "Vyro Audio Record Error");
+  if (error) *error = why;
+  return false;
 }
 
 }  // namespace vyro::ripper

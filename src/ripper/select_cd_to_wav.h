@@ -10,6 +10,10 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 
+namespace vyro::media {
+class MediaPlayer;
+}
+
 namespace vyro::ripper {
 
 class WavestoProc;
@@ -55,14 +59,18 @@ class SelectCDtoWAV : public QDialog {
   static std::string SampleName();
 
   // Starts track `TrackToRec` and records it. With `IS_Sample` the call waits `TimeToRec` seconds
-  // (or until gStopRecording), saves into `FileToSaveAs` and stops the CD; false, with `error`, when
-  // the save failed. Without it, it returns as soon as the recording runs.
+  // (or until gStopRecording), saves into `FileToSaveAs` and stops the CD. Without it, it returns
+  // as soon as the recording runs. A recording that fails (a command of the recorder, or the
+  // sample's save) shows "There was a problem recording the Track..." with the reason, and gives
+  // false with the reason in `error`.
   static bool Recit(const std::string& FileToSaveAs, long TimeToRec, const std::string& TrackToRec, int BitsPerSample,
                     long SamplesPerSec, int StereoorMono, bool IS_Sample, std::string* error = nullptr);
   static bool RecordWave(const std::string& FilenametoSaveas, long TimeToRec, int BitsPerSample, long SamplesPerSec,
                          int Channels, bool IsSample, std::string* error = nullptr);
 
   int CountdownCounter() const { return counter_; }
+  // The player of samples and WAV files (made when first needed; null until then).
+  media::MediaPlayer* SamplePlayer() const { return samplePlayer_; }
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -72,8 +80,15 @@ class SelectCDtoWAV : public QDialog {
   void setListsEnabled(bool on);
   void sampleButtonsEnabled(bool on);
   void writeOptions(WavestoProc& job) const;
+  // Starts the desktop's sound recorder on `file` when one is installed; false when none is.
+  bool openInRecorder(const std::string& file);
+  // Plays `file` through the program's own media library.
+  void playWave(const std::string& file);
+  // Stops what plays and lets go of its file.
+  void stopWave();
 
   int counter_ = 0;
+  media::MediaPlayer* samplePlayer_ = nullptr;
 };
 
 }  // namespace vyro::ripper

@@ -607,7 +607,11 @@ void Custsize::Playit() {
     return;
   }
   Step("Playit.play", [&] {
-    if (!Med1->FileName().isEmpty()) Med1->Play();
+    if (Med1->FileName().isEmpty()) return;
+    // The entry's looping is what the window plays: a looping entry (its whole clip or its
+    // section) over and over, any other once.
+    Med1->setPlayCount(m->LoopForever() ? media::MediaPlayer::kEndlessRepeat : 1);
+    Med1->Play();
   });
 }
 

@@ -11,6 +11,7 @@
 #include "base/strings.h"
 #include "base/twips.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/mci/mcibas.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
 #include "playback/playback_state.h"
@@ -48,6 +49,8 @@ FrmFileOpen* theForm = nullptr;
 
 FrmFileOpen& MainForm() {
   if (!theForm) {
+    // The window lives as long as the application does, and no longer.
+    dialogs::AtApplicationEnd(&UnloadMainForm);
     theForm = new FrmFileOpen;
     theForm->Form_Load();
   }
@@ -540,7 +543,7 @@ void FrmFileOpen::lostFocus() {
 // ---- Close and minimise --------------------------------------------------------------------------------
 
 void FrmFileOpen::stopPlayersForClose() {
-  gCDPlaying = false;  // the CD stop
+  MCIbas::StopCD();
   RealAudio1->RmStop();
   Med_Preview->PausePlayback();
 }
@@ -554,7 +557,8 @@ void FrmFileOpen::closeFinalSteps(bool hideRemote) {
   } catch (const std::exception&) {
   }
   hide();
-  dialogs::EndProgram(0);
+  // The event loop ends once the close's handlers have returned into it, and main returns.
+  dialogs::QuitProgram(0);
 }
 
 void FrmFileOpen::Label16_Click() {
@@ -588,7 +592,8 @@ void FrmFileOpen::Label16_Click() {
         dialogs::FileDialogRequest r;
         r.filter = "All Files (*.*)|*.*|Collection Files(*.INI)|*.INI";
         r.filterIndex = 2;
-        r.initialFolder = ProgramFolderText();
+        r.fileName = shell::CollectionSaveName();
+        r.initialFolder = shell::CollectionSaveFolder();
         r.mustExist = true;
         const auto chosen = bracketed([&] { return dialogs::current().saveFile(r); });
         // A cancelled Save dialog is the Cancel of the question: the program runs on.
@@ -598,6 +603,7 @@ void FrmFileOpen::Label16_Click() {
         }
         const std::string path = chosen->files.front();
         const std::string previous = gCollFile;
+        gSettings.LoadFrom(ModFile::FolderOf(path));
         gCollFile = ModFile::FileNameOf(path);
         if (!shell::WriteCollection(ModFile::FolderOf(path), ModFile::FileNameOf(path))) {
           gCollFile = previous;
@@ -608,6 +614,7 @@ void FrmFileOpen::Label16_Click() {
           resume();
           return;
         }
+        shell::SetCollectionFile(path);
         QCoreApplication::processEvents();
       }
     }

@@ -131,19 +131,14 @@ void ToggleRemote() {
     RemoteControl().Show();
 }
 
-// The window, when loaded. A window still loaded when the program ends after its application
-// object is dropped, not deleted: a widget cannot be destroyed without one.
-struct CoverHolder {
-  std::unique_ptr<frmCover> w;
-  ~CoverHolder() {
-    if (!QCoreApplication::instance()) (void)w.release();
-  }
-};
-
+// The window, when loaded.
 std::unique_ptr<frmCover>& Instance() {
-  static CoverHolder holder;
-  return holder.w;
+  static std::unique_ptr<frmCover> w;
+  return w;
 }
+
+// A window still loaded at the program's end goes with the application.
+void DropCover() { Instance().reset(); }
 
 }  // namespace
 
@@ -206,6 +201,7 @@ frmCover::frmCover() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
   connect(Med_Saver, &media::MediaPlayer::KeyPressed, this, [this](int c) { Med_Saver_KeyPress(c); });
   connect(Med_Saver, &media::MediaPlayer::Clicked, this, [this](int b, int, int, int) { Med_Saver_Click(b); });
   connect(Med_Saver, &media::MediaPlayer::ClipEnded, this, [this] { Med_Saver_EndOfStream(); });
+  connect(Med_Saver, &media::MediaPlayer::PlayerError, this, [this] { Med_Saver_Error(); });
   connect(Lbl_AudOnly, &shell::Label::Click, this, [this] { Lbl_AudOnly_Click(); });
   connect(Lbl_AudOnly, &shell::Label::DblClick, this, [this] { Lbl_AudOnly_Click(); });
 }
@@ -294,6 +290,13 @@ void frmCover::Med_Saver_EndOfStream() {
   OnCoverClipEnded(gShowState);
 }
 
+void frmCover::Med_Saver_Error() {
+  // Only while the show waits on the entry: a file the set-up could not open ends the show there.
+  if (!MainFormLoaded() || !MainForm().TimePlayShow.isActive() || !gShowState.gShowArmed) return;
+  if (OnShowPlayerFailed(gShowState))
+    SubMain::LogError("Show stopped: " + Med_Saver->PlayerErrorText().toStdString(), false, false);
+}
+
 void frmCover::mouseReleaseEvent(QMouseEvent* e) {
   const int button = e->button() == Qt::RightButton ? 2 : e->button() == Qt::LeftButton ? 1 : 4;
   QWidget::mouseReleaseEvent(e);
@@ -319,6 +322,7 @@ frmCover* LoadedShowWindow() { return Instance().get(); }
 CoverWindow& Cover() {
   auto& w = show::Instance();
   if (!w) {
+    dialogs::AtApplicationEnd(&show::DropCover);
     w = std::make_unique<show::frmCover>();
     w->Form_Load();
   }

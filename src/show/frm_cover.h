@@ -34,6 +34,7 @@ class frmCover : public QWidget, public CoverWindow {
   void Med_Saver_KeyPress(int KeyAscii);
   void Med_Saver_Click(int Button);
   void Med_Saver_EndOfStream();
+  void Med_Saver_Error();
 
   // The player's members and the screen around it, as the show's set-up and keys use them.
   ShowPlayerMembers& Members() { return *members_; }

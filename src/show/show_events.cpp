@@ -45,4 +45,10 @@ void OnCoverClipEnded(ShowState& s) {
   if (!s.gRemoteRepeat) s.gShowClipDone = true;
 }
 
+bool OnShowPlayerFailed(ShowState& s) {
+  if (s.gViewMode != 2) return false;
+  s.gShowStop = true;
+  return true;
+}
+
 }  // namespace vyro::show

@@ -27,6 +27,10 @@ bool OnCoverPlayerClick(ShowState& s, int button);           // the player, in a
 void OnCoverKey(ShowState& s);                               // keys and double clicks reaching the window
 void OnCoverUnload(ShowState& s);
 void OnCoverClipEnded(ShowState& s);                         // moves on unless a remote repeat is on
+// The player of the show window or of the RealMedia window lost its entry while the show waited on
+// it (a stream that failed after its wait, a file that broke off): the entry cannot be played, and
+// the show ends as for an entry it cannot open. True when the show is asked to end.
+bool OnShowPlayerFailed(ShowState& s);
 inline bool OnCoverLabelClick() { return true; }             // "Audio Playback": toggles the remote
 
 }  // namespace show

@@ -934,7 +934,9 @@ void Loader::ReadEntries() {
               }
               return;
             }
-            if (anyCdDrive || e.address || system::IsAddress(e.movie->Path() + e.movie->MovieName())) return;
+            // A track of a CD image (a path in its sheet's folder) is asked of the image, below.
+            const std::string file = e.movie->Path() + e.movie->MovieName();
+            if (anyCdDrive || e.address || system::IsAddress(file) || cd::MayLieInImageFolder(file)) return;
             try {
               ProbeEntry(e, *dates, *folder);
             } catch (...) {
@@ -1037,9 +1039,12 @@ void Loader::ReadEntries() {
       analysed_[size_t(gMovies.Count())] = e.probed;  // its facts are in it already
     } else {
       const std::string file = e.movie->Path() + e.movie->MovieName();
+      // A CD track: what is missing (the image, the disc, the track) is said too.
+      const std::string why = cd::IsInCdDrive(file) ? cd::WhyNoTrack(file) : std::string();
       dialogs::MsgBox("The File " + file +
                           " has been moved or no longer exists. Vyro has skipped this file from the load "
-                          "sequence. This movie will no longer form part of this collection if saved.",
+                          "sequence. This movie will no longer form part of this collection if saved." +
+                          (why.empty() ? std::string() : "\r\n\r\n" + why),
                       dialogs::OKOnly, "Vyro Warning ! - Missing Movie File");
       SubMain::LogError("<<ERR037>> - The File " + file +
                             " has been moved and Vyro now no longer knows where this file is. Vyro has "

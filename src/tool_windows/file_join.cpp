@@ -31,7 +31,17 @@ namespace vyro::tool_windows {
 
 namespace {
 
+// A row's folder path or file name, as the bytes the file system gave (a name need not be UTF-8).
 constexpr int kPathRole = Qt::UserRole + 1;
+constexpr int kNameRole = Qt::UserRole + 2;
+
+QByteArray Bytes(const std::string& s) { return QByteArray(s.data(), qsizetype(s.size())); }
+std::string Bytes(const QVariant& v) {
+  const QByteArray b = v.toByteArray();
+  return std::string(b.constData(), size_t(b.size()));
+}
+// A name as the lists show it: UTF-8, with a mark in place of a byte that is not.
+QString Shown(const std::string& name) { return QString::fromUtf8(name.data(), qsizetype(name.size())); }
 
 std::string ParentOf(const std::string& path) {
   if (path == "/") return "/";
@@ -95,14 +105,14 @@ bool FolderList::SetPath(const std::string& folder) {
   int current = 0;
   for (const std::string& a : chain) {
     const std::string label = a == "/" ? "/" : a.substr(a.rfind('/') + 1);
-    auto* item = new QListWidgetItem(QString(depth * 2, ' ') + QString::fromStdString(label), this);
-    item->setData(kPathRole, QString::fromStdString(a));
+    auto* item = new QListWidgetItem(QString(depth * 2, ' ') + Shown(label), this);
+    item->setData(kPathRole, Bytes(a));
     current = count() - 1;
     ++depth;
   }
   for (const std::string& sub : Entries(p, true)) {
-    auto* item = new QListWidgetItem(QString(depth * 2, ' ') + QString::fromStdString(sub), this);
-    item->setData(kPathRole, QString::fromStdString(p == "/" ? "/" + sub : p + "/" + sub));
+    auto* item = new QListWidgetItem(QString(depth * 2, ' ') + Shown(sub), this);
+    item->setData(kPathRole, Bytes(p == "/" ? "/" + sub : p + "/" + sub));
   }
   setCurrentRow(current);
   emit Changed();
@@ -112,7 +122,7 @@ bool FolderList::SetPath(const std::string& folder) {
 void FolderList::OpenHighlighted() {
   QListWidgetItem* item = currentItem();
   if (!item) return;
-  const std::string target = item->data(kPathRole).toString().toStdString();
+  const std::string target = Bytes(item->data(kPathRole));
   if (target != path_) SetPath(target);
 }
 
@@ -194,13 +204,22 @@ void FrmFileJoin::Form_Activate() {
     dirList->SetPath("/");
 }
 
-void FrmFileJoin::dirList_Change() { fillFiles(); }
+void FrmFileJoin::dirList_Change() {
+  // What a killed join left in the folder goes when the folder is used again.
+  if (!dirList->Path().empty()) mpegjoin::RemoveStaleTemporaries(dirList->Path());
+  fillFiles();
+}
 
 void FrmFileJoin::fillFiles() {
   filList->clear();
   if (dirList->Path().empty()) return;
-  for (const std::string& name : Entries(dirList->Path(), false))
-    if (finder::Matches(name, pattern_.empty() ? "*" : pattern_)) filList->addItem(QString::fromStdString(name));
+  for (const std::string& name : Entries(dirList->Path(), false)) {
+    // A join under way elsewhere is not a source.
+    if (mpegjoin::IsTemporaryName(name)) continue;
+    if (!finder::Matches(name, pattern_.empty() ? "*" : pattern_)) continue;
+    auto* item = new QListWidgetItem(Shown(name), filList);
+    item->setData(kNameRole, Bytes(name));
+  }
   filList_Click();
 }
 
@@ -208,14 +227,14 @@ void FrmFileJoin::filList_Click() { cmd_Next->setEnabled(!filList->selectedItems
 
 std::vector<std::string> FrmFileJoin::Files() const {
   std::vector<std::string> out;
-  for (int i = 0; i < filList->count(); ++i) out.push_back(filList->item(i)->text().toStdString());
+  for (int i = 0; i < filList->count(); ++i) out.push_back(Bytes(filList->item(i)->data(kNameRole)));
   return out;
 }
 
 void FrmFileJoin::SelectFiles(const std::vector<std::string>& names) {
   filList->clearSelection();
   for (int i = 0; i < filList->count(); ++i)
-    if (std::find(names.begin(), names.end(), filList->item(i)->text().toStdString()) != names.end())
+    if (std::find(names.begin(), names.end(), Bytes(filList->item(i)->data(kNameRole))) != names.end())
       filList->item(i)->setSelected(true);
 }
 
@@ -227,7 +246,7 @@ void FrmFileJoin::cmd_Next_Click() {
 
   std::vector<std::string> names;
   for (int i = 0; i < filList->count(); ++i)
-    if (filList->item(i)->isSelected()) names.push_back(filList->item(i)->text().toStdString());
+    if (filList->item(i)->isSelected()) names.push_back(Bytes(filList->item(i)->data(kNameRole)));
   if (names.empty()) return;
 
   mpegjoin::WriteRecord(ProgramFolderText() + "/VyroCopy.bat", mpegjoin::CopyLine(folder, names, *answer));
@@ -235,14 +254,31 @@ void FrmFileJoin::cmd_Next_Click() {
   std::vector<std::string> sources;
   const std::string base = folder == "/" ? "/" : folder + "/";
   for (const std::string& n : names) sources.push_back(base + n);
-  const std::string output = base + *answer + ".mpg";
-  // While the bytes go, the window's events run; its buttons wait.
+  const std::string output = base + mpegjoin::OutputName(*answer);
+  // While the join runs, the window's events run: "&Cancel" (or the close box) stops it.
+  joining_ = true;
+  stopRequested_ = cancelRequested_ = false;
   cmd_Next->setEnabled(false);
-  cmdExit->setEnabled(false);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const mpegjoin::Result r = mpegjoin::JoinFiles(sources, output, [] { QCoreApplication::processEvents(); });
+  dirList->setEnabled(false);
+  filList->setEnabled(false);
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+  const mpegjoin::Result r = mpegjoin::JoinFiles(sources, output, [this] {
+    QCoreApplication::processEvents();
+    return !stopRequested_;
+  });
   QApplication::restoreOverrideCursor();
-  cmdExit->setEnabled(true);
+  joining_ = false;
+  dirList->setEnabled(true);
+  filList->setEnabled(true);
+  filList_Click();
+  if (r.stopped) {
+    // Nothing was written; the window closes as the button or the close box says.
+    if (cancelRequested_)
+      cmdExit_Click();
+    else
+      QDialog::reject();
+    return;
+  }
   if (!r.ok)
     dialogs::MsgBox("Vyro could not join the MPEGS: " + r.file + "\r\n" + r.reason +
                         "\r\nNo output file was written.",
@@ -251,9 +287,22 @@ void FrmFileJoin::cmd_Next_Click() {
 }
 
 void FrmFileJoin::cmdExit_Click() {
+  if (joining_) {
+    stopRequested_ = cancelRequested_ = true;
+    return;
+  }
   const std::string folder = dirList->Path();
   gSettings.JoinSaveAs(folder.empty() || folder.back() == '/' ? folder : folder + "/");
-  reject();
+  QDialog::reject();
+}
+
+void FrmFileJoin::reject() {
+  // The close box and Escape stop a join under way; the window closes once it has stopped.
+  if (joining_) {
+    stopRequested_ = true;
+    return;
+  }
+  QDialog::reject();
 }
 
 // ---- The menu command ------------------------------------------------------------------------------

@@ -37,8 +37,9 @@ class FolderList : public QListWidget {
 };
 
 // FrmFileJoin: joins MPEG files of one folder, in the file list's order, into one new ".mpg" file
-// in that folder. The join runs in this program; "VyroCopy.bat" in the program folder keeps the
-// copy command line of the last join as a record.
+// in that folder, with timestamps that run on from part to part. The join runs in this program
+// (mpegjoin::JoinFiles), with the window's events running: "&Cancel" stops it. "VyroCopy.bat" in
+// the program folder keeps the copy command line of the last join as a record.
 class FrmFileJoin : public QDialog {
  public:
   explicit FrmFileJoin(QWidget* parent);
@@ -48,9 +49,14 @@ class FrmFileJoin : public QDialog {
   void dirList_Change();
   void filList_Click();
   void cmd_Next_Click();  // &Join
-  void cmdExit_Click();   // &Cancel
+  void cmdExit_Click();   // &Cancel; during a join it stops the join, and then closes the window
+  // The close box and Escape: during a join they stop it, and the window closes once it has.
+  void reject() override;
+  // A join is under way.
+  bool Joining() const { return joining_; }
 
-  // The files of the open folder shown by the file list, in its order.
+  // The files of the open folder shown by the file list, in its order, as the file system names
+  // them.
   std::vector<std::string> Files() const;
   // Selects file rows by name (as the user does with Shift and Ctrl).
   void SelectFiles(const std::vector<std::string>& names);
@@ -70,6 +76,9 @@ class FrmFileJoin : public QDialog {
   void fillFiles();
   std::string pattern_ = "*";
   bool activated_ = false;
+  bool joining_ = false;
+  bool stopRequested_ = false;
+  bool cancelRequested_ = false;
 };
 
 }  // namespace tool_windows

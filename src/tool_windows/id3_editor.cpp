@@ -18,6 +18,7 @@
 #include <QPushButton>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,6 +54,9 @@ QLineEdit* TextBox(QWidget* parent, double left, double top, double width, int m
 QString Shown(const std::string& field) {
   return QString::fromStdString(field.substr(0, field.find('\0')));
 }
+
+// Said when the name leads to another file than the one read.
+constexpr const char* kReplaced = "it is no longer the file that was read: another file has been put under its name";
 
 // Why a file cannot be written, for the box.
 std::string WhyNotWritable(const std::string& path) {
@@ -150,6 +154,8 @@ void frmID3Edit::Form_Load() {
     // A new tag takes the genre the list shows.
     genreChosen_ = true;
   }
+  // A tag that holds a track number (ID3v1.1) keeps it: its comment has 28 bytes.
+  txtComment->setMaxLength(t.Track() != 0 ? 28 : 30);
   lblInfo->setText(QString::fromStdString(t.InfoString()));
   lblInfo->adjustSize();
   loading_ = false;
@@ -165,11 +171,16 @@ void frmID3Edit::writeReleased(F&& write, const char* what) {
   }
   const std::string path = tag().Filename();
   std::string reason;
+  struct stat st {};
+  const bool named = !path.empty() && ::stat(path.c_str(), &st) == 0;
   // A file the user may not write is left alone, also by the super-user, who could write it.
   if (!path.empty() && !profile::MayReplace(path, &reason)) {
     if (reason.empty()) reason = "the file is read-only";
+  } else if (named && !tag().SameFileAsRead()) {
+    // Only the file that was read is written (cIDV3 checks again as it writes).
+    reason = kReplaced;
   } else if (!write() && !path.empty()) {
-    reason = WhyNotWritable(path);
+    reason = named && !tag().SameFileAsRead() ? kReplaced : WhyNotWritable(path);
   }
   if (player) {
     player->setFileName(held);

@@ -21,7 +21,10 @@ class FileSource : public cIDV3::Source {
   FileSource(const std::string& path, bool write) {
     fd_ = ::open(path.c_str(), (write ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
     struct stat st;
-    if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) length_ = st.st_size;
+    if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
+      length_ = st.st_size;
+      identity_ = {st.st_dev, st.st_ino};
+    }
   }
   ~FileSource() override {
     if (fd_ >= 0) ::close(fd_);
@@ -30,6 +33,8 @@ class FileSource : public cIDV3::Source {
   FileSource& operator=(const FileSource&) = delete;
 
   bool ok() const { return fd_ >= 0 && length_ >= 0; }
+  // The device and inode of the file opened.
+  cIDV3::Identity identity() const { return identity_; }
   int64_t length() const override { return length_; }
   size_t read(int64_t offset, void* buffer, size_t n) const override {
     if (offset < 0 || fd_ < 0) return 0;
@@ -55,6 +60,7 @@ class FileSource : public cIDV3::Source {
  private:
   int fd_ = -1;
   int64_t length_ = -1;
+  cIDV3::Identity identity_;
 };
 
 class MemorySource : public cIDV3::Source {
@@ -135,11 +141,13 @@ void cIDV3::ResetFields() {
 void cIDV3::Filename(const std::string& path) {
   ResetFields();
   filename_.clear();
+  identity_ = {};
   if (path.empty()) return;
   // Opened first and asked what it is through the open file: one look-up of the name, not two.
   FileSource source(path, false);
   if (source.ok()) {
     filename_ = path;
+    identity_ = source.identity();
     LoadFile(source);
     return;
   }
@@ -147,8 +155,27 @@ void cIDV3::Filename(const std::string& path) {
   filename_ = path;
   // A file that cannot be opened reads as one without a header: only its length is known.
   struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && st.st_size <= std::numeric_limits<int32_t>::max())
-    fileBytes_ = int32_t(st.st_size);
+  if (::stat(path.c_str(), &st) != 0) return;
+  identity_ = {st.st_dev, st.st_ino};
+  if (st.st_size <= std::numeric_limits<int32_t>::max()) fileBytes_ = int32_t(st.st_size);
+}
+
+bool cIDV3::SameFileAsRead() const {
+  struct stat st;
+  return !filename_.empty() && ::stat(filename_.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         Identity{st.st_dev, st.st_ino} == identity_;
+}
+
+uint8_t cIDV3::Track() const { return comment_[28] == '\0' ? uint8_t(comment_[29]) : 0; }
+
+void cIDV3::Comments(std::string_view text) {
+  const uint8_t track = Track();
+  setField(comment_, text);
+  // An ID3v1.1 tag keeps its track number: the comment takes the 28 bytes before it.
+  if (track != 0) {
+    comment_[28] = '\0';
+    comment_[29] = char(track);
+  }
 }
 
 void cIDV3::LoadBytes(std::string_view bytes) {
@@ -194,7 +221,8 @@ std::string cIDV3::TagBytes() const {
 bool cIDV3::WriteTag() {
   if (!FileExists(filename_)) return false;
   FileSource file(filename_, true);
-  if (!file.ok()) return false;
+  // Only the file that was read: not another one put under its name since.
+  if (!file.ok() || file.identity() != identity_) return false;
   char old[TagSize];
   const int64_t length = file.length();
   const bool replace = sourceHasTag(file, old);
@@ -209,7 +237,7 @@ bool cIDV3::ClearTag() {
   if (!FileExists(filename_)) return false;
   FileSource file(filename_, true);
   char old[TagSize];
-  if (!file.ok() || !sourceHasTag(file, old)) return false;
+  if (!file.ok() || file.identity() != identity_ || !sourceHasTag(file, old)) return false;
   const char zeros[TagSize - 1] = {};
   return file.write(file.length() - TagSize, zeros, sizeof zeros);
 }

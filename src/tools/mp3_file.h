@@ -4,11 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 namespace vyro {
 
 // One MP3 file: its ID3v1 tag (the last 128 bytes) and the facts of its first MPEG-1 Layer III
 // frame header. Giving a file name resets everything and reads the file once; the tag is edited in
-// memory and written back with WriteTag. No file stays open between calls.
+// memory and written back with WriteTag. No file stays open between calls; WriteTag and ClearTag
+// write only to the file that was read (the same device and inode), never to another file put
+// under its name since.
 //
 // Tag texts are Latin-1 in the file and UTF-8 here: a text set here is cut to its field's width
 // in Latin-1 characters (a character outside Latin-1 becomes "?") and padded with blanks; a text
@@ -38,9 +42,22 @@ class cIDV3 {
   // header); a name that is not a readable file leaves the name empty.
   const std::string& Filename() const { return filename_; }
   void Filename(const std::string& path);
+  // Whether the name still leads to the file that was read.
+  bool SameFileAsRead() const;
 
+  // A file as the system tells it from any other.
+  struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const Identity&) const = default;
+  };
+
+  // The comment. On a tag that holds a track number (ID3v1.1: the comment's 29th byte zero, its
+  // 30th the number), a text set takes the first 28 bytes and the track number stays.
   std::string Comments() const { return field(comment_); }
-  void Comments(std::string_view text) { setField(comment_, text); }
+  void Comments(std::string_view text);
+  // The ID3v1.1 track number, 0 when the tag holds none.
+  uint8_t Track() const;
   std::string Year() const { return field(year_); }
   void Year(std::string_view text) { setField(year_, text); }
   std::string Album() const { return field(album_); }
@@ -102,6 +119,7 @@ class cIDV3 {
   bool DecodeHeader(const unsigned char header[4]);
 
   std::string filename_;
+  Identity identity_;
   std::string infoString_;
   int32_t fileBytes_ = 0;
   int16_t seconds_ = 0;

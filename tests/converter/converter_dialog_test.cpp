@@ -3,9 +3,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+
+#include <filesystem>
 
 #include "base/folders.h"
 #include "converter/converter_dialog.h"
@@ -176,6 +181,50 @@ TEST_F(ConverterDialog, BrowseSetsTheInputAndTheOutputName) {
   d.OnBrowseInput();
   EXPECT_EQ(text(id::InputAvi), "/My.Clips/Holiday");
   EXPECT_EQ(text(id::OutputMpeg), "/kept.mpg");
+}
+
+TEST_F(ConverterDialog, BrowseStartsInTheWorkingFolderOrHomeInsteadOfTheProgramFolder) {
+  namespace fs = std::filesystem;
+  const fs::path before = fs::current_path();
+  vyro::test::TempDir clips;
+  const std::string home = QDir::homePath().toStdString();
+  const std::pair<fs::path, std::string> cases[] = {
+      {clips.path(), clips.path().string()},
+      {programFolder.path(), home},
+      {vyro::ExecutableFolder(), home},
+  };
+  for (const auto& [cwd, start] : cases) {
+    fs::current_path(cwd);
+    boxes->queueOpen(std::nullopt);
+    d.OnBrowseInput();
+    ASSERT_FALSE(boxes->calls.empty());
+    EXPECT_EQ(boxes->calls.back().request.initialFolder, start) << cwd;
+  }
+  fs::current_path(before);
+}
+
+TEST_F(ConverterDialog, MinimisedItDrawsTheProgramIconCentredOnItsBackground) {
+  d.setWindowState(Qt::WindowMinimized);
+  ASSERT_TRUE(d.isMinimized());
+  const QColor background = d.palette().window().color();
+  QImage icon(32, 32, QImage::Format_ARGB32);
+  icon.fill(background);
+  QPainter(&icon).drawPixmap(0, 0, ProgramIcon().pixmap(32, 32));
+  // An odd width, then an odd height: the spare pixel goes to the right, then below.
+  for (const QSize extra : {QSize(1, 0), QSize(0, 1)}) {
+    d.resize(d.minimumSizeHint() + extra);
+    QImage shot(d.size(), QImage::Format_ARGB32);
+    shot.fill(Qt::magenta);
+    d.render(&shot, {}, {}, QWidget::DrawWindowBackground);
+    // Left (width - icon width + 1) / 2, top (height - icon height + 1) / 2.
+    const QPoint at((d.width() - 32 + 1) / 2, (d.height() - 32 + 1) / 2);
+    int differ = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) differ += shot.pixel(at.x() + x, at.y() + y) != icon.pixel(x, y);
+    EXPECT_EQ(differ, 0) << d.width() << " x " << d.height();
+    EXPECT_EQ(shot.pixelColor(0, 0), background);
+    EXPECT_EQ(shot.pixelColor(d.width() - 1, d.height() - 1), background);
+  }
 }
 
 TEST_F(ConverterDialog, RestoreBringsBackTheDefaultsAndTheirList) {

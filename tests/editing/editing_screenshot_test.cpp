@@ -12,6 +12,7 @@
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
+#include "support/still_screen.h"
 
 #include <QGuiApplication>
 #include <QListWidget>
@@ -61,16 +62,14 @@ TEST(EditingScreenshot, AddDropMoveAndNameOnARealDisplay) {
   f.filList_MouseUp(1, 0);
   test::waitFor([&] { return f.Med_Preview->PlayPosition() > 0.5; }, 10000);
   f.Med_Preview->PausePlayback();
-  test::waitFor([] { return false; }, 300);  // let the frame and the window settle on screen
-  QCoreApplication::processEvents();
+  test::waitForStillScreen(f.frameGeometry());
   const QImage shot = f.screen()->grabWindow(0, f.x(), f.y(), f.width(), f.height()).toImage();
   EXPECT_TRUE(shot.save("editing-round.png"));
   // New, not saving the changes: the empty window with its prompt.
   dlg->queueAnswer(dialogs::No);
   f.mnu_New_Click();
   EXPECT_EQ(f.filList->count(), 0);
-  test::waitFor([] { return false; }, 300);
-  QCoreApplication::processEvents();
+  test::waitForStillScreen(f.frameGeometry());
   EXPECT_TRUE(f.screen()->grabWindow(0, f.x(), f.y(), f.width(), f.height()).toImage().save("editing-new.png"));
   UnloadMainForm();
   menus::SetUnknownNameHandler({});

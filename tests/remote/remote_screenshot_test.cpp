@@ -17,6 +17,7 @@
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
+#include "support/still_screen.h"
 #include "transport/transport_state.h"
 
 #include <QGuiApplication>
@@ -99,7 +100,7 @@ TEST(RemoteScreenshot, ShapedRemoteWithSpritesSteersThePreview) {
   EXPECT_EQ(EffectsWindow().count, 110);
 
   ASSERT_TRUE(test::waitFor([&] { return EffectsWindow().windowHandle() && EffectsWindow().windowHandle()->isExposed(); }, 10000));
-  test::waitFor([] { return false; }, 300);  // let the windows settle on screen
+  test::waitForStillScreen();
   const QImage shot = Screen();
   EXPECT_TRUE(shot.save("remote-screen.png"));
   const QRect face = r.frameGeometry();

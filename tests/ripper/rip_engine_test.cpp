@@ -1,18 +1,46 @@
 // The job engine on the virtual clock with the simulated drive and player.
+#include <QApplication>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 
-#include <algorithm>
+#include <signal.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <set>
+
+#include "platform/profile/profile.h"
 #include "ripper_fixture.h"
+#include "support/child_program.h"
 
 namespace vyro::ripper::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The ripper's helper program (tests/ripper/rip_helper.cpp) run to its end: how it ended and what
+// it printed.
+struct HelperRun {
+  int status = -1;
+  std::string printed;
+};
+HelperRun runHelper(const std::vector<std::string>& args) {
+  vyro::test::ChildProgram helper(VYRO_RIP_HELPER, args);
+  HelperRun run;
+  run.status = helper.Finish();
+  run.printed = helper.said();
+  return run;
+}
+
+std::set<std::string> namesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+  return names;
+}
 
 class Engine : public RipperTest {
  protected:
@@ -239,6 +267,166 @@ TEST_F(Engine, AJobThatIsNoCdTrackIsSkippedAndNothingIsWrittenForIt) {
   EXPECT_FALSE(fs::exists(outDir / "voice.WAV"));
   EXPECT_TRUE(readWave(outDir / "Track01.WAV").data == trackPcm(makeDisc(std::vector<long>(5, 780)), 1));
   EXPECT_TRUE(readWave(outDir / "Track02.WAV").data == trackPcm(makeDisc(std::vector<long>(5, 780)), 2));
+}
+
+TEST_F(Engine, ABatchThatWritesNothingReportsNoCompletionAndKeepsItsList) {
+  gJobs.Add(job("/home/user/voice.wav", 0));
+  gJobs.Add(job("/home/user/take.WAV", 0));
+  auto rip = window(outDir.path().string() + "/");
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 10, [&] { return !rip->Timer6.isActive(); }));
+  ASSERT_EQ(boxes->messages().size(), 1u);
+  EXPECT_EQ(boxes->messages()[0], "Nothing was converted: voice.wav, take.WAV are not Audio CD tracks.");
+  EXPECT_NE(boxes->calls.back().title, "Vyro Conversion Complete");
+  EXPECT_EQ(gJobs.Count(), 2);
+  EXPECT_EQ(rip->Fillist->count(), 2);
+  EXPECT_TRUE(fs::is_empty(outDir.path()));
+  EXPECT_TRUE(idle(*rip));
+  EXPECT_TRUE(rip->Cmd_StartEnc->isEnabled());
+}
+
+TEST_F(Engine, ACompletionNamesTheJobsThatWereNotConverted) {
+  gJobs.Add(job("/sim/cd0/Track01.cda", 10));
+  gJobs.Add(job("/home/user/voice.wav", 0));
+  auto rip = window(outDir.path().string() + "/");
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
+  EXPECT_EQ(boxes->messages(),
+            std::vector<std::string>{"Conversion(s) completed\n\nNot converted, not being Audio CD tracks: voice.wav"});
+  EXPECT_TRUE(fs::exists(outDir / "Track01.WAV"));
+}
+
+TEST_F(Engine, AnOutputFolderWhoseNameHoldsADoubleQuoteIsRefusedBeforeAnythingRecords) {
+  const fs::path folder = outDir / "the \"best\" rips";
+  fs::create_directories(folder);
+  addJobs(1);
+  auto rip = window(folder.string() + "/");
+  player->clear();
+  rip->Cmd_StartEnc_Click();
+  EXPECT_FALSE(rip->Timer6.isActive());
+  ASSERT_EQ(boxes->messages().size(), 1u);
+  const std::string box = boxes->messages()[0];
+  EXPECT_NE(box.find(folder.string() + "/"), std::string::npos) << box;
+  EXPECT_NE(box.find("double quote"), std::string::npos) << box;
+  EXPECT_TRUE(player->commands().empty());
+  EXPECT_TRUE(fs::is_empty(folder));
+  EXPECT_TRUE(idle(*rip));
+  EXPECT_TRUE(rip->Cmd_StartEnc->isEnabled());
+  EXPECT_EQ(gJobs.Count(), 1);
+}
+
+TEST_F(Engine, ARecordingTheRecorderRefusesIsReportedAndEndsTheBatchWithNothingWritten) {
+  gJobs.Add(job("/sim/cd0/Track01.cda", 10, "48000"));  // no rate the recorder records
+  gJobs.Add(job("/sim/cd0/Track02.cda", 10));
+  auto rip = window(outDir.path().string() + "/");
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
+  ASSERT_EQ(boxes->messages().size(), 1u);
+  const auto& box = boxes->calls.back();
+  EXPECT_EQ(box.prompt.rfind("There was a problem recording the Track. The CD Drive is possibly too slow", 0), 0u) << box.prompt;
+  EXPECT_NE(box.prompt.find("44100"), std::string::npos) << box.prompt;  // the reason
+  EXPECT_EQ(box.title, "Vyro Audio Record Error");
+  EXPECT_EQ(box.style, dialogs::OKOnly + dialogs::Exclamation);
+  EXPECT_FALSE(fs::exists(outDir / "Track01.WAV"));
+  EXPECT_FALSE(fs::exists(outDir / "Track02.WAV"));
+  EXPECT_EQ(gJobs.Count(), 2);
+  EXPECT_TRUE(idle(*rip));
+}
+
+TEST_F(Engine, AQuitDuringTheTracksSaveEndsTheProgramOnceTheTrackIsSaved) {
+  gJobs.Add(job("/sim/cd0/Track01.cda", 10));
+  auto rip = window(outDir.path().string() + "/");
+  // The window is closed while the recorder saves (as by an event that runs during its wait).
+  player->onHeard = [&](const std::string& command) {
+    if (command.rfind("save capture", 0) != 0) return;
+    QCloseEvent close;
+    QApplication::sendEvent(rip.get(), &close);
+  };
+  rip->Cmd_StartEnc_Click();
+  EXPECT_THROW(run(*rip, 30, [] { return false; }), dialogs::ProgramEnded);
+  player->onHeard = nullptr;
+  // The track was saved whole; then every device was closed and the program ended.
+  EXPECT_TRUE(readWave(outDir / "Vyrotmp.Wav").data == trackPcm(makeDisc(std::vector<long>(5, 780)), 1));
+  ASSERT_FALSE(player->commands().empty());
+  EXPECT_EQ(player->commands().back(), "close all");
+  EXPECT_TRUE(gStopRecording);
+}
+
+// A rip ended by the system in the middle of a write (the capture's save, or the copy to the
+// output name) leaves no file of its own behind once the folder is used again: with unnamed
+// temporaries none at all, with named ones (a file system that makes no unnamed files) none after
+// the next rip into the folder.
+TEST_F(Engine, ARipKilledInTheMiddleOfAWriteLeavesNoStrayFileOnceTheFolderIsUsedAgain) {
+  vyro::test::TempDir sources;
+  const fs::path recording = sources / "recording.wav";
+  vyro::test::writeFile(recording, std::string(2 << 20, 'r'));
+  for (bool named : {false, true}) {
+    for (const std::string step : {"capture", "copy"}) {
+      SCOPED_TRACE(step + (named ? ", named temporaries" : ""));
+      vyro::test::TempDir folder;
+      std::vector<std::string> args =
+          step == "capture" ? std::vector<std::string>{"capture", folder.path().string(), "600000"}
+                            : std::vector<std::string>{"copy", recording.string(), (folder / "Track01.WAV").string(), "600000"};
+      if (named) args.push_back("named");
+      const HelperRun killed = runHelper(args);
+      ASSERT_TRUE(WIFSIGNALED(killed.status) && WTERMSIG(killed.status) == SIGXFSZ) << killed.status;
+      EXPECT_FALSE(fs::exists(folder / "Track01.WAV"));
+      EXPECT_FALSE(fs::exists(folder / "Vyrotmp.Wav"));
+      if (!named) {
+        EXPECT_TRUE(fs::is_empty(folder.path()));
+      }
+
+      // The folder is used again: a rip of track 2 into it.
+      gJobs.Clear();
+      gJobs.Add(job("/sim/cd0/Track02.cda", 10));
+      auto rip = window(folder.path().string() + "/");
+      rip->Cmd_StartEnc_Click();
+      ASSERT_TRUE(run(*rip, 30, [&] { return !rip->Timer6.isActive(); }));
+      EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"Track02.WAV", "Vyrotmp.Wav"}));
+    }
+  }
+}
+
+TEST_F(Engine, OutputNamesOfUpTo255BytesAreWritten) {
+  struct Unnamed {
+    ~Unnamed() { profile::faults::NamedTemporaries(false); }
+  } unnamed;
+  const auto track1 = trackPcm(makeDisc(std::vector<long>(5, 780)), 1);
+  for (bool named : {false, true}) {
+    profile::faults::NamedTemporaries(named);
+    for (size_t length : {251u, 255u}) {
+      const std::string name = std::string(length - 4, 'n') + ".WAV";
+      WavestoProc j = job("/sim/cd0/Track01.cda", 10);
+      j.OutPutFilename = name;
+      gJobs.Add(j);
+      auto rip = window(outDir.path().string() + "/");
+      rip->Cmd_StartEnc_Click();
+      ASSERT_TRUE(run(*rip, 30, [&] { return !rip->Timer6.isActive(); }));
+      EXPECT_EQ(boxes->messages().back(), "Conversion(s) completed") << length << " " << named;
+      EXPECT_TRUE(readWave(outDir / name).data == track1) << length << " " << named;
+      fs::remove(outDir / name);
+    }
+  }
+  EXPECT_EQ(namesIn(outDir.path()), std::set<std::string>{"Vyrotmp.Wav"});
+}
+
+// The copy says why it failed as the system says it: on a full file system "No space left on
+// device", past a file-size limit "File too large" (not "Input/output error").
+TEST(RipperFiles, ACopyThatRunsOutOfRoomSaysWhy) {
+  vyro::test::TempDir dir;
+  const fs::path recording = dir / "recording.wav";
+  vyro::test::writeFile(recording, std::string(1 << 20, 'r'));
+  const HelperRun tooLarge = runHelper({"toolarge", recording.string(), (dir / "Track01.WAV").string(), "300000"});
+  ASSERT_TRUE(WIFEXITED(tooLarge.status) && WEXITSTATUS(tooLarge.status) == 0) << tooLarge.status;
+  EXPECT_NE(tooLarge.printed.find("File too large"), std::string::npos) << tooLarge.printed;
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"recording.wav"});
+
+  fs::create_directories(dir / "small");
+  const HelperRun full = runHelper({"full", recording.string(), (dir / "small").string()});
+  if (WIFEXITED(full.status) && WEXITSTATUS(full.status) == 77)
+    GTEST_SKIP() << "no small file system can be mounted here: " << full.printed;
+  ASSERT_TRUE(WIFEXITED(full.status) && WEXITSTATUS(full.status) == 0) << full.status;
+  EXPECT_NE(full.printed.find("No space left on device"), std::string::npos) << full.printed;
 }
 
 TEST_F(Engine, TheTrackIsRippedFromTheDriveItsPathNames) {

@@ -7,18 +7,23 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 
+#include "base/folders.h"
 #include "platform/cd/cd.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mci/mci.h"
+#include "platform/mediaplayer/mediaplayer.h"
 #include "platform/mediaplayer/mpv_engine.h"
 #include "platform/process/process.h"
 #include "ripper/rip_window.h"
 #include "ripper/ripper_state.h"
 #include "ripper/select_cd_to_wav.h"
 #include "support/cd_image.h"
+#include "support/file_dialog_user.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
 
@@ -98,21 +103,9 @@ class RealRip : public ::testing::Test {
     return test::CdImagePcm(image, image.startFrames[size_t(t - 1)] - 150, image.trackFrames[size_t(t - 1)]);
   }
 
-  test::TempDir dir;
-  fs::path out = dir / "ripped tracks";
-  test::CdImage image;
-  std::string drive;
-  dialogs::ScopedSimulation boxes;
-  process::ScopedSimulation processes;
-};
-
-TEST_F(RealRip, SixteenBitStereoTracksAreTheImagesPcmAsSoxiAndCdParanoiaSee) {
-  addTracks(false);
-  ASSERT_EQ(gJobs.Count(), 2);
-  EXPECT_EQ(gJobs.Item(1).TrackLength, 3);
-  EXPECT_EQ(gJobs.Item(2).TrackLength, 2);
-  ripAll();
-  for (int t = 1; t <= 2; ++t) {
+  // Track `t` ripped at 16 bits, 44100 a second, stereo: the image's PCM, as soxi and cd-paranoia
+  // see it.
+  void expectTrackAsRead(int t) {
     const fs::path wav = out / ("Track0" + std::to_string(t) + ".WAV");
     ASSERT_TRUE(fs::exists(wav)) << wav;
     EXPECT_TRUE(wavData(wav) == trackPcm(t)) << t;
@@ -128,6 +121,57 @@ TEST_F(RealRip, SixteenBitStereoTracksAreTheImagesPcmAsSoxiAndCdParanoiaSee) {
     ASSERT_EQ(code, 0);
     EXPECT_TRUE(wavData(theirs) == wavData(wav)) << t;
   }
+
+  test::TempDir dir;
+  fs::path out = dir / "ripped tracks";
+  test::CdImage image;
+  std::string drive;
+  dialogs::ScopedSimulation boxes;
+  process::ScopedSimulation processes;
+};
+
+TEST_F(RealRip, SixteenBitStereoTracksAreTheImagesPcmAsSoxiAndCdParanoiaSee) {
+  addTracks(false);
+  ASSERT_EQ(gJobs.Count(), 2);
+  EXPECT_EQ(gJobs.Item(1).TrackLength, 3);
+  EXPECT_EQ(gJobs.Item(2).TrackLength, 2);
+  ripAll();
+  for (int t = 1; t <= 2; ++t) expectTrackAsRead(t);
+}
+
+// The user's way to an image: its CUE sheet picked in Qt's own Add Tracks dialog opens as a folder
+// of tracks, and the track picked there is ripped.
+TEST_F(RealRip, ATrackPickedInTheSheetsFolderOfTracksIsRippedToTheImagesPcm) {
+  const QByteArray previousRuntime = qgetenv("XDG_RUNTIME_DIR");
+  fs::create_directories(dir / "run");
+  ::chmod((dir / "run").c_str(), 0700);
+  qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString((dir / "run").string()));
+  QStringList tracks;
+  {
+    platform::ScopedSimulation<test::RealOpenDialog, dialogs::Backend, &dialogs::exchange> user;
+    SelectCDtoWAV dialog;
+    dialog.Form_Activate();
+    test::WhenFileDialogShown([&](QFileDialog* d) {
+      // Typed, as a user who knows where the image is.
+      test::TypeAndEnter(d, QString::fromStdString(image.cue.string()));
+      test::WaitListed(d, {"Track01.cda", "Track02.cda"});
+      tracks = test::ListedNames(d);
+      test::DoubleClickName(d, "Track02.cda");
+    });
+    dialog.Command4_Click();
+    dialog.Command3_Click();
+    EXPECT_TRUE(user->messages().empty()) << testing::PrintToString(user->messages());
+  }
+  qputenv("XDG_RUNTIME_DIR", previousRuntime);
+  EXPECT_EQ(tracks, (QStringList{"Track01.cda", "Track02.cda"}));
+  ASSERT_EQ(gJobs.Count(), 1);
+  EXPECT_EQ(gJobs.Item(1).InputFilename, image.cue.string() + "/Track02.cda");
+  EXPECT_EQ(gJobs.Item(1).OutPutFilename, "Track02.WAV");
+  EXPECT_EQ(gJobs.Item(1).TrackLength, 2);
+  ripAll();
+  expectTrackAsRead(2);
+  EXPECT_FALSE(fs::exists(out / "Track01.WAV"));
+  cd::UnregisterImage(image.cue.string() + "/");
 }
 
 TEST_F(RealRip, EightBitMonoTracksHaveHalfTheSamplesAndFollowSoxsConversion) {
@@ -156,6 +200,48 @@ TEST_F(RealRip, EightBitMonoTracksHaveHalfTheSamplesAndFollowSoxsConversion) {
     for (size_t i = 0; i < ours.size(); ++i) sum += std::pow(double(ours[i]) - double(other[i]), 2);
     EXPECT_LT(std::sqrt(sum / double(ours.size())), 1.0) << t;
   }
+}
+
+// A test sample of a track shorter than the ten seconds holds the whole track, and the program
+// plays it through its media library (libmpv, its sound written to a file here) where no sound
+// recorder is installed.
+TEST_F(RealRip, ASampleHoldsTheTrackAndIsPlayedThroughTheMediaLibrary) {
+  const fs::path programFolder = dir / "program";
+  fs::create_directories(programFolder);
+  SetProgramFolder(programFolder);
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QByteArray::fromStdString(out.string()));  // no sound recorder anywhere
+  const fs::path heard = dir / "heard.wav";
+  media::mpvSettings().audioOutput = QStringLiteral("pcm");
+  media::mpvSettings().pcmFile = QString::fromStdString(heard.string());
+  {
+    SelectCDtoWAV dialog;
+    dialog.Form_Activate();
+    std::string chosen = drive + "Track02.cda";
+    dialog.AddMoviesm(chosen);
+    ASSERT_EQ(gJobs.Count(), 1);
+    dialog.Cmd_RecSamp_Click();
+    ASSERT_NE(dialog.SamplePlayer(), nullptr);
+    media::MediaPlayer& player = *dialog.SamplePlayer();
+    bool ended = false;  // the player's events come through the event loop, none yet
+    QObject::connect(&player, &media::MediaPlayer::ClipEnded, [&] { ended = true; });
+    EXPECT_TRUE(boxes->messages().empty()) << boxes->messages().front();
+    EXPECT_TRUE(processes->calls.empty());
+    const fs::path sample = programFolder / "Sample.WAV";
+    ASSERT_TRUE(fs::exists(sample));
+    EXPECT_TRUE(wavData(sample) == trackPcm(2));
+    EXPECT_EQ(player.ClipSource().toStdString(), sample.string());
+    ASSERT_TRUE(test::waitFor([&] { return ended || player.PlayerErrorCode() != 0; }, 60000));
+    EXPECT_EQ(player.PlayerErrorCode(), 0) << player.PlayerErrorText().toStdString();
+  }  // the player's engine ends and closes its file
+  // What the media library played is the sample, sample for sample (its file output may pad its
+  // last write with less than a second of its buffer).
+  const std::vector<uint8_t> played = wavData(heard), pcm = trackPcm(2);
+  ASSERT_GE(played.size(), pcm.size());
+  EXPECT_LT(played.size() - pcm.size(), 44100u * 4);
+  EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), played.begin()));
+  qputenv("PATH", path);
+  SetProgramFolder({});
 }
 
 }  // namespace

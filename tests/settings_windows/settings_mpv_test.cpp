@@ -1,6 +1,7 @@
 // The media settings window on libmpv with the generated clip.mpg (2 s, 25 frames a second,
-// 320 x 240: a zoom base of 4800 twips): zoom, pan, speed, a held Advance 5 and a looped section,
-// Done, the entry saved and read back, and the preview afterwards.
+// 320 x 240: a zoom base of 4800 twips): zoom, pan, speed, a held Advance 5 and a looped section
+// that plays round and round inside its bounds, Done, the entry saved and read back, and the
+// preview afterwards looping the same section.
 #include "base/folders.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
@@ -44,6 +45,26 @@ double MpvDouble(media::MediaPlayer* p, const char* name) {
 long EngineFrame(media::MediaPlayer* p) {
   p->waitUntilSettled(5000);
   return std::lround(MpvDouble(p, "time-pos") * 25);
+}
+
+// Samples libmpv's position between the window's events until the clip has gone back `times`
+// times (or 30 s have passed, however loaded the machine); true when it went back so often. It
+// starts once the player has carried out the seek to where it plays from: libmpv seeks on its own
+// threads, and until the new picture is there it still reports the place of the one on show.
+bool GoesBack(media::MediaPlayer* p, int times, std::vector<double>& samples) {
+  if (!p->waitUntilSettled(10000)) return false;
+  int wraps = 0;
+  double last = -1;
+  return test::waitFor(
+      [&] {
+        const double t = MpvDouble(p, "time-pos");
+        if (t < 0) return false;
+        samples.push_back(t);
+        if (last >= 0 && t < last - 0.3) ++wraps;
+        last = t;
+        return wraps >= times;
+      },
+      30000);
 }
 
 class SettingsMpvTest : public ::testing::Test {
@@ -96,6 +117,7 @@ TEST_F(SettingsMpvTest, SettingsMadeInTheWindowArePlayedSavedAndReadBack) {
   double panLeft = 0;
   std::vector<long> steps;
   std::vector<double> looped;
+  bool loopHeld = false;
   Hooks().modal = [&](QDialog& d) {
     auto& c = dynamic_cast<Custsize&>(d);
     c.Form_Activate();
@@ -129,17 +151,13 @@ TEST_F(SettingsMpvTest, SettingsMadeInTheWindowArePlayedSavedAndReadBack) {
     c.Option1_Click(3);
     EXPECT_TRUE(gMovies.Item(1).LoopForever());
     c.Img_Play_Click();
-    QDeadlineTimer until(2500);
-    while (!until.hasExpired()) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-      const double t = MpvDouble(c.Med1, "time-pos");
-      if (t >= 0) looped.push_back(t);
-    }
+    loopHeld = GoesBack(c.Med1, 3, looped);
     c.Done();
   };
   f().mnu_Settings_Click();
   EXPECT_EQ(steps, (std::vector<long>{15, 25, 35, 45}));
-  ASSERT_FALSE(looped.empty());
+  // The section plays over and over and never leaves its bounds, however busy the machine.
+  EXPECT_TRUE(loopHeld) << ::testing::PrintToString(looped);
   for (double t : looped) {
     EXPECT_GE(t, 0.5 - 0.05);
     EXPECT_LE(t, 1.5 + 0.05);
@@ -173,17 +191,13 @@ TEST_F(SettingsMpvTest, SettingsMadeInTheWindowArePlayedSavedAndReadBack) {
   EXPECT_TRUE(test::waitFor([&] { return MpvDouble(p, "speed") == 2.0; }, 5000));
   EXPECT_DOUBLE_EQ(p->SelectionStart(), 0.5);
   EXPECT_DOUBLE_EQ(p->SelectionEnd(), 1.5);
-  QDeadlineTimer until(2000);
-  int samples = 0;
-  while (!until.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    const double t = MpvDouble(p, "time-pos");
-    if (t < 0) continue;
-    ++samples;
+  // (It plays the section through at least once and goes back to its start.)
+  std::vector<double> previewed;
+  EXPECT_TRUE(GoesBack(p, 1, previewed)) << ::testing::PrintToString(previewed);
+  for (double t : previewed) {
     EXPECT_GE(t, 0.5 - 0.05);
     EXPECT_LE(t, 1.5 + 0.05);
   }
-  EXPECT_GT(samples, 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
+#include "support/still_screen.h"
 
 #include <QGuiApplication>
 #include <QListWidget>
@@ -63,7 +64,7 @@ TEST(Screenshot, NormalAndMiniModeOnARealDisplay) {
   f.Med_Preview->StartPlayback();
   test::waitFor([&] { return f.Med_Preview->PlayPosition() > 0.5; }, 10000);
   f.Med_Preview->PausePlayback();
-  test::waitFor([] { return false; }, 300);  // let the last frame and the window settle on screen
+  test::waitForStillScreen(f.frameGeometry());
   const QImage normal = Grab(f);
   EXPECT_TRUE(normal.save("shell-normal.png"));
   EXPECT_EQ(normal.size(), QSize(562, 410));
@@ -75,7 +76,7 @@ TEST(Screenshot, NormalAndMiniModeOnARealDisplay) {
   f.Med_Preview->StartPlayback();
   test::waitFor([&] { return f.Med_Preview->PlayPosition() > 1.0; }, 10000);
   f.Med_Preview->PausePlayback();
-  test::waitFor([] { return false; }, 300);
+  test::waitForStillScreen(f.frameGeometry());
   const QImage mini = Grab(f);
   EXPECT_TRUE(mini.save("shell-mini.png"));
   EXPECT_GT(Detail(mini), 0.5);

@@ -17,6 +17,7 @@
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
+#include "support/still_screen.h"
 
 #include <QGuiApplication>
 #include <QListWidget>
@@ -83,7 +84,7 @@ TEST(ShowScreenshot, AShowRunsFullScreenAndAnimationsFollowEachOtherOnATone) {
   ASSERT_TRUE(test::waitFor([&] { return f.Med_Preview->FileName().endsWith("clip.mpg"); }, 20000));
   // Play Collection pressed before the start is done waits for it; the show here starts at once.
   ASSERT_TRUE(SubMain::FinishStart(10000));
-  test::waitFor([] { return false; }, 300);
+  test::waitForStillScreen(f.frameGeometry());
 
   // ---- The show: each entry full screen in turn.
   f.Label22_Click();
@@ -116,19 +117,26 @@ TEST(ShowScreenshot, AShowRunsFullScreenAndAnimationsFollowEachOtherOnATone) {
   EXPECT_EQ(cover->geometry(), QGuiApplication::primaryScreen()->geometry());
   ASSERT_TRUE(test::waitFor([&] { return cover->Med_Saver->PlayPositionSeconds() > 0.8; }, 10000));
   ASSERT_EQ(cover, show::LoadedShowWindow()) << "the show window went early";
-  test::waitFor([] { return false; }, 200);
-  const QImage clip = GrabScreen();
-  EXPECT_TRUE(clip.save("show-clip.png"));
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  // The picture in the middle, black around it.
+  // The picture in the middle, black around it: a loaded display shows the first frames later.
+  QImage clip;
+  test::waitFor([&] {
+    clip = GrabScreen();
+    return Lit(clip, cover->Med_Saver->geometry()) > 0.5 && Lit(clip, QRect(0, 0, screen.width(), 40)) < 0.02;
+  });
+  EXPECT_TRUE(clip.save("show-clip.png"));
   EXPECT_GT(Lit(clip, cover->Med_Saver->geometry()), 0.5);
   EXPECT_LT(Lit(clip, QRect(0, 0, screen.width(), 40)), 0.02);
 
   ASSERT_TRUE(test::waitFor([&] { note(); return playing() == "tone.mp3"; }, 20000));
   cover = show::LoadedShowWindow();
   ASSERT_TRUE(test::waitFor([&] { return cover->Lbl_AudOnly->isVisible(); }, 5000));
-  test::waitFor([] { return false; }, 300);
-  const QImage audio = GrabScreen();
+  QImage audio;
+  test::waitFor([&] {
+    audio = GrabScreen();
+    return Lit(audio, cover->Lbl_AudOnly->geometry()) > 0.02 &&
+           Lit(audio, QRect(0, 0, screen.width(), screen.height() / 4)) < 0.02;
+  });
   EXPECT_TRUE(audio.save("show-audio.png"));
   EXPECT_GT(Lit(audio, cover->Lbl_AudOnly->geometry()), 0.02);
   EXPECT_LT(Lit(audio, QRect(0, 0, screen.width(), screen.height() / 4)), 0.02);

@@ -16,6 +16,7 @@
 #include "store/collection_file.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
+#include "support/still_screen.h"
 
 #include <QGuiApplication>
 #include <QListWidget>
@@ -136,14 +137,14 @@ class DetailsDisplay : public ::testing::Test {
       f.RealAudio1->RmPlay();
       test::waitFor([&] { return f.RealAudio1->RmPosition() > 300; }, 10000);
       f.RealAudio1->RmPause();
-      test::waitFor([] { return false; }, 300);
+      test::waitForStillScreen(f.frameGeometry());
       return;
     }
     const double at = f.Med_Preview->PlayPositionSeconds();
     f.Med_Preview->StartPlayback();
     test::waitFor([&] { return f.Med_Preview->PlayPositionSeconds() > at + 0.3; }, 10000);
     f.Med_Preview->PausePlayback();
-    test::waitFor([] { return false; }, 300);  // let the frame and the window settle on screen
+    test::waitForStillScreen(f.frameGeometry());
   }
 
   void Save(FrmFileOpen& f, const std::string& name) {

@@ -1,13 +1,7 @@
 // A save killed at any moment leaves the old file or the new one, byte for byte, and the next load
 // leaves no temporary file of the save behind. A program of the suite saves a collection of
 // 10,000 entries and is killed (SIGKILL) at random moments of its save.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -22,9 +16,8 @@
 #include "store/collection_file.h"
 #include "store/kill_collection.h"
 #include "store/message_window.h"
+#include "support/child_program.h"
 #include "support/test_support.h"
-
-extern char** environ;
 
 namespace vyro {
 namespace {
@@ -34,59 +27,17 @@ using Clock = std::chrono::steady_clock;
 using test::readFile;
 
 // The helper program saving one collection, and the read end of its output.
-class Saver {
+class Saver : public test::ChildProgram {
  public:
-  Saver(const fs::path& folder, const std::string& file, int save, bool named) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    const std::string folderText = folder.string(), saveText = std::to_string(save);
-    std::vector<char*> argv = {const_cast<char*>(VYRO_SAVE_KILL_PROGRAM), const_cast<char*>(folderText.c_str()),
-                               const_cast<char*>(file.c_str()), const_cast<char*>(saveText.c_str())};
-    if (named) argv.push_back(const_cast<char*>("named"));
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, VYRO_SAVE_KILL_PROGRAM, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    out_ = fds[0];
-  }
-  ~Saver() {
-    Kill();
-    if (out_ >= 0) ::close(out_);
-  }
-
-  // Reads the program's output until it has said `word`; false when it ended or the time is up.
-  bool WaitFor(const std::string& word, std::chrono::milliseconds limit) {
-    const Clock::time_point end = Clock::now() + limit;
-    while (said_.find(word) == std::string::npos) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-      if (left <= 0 || out_ < 0) return false;
-      pollfd p{out_, POLLIN, 0};
-      if (::poll(&p, 1, int(left)) <= 0) continue;
-      char buf[256];
-      const ssize_t n = ::read(out_, buf, sizeof buf);
-      if (n <= 0) return false;
-      said_.append(buf, size_t(n));
-    }
-    return true;
-  }
-  // Ends the program at once (when it has not ended yet) and collects it.
-  void Kill() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    pid_ = -1;
-  }
-  bool started() const { return pid_ > 0; }
+  Saver(const fs::path& folder, const std::string& file, int save, bool named)
+      : ChildProgram(VYRO_SAVE_KILL_PROGRAM, Args(folder, file, save, named)) {}
 
  private:
-  pid_t pid_ = -1;
-  int out_ = -1;
-  std::string said_;
+  static std::vector<std::string> Args(const fs::path& folder, const std::string& file, int save, bool named) {
+    std::vector<std::string> args = {folder.string(), file, std::to_string(save)};
+    if (named) args.push_back("named");
+    return args;
+  }
 };
 
 // The temporaries of `file` in `folder`: ".", its name, "." and six more characters.

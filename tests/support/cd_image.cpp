@@ -1,7 +1,9 @@
 #include "support/cd_image.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <numbers>
 #include <stdexcept>
@@ -76,6 +78,24 @@ std::vector<uint8_t> CdImagePcm(const CdImage& image, long lsn, long count) {
     fillSector(out.data() + i * kSectorBytes, int(t + 1), abs - image.startFrames[t]);
   }
   return out;
+}
+
+std::vector<uint8_t> WavData(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t at = 12;
+  while (at + 8 <= bytes.size()) {
+    uint32_t size = 0;
+    std::memcpy(&size, bytes.data() + at + 4, 4);
+    if (bytes.compare(at, 4, "data") == 0) return std::vector<uint8_t>(bytes.begin() + long(at + 8), bytes.end());
+    at += 8 + size + (size & 1);
+  }
+  return {};
+}
+
+bool IsPlayedSound(const std::vector<uint8_t>& heard, const std::vector<uint8_t>& pcm) {
+  return heard.size() >= pcm.size() && heard.size() - pcm.size() < 44100u &&
+         std::equal(pcm.begin(), pcm.end(), heard.begin());
 }
 
 }  // namespace vyro::test

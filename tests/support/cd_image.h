@@ -25,4 +25,12 @@ CdImage WriteCdImage(const std::filesystem::path& folder, const std::vector<long
 // The bytes the image holds from sector `lsn` (absolute frame minus 150) for `count` sectors.
 std::vector<uint8_t> CdImagePcm(const CdImage& image, long lsn, long count);
 
+// The sample bytes of a WAV file: what follows the header of its "data" chunk, to the file's end.
+std::vector<uint8_t> WavData(const std::filesystem::path& file);
+// True when the sound the CD device played into a WAV file through libmpv is `pcm`, sample for
+// sample. libmpv's file output (a push output) pads its last write at the end of a stream to a
+// whole buffer, with whatever its buffer held before: less than a quarter of a second after the
+// end, which is not the disc's.
+bool IsPlayedSound(const std::vector<uint8_t>& heard, const std::vector<uint8_t>& pcm);
+
 }  // namespace vyro::test

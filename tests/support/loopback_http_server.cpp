@@ -55,19 +55,56 @@ void LoopbackHttpServer::accept() {
       targets_.push_back(target);
       const Answer a = answerTo(target);
       if (a.hang) return;
+      // The value of a Range header, if any.
+      std::string range;
+      for (const QByteArray& line : request->left(request->indexOf("\r\n\r\n")).split('\n')) {
+        const QByteArray l = line.trimmed();
+        if (l.toLower().startsWith("range:")) range = l.mid(6).trimmed().toStdString();
+      }
       if (a.delayMs > 0)
-        QTimer::singleShot(a.delayMs, s, [this, s, a] { respond(s, a); });
+        QTimer::singleShot(a.delayMs, s, [this, s, a, range] { respond(s, a, range); });
       else
-        respond(s, a);
+        respond(s, a, range);
     });
     QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
   }
 }
 
-void LoopbackHttpServer::respond(QTcpSocket* s, const Answer& a) {
+void LoopbackHttpServer::respond(QTcpSocket* s, const Answer& whole, const std::string& range) {
+  Answer a = whole;
+  QByteArray extra;
+  if (a.ranges && !a.endless) {
+    extra = "Accept-Ranges: bytes\r\n";
+    // "bytes=first-" or "bytes=first-last" of a body of n bytes.
+    const auto n = qsizetype(a.body.size());
+    qsizetype first = -1, last = n - 1;
+    if (range.rfind("bytes=", 0) == 0) {
+      const QByteArray spec = QByteArray::fromStdString(range.substr(6));
+      const qsizetype dash = spec.indexOf('-');
+      bool ok = dash > 0;
+      if (ok) first = spec.left(dash).toLongLong(&ok);
+      if (ok && dash + 1 < spec.size()) last = std::min(n - 1, qsizetype(spec.mid(dash + 1).toLongLong(&ok)));
+      if (!ok) first = -1;
+    }
+    if (first >= 0 && a.status == 200) {
+      if (first >= n || first > last) {
+        a.status = 416;
+        a.reason = "Range Not Satisfiable";
+        a.body.clear();
+        extra += "Content-Range: bytes */" + QByteArray::number(n) + "\r\n";
+      } else {
+        a.status = 206;
+        a.reason = "Partial Content";
+        extra += "Content-Range: bytes " + QByteArray::number(first) + "-" + QByteArray::number(last) + "/" +
+                 QByteArray::number(n) + "\r\n";
+        a.body = a.body.substr(size_t(first), size_t(last - first + 1));
+      }
+    }
+  }
   QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + " " +
                     QByteArray::fromStdString(a.reason) + "\r\n";
   head += "Content-Type: " + QByteArray::fromStdString(a.contentType) + "\r\n";
+  head += extra;
   if (a.sendLength && !a.endless)
     head += "Content-Length: " + QByteArray::number(qsizetype(a.body.size())) + "\r\n";
   head += "Connection: close\r\n\r\n";

@@ -20,7 +20,8 @@ namespace vyro::test {
 // The answer to a target is the one routed to it, else the handler's, else 404. Answers may be
 // hostile: late, never, without a length (the body ends when the connection closes), paced (a
 // piece of the body per interval, as a stream arrives) or without end (as a stuck server
-// trickles). Every answer closes its connection.
+// trickles). Every answer closes its connection. A server that serves no byte ranges (the default)
+// answers a request for a part with the whole body, as a plain file server does.
 class LoopbackHttpServer {
  public:
   struct Answer {
@@ -34,6 +35,7 @@ class LoopbackHttpServer {
     int intervalMs = 0;      // above 0: the body paced, `chunkBytes` of it per interval
     int chunkBytes = 1;
     bool endless = false;    // paced: the body over and over, never done (and no length)
+    bool ranges = false;     // serves byte ranges ("Range: bytes=a-b" answered 206), as most servers do
   };
   using Handler = std::function<Answer(const std::string& target)>;
 
@@ -57,7 +59,7 @@ class LoopbackHttpServer {
  private:
   void accept();
   Answer answerTo(const std::string& target) const;
-  void respond(QTcpSocket* s, const Answer& a);
+  void respond(QTcpSocket* s, const Answer& a, const std::string& range = {});
 
   Handler handler_;
   std::map<std::string, Answer, std::less<>> routes_;

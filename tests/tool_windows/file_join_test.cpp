@@ -1,15 +1,18 @@
 // The MPEG joiner on generated MPEG files with names a shell would take apart.
 #include "tool_windows/file_join.h"
+#include "join_check.h"
 #include "tools_fixture.h"
 
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/mediaplayer/mpv_engine.h"
 #include "shell/windows.h"
+#include "support/child_program.h"
 #include "support/wait_for.h"
 #include "tools/mpeg_join.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -21,6 +24,7 @@ namespace vyro {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FilesIn;
 using tool_windows::FrmFileJoin;
 
 // File names in the order the file list shows them (byte order).
@@ -32,16 +36,29 @@ class MpegJoiner : public test::ToolsWindowTest {
     ToolsWindowTest::SetUp();
     folder_ = (work_ / "join here").string();
     fs::create_directories(folder_);
-    const std::string clip = test::readFile(media_ / "clip.mpg");
-    for (size_t i = 0; i < kNames.size(); ++i) {
-      // Each file differs from the others, so the order of the bytes shows.
-      test::writeFile(fs::path(folder_) / kNames[i], clip + std::string(i + 1, char('0' + i)));
-    }
+    // Red and blue clips in turn, so the order of the parts shows in the joined clip.
+    for (size_t i = 0; i < kNames.size(); ++i) fs::copy_file(Part(i % 2 == 0 ? 'r' : 'b'), fs::path(folder_) / kNames[i]);
     test::writeFile(fs::path(folder_) / "notes.txt", "not a clip");
     SetCollection({{media_.string() + "/", "clip.mpg"}});
     MainForm().show();
   }
-  std::string Bytes(const std::string& name) { return test::readFile(fs::path(folder_) / name); }
+  static fs::path Part(char colour) { return test::mediaFile(colour == 'r' ? "join_red.mpg" : "join_blue.mpg"); }
+  static double Length(char colour) {
+    static const double red = test::ProbeDuration(Part('r')), blue = test::ProbeDuration(Part('b'));
+    return colour == 'r' ? red : blue;
+  }
+  // Checks that `file` is the parts of these colours, one after the other, by its length and by
+  // the frames in the middle of each part.
+  void ExpectParts(const fs::path& file, const std::string& colours) {
+    double length = 0;
+    std::string seen;
+    for (char c : colours) {
+      seen += test::FrameColour(file, length + Length(c) / 2);
+      length += Length(c);
+    }
+    EXPECT_NEAR(test::ProbeDuration(file), length, 0.05 * double(colours.size()));
+    EXPECT_EQ(seen, colours);
+  }
   test::TempDir work_;
   std::string folder_;
 };
@@ -76,14 +93,10 @@ TEST_F(MpegJoiner, JoinsTheSelectedFilesInListOrderWithNoShell) {
   EXPECT_EQ(dlg_->calls[0].kind, "InputBox");
   EXPECT_EQ(dlg_->calls[0].prompt, "Please enter the output filename");
   EXPECT_EQ(dlg_->calls[0].title, "Vyro Mpeg Join - New File name");
-  std::string expected;
   std::string line = "Copy /b ";
-  for (size_t i = 0; i < kNames.size(); ++i) {
-    expected += Bytes(kNames[i]);
-    line += (i ? "+" : "") + folder_ + "/" + kNames[i];
-  }
+  for (size_t i = 0; i < kNames.size(); ++i) line += (i ? "+" : "") + folder_ + "/" + kNames[i];
   line += " " + folder_ + "/joined.mpg";
-  EXPECT_EQ(Bytes("joined.mpg"), expected);
+  ExpectParts(fs::path(folder_) / "joined.mpg", "rbrbr");
   EXPECT_EQ(test::readFile(prog_ / "VyroCopy.bat"), line + "\r\n");
   // Nothing ran: no program, no command in a name.
   EXPECT_TRUE(proc_->calls.empty());
@@ -153,6 +166,132 @@ TEST_F(MpegJoiner, AFailedJoinIsReportedAndLeavesNoOutput) {
     ::chmod(folder_.c_str(), 0755);
     ASSERT_EQ(dlg_->calls.size(), 2u);
     EXPECT_FALSE(fs::exists(fs::path(folder_) / "out.mpg"));
+  }
+}
+
+TEST_F(MpegJoiner, ANameTypedWithItsExtensionGetsNoSecondOne) {
+  gSettings.JoinSaveAs(folder_);
+  for (const std::string typed : {"joined.mpg", "Joined.MPG"}) {
+    dlg_->queueInput(typed);
+    Drive<FrmFileJoin>([&](FrmFileJoin& j) {
+      j.SelectFiles({"a b.mpg", "p&q.mpg"});
+      j.cmd_Next->click();
+    });
+    MainForm().mnu_MpegJoin_Click();
+    ExpectParts(fs::path(folder_) / typed, "rb");
+    EXPECT_FALSE(fs::exists(fs::path(folder_) / (typed + ".mpg")));
+    EXPECT_EQ(test::readFile(prog_ / "VyroCopy.bat"),
+              "Copy /b " + folder_ + "/a b.mpg+" + folder_ + "/p&q.mpg " + folder_ + "/" + typed + "\r\n");
+  }
+}
+
+// Names are the file system's bytes: a folder or a file whose name is not UTF-8 is listed, opened
+// and joined like any other.
+TEST_F(MpegJoiner, NamesThatAreNotUtf8AreJoined) {
+  const std::string sub = folder_ + "/old \xE9t\xE9";  // Latin-1
+  fs::create_directory(sub);
+  fs::copy_file(Part('b'), sub + "/caf\xE9.mpg");
+  fs::copy_file(Part('r'), sub + "/z\xFF.mpg");
+  gSettings.JoinSaveAs(folder_);
+  dlg_->queueInput("joined");
+  Drive<FrmFileJoin>([&](FrmFileJoin& j) {
+    // The sub-folder is the row after the open folder's.
+    const int row = j.dirList->currentRow() + 1;
+    ASSERT_LT(row, j.dirList->count());
+    j.dirList->setCurrentRow(row);
+    j.dirList->OpenHighlighted();
+    ASSERT_EQ(j.dirList->Path(), sub);
+    EXPECT_EQ(j.Files(), (std::vector<std::string>{"caf\xE9.mpg", "z\xFF.mpg"}));
+    j.SelectFiles({"caf\xE9.mpg", "z\xFF.mpg"});
+    EXPECT_EQ(j.filList->selectedItems().size(), 2);
+    j.cmd_Next->click();
+  });
+  MainForm().mnu_MpegJoin_Click();
+  ASSERT_EQ(dlg_->calls.size(), 1u) << (dlg_->calls.empty() ? "" : dlg_->calls.back().prompt);
+  // (ffprobe is handed names as text: the file is checked under a plain name.)
+  ASSERT_TRUE(fs::exists(sub + "/joined.mpg"));
+  fs::rename(sub + "/joined.mpg", work_ / "check.mpg");
+  ExpectParts(work_ / "check.mpg", "br");
+  EXPECT_EQ(gSettings.JoinSaveAs(), sub);
+}
+
+// "&Cancel" can be clicked while the join runs (and the close box used): the join stops, nothing
+// is written, and the window closes as that button or the close box closes it.
+TEST_F(MpegJoiner, CancelOrTheCloseBoxStopsAJoinUnderWay) {
+  for (const bool closeBox : {false, true}) {
+    gSettings.JoinSaveAs(folder_);
+    dlg_->calls.clear();
+    dlg_->queueInput("joined");
+    bool joining = false, closed = false;
+    Drive<FrmFileJoin>([&](FrmFileJoin& j) {
+      j.SelectFiles(kNames);
+      // The user's click, taken while the join runs.
+      QTimer::singleShot(0, &j, [&] {
+        joining = j.Joining();
+        EXPECT_TRUE(j.cmdExit->isEnabled());
+        if (closeBox)
+          j.close();
+        else
+          j.cmdExit->click();
+      });
+      j.cmd_Next->click();
+      closed = !j.isVisible();
+    });
+    MainForm().mnu_MpegJoin_Click();
+    EXPECT_TRUE(joining) << "the click came after the join";
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(dlg_->calls.size(), 1u) << "no box after a stop";
+    std::vector<std::string> files = kNames;
+    files.push_back("notes.txt");
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(FilesIn(folder_), files) << "nothing written, no temporary left";
+    // "&Cancel" remembers the folder with its "/"; the close box leaves what "&Join" stored.
+    EXPECT_EQ(gSettings.JoinSaveAs(), closeBox ? folder_ : folder_ + "/");
+    EXPECT_TRUE(MainForm().isVisible());
+  }
+}
+
+// A join killed half-way leaves no file behind once the joiner opens the folder again, on a file
+// system with unnamed temporary files and on one without; a temporary a join still holds stays, and
+// is never offered as a source. A temporary an older joiner left behind goes too.
+TEST_F(MpegJoiner, AKilledJoinLeavesNoStrayFileOnceTheFolderIsUsedAgain) {
+  std::vector<std::string> sources;
+  for (const std::string& n : kNames) sources.push_back(folder_ + "/" + n);
+  std::vector<std::string> before = FilesIn(folder_);
+  auto temporaries = [&] {
+    std::vector<std::string> t;
+    for (const std::string& f : FilesIn(folder_))
+      if (f.rfind(".vyrojoin.", 0) == 0) t.push_back(f);
+    return t;
+  };
+  // Opens the joiner on the folder as a user does; returns what its file list offers.
+  auto openFolder = [&] {
+    std::vector<std::string> listed;
+    gSettings.JoinSaveAs(folder_);
+    Drive<FrmFileJoin>([&](FrmFileJoin& j) {
+      listed = j.Files();
+      j.cmdExit->click();
+    });
+    MainForm().mnu_MpegJoin_Click();
+    return listed;
+  };
+  for (const bool named : {false, true}) {
+    // What a killed join of an older joiner left: a full-size hidden file that nothing holds.
+    test::writeFile(fs::path(folder_) / ".vyrojoin.Ab12Cd", std::string(1 << 20, 'x'));
+    std::vector<std::string> args = {folder_ + "/joined.mpg"};
+    args.insert(args.end(), sources.begin(), sources.end());
+    if (named) args.push_back("--named");
+    test::ChildProgram join(VYRO_JOIN_KILL_PROGRAM, args);
+    ASSERT_TRUE(join.started());
+    ASSERT_TRUE(join.WaitFor("joining", std::chrono::seconds(60)));
+    // While the join runs: its own temporary (named only where the file system has no unnamed
+    // ones) stays, and the list offers none.
+    std::vector<std::string> listed = openFolder();
+    for (const std::string& f : listed) EXPECT_NE(f.rfind(".vyrojoin.", 0), 0u) << f;
+    EXPECT_EQ(temporaries().size(), named ? 1u : 0u);
+    join.Kill();
+    openFolder();
+    EXPECT_EQ(FilesIn(folder_), before) << (named ? "named" : "unnamed") << " temporaries";
   }
 }
 

@@ -139,6 +139,77 @@ TEST_F(Id3Editor, GenreByteOfTheFileIsKeptUnlessTheUserChoosesOne) {
   EXPECT_EQ(uint8_t(test::readFile(file).back()), 8);
 }
 
+// An ID3v1.1 tag (track 3) whose title, artist and comment the user changes keeps its track
+// number and every field the user left alone, as ffprobe reads them.
+TEST_F(Id3Editor, SaveKeepsTheTrackNumberAndTheFieldsNotChanged) {
+  const fs::path file = Copy("tone_plain.mp3");
+  const std::string comment = std::string("old comment") + std::string(17, '\0') + std::string("\0\x03", 2);
+  const std::string oldTag = "TAG" + Field("Old Title", 30) + Field("Old Artist", 30) + Field("Old Album", 30) +
+                             "1999" + comment + char(17);
+  ASSERT_EQ(oldTag.size(), 128u);
+  const std::string audio = test::readFile(file);
+  test::writeFile(file, audio + oldTag);
+  Drive<frmID3Edit>([](frmID3Edit& e) {
+    EXPECT_EQ(e.txtComment->text(), "old comment");
+    EXPECT_EQ(e.txtComment->maxLength(), 28);  // the last two bytes hold the track number
+    Type(e.txtTitle, "New Title");
+    Type(e.txtArtist, "New Artist");
+    Type(e.txtComment, "A new comment");
+    e.cmdSave->click();
+  });
+  MainForm().mnu_ID3_Click();
+  EXPECT_TRUE(dlg_->calls.empty());
+  const std::string after = test::readFile(file);
+  ASSERT_EQ(after.size(), audio.size() + 128);
+  EXPECT_EQ(after.substr(audio.size()), "TAG" + Field("New Title", 30) + Field("New Artist", 30) +
+                                            oldTag.substr(63, 34) + Field("A new comment", 28) +
+                                            std::string("\0\x03", 2) + char(17));
+  EXPECT_EQ(Probe(file), (std::map<std::string, std::string>{{"title", "New Title"},
+                                                              {"artist", "New Artist"},
+                                                              {"album", "Old Album"},
+                                                              {"date", "1999"},
+                                                              {"comment", "A new comment"},
+                                                              {"track", "3"},
+                                                              {"genre", "Rock"}}));
+}
+
+// Save and Remove Tag write only to the file that was read: when another file (here a link to a
+// text file, or a text file) has been put under its name since, nothing is written and a box
+// says why.
+TEST_F(Id3Editor, OnlyTheFileThatWasReadIsWritten) {
+  const std::string text = "a text file, not a song\n";
+  test::writeFile(work_ / "notes.txt", text);
+  for (const bool remove : {false, true}) {
+    for (const bool link : {true, false}) {
+      const fs::path file = Copy("tone.mp3");
+      const std::string song = test::readFile(file);
+      fs::remove(work_ / "read.mp3");
+      fs::create_hard_link(file, work_ / "read.mp3");  // the file that was read, still reachable
+      dlg_->calls.clear();
+      Drive<frmID3Edit>([&](frmID3Edit& e) {
+        // Swapped in after the editor read the file.
+        if (link)
+          fs::create_symlink(work_ / "notes.txt", work_ / "swap");
+        else
+          test::writeFile(work_ / "swap", text);
+        fs::rename(work_ / "swap", file);
+        Type(e.txtTitle, "Changed");
+        (remove ? e.cmdRemove : e.cmdSave)->click();
+      });
+      MainForm().mnu_ID3_Click();
+      ASSERT_EQ(dlg_->calls.size(), 1u) << "remove " << remove << " link " << link;
+      EXPECT_EQ(dlg_->calls[0].title, "Vyro ID3 Editor");
+      EXPECT_NE(dlg_->calls[0].prompt.find("no longer the file that was read"), std::string::npos)
+          << dlg_->calls[0].prompt;
+      EXPECT_NE(dlg_->calls[0].prompt.find("has not been changed"), std::string::npos);
+      EXPECT_EQ(test::readFile(work_ / "notes.txt"), text);
+      EXPECT_EQ(test::readFile(file), text);
+      EXPECT_EQ(test::readFile(work_ / "read.mp3"), song);
+      fs::remove(file);
+    }
+  }
+}
+
 TEST_F(Id3Editor, RemoveTagKeepsTheLengthAndReopensEmpty) {
   const fs::path file = Copy("tone.mp3");
   const auto size = fs::file_size(file);

@@ -4,6 +4,7 @@
 // web pages' display options opened by the main window's commands. The screenshots go into the
 // build tree.
 #include "base/folders.h"
+#include "join_check.h"
 #include "info/frm_config.h"
 #include "info/frm_view.h"
 #include "info/web_opts.h"
@@ -18,6 +19,7 @@
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
+#include "support/still_screen.h"
 #include "tool_windows/file_join.h"
 #include "tool_windows/id3_editor.h"
 #include "tool_windows/media_finder.h"
@@ -44,7 +46,7 @@ namespace fs = std::filesystem;
 
 QImage Grab(QWidget& w) {
   test::waitFor([&] { return w.windowHandle() && w.windowHandle()->isExposed(); }, 10000);
-  test::waitFor([] { return false; }, 300);
+  test::waitForStillScreen(w.frameGeometry());
   return w.screen()->grabWindow(0, w.x(), w.y(), w.width(), w.height()).toImage();
 }
 
@@ -133,7 +135,9 @@ TEST(ToolsScreenshot, TagEditorFinderAndJoinerOnARealDisplay) {
   f.mnu_MpegJoin_Click();
   EXPECT_TRUE(joiner.save("tools-mpeg-joiner.png"));
   EXPECT_GT(Colours(joiner), 10);
-  EXPECT_EQ(fs::file_size(work / "clips" / "joined.mpg"), 2 * fs::file_size(test::mediaFile("clip.mpg")));
+  // One clip of both parts' length.
+  EXPECT_NEAR(test::ProbeDuration(work / "clips" / "joined.mpg"), 2 * test::ProbeDuration(test::mediaFile("clip.mpg")),
+              0.1);
   tool_windows::SetModalHook({});
   menus::SetUnknownNameHandler({});
   UnloadMainForm();
@@ -142,7 +146,7 @@ TEST(ToolsScreenshot, TagEditorFinderAndJoinerOnARealDisplay) {
 // The window as it shows on the display: its own native window, with what its children draw.
 QImage GrabOwn(QWidget& w) {
   test::waitFor([&] { return w.windowHandle() && w.windowHandle()->isExposed(); }, 10000);
-  test::waitFor([] { return false; }, 300);
+  test::waitForStillScreen(w.frameGeometry());
   return w.screen()->grabWindow(w.winId()).toImage();
 }
 

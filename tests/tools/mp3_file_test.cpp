@@ -291,6 +291,70 @@ TEST(Id3v1, AppendRewriteAndClear) {
   EXPECT_EQ(fs::file_size(p), 1000256u);
 }
 
+// A tag's comment field: 30 bytes, or on an ID3v1.1 tag 28 bytes, a zero and the track number.
+TEST(Id3v1, ACommentSetOnAnId3v11TagKeepsTheTrackNumber) {
+  struct Case {
+    std::string field;  // the comment's 30 bytes in the file
+    std::string text;   // set
+    std::string after;  // the 30 bytes then
+    int track;          // Track() before and after
+  } cases[] = {
+      {"old" + std::string(26, '\0') + "\x03", "new words", "new words" + std::string(19, ' ') + std::string("\0\x03", 2), 3},
+      {"old" + std::string(26, '\0') + "\xFF", std::string(30, 'x'), std::string(28, 'x') + std::string("\0\xFF", 2), 255},
+      // Without a track number (ID3v1.0) the whole field is text.
+      {"old" + std::string(27, ' '), std::string(30, 'x'), std::string(30, 'x'), 0},
+      {"old" + std::string(27, '\0'), "new", "new" + std::string(27, ' '), 0},
+      {std::string(28, 'c') + "\x01\x03", "new", "new" + std::string(27, ' '), 0},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    std::string tag = "TAG" + std::string(30, 'T') + std::string(30, 'A') + std::string(30, 'L') + "2001" + c.field + char(17);
+    ASSERT_EQ(tag.size(), 128u);
+    const fs::path p = dir / "t.mp3";
+    vyro::test::writeFile(p, std::string(500, 'a') + tag);
+    cIDV3 f;
+    f.Filename(p.string());
+    EXPECT_EQ(f.Track(), c.track);
+    f.Comments(c.text);
+    EXPECT_EQ(f.Track(), c.track);
+    ASSERT_TRUE(f.WriteTag());
+    const std::string data = vyro::test::readFile(p);
+    EXPECT_EQ(data.substr(500 + 97, 30), c.after) << c.text;
+    EXPECT_EQ(data.substr(500, 97), tag.substr(0, 97));  // the other fields as they were
+    EXPECT_EQ(data.back(), char(17));
+  }
+}
+
+// Tag and clear reach only the file that was read: a file (or a link to one) put under its name
+// since is left alone.
+TEST(Id3v1, OnlyTheFileThatWasReadIsWritten) {
+  TempDir dir;
+  const std::string text = "a text file, not a song\n";
+  vyro::test::writeFile(dir / "notes.txt", text);
+  for (const bool link : {true, false}) {
+    const fs::path p = makeFile(dir, "song.mp3", bytes({0xFF, 0xFB, 0x90, 0x60}), 1000);
+    fs::remove(dir / "read.mp3");
+    fs::create_hard_link(p, dir / "read.mp3");  // the file that was read, still reachable
+    cIDV3 f;
+    f.Filename(p.string());
+    EXPECT_TRUE(f.SameFileAsRead());
+    // Another file takes the name, whole, as a save or a swap puts it there.
+    if (link)
+      fs::create_symlink(dir / "notes.txt", dir / "swap");
+    else
+      vyro::test::writeFile(dir / "swap", text);
+    fs::rename(dir / "swap", p);
+    EXPECT_FALSE(f.SameFileAsRead());
+    f.Title("Tagged");
+    EXPECT_FALSE(f.WriteTag());
+    EXPECT_FALSE(f.ClearTag());
+    EXPECT_EQ(vyro::test::readFile(dir / "notes.txt"), text);
+    EXPECT_EQ(vyro::test::readFile(p), text);
+    EXPECT_EQ(fs::file_size(dir / "read.mp3"), 1000u);
+    fs::remove(p);
+  }
+}
+
 TEST(Id3v1, MissingFileLeavesEverythingReset) {
   TempDir dir;
   cIDV3 f;

@@ -14,6 +14,7 @@
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
+#include "support/still_screen.h"
 #include "transport/line_control.h"
 #include "transport/transport_state.h"
 
@@ -100,7 +101,7 @@ TEST(TransportScreenshot, SliderWithMarksMemoPointAndTheReadoutsThreeInks) {
     f.Timer5_Timer();
     f.Timer5.stop();
     ASSERT_TRUE(f.Picture4->isVisible());
-    test::waitFor([] { return false; }, 300);
+    test::waitForStillScreen(f.frameGeometry());
     strips.push_back(GrabSlider(f));
     EXPECT_GT(CountColour(strips.back(), ink.colour), 20);
   }

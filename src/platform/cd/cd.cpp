@@ -1,8 +1,11 @@
 #include "platform/cd/cd.h"
 #include "platform/backend_slot.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdio>
+#include <string_view>
 
 namespace vyro::cd {
 
@@ -23,7 +26,51 @@ std::string collapseSlashes(const std::string& path) {
   return out;
 }
 
+// True for a name that ends in ".cue", in any case, with something before it.
+bool endsInCue(std::string_view name) {
+  if (name.size() <= 4) return false;
+  const std::string_view ext = name.substr(name.size() - 4);
+  return ext[0] == '.' && std::tolower(static_cast<unsigned char>(ext[1])) == 'c' &&
+         std::tolower(static_cast<unsigned char>(ext[2])) == 'u' && std::tolower(static_cast<unsigned char>(ext[3])) == 'e';
+}
+
+// Calls `take(end)` for each "/" at `end` of the absolute path `p` that follows a component ending
+// in ".cue", in order, until it returns true; true then.
+template <class Take>
+bool eachCueFolderEnd(const std::string& p, Take take) {
+  if (p.empty() || p.front() != '/') return false;
+  size_t start = 1;
+  for (size_t end = p.find('/', start); end != std::string::npos; start = end + 1, end = p.find('/', start))
+    if (endsInCue(std::string_view(p).substr(start, end - start)) && take(end)) return true;
+  return false;
+}
+
+bool isFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 }  // namespace
+
+bool IsCueSheetName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return endsInCue(std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1));
+}
+
+bool MayLieInImageFolder(const std::string& path) {
+  return eachCueFolderEnd(path, [](size_t) { return true; });
+}
+
+std::optional<std::string> ImageFolderOf(const std::string& path) {
+  const std::string p = collapseSlashes(path);
+  std::optional<std::string> folder;
+  eachCueFolderEnd(p, [&](size_t end) {
+    if (isFolder(p.substr(0, end))) return false;
+    folder = p.substr(0, end + 1);
+    return true;
+  });
+  return folder;
+}
 
 std::string DriveFolderText(const std::string& folder) {
   std::string f = collapseSlashes(folder);
@@ -72,9 +119,10 @@ std::unique_ptr<Backend> exchange(std::unique_ptr<Backend> backend) { return slo
 bool IsInCdDrive(const std::string& path) { return current().driveOf(path).has_value(); }
 
 bool TrackExists(const std::string& path) {
-  auto drive = current().driveOf(path);
+  const std::string stable = StablePath(path);
+  auto drive = current().driveOf(stable);
   if (!drive) return false;
-  std::string rest = collapseSlashes(path);
+  std::string rest = collapseSlashes(stable);
   if (rest.size() < drive->size()) return false;
   rest = rest.substr(drive->size());
   if (rest.find('/') != std::string::npos) return false;
@@ -90,6 +138,17 @@ int DriveTypeOf(const std::string& path) {
   // Every absolute path lies under the root folder, which always exists.
   if (!path.empty() && path.front() == '/') return DriveTypeFixed;
   return DriveTypeNoRoot;
+}
+
+std::string WhyNoTrack(const std::string& path) {
+  const std::string stable = StablePath(path);
+  const std::optional<std::string> drive = current().driveOf(stable);
+  if (!drive || TrackExists(stable)) return "";
+  std::string why;
+  if (!current().readToc(*drive, &why))
+    return why.empty() ? "There is no readable disc in " + *drive + "." : why;
+  const size_t slash = stable.find_last_of('/');
+  return "The disc in " + *drive + " has no audio track " + stable.substr(slash + 1) + ".";
 }
 
 std::vector<std::string> AudioCdTracks() {
@@ -139,7 +198,7 @@ std::vector<std::string> SimulatedBackend::drives() {
 }
 
 std::optional<std::string> SimulatedBackend::driveOf(const std::string& path) {
-  std::string p = collapseSlashes(path);
+  std::string p = collapseSlashes(StablePath(path));
   for (auto& d : drives_)
     if (p.compare(0, d.folder.size(), d.folder) == 0 || p + "/" == d.folder) return d.folder;
   return std::nullopt;

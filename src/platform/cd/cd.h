@@ -92,6 +92,51 @@ void UnregisterImage(const std::string& folder);
 // A drive folder in its one written form: repeated "/" as one, ending in "/".
 std::string DriveFolderText(const std::string& folder);
 
+// A CD image's own drive folder is its CUE sheet's path taken as a folder: the tracks of
+// "/home/me/album.cue" are "/home/me/album.cue/Track03.cda", a path that stays good across starts
+// for as long as the image is there. The real backend takes such a path as lying in that image's
+// drive (the image is registered then, when its sheet exists).
+//
+// The image folder a path lies in: the path up to its first component that ends in ".cue" (in any
+// case) and is followed by "/", unless that component is a folder, with the final "/"; nullopt
+// when there is none. The sheet itself ("/home/me/album.cue") lies in no image folder.
+std::optional<std::string> ImageFolderOf(const std::string& path);
+// True when `path` may lie in an image folder (the same test on the text alone, without asking
+// the file system whether the component is a folder).
+bool MayLieInImageFolder(const std::string& path);
+// True for the name of a CUE sheet: it ends in ".cue", in any case.
+bool IsCueSheetName(const std::string& path);
+
+// Why "<drive>TrackNN.cda" is no track to play: the drive's reason for having no disc (a CD image
+// that cannot be found, an empty drive), or that the disc has no such audio track. "" when the path
+// lies in no CD drive or the track is there.
+std::string WhyNoTrack(const std::string& path);
+
+// ---- The drives as folders for the file dialogs (track_folders.cpp)
+//
+// A drive is no folder the file system lists: for the file dialogs each drive with an audio disc,
+// and each CD image opened in them, gets a real folder in the runtime folder, "vyro-cd/Audio CD
+// (sr0)/" or "vyro-cd/album (CD image)/", holding one small file "TrackNN.cda" per audio track
+// (the file's text is the track's own path). Each path in such a folder stands for the same path
+// in its drive's folder: StablePath gives that, and the questions above (IsInCdDrive,
+// TrackExists, DriveTypeOf) and the real backend's driveOf take the folder's paths as their drive's.
+
+// The folder of `drive` (a drive folder: a device's or an image's) listing its audio tracks as they
+// are now, made or brought up to date; its path ends in "/". nullopt, with `error`, when the drive
+// has no readable disc (the folder then lists no track) or there is no runtime folder.
+std::optional<std::string> TrackFolder(const std::string& drive, std::string* error = nullptr);
+// The folders of every drive with an audio disc, brought up to date, in the drives' order.
+std::vector<std::string> TrackFolders();
+// True for a path in the folder that holds the drives' folders.
+bool IsInTrackFolders(const std::string& path);
+// A path inside a drive's track folder as the same path in the drive's own folder
+// (".../vyro-cd/Audio CD (sr0)/Track02.cda" gives "/dev/sr0/Track02.cda"); any other path as it is.
+std::string StablePath(const std::string& path);
+// Opens the CD image of the CUE sheet `cueFile` (an absolute path) as a drive: its image folder
+// ("<cueFile>/"), registered, once its table of contents reads and it holds an audio track;
+// nullopt, with `error` saying why, otherwise.
+std::optional<std::string> OpenImage(const std::string& cueFile, std::string* error);
+
 // A simulated drive: a track table and optional PCM under a folder path of the test's choosing.
 struct SimulatedDisc {
   std::vector<long> trackStartFrames;  // absolute frame offsets (first usually 150)

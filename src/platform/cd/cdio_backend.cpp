@@ -56,11 +56,26 @@ class CdioBackend : public Backend {
   }
 
   std::optional<std::string> driveOf(const std::string& path) override {
-    std::string p = DriveFolderText(path);
+    const std::string stable = StablePath(path);
+    // A CUE sheet itself is a file, even once its image is open as a drive: only "<sheet>/" and
+    // the paths below it lie in the image.
+    if (!stable.empty() && stable.back() != '/' && IsCueSheetName(stable)) {
+      struct stat st {};
+      if (::stat(stable.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    }
+    std::string p = DriveFolderText(stable);
     // DriveFolderText appends "/", so a path names its own drive or lies inside one alike.
     for (const auto& d : drives())
       if (p.compare(0, d.size(), d) == 0) return d;
-    return std::nullopt;
+    // A path in an image's own folder: the image is that folder's drive, whether or not it is
+    // still there; one that is there is registered, so it is listed among the drives from now on.
+    if (!MayLieInImageFolder(stable)) return std::nullopt;
+    std::optional<std::string> image = ImageFolderOf(stable);
+    if (!image) return std::nullopt;
+    const std::string sheet = image->substr(0, image->size() - 1);
+    struct stat st {};
+    if (::stat(sheet.c_str(), &st) == 0 && S_ISREG(st.st_mode)) RegisterImage(*image, sheet);
+    return image;
   }
 
   bool mediaPresent(const std::string& drive) override { return readToc(drive, nullptr).has_value(); }
@@ -151,19 +166,25 @@ class CdioBackend : public Backend {
     return devices_;
   }
 
-  CdioHandle open(const std::string& drive, std::string* error) {
-    std::string folder = DriveFolderText(drive);
-    std::string cue;
+  // The CUE sheet of the image that is the drive `folder` (in its written form), or "".
+  static std::string sheetOf(const std::string& folder) {
     {
       std::lock_guard<std::mutex> lock(registryMutex());
       for (auto& [f, c] : registry())
-        if (f == folder) cue = c;
+        if (f == folder) return c;
     }
+    if (MayLieInImageFolder(folder) && ImageFolderOf(folder) == folder) return folder.substr(0, folder.size() - 1);
+    return "";
+  }
+
+  CdioHandle open(const std::string& drive, std::string* error) {
+    std::string folder = DriveFolderText(drive);
+    std::string cue = sheetOf(folder);
     CdioHandle cd;
     if (!cue.empty()) {
       struct stat st {};
       if (::stat(cue.c_str(), &st) != 0) {
-        if (error) *error = "There is no disc in " + folder + ".";
+        if (error) *error = "The CD image " + cue + " cannot be found.";
         return nullptr;
       }
       cd.reset(cdio_open(cue.c_str(), DRIVER_BINCUE));
@@ -176,7 +197,9 @@ class CdioBackend : public Backend {
       std::string device = folder.substr(0, folder.size() - 1);
       cd.reset(cdio_open(device.c_str(), DRIVER_DEVICE));
     }
-    if (!cd && error) *error = "There is no readable disc in " + folder + ".";
+    if (!cd && error)
+      *error = cue.empty() ? "There is no readable disc in " + folder + "."
+                           : "The CD image " + cue + " cannot be read as a disc.";
     return cd;
   }
 

@@ -5,14 +5,16 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
-#include <QGridLayout>
 #include <QInputDialog>
-#include <QListWidget>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QThread>
+#include <QUrl>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -63,40 +65,40 @@ QMessageBox::Icon iconOf(int32_t icon) {
   }
 }
 
-// The tracks of the discs in the drives, for the "Audio CD" place of the open dialog.
-std::vector<std::string> pickCdTracks(QWidget* parent, bool multi) {
-  std::vector<std::string> tracks = cd::AudioCdTracks();
-  if (tracks.empty()) {
-    QMessageBox::information(parent, QStringLiteral("Audio CD"),
-                             QStringLiteral("There is no audio CD in any drive."));
-    return {};
-  }
-  QDialog dlg(parent);
-  dlg.setWindowTitle(QStringLiteral("Audio CD"));
-  auto* layout = new QVBoxLayout(&dlg);
-  auto* list = new QListWidget(&dlg);
-  list->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-  for (auto& t : tracks) list->addItem(q(t));
-  list->setCurrentRow(0);
-  layout->addWidget(list);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-  QObject::connect(list, &QListWidget::itemDoubleClicked, &dlg, &QDialog::accept);
-  layout->addWidget(buttons);
-  if (dlg.exec() != QDialog::Accepted) return {};
-  std::vector<std::string> chosen;
-  for (int i = 0; i < list->count(); ++i)
-    if (list->item(i)->isSelected()) chosen.push_back(list->item(i)->text().toStdString());
-  return chosen;
+bool isTrackPattern(const std::string& pattern) {
+  auto lower = [&](size_t i) { return std::tolower(static_cast<unsigned char>(pattern[i])); };
+  return pattern.size() == 5 && pattern.compare(0, 2, "*.") == 0 && lower(2) == 'c' && lower(3) == 'd' && lower(4) == 'a';
+}
+
+// For each filter of a request, whether it lists CD tracks ("*.cda" in any case).
+std::vector<bool> trackFilters(const FileDialogRequest& r) {
+  std::vector<bool> out;
+  for (const auto& patterns : FilterPatterns(r.filter))
+    out.push_back(std::any_of(patterns.begin(), patterns.end(), isTrackPattern));
+  return out;
+}
+
+// The dialog's places without any drive's folder of tracks (one left by a program that ended
+// before it could take its places back).
+QList<QUrl> standardPlaces(const QFileDialog& dlg) {
+  QList<QUrl> places;
+  for (const QUrl& u : dlg.sidebarUrls())
+    if (!cd::IsInTrackFolders(u.toLocalFile().toStdString())) places << u;
+  return places;
 }
 
 void prepareFileDialog(QFileDialog& dlg, const FileDialogRequest& r) {
   dlg.setOption(QFileDialog::DontUseNativeDialog);
+  dlg.setSidebarUrls(standardPlaces(dlg));
   if (!r.title.empty()) dlg.setWindowTitle(q(r.title));
   if (!r.initialFolder.empty() && QFileInfo(q(r.initialFolder)).isDir()) dlg.setDirectory(q(r.initialFolder));
   QStringList filters;
   for (auto& f : NameFiltersOf(r.filter)) filters << q(f);
+  // Where tracks are asked for, the filters that list them list CUE sheets too: a sheet chosen
+  // opens its image as a folder of tracks.
+  const std::vector<bool> tracks = trackFilters(r);
+  for (int i = 0; i < filters.size() && i < int(tracks.size()); ++i)
+    if (tracks[size_t(i)]) filters[i].insert(filters[i].lastIndexOf(')'), QStringLiteral(" *.cue"));
   if (!filters.isEmpty()) {
     dlg.setNameFilters(filters);
     if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dlg.selectNameFilter(filters[r.filterIndex - 1]);
@@ -108,11 +110,86 @@ void prepareFileDialog(QFileDialog& dlg, const FileDialogRequest& r) {
 
 FileDialogResult resultOf(const QFileDialog& dlg) {
   FileDialogResult res;
-  for (auto& f : dlg.selectedFiles()) res.files.push_back(QFileInfo(f).absoluteFilePath().toStdString());
+  // A track in a drive's folder of tracks is given by its drive's own path ("/dev/sr0/Track02.cda",
+  // "/music/album.cue/Track02.cda"), which stays good when the program starts again.
+  for (auto& f : dlg.selectedFiles()) res.files.push_back(cd::StablePath(QFileInfo(f).absoluteFilePath().toStdString()));
   int idx = dlg.nameFilters().indexOf(dlg.selectedNameFilter());
   res.filterIndex = idx >= 0 ? idx + 1 : 1;
   return res;
 }
+
+// The open dialog where CD tracks are asked for. Each drive with an audio disc is a place of its
+// side bar: a folder listing "TrackNN.cda" for each audio track. A CUE sheet chosen (opened, or
+// typed) opens its image as such a folder instead of being taken, and becomes a place too.
+class TrackFileDialog : public QFileDialog {
+ public:
+  TrackFileDialog(QWidget* parent, const FileDialogRequest& r) : QFileDialog(parent), tracks_(trackFilters(r)) {
+    prepareFileDialog(*this, r);
+    showPlaces(cd::TrackFolders());
+    // Qt starts where the last dialog was left, which may be a drive's folder: brought up to date.
+    if (cd::IsInTrackFolders(directory().absolutePath().toStdString()))
+      cd::TrackFolder(directory().absolutePath().toStdString());
+    // A drive's folder brought up to date as it is entered: the disc may have changed.
+    connect(this, &QFileDialog::directoryEntered, this, [](const QString& folder) {
+      if (cd::IsInCdDrive(folder.toStdString())) cd::TrackFolder(folder.toStdString());
+    });
+    // Starting in a drive's folder (where the last tracks were added from): its folder of tracks;
+    // for an image that is no longer there, the folder its sheet was in.
+    if (!r.initialFolder.empty() && cd::IsInCdDrive(r.initialFolder)) {
+      if (std::optional<std::string> folder = cd::TrackFolder(r.initialFolder)) {
+        setDirectory(q(*folder));
+      } else if (std::optional<std::string> image = cd::ImageFolderOf(r.initialFolder)) {
+        const QString sheetFolder = QFileInfo(q(image->substr(0, image->size() - 1))).absolutePath();
+        if (QFileInfo(sheetFolder).isDir()) setDirectory(sheetFolder);
+      }
+    }
+  }
+
+  // Qt keeps a file dialog's places for the next one: the drives' folders, which come and go,
+  // are not kept.
+  ~TrackFileDialog() override { setSidebarUrls(standardPlaces_); }
+
+  void accept() override {
+    for (const QString& f : selectedFiles())
+      if (cd::IsCueSheetName(f.toStdString()) && QFileInfo(f).isFile()) {
+        openImage(QFileInfo(f).absoluteFilePath());
+        return;
+      }
+    QFileDialog::accept();
+  }
+
+ private:
+  void openImage(const QString& sheet) {
+    std::string why;
+    std::optional<std::string> folder;
+    if (std::optional<std::string> drive = cd::OpenImage(sheet.toStdString(), &why)) folder = cd::TrackFolder(*drive, &why);
+    if (!folder) {
+      QMessageBox::warning(this, windowTitle(), q(why));
+      return;
+    }
+    showPlaces(cd::TrackFolders());
+    setDirectory(q(*folder));
+    if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->clear();
+    // The tracks show under a filter that lists them.
+    const int shown = nameFilters().indexOf(selectedNameFilter());
+    if (shown >= 0 && shown < int(tracks_.size()) && !tracks_[size_t(shown)]) {
+      for (size_t i = 0; i < tracks_.size(); ++i)
+        if (tracks_[i]) {
+          selectNameFilter(nameFilters()[int(i)]);
+          break;
+        }
+    }
+  }
+
+  void showPlaces(const std::vector<std::string>& folders) {
+    QList<QUrl> places = standardPlaces_;
+    for (const std::string& f : folders) places << QUrl::fromLocalFile(q(f));
+    setSidebarUrls(places);
+  }
+
+  std::vector<bool> tracks_;
+  QList<QUrl> standardPlaces_ = standardPlaces(*this);
+};
 
 class QtBackend : public Backend {
  public:
@@ -147,33 +224,19 @@ class QtBackend : public Backend {
   }
 
   std::optional<FileDialogResult> openFile(const FileDialogRequest& r) override {
-    QFileDialog dlg(parentWindow());
-    prepareFileDialog(dlg, r);
-    dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    dlg.setFileMode(r.multiSelect ? QFileDialog::ExistingFiles
-                                  : (r.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
-    // The "Audio CD" place: the tracks of the discs in the drives, which are no files on disk.
-    std::vector<std::string> cdChoice;
-    if (!cd::current().drives().empty()) {
-      if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout())) {
-        auto* cdButton = new QPushButton(QStringLiteral("Audio CD..."), &dlg);
-        cdButton->setObjectName(QStringLiteral("audioCdPlace"));
-        cdButton->setAutoDefault(false);
-        grid->addWidget(cdButton, grid->rowCount(), 0, 1, grid->columnCount());
-        QObject::connect(cdButton, &QPushButton::clicked, &dlg, [&dlg, &cdChoice, multi = r.multiSelect] {
-          cdChoice = pickCdTracks(&dlg, multi);
-          if (!cdChoice.empty()) static_cast<QDialog&>(dlg).done(QDialog::Accepted);
-        });
-      }
+    const std::vector<bool> tracks = trackFilters(r);
+    std::unique_ptr<QFileDialog> dlg;
+    if (std::find(tracks.begin(), tracks.end(), true) != tracks.end())
+      dlg = std::make_unique<TrackFileDialog>(parentWindow(), r);
+    else {
+      dlg = std::make_unique<QFileDialog>(parentWindow());
+      prepareFileDialog(*dlg, r);
     }
-    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
-    if (!cdChoice.empty()) {
-      FileDialogResult res;
-      res.files = cdChoice;
-      res.filterIndex = r.filterIndex;
-      return res;
-    }
-    FileDialogResult res = resultOf(dlg);
+    dlg->setAcceptMode(QFileDialog::AcceptOpen);
+    dlg->setFileMode(r.multiSelect ? QFileDialog::ExistingFiles
+                                   : (r.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
+    if (dlg->exec() != QDialog::Accepted) return std::nullopt;
+    FileDialogResult res = resultOf(*dlg);
     if (res.files.empty()) return std::nullopt;
     return res;
   }
@@ -253,10 +316,25 @@ class QtBackend : public Backend {
   }
 
   [[noreturn]] void endProgram(int code) override {
+    // The windows the program holds go now, while the application object lives: the process's
+    // exit handlers run after Qt's own have ended.
+    if (OnApplicationThread()) RunApplicationEnd();
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
     std::exit(code);
+  }
+
+  // In the running event loop the loop ends, and main returns, once the caller is back in it.
+  void quitProgram(int code) override {
+    if (!EventLoopRunning() || !OnApplicationThread()) endProgram(code);
+    QCoreApplication::exit(code);
+  }
+
+ private:
+  static bool OnApplicationThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
   }
 };
 

@@ -1,6 +1,9 @@
 // The wave recorder "capture": see capture.h.
 #include "platform/mci/capture.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -17,6 +20,20 @@ namespace vyro::mci::capture {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+int& savesWaiting() {
+  static int n = 0;
+  return n;
+}
+
+// Lets the window's pending events run once, on the thread of the application's event loop.
+void RunWindowEvents() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread()) return;
+  ++savesWaiting();
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  --savesWaiting();
+}
 
 std::string lower(std::string s) {
   for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -55,8 +72,9 @@ class Reader {
   }
 
   // The recording ends at `last`: reads the rest up to it and ends the thread. The sectors read
-  // (from the start), or false with `error`.
-  bool finish(long last, std::vector<uint8_t>* pcm = nullptr, std::string* error = nullptr) {
+  // (from the start), or false with `error`. With `runEvents`, the window's events run while the
+  // drive catches up.
+  bool finish(long last, std::vector<uint8_t>* pcm = nullptr, std::string* error = nullptr, bool runEvents = false) {
     {
       std::lock_guard lock(m_);
       if (!finalSet_) {
@@ -69,13 +87,21 @@ class Reader {
     // the rest; a drive that cannot give it in a generous time fails the save instead.
     const long span = std::max(0L, final_ - from_);
     const auto limit = std::chrono::seconds(30 + 4 * span / cd::FramesPerSecond);
+    const Clock::time_point deadline = Clock::now() + limit;
     {
       std::unique_lock lock(m_);
-      if (!cv_.wait_for(lock, limit, [&] { return done_; })) {
-        cancelled_ = true;
-        if (error_.empty())
-          error_ = "reading the recording from " + drive_ + " did not finish within " +
-                   std::to_string(limit.count()) + " seconds.";
+      while (!done_) {
+        if (Clock::now() >= deadline) {
+          cancelled_ = true;
+          if (error_.empty())
+            error_ = "reading the recording from " + drive_ + " did not finish within " +
+                     std::to_string(limit.count()) + " seconds.";
+          break;
+        }
+        if (cv_.wait_for(lock, std::chrono::milliseconds(20), [&] { return done_; }) || !runEvents) continue;
+        lock.unlock();
+        RunWindowEvents();
+        lock.lock();
       }
     }
     if (thread_.joinable()) thread_.join();
@@ -253,7 +279,7 @@ Outcome save(Recorder& r, const std::string& file) {
   std::string why;
   bool ok;
   if (r.reader) {
-    ok = r.reader->finish(last, &pcm, &why);
+    ok = r.reader->finish(last, &pcm, &why, true);
     stopReader(r);
   } else {
     std::unique_ptr<cd::SectorReader> reader = cd::current().openReader(r.drive, &why);
@@ -274,6 +300,8 @@ bool Owns(const std::string& name) {
 }
 
 bool HoldsDrive() { return holding(); }
+
+bool Saving() { return savesWaiting() > 0; }
 
 Outcome Open(const std::vector<std::string>& w, const std::string& command) {
   // open new type waveaudio alias <name>

@@ -46,5 +46,7 @@ void Close();
 void Observe();
 // True while the recorder's thread reads the drive (the player then sounds silence).
 bool HoldsDrive();
+// True while a save waits for the reading thread: the window's events run meanwhile.
+bool Saving();
 
 }  // namespace vyro::mci::capture

@@ -481,6 +481,7 @@ std::string generalText(int32_t code) {
     case NothingRecorded: return "Nothing was recorded.";
     case ReadFailed: return "The recording could not be read from the disc.";
     case WriteFailed: return "The recording could not be written.";
+    case Busy: return "The wave recorder is still saving a recording.";
     default: return "The CD device reported error " + std::to_string(code) + ".";
   }
 }
@@ -489,6 +490,9 @@ std::string generalText(int32_t code) {
 
 int32_t SendString(const std::string& command, std::string* reply, int replyLength) {
   player().heard(command);
+  // Sent by an event that ran while a save waits for the drive: the devices are not to be touched.
+  if (capture::Saving())
+    return fail(Busy, "\"" + command + "\" came while the wave recorder was still saving a recording.");
   std::string text;
   capture::Observe();
   int32_t rc = run(command, text);

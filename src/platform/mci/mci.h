@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +41,9 @@ class Backend;
 //                 starts at 00:02:00)
 //   milliseconds  a whole number on the same scale as msf (track 1 at 2000)
 //
-// All calls belong to the user-interface thread.
+// All calls belong to the user-interface thread. A save waits for the drive to give the rest of
+// the recording (bounded); meanwhile the window's events run, and a command they send fails with
+// Busy.
 namespace vyro::mci {
 
 // Result codes. 0 is success; every failure has a code of its own and a text (ErrorText) that
@@ -59,6 +62,7 @@ enum Result : int32_t {
   NothingRecorded = 10,  // the wave recorder heard no CD sound to save
   ReadFailed = 11,       // the recording's sound could not be read from the disc
   WriteFailed = 12,      // the recording's file could not be written
+  Busy = 13,             // a command came while the recorder waits for the drive to finish a save
 };
 
 // Sends `command`. The reply (when `reply` is given) holds at most `replyLength` characters; on a
@@ -73,8 +77,8 @@ std::string ErrorText(int32_t code);
 // that lies in no drive makes the open fail, saying so.
 void UseDrive(const std::string& path);
 
-// The CD stop without flags: "pause cd", then "stop cdaudio", neither with a box. The device
-// stays open.
+// The two commands of the CD stop (MCIbas::StopCD): "pause cd", then "stop cdaudio", neither with
+// a box. The device stays open.
 void StopDisc(QWidget* callbackWindow = nullptr);
 
 // Closes every device (the engine with it). The simulation's scope does this as well.
@@ -135,7 +139,12 @@ class SimulatedPlayer : public Player {
   bool resume(std::string* error) override;
   void stop() override;
   void close() override;
-  void heard(const std::string& command) override { commands_.push_back(command); }
+  void heard(const std::string& command) override {
+    commands_.push_back(command);
+    if (onHeard) onHeard(command);
+  }
+  // Called with each command string as it is received, before it is carried out.
+  std::function<void(const std::string&)> onHeard;
 
  private:
   long frameNow() const;

@@ -1,16 +1,12 @@
 #include "platform/mci/wave_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
+#include <functional>
 #include <numbers>
+#include <string_view>
+
+#include "platform/profile/profile.h"
 
 namespace vyro::mci {
 
@@ -148,45 +144,16 @@ bool WriteWaveFile(const std::string& path, const WaveFormat& f, const std::vect
     return false;
   }
   const std::string header = WaveFileHeader(f, data.size());
-  const char pad = 0;
-  std::string temp = path + ".partXXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) {
-    if (error) *error = std::string("\"") + path + "\" cannot be written: " + std::strerror(errno) + ".";
-    return false;
-  }
-  temp = name.data();
-  int err = 0;
-  auto put = [&](const char* p, size_t size) {
-    size_t done = 0;
-    while (!err && done < size) {
-      const ssize_t n = ::write(fd, p + done, size - done);
-      if (n < 0) {
-        if (errno != EINTR) err = errno;
-        continue;
-      }
-      done += size_t(n);
-    }
-  };
-  put(header.data(), header.size());
-  put(reinterpret_cast<const char*>(data.data()), data.size());
-  if (data.size() & 1) put(&pad, 1);
-  if (!err && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && !err) err = errno;
-  if (!err) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(temp.c_str(), 0666 & ~mask);
-    if (std::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-  }
-  if (err) {
-    ::unlink(temp.c_str());
-    if (error) *error = std::string("\"") + path + "\" cannot be written: " + std::strerror(err) + ".";
-    return false;
-  }
-  return true;
+  std::string why;
+  const bool written = profile::ReplaceWithTemporary(
+      path, kWaveTempPrefix,
+      [&](const std::function<bool(std::string_view)>& write) {
+        return write(header) && write({reinterpret_cast<const char*>(data.data()), data.size()}) &&
+               ((data.size() & 1) == 0 || write(std::string_view("\0", 1)));
+      },
+      &why);
+  if (!written && error) *error = "\"" + path + "\" cannot be written: " + why + ".";
+  return written;
 }
 
 }  // namespace vyro::mci

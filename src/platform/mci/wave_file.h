@@ -26,8 +26,14 @@ std::vector<uint8_t> ConvertCdAudio(std::vector<uint8_t> pcm, const WaveFormat& 
 // The header of a WAV file (RIFF, PCM format 1) whose data chunk holds `dataBytes` in format `f`.
 std::string WaveFileHeader(const WaveFormat& f, size_t dataBytes);
 
-// Writes the WAV file under a temporary name in the same folder, then renames it over `path`, so
-// that `path` never holds half a file. False, with `error`, when it could not be written.
+// The name the recorder's and the ripper's files have while they are written, where the file
+// system cannot write them unnamed: this and six letters or digits. A process killed meanwhile
+// leaves such a file; the ripper removes those that nobody writes when it next uses the folder.
+inline constexpr const char* kWaveTempPrefix = ".vyrorip.";
+
+// Writes the WAV file into a temporary file of the same folder (unnamed where the file system
+// allows, so that a killed process leaves nothing), then puts it in `path`'s place, so that
+// `path` never holds half a file. False, with `error`, when it could not be written.
 bool WriteWaveFile(const std::string& path, const WaveFormat& f, const std::vector<uint8_t>& data,
                    std::string* error);
 

@@ -117,11 +117,13 @@ void ClipSession::rewind(Pin reading) {
 void ClipSession::positionMoved() {
   if (state_ != State::Playing) return;
   // The end of a span inside the clip; the file's own end comes as reachedEnd.
-  if (spanEnd_ <= spanStart_) return;
-  const double end = playEnd();
   const ClipInfo info = engine_.info();
-  if (info.durationKnown && spanEnd_ < info.duration && engine_.position() >= end - 1e-6)
-    ranThrough();
+  const bool inside = spanEnd_ > spanStart_ && info.durationKnown && spanEnd_ < info.duration;
+  // A span played without end goes back at its end in the engine where it can: a busy caller
+  // that looks late never sees the clip past it. Its position past the end (a seek there) still
+  // goes back here.
+  engine_.repeatPart(inside && !host_.playsPerStart() ? std::optional(std::pair{spanStart_, spanEnd_}) : std::nullopt);
+  if (inside && engine_.position() >= playEnd() - 1e-6) ranThrough();
 }
 
 void ClipSession::ranThrough() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // The playback engine under the player widgets: one clip at a time, positions in seconds.
 // Two implementations: libmpv (mpv_engine.h) and a simulation on a virtual clock (simulation.h).
@@ -75,6 +76,11 @@ class Engine : public QObject {
   virtual void setBalance(double pan) = 0;
   // Whether the picture keeps its proportions inside the player (true, the default) or fills it.
   virtual void setKeepAspect(bool /*on*/) {}
+  // Repeats the part `part` (from, to; seconds) of the clip without end while it plays, going back
+  // at its end by itself, so that nothing past the part shows however late the caller looks;
+  // nullopt ends the repeat (a new clip ends it too). False when the engine does not repeat a part
+  // by itself: the caller then goes back on its own.
+  virtual bool repeatPart(std::optional<std::pair<double, double>> /*part*/) { return false; }
 
   // 0..100: how full the network buffer is; 100 for local files and once buffering is done.
   virtual int bufferingPercent() const = 0;

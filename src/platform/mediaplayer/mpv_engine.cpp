@@ -713,6 +713,7 @@ void MpvEngine::open(const QString& source) {
   videoTrack_ = 0;
   restarted_ = false;
   fileLoaded_ = false;
+  bufferedOpen_ = false;
   origin_ = 0;
   damage_.clear();
   core_ = {};
@@ -726,6 +727,8 @@ void MpvEngine::open(const QString& source) {
                  : QStringLiteral("The media engine (libmpv) could not be started: %1.").arg(startError_));
     return;
   }
+  // A part the clip before repeated is no part of this one.
+  repeatPart(std::nullopt);
   if (!isAcceptableSource(source)) {
     failOpen(QStringLiteral("\"%1\" is neither a local file nor an http, https, mms, rtsp or rtmp "
                             "address.").arg(source));
@@ -789,6 +792,57 @@ Engine::LoadState MpvEngine::waitForOpen(int timeoutMs) {
   return state_;
 }
 
+template <class F>
+auto MpvEngine::askCore(F ask) const {
+  // The window's thread draws the pictures. While one waits to be drawn, libmpv's core can be
+  // held up by it (libmpv gives up waiting after 0.2 s), so a question to the core from here goes
+  // through a thread of its own while this one goes on drawing.
+  if (QThread::currentThread() != thread() || !render_) return ask();
+  auto* self = const_cast<MpvEngine*>(this);
+  self->serviceFrame();
+  auto answer = std::async(std::launch::async, std::move(ask));
+  while (answer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) self->serviceFrame();
+  return answer.get();
+}
+
+bool MpvEngine::reopenWithBuffer() {
+  // A file on a web server that serves no byte ranges comes once, from its start to its end: a
+  // reader that must go back (an MP4 whose index lies behind its pictures) waits for ever for bytes
+  // the link has passed. Such a file of a known size is opened again with a byte buffer that keeps
+  // all of it, so that the reader goes back inside the buffer. A live stream has no size and plays
+  // as it comes.
+  if (bufferedOpen_ || !isAddress(source_)) return false;
+  const auto [seekable, size] = askCore([h = mpv_] {
+    return std::pair{readFlag(h, "seekable", true), readInt(h, "file-size", -1)};
+  });
+  if (seekable || size <= 0) return false;
+  bufferedOpen_ = true;
+  // The buffer keeps half of itself behind the reading point; libmpv takes at most 512 MiB.
+  constexpr int64_t kMaxBuffer = int64_t(512) << 20;
+  const int64_t bytes = std::min(kMaxBuffer, 2 * size + (int64_t(1) << 20));
+  const QByteArray url = source_.toUtf8();
+  const QByteArray options = "stream-buffer-size=" + QByteArray::number(qlonglong(bytes));
+  mpv_node args[4];
+  const char* keys[4] = {"name", "url", "flags", "options"};
+  const char* values[4] = {"loadfile", url.constData(), "replace", options.constData()};
+  for (int i = 0; i < 4; ++i) {
+    args[i].format = MPV_FORMAT_STRING;
+    args[i].u.string = const_cast<char*>(values[i]);
+  }
+  mpv_node_list list{4, args, const_cast<char**>(keys)};
+  mpv_node command{};
+  command.format = MPV_FORMAT_NODE_MAP;
+  command.u.list = &list;
+  mpv_node result{};
+  if (mpv_command_node(mpv_, &command, &result) < 0) return false;
+  if (const mpv_node* id = member(result, "playlist_entry_id"); id && id->format == MPV_FORMAT_INT64) {
+    expectedId_ = id->u.int64;
+    startedId_ = -1;
+  }
+  mpv_free_node_contents(&result);
+  return true;
+}
+
 void MpvEngine::finishOpen() {
   // Reached at the first picture (or at the end of a file that showed none). Until then libmpv
   // may be waiting for its first frame to be drawn on this thread, and a synchronous call would
@@ -828,6 +882,7 @@ void MpvEngine::close() {
     const char* cmd[] = {"stop", nullptr};
     mpv_command(mpv_, cmd);
   }
+  if (repeatedPart_) repeatPart(std::nullopt);
   expectedId_ = -1;
   startedId_ = -1;
   state_ = LoadState::Empty;
@@ -859,8 +914,10 @@ void MpvEngine::handleEvent(const mpv_event& ev) {
     }
     case MPV_EVENT_FILE_LOADED:
       // Loaded, but the first picture is still on its way: opened() follows with it.
-      if (state_ == LoadState::Opening && startedId_ == expectedId_ && expectedId_ >= 0)
+      if (state_ == LoadState::Opening && startedId_ == expectedId_ && expectedId_ >= 0) {
+        if (reopenWithBuffer()) break;
         fileLoaded_ = true;
+      }
       break;
     case MPV_EVENT_END_FILE: {
       auto* end = static_cast<mpv_event_end_file*>(ev.data);
@@ -1136,6 +1193,21 @@ void MpvEngine::setKeepAspect(bool on) {
   if (mpv_) mpv_set_property_string(mpv_, "keepaspect", on ? "yes" : "no");
 }
 
+bool MpvEngine::repeatPart(std::optional<std::pair<double, double>> part) {
+  if (!mpv_ || (part && state_ != LoadState::Loaded)) return false;
+  if (part == repeatedPart_) return true;
+  // libmpv's A-B loop: it goes back to A when playback reaches B, on its own threads.
+  const QByteArray a = part ? QByteArray::number(part->first + origin_, 'f', 6) : QByteArray("no");
+  const QByteArray b = part ? QByteArray::number(part->second + origin_, 'f', 6) : QByteArray("no");
+  if (mpv_set_property_string(mpv_, "ab-loop-a", a.constData()) < 0 ||
+      mpv_set_property_string(mpv_, "ab-loop-b", b.constData()) < 0) {
+    repeatedPart_.reset();
+    return false;
+  }
+  repeatedPart_ = part;
+  return true;
+}
+
 void MpvEngine::applyAudioFilter() {
   if (!mpv_) return;
   QString graph;
@@ -1214,18 +1286,6 @@ std::optional<double> MpvEngine::statistic(Statistic which) const {
   return std::nullopt;
 }
 
-template <class F>
-auto MpvEngine::askCore(F ask) const {
-  // The window's thread draws the pictures. While one waits to be drawn, libmpv's core can be
-  // held up by it (libmpv gives up waiting after 0.2 s), so a question to the core from here goes
-  // through a thread of its own while this one goes on drawing.
-  if (QThread::currentThread() != thread() || !render_) return ask();
-  auto* self = const_cast<MpvEngine*>(this);
-  self->serviceFrame();
-  auto answer = std::async(std::launch::async, std::move(ask));
-  while (answer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) self->serviceFrame();
-  return answer.get();
-}
 
 int MpvEngine::trackCount() const {
   if (!mpv_ || state_ != LoadState::Loaded) return 0;

@@ -114,6 +114,7 @@ class MpvEngine : public Engine {
   void setMute(bool muted) override;
   void setBalance(double pan) override;
   void setKeepAspect(bool on) override;
+  bool repeatPart(std::optional<std::pair<double, double>> part) override;
 
   int bufferingPercent() const override;
   std::optional<double> statistic(Statistic which) const override;
@@ -180,6 +181,8 @@ class MpvEngine : public Engine {
   void readCore();
   void readTracks(const mpv_node& list);
   void finishOpen();
+  // A web file that cannot seek, opened again with a buffer that holds it; false when not needed.
+  bool reopenWithBuffer();
   void setRenderer(bool openGL, GetProcAddress getProc, void* getProcCtx);
   void freeRenderer();
   void applyAudioFilter();
@@ -218,6 +221,7 @@ class MpvEngine : public Engine {
   QSize frameSize_;
   std::function<void()> glRedraw_;
   bool fileLoaded_ = false;   // libmpv has loaded the clip; its first picture may still be due
+  bool bufferedOpen_ = false; // the address was opened again with a buffer that holds it whole
   bool restarted_ = false;    // the first picture after loading is on show
   double origin_ = 0;         // time of the clip's first picture: position 0
   QString damage_;            // what libmpv complained of while the clip opened
@@ -253,6 +257,7 @@ class MpvEngine : public Engine {
   int buffering_ = 100;
   double pan_ = 0;
   bool keepAspect_ = true;
+  std::optional<std::pair<double, double>> repeatedPart_;  // what libmpv repeats (its A-B loop)
   double speed_ = 1.0;
   double gain_ = 1.0;
   bool muted_ = false;

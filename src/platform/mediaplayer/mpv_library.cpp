@@ -88,6 +88,8 @@ VYRO_FORWARD(mpvLibrary(), int, mpv_command, (mpv_handle* ctx, const char** args
              kMissing)
 VYRO_FORWARD(mpvLibrary(), int, mpv_command_ret,
              (mpv_handle* ctx, const char** args, mpv_node* result), (ctx, args, result), kMissing)
+VYRO_FORWARD(mpvLibrary(), int, mpv_command_node, (mpv_handle* ctx, mpv_node* args, mpv_node* result),
+             (ctx, args, result), kMissing)
 VYRO_FORWARD(mpvLibrary(), const char*, mpv_error_string, (int error), (error),
              "the media engine library (libmpv) is not available")
 VYRO_FORWARD(mpvLibrary(), void, mpv_free, (void* data), (data), (void)0)

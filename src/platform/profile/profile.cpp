@@ -1007,8 +1007,9 @@ std::string FolderOfPath(const std::string& path) {
 // The temporaries of a file are named ".", its name, "." and six letters or digits.
 constexpr size_t kTempSuffix = 6;
 
-std::string TempPrefix(const std::string& target) {
-  return FolderOfPath(target) + "/." + std::filesystem::path(target).filename().string() + ".";
+// The name of a file's temporaries up to their six letters or digits: ".", its name and ".".
+std::string TempNamePrefix(const std::string& target) {
+  return "." + std::filesystem::path(target).filename().string() + ".";
 }
 
 bool IsTempSuffix(std::string_view s) {
@@ -1043,19 +1044,20 @@ class Temp {
   Temp& operator=(const Temp&) = delete;
   ~Temp() { Discard(); }
 
-  // Makes the file: without a name when `unnamed` and the file system allows, else under a fresh
-  // temporary name. False with errno set when neither can be made.
-  bool Create(const std::string& target, bool unnamed) {
+  // Makes the file in `folder`: without a name when `unnamed` and the file system allows, else
+  // under a fresh temporary name, `prefix` and six letters or digits. False with errno set when
+  // neither can be made.
+  bool Create(const std::string& folder, const std::string& prefix, bool unnamed) {
     if (unnamed) {
-      fd_ = ::open(FolderOfPath(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+      fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
       if (fd_ >= 0) {
         ::flock(fd_, LOCK_EX | LOCK_NB);  // nobody else can reach it yet
         return true;
       }
     }
-    const std::string prefix = TempPrefix(target);
+    const std::string start = folder + "/" + prefix;
     for (int attempt = 0; attempt < 100; ++attempt) {
-      std::string path = prefix + "XXXXXX";
+      std::string path = start + "XXXXXX";
       fd_ = ::mkstemp(path.data());
       if (fd_ < 0) return false;
       ::fcntl(fd_, F_SETFD, FD_CLOEXEC);
@@ -1076,13 +1078,13 @@ class Temp {
   bool unnamed() const { return fd_ >= 0 && named_.empty(); }
   const std::string& path() const { return named_; }
 
-  // Gives an unnamed file a temporary name beside the target. False when the system cannot link
-  // it (no /proc, or a file system that refuses).
-  bool Name(const std::string& target) {
-    const std::string prefix = TempPrefix(target);
+  // Gives an unnamed file a temporary name in `folder` (`prefix` and six letters or digits). False
+  // when the system cannot link it (no /proc, or a file system that refuses).
+  bool Name(const std::string& folder, const std::string& prefix) {
+    const std::string start = folder + "/" + prefix;
     const std::string self = "/proc/self/fd/" + std::to_string(fd_);
     for (int attempt = 0; attempt < 100; ++attempt) {
-      std::string path = prefix + RandomSuffix();
+      std::string path = start + RandomSuffix();
       if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
           (errno != EEXIST && ::linkat(fd_, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0)) {
         named_ = std::move(path);
@@ -1221,9 +1223,11 @@ class FdWriter : public Document::Sink {
   std::string buffer_;
 };
 
-// The replace of path with what `produce` writes (see ReplaceWith).
+// The replace of path with what `produce` writes (see ReplaceWith); the temporary, where it has a
+// name, is `tempPrefix` and six letters or digits (the file's own temporaries' name when empty).
 bool ReplaceUsing(const std::string& path, size_t size, const std::function<bool(FdWriter&)>& produce,
-                  std::string* error, bool (*verify)(const std::string&, void*), void* context);
+                  std::string* error, bool (*verify)(const std::string&, void*), void* context,
+                  const std::string& tempPrefix = {});
 
 }  // namespace
 
@@ -1258,6 +1262,14 @@ bool ReplaceWith(const std::string& path, size_t size,
       verify, context);
 }
 
+bool ReplaceWithTemporary(const std::string& path, const std::string& tempPrefix,
+                          const std::function<bool(const std::function<bool(std::string_view)>&)>& produce,
+                          std::string* error) {
+  return ReplaceUsing(
+      path, 0, [&](FdWriter& out) { return produce([&](std::string_view bytes) { return out.Write(bytes); }); },
+      error, nullptr, nullptr, tempPrefix);
+}
+
 bool MayReplace(const std::string& path, std::string* error) {
   const std::string target = ResolveTarget(path);
   struct stat st {};
@@ -1273,16 +1285,24 @@ bool MayReplace(const std::string& path, std::string* error) {
 namespace {
 
 bool ReplaceUsing(const std::string& path, size_t size, const std::function<bool(FdWriter&)>& produce,
-                  std::string* error, bool (*verify)(const std::string&, void*), void* context) {
+                  std::string* error, bool (*verify)(const std::string&, void*), void* context,
+                  const std::string& tempPrefix) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;
   };
   const faults::Step planned = faults::TakePlanned();
   const std::string target = ResolveTarget(path);
+  const std::string folder = FolderOfPath(target);
+  const std::string prefix = tempPrefix.empty() ? TempNamePrefix(target) : tempPrefix;
   std::string why;
   if (!MayReplace(target, &why)) return fail(why);
   if (planned == faults::Step::Create) return fail(ErrnoText("cannot create a temporary file", EACCES));
+  // What a replace of this file killed half-way left goes first, as a load of it removes it: a file
+  // that is only ever written (a Save As target) would keep it for good. A tool that names its
+  // temporaries has them removed under its own name only, never another program's ".name.XXXXXX".
+  if (tempPrefix.empty()) RemoveStaleTemporaries(target);
+  else RemoveStaleTemporariesIn(folder, prefix);
 
   // Keep an existing file's permission bits, and its owner where the system lets us; a new file
   // gets the usual bits for the user.
@@ -1300,8 +1320,8 @@ bool ReplaceUsing(const std::string& path, size_t size, const std::function<bool
   // First without a name; when that file cannot be given a name after all, once more with one.
   for (bool unnamed : {!faults::gNamed, false}) {
     Temp temp;
-    if (!temp.Create(target, unnamed))
-      return fail(ErrnoText(("cannot create a temporary file in " + FolderOfPath(target)).c_str(), errno));
+    if (!temp.Create(folder, prefix, unnamed))
+      return fail(ErrnoText(("cannot create a temporary file in " + folder).c_str(), errno));
     if (existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
       (void)!::fchown(temp.fd(), st.st_uid, st.st_gid);
     ::fchmod(temp.fd(), mode);
@@ -1312,7 +1332,7 @@ bool ReplaceUsing(const std::string& path, size_t size, const std::function<bool
       return fail(ErrnoText("write failed", writer.error() ? writer.error() : EIO));
     if (planned == faults::Step::Flush) return fail(ErrnoText("flush failed", EIO));
     if (faults::gSync && ::fsync(temp.fd()) != 0) return fail(ErrnoText("flush failed", errno));
-    if (temp.unnamed() && !temp.Name(target)) {
+    if (temp.unnamed() && !temp.Name(folder, prefix)) {
       if (unnamed) continue;
       return fail(ErrnoText("cannot name the temporary file", errno));
     }
@@ -1321,7 +1341,7 @@ bool ReplaceUsing(const std::string& path, size_t size, const std::function<bool
     if (::rename(temp.path().c_str(), target.c_str()) != 0) return fail(ErrnoText("rename failed", errno));
     temp.Keep();
     // Make the rename itself durable, then let the file go (and its lock with it).
-    int dir = faults::gSync ? ::open(FolderOfPath(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    int dir = faults::gSync ? ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (dir >= 0) {
       ::fsync(dir);
       ::close(dir);
@@ -1338,21 +1358,25 @@ bool CanWrite(const std::string& path) {
   const std::string target = ResolveTarget(path);
   if (!MayReplace(target)) return false;
   Temp temp;
-  return temp.Create(target, false);  // removed again as it goes
+  return temp.Create(FolderOfPath(target), TempNamePrefix(target), false);  // removed again as it goes
 }
 
 void RemoveStaleTemporaries(const std::string& path) {
   const std::string target = ResolveTarget(path);
-  const std::string folder = FolderOfPath(target);
-  const std::string prefix = "." + std::filesystem::path(target).filename().string() + ".";
+  RemoveStaleTemporariesIn(FolderOfPath(target), TempNamePrefix(target));
+}
+
+bool IsTemporaryName(std::string_view name, std::string_view prefix) {
+  return name.size() == prefix.size() + kTempSuffix && name.substr(0, prefix.size()) == prefix &&
+         IsTempSuffix(name.substr(prefix.size()));
+}
+
+void RemoveStaleTemporariesIn(const std::string& folder, const std::string& prefix) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   const int dirFd = ::dirfd(dir);
   while (const dirent* e = ::readdir(dir)) {
-    const std::string_view name = e->d_name;
-    if (name.size() != prefix.size() + kTempSuffix || name.substr(0, prefix.size()) != prefix ||
-        !IsTempSuffix(name.substr(prefix.size())))
-      continue;
+    if (!IsTemporaryName(e->d_name, prefix)) continue;
     const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     // A temporary that a replace holds is in use; one nobody holds was left by a process that

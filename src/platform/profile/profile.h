@@ -267,7 +267,7 @@ std::string NormaliseName(std::string_view name);
 // outlive the process) and is named `.<name>.XXXXXX` only for the moment before it takes path's
 // place; where it cannot be made without a name it has that name from the start. The process
 // holds a lock (flock) on it all along, so a process that was killed leaves only temporaries that
-// nobody holds: RemoveStaleTemporaries removes them.
+// nobody holds: RemoveStaleTemporaries removes them, and each replace of path does so first.
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error = nullptr,
                  bool (*verify)(const std::string& tempPath, void* context) = nullptr,
                  void* context = nullptr);
@@ -282,6 +282,14 @@ bool ReplaceWith(const std::string& path, size_t size,
                  const std::function<bool(const std::function<bool(std::string_view)>&)>& produce,
                  std::string* error = nullptr, bool (*verify)(const std::string& tempPath, void* context) = nullptr,
                  void* context = nullptr);
+
+// ReplaceWith for a file written by the program's own tools rather than kept by the program: its
+// temporary, where it has a name, is called `tempPrefix` and six letters or digits (for example
+// ".vyrojoin.XXXXXX"), so that RemoveStaleTemporariesIn finds those left in a folder whatever file
+// they were to become.
+bool ReplaceWithTemporary(const std::string& path, const std::string& tempPrefix,
+                          const std::function<bool(const std::function<bool(std::string_view)>&)>& produce,
+                          std::string* error = nullptr);
 
 // True when a file can be created in path's folder (and path, when it exists, may be replaced):
 // probed by creating and removing a temporary file there. Only a probe: a write can still fail
@@ -298,6 +306,10 @@ bool MayReplace(const std::string& path, std::string* error = nullptr);
 // Removes the temporaries `.<name>.XXXXXX` of path's file (name: its file name) in its folder that
 // no replace holds: those left by a process killed while it replaced the file.
 void RemoveStaleTemporaries(const std::string& path);
+// The same for the temporaries `<prefix>XXXXXX` in `folder`.
+void RemoveStaleTemporariesIn(const std::string& folder, const std::string& prefix);
+// Whether a file name is that of a temporary `<prefix>XXXXXX` (six letters or digits).
+bool IsTemporaryName(std::string_view name, std::string_view prefix);
 
 // Reads a file's text: UTF-8 when valid (a byte-order mark dropped), else Windows-1252. A
 // missing or unreadable file gives nullopt.

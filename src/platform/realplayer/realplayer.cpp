@@ -130,6 +130,7 @@ void RealPlayer::fail(const QString& text) {
   source_.clear();
   session_.unloaded();
   view_->showPicture(false);
+  session_.post([this] { emit Failed(); });
 }
 
 void RealPlayer::RmPlay() {

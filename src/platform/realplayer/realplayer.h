@@ -112,6 +112,8 @@ class RealPlayer : public QWidget, private media::ClipSession::Host {
   void ClickedPicture();     // 28
   void PointerMoved(int x, int y);  // 29
   void KeyPressed(int code); // 31
+  // The clip failed to open or broke off (errorText() says why); the source now reads "".
+  void Failed();
   void Event(int number, const QVariantList& args);
 
  protected:

@@ -1,6 +1,10 @@
 #include "platform/cd/cd.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +180,186 @@ TEST(CdImageMissing, ADriveThatDoesNotExist) {
   std::string error;
   EXPECT_EQ(current().readToc("/nowhere/drive/", &error), std::nullopt);
   EXPECT_NE(error.find("not a CD drive"), std::string::npos) << error;
+}
+
+TEST(CdImageFolder, TheSheetsPathTakenAsAFolderIsTheImagesDrive) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir / "old.cue");  // a folder that only ends like a sheet
+  const std::string d = dir.path().string();
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {"/music/album.cue/Track01.cda", "/music/album.cue/"},
+      {"/music/album.cue/", "/music/album.cue/"},
+      {"/music//Album.CUE//Track01.cda", "/music/Album.CUE/"},
+      {"/music/album.cue", std::nullopt},  // the sheet itself
+      {"/music/album.cue.bak/Track01.cda", std::nullopt},
+      {"/music/.cue/Track01.cda", std::nullopt},
+      {"music/album.cue/Track01.cda", std::nullopt},  // not an absolute path
+      {"/music/album/Track01.cda", std::nullopt},
+      {d + "/old.cue/Track01.cda", std::nullopt},
+      {d + "/old.cue/new.cue/Track01.cda", d + "/old.cue/new.cue/"},
+  };
+  for (const auto& [path, folder] : cases) {
+    EXPECT_EQ(ImageFolderOf(path), folder) << path;
+    if (folder) {
+      EXPECT_TRUE(MayLieInImageFolder(path)) << path;
+    }
+  }
+  EXPECT_TRUE(IsCueSheetName("/music/album.cue"));
+  EXPECT_TRUE(IsCueSheetName("DISC.CUE"));
+  EXPECT_FALSE(IsCueSheetName("/music/album.cue/Track01.cda"));
+  EXPECT_FALSE(IsCueSheetName("/music/.cue"));
+}
+
+// A collection keeps a track of an image by its sheet's folder: in a later start, with nothing
+// registered, the path alone finds the image, and once the image is gone it says so.
+TEST(CdImageFolder, ATrackPathInTheSheetsFolderIsAskedOfTheImage) {
+  test::TempDir dir;
+  const test::CdImage image = test::WriteCdImage(dir.path(), {100, 200, 50}, "album");
+  const std::string folder = image.cue.string() + "/";
+  const std::string track2 = folder + "Track02.cda";
+  EXPECT_TRUE(IsInCdDrive(track2));
+  EXPECT_TRUE(TrackExists(track2));
+  EXPECT_FALSE(TrackExists(folder + "Track04.cda"));
+  EXPECT_EQ(DriveTypeOf(track2), DriveTypeCdRom);
+  EXPECT_EQ(current().driveOf(track2), folder);
+  EXPECT_EQ(current().driveOf(image.cue.string()), std::nullopt);  // the sheet is a file
+  EXPECT_FALSE(IsInCdDrive(image.cue.string()));
+  EXPECT_EQ(DriveTypeOf(image.cue.string()), DriveTypeFixed);
+  auto drives = current().drives();
+  EXPECT_NE(std::find(drives.begin(), drives.end(), folder), drives.end()) << "listed once met";
+  std::vector<uint8_t> pcm;
+  ASSERT_TRUE(current().readAudio(folder, 100, 2, pcm, nullptr));
+  EXPECT_EQ(pcm, test::CdImagePcm(image, 100, 2));
+  EXPECT_EQ(WhyNoTrack(track2), "");
+  EXPECT_EQ(WhyNoTrack(folder + "Track04.cda"), "The disc in " + folder + " has no audio track Track04.cda.");
+
+  std::filesystem::rename(image.cue, dir / "elsewhere.cue");
+  EXPECT_TRUE(IsInCdDrive(track2));
+  EXPECT_FALSE(TrackExists(track2));
+  EXPECT_EQ(WhyNoTrack(track2), "The CD image " + image.cue.string() + " cannot be found.");
+  UnregisterImage(folder);
+  EXPECT_EQ(WhyNoTrack(track2), "The CD image " + image.cue.string() + " cannot be found.");
+  drives = current().drives();
+  EXPECT_EQ(std::find(drives.begin(), drives.end(), folder), drives.end()) << "a missing image is not listed";
+  EXPECT_EQ(WhyNoTrack(dir.path().string() + "/clip.avi"), "");
+}
+
+// The drives' folders for the file dialogs, in a runtime folder of the test's own.
+class CdTrackFolders : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* before = std::getenv("XDG_RUNTIME_DIR");
+    if (before) previous_ = before;
+    std::filesystem::create_directories(run_);
+    ::chmod(run_.c_str(), 0700);
+    ::setenv("XDG_RUNTIME_DIR", run_.c_str(), 1);
+  }
+  void TearDown() override {
+    if (previous_) {
+      ::setenv("XDG_RUNTIME_DIR", previous_->c_str(), 1);
+    } else {
+      ::unsetenv("XDG_RUNTIME_DIR");
+    }
+  }
+  // The names of the files a folder holds, sorted ("." names left out).
+  static std::vector<std::string> listed(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      if (e.path().filename().string().front() != '.') names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  test::TempDir dir_;
+  std::filesystem::path run_ = dir_ / "run";
+  std::optional<std::string> previous_;
+};
+
+TEST_F(CdTrackFolders, AnOpenedImageListsItsTracksAndTheirPathsAreTheImages) {
+  const test::CdImage image = test::WriteCdImage(dir_.path(), {100, 200, 50}, "album");
+  std::string error;
+  const std::optional<std::string> drive = OpenImage(image.cue.string(), &error);
+  ASSERT_EQ(drive, image.cue.string() + "/") << error;
+  const std::optional<std::string> folder = TrackFolder(*drive, &error);
+  ASSERT_TRUE(folder) << error;
+  EXPECT_EQ(*folder, (run_ / "vyro-cd" / "album (CD image)").string() + "/");
+  EXPECT_EQ(listed(*folder), (std::vector<std::string>{"Track01.cda", "Track02.cda", "Track03.cda"}));
+  EXPECT_EQ(test::readFile(*folder + "Track02.cda"), *drive + "Track02.cda\n");
+  const std::vector<std::string> all = TrackFolders();
+  EXPECT_NE(std::find(all.begin(), all.end(), *folder), all.end());
+
+  // Every question about a path in the folder is its drive's.
+  EXPECT_EQ(StablePath(*folder + "Track02.cda"), *drive + "Track02.cda");
+  EXPECT_EQ(StablePath(*folder), *drive);
+  EXPECT_EQ(StablePath(folder->substr(0, folder->size() - 1)), *drive);
+  EXPECT_EQ(StablePath((run_ / "vyro-cd" / "other" / "Track01.cda").string()),
+            (run_ / "vyro-cd" / "other" / "Track01.cda").string());
+  EXPECT_EQ(StablePath("/music/clip.avi"), "/music/clip.avi");
+  EXPECT_TRUE(IsInCdDrive(*folder + "Track03.cda"));
+  EXPECT_TRUE(TrackExists(*folder + "Track03.cda"));
+  EXPECT_FALSE(TrackExists(*folder + "Track04.cda"));
+  EXPECT_EQ(DriveTypeOf(*folder + "Track01.cda"), DriveTypeCdRom);
+  EXPECT_EQ(current().driveOf(*folder + "Track01.cda"), drive);
+
+  // The image changes: the folder follows when it is next asked for.
+  test::WriteCdImage(dir_.path(), {100, 200}, "album");
+  ASSERT_EQ(TrackFolder(*drive, &error), folder) << error;
+  EXPECT_EQ(listed(*folder), (std::vector<std::string>{"Track01.cda", "Track02.cda"}));
+  std::filesystem::remove(image.cue);
+  EXPECT_EQ(TrackFolder(*drive, &error), std::nullopt);
+  EXPECT_EQ(error, "The CD image " + image.cue.string() + " cannot be found.");
+  EXPECT_TRUE(listed(*folder).empty());
+  UnregisterImage(*drive);
+}
+
+TEST_F(CdTrackFolders, ImagesOfOneNameGetAFolderEachAndABadSheetIsRefused) {
+  std::filesystem::create_directories(dir_ / "a");
+  std::filesystem::create_directories(dir_ / "b");
+  const test::CdImage a = test::WriteCdImage(dir_ / "a", {80}, "disc");
+  const test::CdImage b = test::WriteCdImage(dir_ / "b", {80, 90}, "disc");
+  std::string error;
+  const auto driveA = OpenImage(a.cue.string(), &error), driveB = OpenImage(b.cue.string(), &error);
+  ASSERT_TRUE(driveA && driveB) << error;
+  const auto folderA = TrackFolder(*driveA), folderB = TrackFolder(*driveB);
+  ASSERT_TRUE(folderA && folderB);
+  EXPECT_EQ(*folderA, (run_ / "vyro-cd" / "disc (CD image)").string() + "/");
+  EXPECT_EQ(*folderB, (run_ / "vyro-cd" / "disc (CD image) 2").string() + "/");
+  EXPECT_EQ(TrackFolder(*driveA), folderA);  // each keeps its own
+  EXPECT_EQ(listed(*folderB), (std::vector<std::string>{"Track01.cda", "Track02.cda"}));
+  EXPECT_EQ(StablePath(*folderB + "Track02.cda"), *driveB + "Track02.cda");
+  UnregisterImage(*driveA);
+  UnregisterImage(*driveB);
+
+  test::writeFile(dir_ / "bad.cue", "this is not a cue sheet\n");
+  EXPECT_EQ(OpenImage((dir_ / "bad.cue").string(), &error), std::nullopt);
+  EXPECT_EQ(error, "The CD image " + (dir_ / "bad.cue").string() + " cannot be read as a disc.");
+  auto drives = current().drives();
+  EXPECT_EQ(std::find(drives.begin(), drives.end(), (dir_ / "bad.cue").string() + "/"), drives.end());
+  EXPECT_EQ(OpenImage((dir_ / "none.cue").string(), &error), std::nullopt);
+  EXPECT_EQ(error, "The CD image " + (dir_ / "none.cue").string() + " cannot be found.");
+}
+
+TEST_F(CdTrackFolders, ADriveWithAnAudioDiscIsAFolderAndAnEmptyOneIsNone) {
+  ScopedSimulation sim;
+  sim->addDrive("/dev/sr0/", SimulatedDisc{{150, 5000, 9000}, 12000, {}});
+  sim->addDrive("/dev/sr1/", std::nullopt);
+  const std::string sr0 = (run_ / "vyro-cd" / "Audio CD (sr0)").string() + "/";
+  EXPECT_EQ(TrackFolders(), std::vector<std::string>{sr0});
+  EXPECT_EQ(listed(sr0), (std::vector<std::string>{"Track01.cda", "Track02.cda", "Track03.cda"}));
+  EXPECT_FALSE(std::filesystem::exists(run_ / "vyro-cd" / "Audio CD (sr1)"));
+  EXPECT_EQ(StablePath(sr0 + "Track03.cda"), "/dev/sr0/Track03.cda");
+  EXPECT_TRUE(TrackExists(sr0 + "Track03.cda"));
+  std::string error;
+  EXPECT_EQ(TrackFolder("/dev/sr1/", &error), std::nullopt);
+  EXPECT_NE(error.find("no disc"), std::string::npos) << error;
+  EXPECT_EQ(TrackFolder("/music/", &error), std::nullopt);
+  EXPECT_EQ(error, "/music/ is not a CD drive.");
+
+  // The disc is taken out: its folder lists nothing more.
+  sim->setDisc("/dev/sr0/", std::nullopt);
+  EXPECT_TRUE(TrackFolders().empty());
+  EXPECT_TRUE(listed(sr0).empty());
+  EXPECT_FALSE(TrackExists(sr0 + "Track03.cda"));
 }
 
 TEST(CdSimulation, RegisteredDriveWithTrackTableAndPcm) {

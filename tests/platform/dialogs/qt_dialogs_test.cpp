@@ -12,12 +12,17 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <functional>
 
 #include <gtest/gtest.h>
 
 #include "platform/cd/cd.h"
 #include "platform/dialogs/dialogs.h"
+#include "support/cd_image.h"
+#include "support/file_dialog_user.h"
 #include "support/test_support.h"
 
 namespace vyro::dialogs {
@@ -83,6 +88,42 @@ TEST(QtDialogs, EscapeAnswersCancelButCannotLeaveAYesNoBox) {
   EXPECT_EQ(current().messageBox("Delete?", YesNo + Exclamation, "Vyro"), Yes);
 }
 
+TEST(QtDialogs, ABoxThatOnlyTellsIsNotShownAgainOnTopOfItself) {
+  // While the box waits for its OK, something asks for the same box again (a timer, a hand-over):
+  // it is answered OK at once and stays one box; a different box is still shown.
+  QStringList onTop;
+  std::optional<Answer> again, other;
+  whenShown<QMessageBox>([&](QMessageBox* first) {
+    // Any box that comes up over the first is noted and closed, as the user would close it.
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      auto* top = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (top && top != first && top->isVisible()) {
+        onTop << top->text();
+        top->done(0);
+      }
+    });
+    closer.start();
+    again = MsgBox("There are no animations.", Information, "No Audio animations");
+    other = MsgBox("Something else.", Information, "No Audio animations");
+    closer.stop();
+    first->done(0);
+  });
+  EXPECT_EQ(MsgBox("There are no animations.", Information, "No Audio animations"), OK);
+  EXPECT_EQ(again, std::optional<Answer>(OK));
+  EXPECT_TRUE(other.has_value());
+  EXPECT_EQ(onTop.join(" | ").toStdString(), "Something else.");
+  // Once closed, the box is shown again when asked for.
+  bool shownAgain = false;
+  whenShown<QMessageBox>([&](QMessageBox* box) {
+    shownAgain = true;
+    box->done(0);
+  });
+  MsgBox("There are no animations.", Information, "No Audio animations");
+  EXPECT_TRUE(shownAgain);
+}
+
 TEST(QtDialogs, InputBoxGivesTheTextOrNothingOnCancel) {
   whenShown<QInputDialog>([](QInputDialog* d) {
     EXPECT_EQ(d->textValue(), "old name");
@@ -127,33 +168,125 @@ TEST(QtDialogs, OpenDialogTakesSeveralFilesWithTheProgramsFilter) {
   EXPECT_EQ(current().openFile(req), std::nullopt);
 }
 
-TEST(QtDialogs, OpenDialogOffersTheTracksOfAnAudioCd) {
+// The open dialog where tracks are asked for, with a runtime folder of the test's own.
+class TrackDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = qgetenv("XDG_RUNTIME_DIR");
+    std::filesystem::create_directories(run_);
+    ::chmod(run_.c_str(), 0700);
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(run_.string()));
+  }
+  void TearDown() override { qputenv("XDG_RUNTIME_DIR", previous_); }
+
+  static FileDialogRequest tracksRequest() {
+    FileDialogRequest req;
+    req.title = "Add Tracks to be encoded";
+    req.filter = "Audio CD Files (*.CDA)|*.CDA";
+    req.multiSelect = true;
+    return req;
+  }
+  std::string trackFolder(const std::string& name) const { return (run_ / "vyro-cd" / name).string(); }
+
+  test::TempDir dir_;
+  std::filesystem::path run_ = dir_ / "run";
+  QByteArray previous_;
+};
+
+// Each drive with an audio disc is a place of the side bar: a folder listing its tracks, whose
+// paths come back as the drive's own.
+TEST_F(TrackDialog, EachDriveWithAnAudioDiscIsAPlaceThatListsItsTracks) {
   cd::ScopedSimulation drives;
-  cd::SimulatedDisc disc;
-  disc.trackStartFrames = {150, 5000, 9000};
-  disc.leadOutFrame = 12000;
-  drives->addDrive("/dev/sr0/", disc);
+  drives->addDrive("/dev/sr0/", cd::SimulatedDisc{{150, 5000, 9000}, 12000, {}});
   drives->addDrive("/dev/sr1/", std::nullopt);
-  FileDialogRequest req;
-  req.title = "Add Tracks to be encoded";
-  req.filter = "Audio CD Files (*.CDA)|*.CDA";
-  req.multiSelect = true;
-  QStringList listed;
-  whenShown<QFileDialog>([&](QFileDialog* d) {
-    whenShown<QDialog>([&](QDialog* list) {
-      auto* w = list->findChild<QListWidget*>();
-      for (int i = 0; i < w->count(); ++i) listed << w->item(i)->text();
-      w->clearSelection();
-      w->item(0)->setSelected(true);
-      w->item(2)->setSelected(true);
-      list->accept();
+  QStringList places, listed;
+  QString shownFilter;
+  bool clicked = false;
+  test::WhenFileDialogShown([&](QFileDialog* d) {
+    places = test::PlaceFolders(d);
+    shownFilter = d->selectedNameFilter();
+    clicked = test::ClickPlace(d, QString::fromStdString(trackFolder("Audio CD (sr0)")));
+    test::WaitListed(d, {"Track01.cda", "Track02.cda", "Track03.cda"});
+    listed = test::ListedNames(d);
+    test::TypeAndEnter(d, "\"Track01.cda\" \"Track03.cda\"");
+  });
+  auto res = current().openFile(tracksRequest());
+  ASSERT_TRUE(res);
+  EXPECT_TRUE(places.contains(QString::fromStdString(trackFolder("Audio CD (sr0)"))));
+  EXPECT_FALSE(places.contains(QString::fromStdString(trackFolder("Audio CD (sr1)"))));
+  EXPECT_TRUE(clicked);
+  EXPECT_EQ(shownFilter, "Audio CD Files (*.CDA *.cue)");
+  EXPECT_EQ(listed, (QStringList{"Track01.cda", "Track02.cda", "Track03.cda"}));
+  EXPECT_EQ(res->files, (std::vector<std::string>{"/dev/sr0/Track01.cda", "/dev/sr0/Track03.cda"}));
+
+  // A dialog that asks for no tracks has no such places, and takes a CUE sheet as a file.
+  test::writeFile(dir_ / "disc.cue", "x");
+  FileDialogRequest other;
+  other.filter = "All Files (*.*)|*.*";
+  other.initialFolder = dir_.path().string();
+  test::WhenFileDialogShown([&](QFileDialog* d) {
+    places = test::PlaceFolders(d);
+    test::TypeAndEnter(d, "disc.cue");
+  });
+  res = current().openFile(other);
+  ASSERT_TRUE(res);
+  EXPECT_FALSE(places.contains(QString::fromStdString(trackFolder("Audio CD (sr0)"))));
+  EXPECT_EQ(res->files, std::vector<std::string>{(dir_ / "disc.cue").string()});
+}
+
+// A CUE sheet chosen where tracks are asked for opens its image, read through libcdio, as a folder
+// of its tracks; a track chosen there comes back in the sheet's own folder.
+TEST_F(TrackDialog, ACueSheetChosenOpensItsImageAsAFolderOfTracks) {
+  const test::CdImage image = test::WriteCdImage(dir_.path(), {100, 200, 50}, "album");
+  test::writeFile(dir_ / "bad.cue", "this is not a cue sheet\n");
+  FileDialogRequest req = tracksRequest();
+  req.initialFolder = dir_.path().string();
+  QStringList before, tracks, places;
+  QString box, stayedIn, shownIn;
+  test::WhenFileDialogShown([&](QFileDialog* d) {
+    test::WaitListed(d, {"album.cue", "bad.cue"});
+    before = test::ListedNames(d);
+    // A sheet that is no image: a box says why and the dialog stays where it was.
+    whenShown<QMessageBox>([&](QMessageBox* b) {
+      box = b->text();
+      b->accept();
     });
-    d->findChild<QPushButton*>("audioCdPlace")->click();
+    test::DoubleClickName(d, "bad.cue");
+    stayedIn = d->directory().absolutePath();
+    test::DoubleClickName(d, "album.cue");
+    test::WaitListed(d, {"Track01.cda", "Track02.cda", "Track03.cda"});
+    tracks = test::ListedNames(d);
+    shownIn = d->directory().absolutePath();
+    places = test::PlaceFolders(d);
+    test::DoubleClickName(d, "Track02.cda");
   });
   auto res = current().openFile(req);
   ASSERT_TRUE(res);
-  EXPECT_EQ(listed, (QStringList{"/dev/sr0/Track01.cda", "/dev/sr0/Track02.cda", "/dev/sr0/Track03.cda"}));
-  EXPECT_EQ(res->files, (std::vector<std::string>{"/dev/sr0/Track01.cda", "/dev/sr0/Track03.cda"}));
+  EXPECT_EQ(res->files, std::vector<std::string>{image.cue.string() + "/Track02.cda"});
+  EXPECT_TRUE(before.contains("album.cue") && !before.contains("album.bin")) << before.join(",").toStdString();
+  EXPECT_EQ(box.toStdString(), "The CD image " + (dir_ / "bad.cue").string() + " cannot be read as a disc.");
+  EXPECT_EQ(stayedIn.toStdString(), dir_.path().string());
+  EXPECT_EQ(shownIn.toStdString(), trackFolder("album (CD image)"));
+  EXPECT_EQ(tracks, (QStringList{"Track01.cda", "Track02.cda", "Track03.cda"}));
+  EXPECT_TRUE(places.contains(QString::fromStdString(trackFolder("album (CD image)"))));
+
+  // The next dialog starting in the image's folder (where the track was taken from) opens on its
+  // tracks; once the image is gone, on the folder its sheet was in.
+  req.initialFolder = image.cue.string() + "/";
+  test::WhenFileDialogShown([&](QFileDialog* d) {
+    shownIn = d->directory().absolutePath();
+    d->reject();
+  });
+  EXPECT_EQ(current().openFile(req), std::nullopt);
+  EXPECT_EQ(shownIn.toStdString(), trackFolder("album (CD image)"));
+  std::filesystem::remove(image.cue);
+  test::WhenFileDialogShown([&](QFileDialog* d) {
+    shownIn = d->directory().absolutePath();
+    d->reject();
+  });
+  EXPECT_EQ(current().openFile(req), std::nullopt);
+  EXPECT_EQ(shownIn.toStdString(), dir_.path().string());
+  cd::UnregisterImage(image.cue.string() + "/");
 }
 
 TEST(QtDialogs, SaveDialogAsksBeforeOverwriting) {

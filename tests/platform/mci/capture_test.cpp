@@ -1,5 +1,6 @@
 // The wave recorder "capture": what a recording holds, its strings, its file, its conversions.
 #include <QProcess>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -37,14 +38,20 @@ std::vector<uint8_t> pattern(long sectors) {
   return pcm;
 }
 
-// Three tracks of 10 s, 10 s and 4 s on a simulated drive.
+// A disc of three tracks of 10 s, 10 s and 4 s.
+cd::SimulatedDisc threeTracks() {
+  cd::SimulatedDisc d;
+  d.trackStartFrames = {150, 900, 1650};
+  d.leadOutFrame = 1950;
+  d.pcm = pattern(1800);
+  return d;
+}
+
+// The three tracks on a simulated drive.
 class Recorder : public ::testing::Test {
  protected:
   Recorder() {
-    cd::SimulatedDisc d;
-    d.trackStartFrames = {150, 900, 1650};
-    d.leadOutFrame = 1950;
-    d.pcm = pattern(1800);
+    const cd::SimulatedDisc d = threeTracks();
     pcm = d.pcm;
     disc->addDrive("/sim/cd/", d);
     UseDrive("/sim/cd/");
@@ -248,10 +255,11 @@ class HeldDisc : public cd::SimulatedBackend {
   bool fails_;
 };
 
-// A play clock the test sets; it opens the gate when it hears the save.
+// A play clock the test sets; it opens the gate when it hears the save (unless told not to).
 class SetClockPlayer : public Player {
  public:
-  SetClockPlayer(Gate& gate, long& frame) : gate_(gate), frame_(frame) {}
+  SetClockPlayer(Gate& gate, long& frame, bool opensOnSave = true)
+      : gate_(gate), frame_(frame), opensOnSave_(opensOnSave) {}
   ~SetClockPlayer() override { gate_.open(); }
   bool play(cd::Backend&, const std::string&, long from, long, std::string*) override {
     frame_ = from;
@@ -263,12 +271,37 @@ class SetClockPlayer : public Player {
   void stop() override {}
   void close() override { gate_.open(); }
   void heard(const std::string& command) override {
-    if (command.rfind("save", 0) == 0) gate_.open();
+    if (opensOnSave_ && command.rfind("save", 0) == 0) gate_.open();
   }
 
  private:
   Gate& gate_;
   long& frame_;
+  bool opensOnSave_;
+};
+
+// The three tracks on a drive read through a gate, played by a clock the test sets:
+// installed for the scope.
+struct HeldDrive {
+  HeldDrive(bool fails, bool opensOnSave) {
+    auto backend = std::make_unique<HeldDisc>(gate, fails);
+    const cd::SimulatedDisc d = threeTracks();
+    pcm = d.pcm;
+    backend->addDrive("/sim/cd/", d);
+    oldDisc = cd::exchange(std::move(backend));
+    oldPlayer = exchange(std::make_unique<SetClockPlayer>(gate, frame, opensOnSave));
+    UseDrive("/sim/cd/");
+  }
+  ~HeldDrive() {
+    Reset();
+    exchange(std::move(oldPlayer));
+    cd::exchange(std::move(oldDisc));
+  }
+  Gate gate;
+  long frame = 0;
+  std::vector<uint8_t> pcm;
+  std::unique_ptr<cd::Backend> oldDisc;
+  std::unique_ptr<Player> oldPlayer;
 };
 
 TEST(RecorderReadingWhileItPlays, TheSaveHoldsEverySectorOfTheSpanOrFails) {
@@ -283,18 +316,9 @@ TEST(RecorderReadingWhileItPlays, TheSaveHoldsEverySectorOfTheSpanOrFails) {
   };
   for (const Case& c : cases) {
     test::TempDir dir;
-    Gate gate;
-    long frame = 0;
-    auto backend = std::make_unique<HeldDisc>(gate, c.fails);
-    cd::SimulatedDisc d;
-    d.trackStartFrames = {150, 900, 1650};
-    d.leadOutFrame = 1950;
-    d.pcm = pattern(1800);
-    const std::vector<uint8_t> pcm = d.pcm;
-    backend->addDrive("/sim/cd/", d);
-    std::unique_ptr<cd::Backend> oldDisc = cd::exchange(std::move(backend));
-    std::unique_ptr<Player> oldPlayer = exchange(std::make_unique<SetClockPlayer>(gate, frame));
-    UseDrive("/sim/cd/");
+    HeldDrive held(c.fails, true);
+    long& frame = held.frame;
+    const std::vector<uint8_t>& pcm = held.pcm;
     EXPECT_EQ(SendString("open cdaudio alias cd wait shareable"), Ok);
     EXPECT_EQ(SendString("set cd time format tmsf wait"), Ok);
     EXPECT_EQ(SendString("seek cd to 2"), Ok);
@@ -317,10 +341,39 @@ TEST(RecorderReadingWhileItPlays, TheSaveHoldsEverySectorOfTheSpanOrFails) {
       EXPECT_EQ(got.size(), want.size()) << c.heardTo;
       EXPECT_TRUE(got == want) << c.heardTo;
     }
-    Reset();
-    exchange(std::move(oldPlayer));
-    cd::exchange(std::move(oldDisc));
   }
+}
+
+// A save that waits for a drive slower than the play clock lets the window's events run; a
+// command that one of them sends fails as busy and leaves the recorder alone.
+TEST(RecorderReadingWhileItPlays, TheWindowsEventsRunWhileASaveWaitsForTheDrive) {
+  test::TempDir dir;
+  HeldDrive held(false, false);
+  const std::vector<uint8_t>& pcm = held.pcm;
+  for (const char* c : {"open cdaudio alias cd wait shareable", "set cd time format tmsf wait", "seek cd to 2",
+                        "play cd", "open new Type waveaudio Alias capture",
+                        "set capture bitspersample 16 samplespersec 44100 channels 2", "record capture"})
+    EXPECT_EQ(SendString(c), Ok) << c;
+  held.frame = 975;
+  EXPECT_EQ(SendString("pause cd"), Ok);
+  // The drive gives nothing until an event of the window has run.
+  bool ran = false;
+  int32_t nested = -1;
+  std::string nestedText;
+  QTimer::singleShot(0, [&] {
+    ran = true;
+    nested = SendString("close all");
+    nestedText = ErrorText(nested);
+    held.gate.open();
+  });
+  const fs::path file = dir / "take.wav";
+  const int32_t rc = SendString("save capture " + file.string());
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(nested, Busy);
+  EXPECT_NE(nestedText.find("close all"), std::string::npos) << nestedText;
+  ASSERT_EQ(rc, Ok) << ErrorText(rc);
+  EXPECT_TRUE(wavData(file) == std::vector<uint8_t>(pcm.begin() + (900 - 150) * 2352, pcm.begin() + (975 - 150) * 2352));
+  EXPECT_EQ(SendString("close all"), Ok);
 }
 
 // The real reader (libcdio-paranoia) on a BIN/CUE image registered as a drive.

@@ -6,38 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
-
 #include "support/cd_image.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
 
 namespace vyro::mci {
 namespace {
-
-// The sample bytes of a WAV file (what follows the header of its "data" chunk).
-std::vector<uint8_t> wavData(const std::filesystem::path& file) {
-  const std::string bytes = test::readFile(file);
-  size_t at = 12;
-  while (at + 8 <= bytes.size()) {
-    uint32_t size = 0;
-    std::memcpy(&size, bytes.data() + at + 4, 4);
-    if (bytes.compare(at, 4, "data") == 0)
-      return std::vector<uint8_t>(bytes.begin() + long(at + 8), bytes.end());
-    at += 8 + size + (size & 1);
-  }
-  return {};
-}
-
-// The sound written is `pcm`, sample for sample. libmpv's file output (a push output) pads its
-// last write at the end of a stream to a whole buffer, with whatever its buffer held before: that
-// is less than a quarter of a second after the end and is not the disc's.
-void expectSound(const std::vector<uint8_t>& heard, const std::vector<uint8_t>& pcm) {
-  ASSERT_GE(heard.size(), pcm.size());
-  EXPECT_LT(heard.size() - pcm.size(), 44100u);
-  EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), heard.begin()));
-}
 
 class ImageDrive : public ::testing::Test {
  protected:
@@ -88,9 +62,9 @@ TEST_F(ImageDrive, Track2PlayedToAFileIsTheTracksSound) {
   EXPECT_EQ(query("status cd position"), "03:00:00:00");
   ASSERT_EQ(SendString("close all"), Ok);  // the engine closes the file
 
-  const std::vector<uint8_t> heard = wavData(wav);
+  const std::vector<uint8_t> heard = test::WavData(wav);
   const std::vector<uint8_t> track2 = test::CdImagePcm(image, image.startFrames[1] - 150, image.trackFrames[1]);
-  expectSound(heard, track2);
+  EXPECT_TRUE(test::IsPlayedSound(heard, track2)) << heard.size() << " bytes for " << track2.size();
 }
 
 TEST_F(ImageDrive, PlayWithoutAnEndPlaysToTheEndOfTheDisc) {
@@ -105,7 +79,7 @@ TEST_F(ImageDrive, PlayWithoutAnEndPlaysToTheEndOfTheDisc) {
   ASSERT_EQ(SendString("close all"), Ok);
   const std::vector<uint8_t> rest =
       test::CdImagePcm(image, image.startFrames[1] - 150, image.trackFrames[1] + image.trackFrames[2]);
-  expectSound(wavData(wav), rest);
+  EXPECT_TRUE(test::IsPlayedSound(test::WavData(wav), rest));
 }
 
 // In real time (no sound device: the null output keeps the clock), the position moves on, holds

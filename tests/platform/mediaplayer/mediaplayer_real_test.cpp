@@ -15,9 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <future>
+#include <thread>
 
 using vyro::media::MediaPlayer;
 using vyro::media::MpvEngine;
@@ -291,6 +295,37 @@ TEST_F(RealMediaPlayer, EndEventFiresOnceAfterTheRepeatsOfASpan) {
   p.StopPlayback();
   deliverPosted();
   EXPECT_EQ(ends, 1);
+}
+
+TEST_F(RealMediaPlayer, ASpanPlayedWithoutEndStaysInsideItWhileTheCallerIsBusy) {
+  MediaPlayer p;
+  p.setStartOnLoad(false);
+  p.setClipSource(media("clip.mpg"));
+  p.setSpanStart(0.5);
+  p.setSpanEnd(1.0);
+  p.setRepeatCount(MediaPlayer::kEndlessRepeat);
+  p.setPlayPosition(0.5);
+  p.StartPlayback();
+  ASSERT_TRUE(waitFor([&] { return p.PlayPositionSeconds() > 0.6 && p.PlayPositionSeconds() < 1.0; }, 10000));
+  // From here the caller runs none of its events (a busy window): the test only draws the
+  // pictures libmpv hands over and reads libmpv's own position. The span goes round all the same,
+  // and nothing past its end plays.
+  const double origin = mpvDouble(p, "time-pos") - p.PlayPositionSeconds();
+  QImage frame(64, 64, QImage::Format_RGB32);
+  int backs = 0;
+  double last = -1, highest = 0;
+  QDeadlineTimer bound(30000);
+  while (backs < 3 && highest <= 1.1 && !bound.hasExpired()) {
+    p.engine()->renderTo(frame);
+    const double t = mpvDouble(p, "time-pos") - origin;
+    if (last >= 0 && t < last - 0.3) ++backs;
+    last = t;
+    highest = std::max(highest, t);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(backs, 3);
+  EXPECT_LE(highest, 1.0 + 0.05);
+  p.StopPlayback();
 }
 
 TEST_F(RealMediaPlayer, PlaysToTheEndOfTheFileAtTheChosenRate) {

@@ -1,0 +1,355 @@
+#include "platform/mediaplayer/clip_join.h"
+
+#include "platform/mediaplayer/media_library.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace vyro::media {
+
+namespace {
+
+constexpr int kBufferSize = 64 * 1024;
+constexpr AVRational kMicroseconds{1, AV_TIME_BASE};
+// Packets between two questions to `goOn`.
+constexpr int kPacketsPerPump = 256;
+
+std::string AvError(int err) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  if (av_strerror(err, text, sizeof text) < 0 || !text[0]) return "error " + std::to_string(err);
+  return text;
+}
+
+bool Carried(const AVStream* s) {
+  const AVMediaType kind = s->codecpar->codec_type;
+  if (kind == AVMEDIA_TYPE_AUDIO) return true;
+  // A cover picture is a video stream of one frame that belongs to no timeline.
+  return kind == AVMEDIA_TYPE_VIDEO && !(s->disposition & AV_DISPOSITION_ATTACHED_PIC);
+}
+
+const char* KindName(AVMediaType kind) { return kind == AVMEDIA_TYPE_VIDEO ? "video" : "audio"; }
+
+// The media library's reads or writes through callbacks of ours, with the buffer they go through.
+class Io {
+ public:
+  Io() = default;
+  Io(const Io&) = delete;
+  Io& operator=(const Io&) = delete;
+  ~Io() {
+    if (ctx_) {
+      av_freep(&ctx_->buffer);
+      avio_context_free(&ctx_);
+    }
+  }
+  // False when there is no memory for it, or no media library.
+  bool Make(void* opaque, int (*read)(void*, uint8_t*, int), int (*write)(void*, AvioWriteBuffer, int),
+            int64_t (*seek)(void*, int64_t, int)) {
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
+    if (buffer) ctx_ = avio_alloc_context(buffer, kBufferSize, write ? 1 : 0, opaque, read, write, seek);
+    if (!ctx_) av_free(buffer);
+    return ctx_ != nullptr;
+  }
+  AVIOContext* get() const { return ctx_; }
+
+ private:
+  AVIOContext* ctx_ = nullptr;
+};
+
+// One source, read through its own descriptor: the name goes to the file system only, never to
+// the media library, which would take "pipe:", "concat:" and the like in a name for its
+// protocols. Only the MPEG demuxers may read it, so no content can make it open other files.
+class Source {
+ public:
+  Source() = default;
+  Source(const Source&) = delete;
+  Source& operator=(const Source&) = delete;
+  ~Source() {
+    if (ctx_) avformat_close_input(&ctx_);
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  // Opens the file as a clip; false with the reason when it is no clip the joiner reads.
+  bool Open(const std::string& path, std::string* why) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0) {
+      *why = std::strerror(errno);
+      return false;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+      *why = std::strerror(errno);
+      return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      *why = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "it is not a file";
+      return false;
+    }
+    ctx_ = avformat_alloc_context();
+    if (!ctx_ || !io_.Make(this, &Source::Read, nullptr, &Source::Seek)) {
+      *why = std::strerror(ENOMEM);
+      return false;
+    }
+    ctx_->pb = io_.get();
+    ctx_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "format_whitelist", "mpeg,mpegts,mpegvideo,mp3", 0);
+    int r = avformat_open_input(&ctx_, "", nullptr, &options);  // frees ctx_ on failure
+    av_dict_free(&options);
+    if (r >= 0) r = avformat_find_stream_info(ctx_, nullptr);
+    if (r < 0) {
+      *why = readError_ ? std::strerror(readError_) : "it is not an MPEG file the joiner can read (" + AvError(r) + ")";
+      return false;
+    }
+    return true;
+  }
+
+  AVFormatContext* ctx() const { return ctx_; }
+  // The errno of a failed read of the file, 0 when every read succeeded.
+  int readError() const { return readError_; }
+
+ private:
+  static int Read(void* opaque, uint8_t* buffer, int size) {
+    auto* self = static_cast<Source*>(opaque);
+    ssize_t n;
+    do n = ::read(self->fd_, buffer, size_t(size));
+    while (n < 0 && errno == EINTR);
+    if (n == 0) return AVERROR_EOF;
+    if (n < 0) {
+      self->readError_ = errno;
+      return AVERROR(errno);
+    }
+    return int(n);
+  }
+  static int64_t Seek(void* opaque, int64_t offset, int whence) {
+    auto* self = static_cast<Source*>(opaque);
+    if (whence & AVSEEK_SIZE) {
+      struct stat st {};
+      return ::fstat(self->fd_, &st) == 0 ? int64_t(st.st_size) : AVERROR(errno);
+    }
+    const off_t at = ::lseek(self->fd_, off_t(offset), whence & ~AVSEEK_FORCE);
+    return at < 0 ? AVERROR(errno) : int64_t(at);
+  }
+
+  int fd_ = -1;
+  Io io_;  // goes after the context that reads through it
+  AVFormatContext* ctx_ = nullptr;
+  int readError_ = 0;
+};
+
+// Which of the result's streams each of a source's streams goes to (-1: left out): the n-th
+// stream of a kind to the n-th of that kind.
+std::vector<int> MapStreams(const AVFormatContext* in, const std::vector<AVMediaType>& outKinds) {
+  std::vector<int> map(in->nb_streams, -1);
+  std::vector<size_t> used;
+  for (unsigned i = 0; i < in->nb_streams; ++i) {
+    if (!Carried(in->streams[i])) continue;
+    const AVMediaType kind = in->streams[i]->codecpar->codec_type;
+    // The n-th of this kind in the source...
+    size_t nth = 0;
+    for (unsigned j = 0; j < i; ++j)
+      nth += Carried(in->streams[j]) && in->streams[j]->codecpar->codec_type == kind;
+    // ...goes to the n-th of this kind in the result.
+    size_t seen = 0;
+    for (size_t o = 0; o < outKinds.size(); ++o) {
+      if (outKinds[o] != kind) continue;
+      if (seen++ == nth) {
+        map[i] = int(o);
+        break;
+      }
+    }
+  }
+  return map;
+}
+
+// The output, written through `write`.
+class Output {
+ public:
+  explicit Output(const std::function<bool(std::string_view)>& write) : write_(write) {}
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+  ~Output() {
+    if (ctx_) avformat_free_context(ctx_);
+  }
+
+  bool Create() {
+    if (avformat_alloc_output_context2(&ctx_, nullptr, "mpeg", nullptr) < 0 || !ctx_) return false;
+    if (!io_.Make(this, nullptr, &Output::Write, nullptr)) return false;
+    ctx_->pb = io_.get();
+    ctx_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    // As much as a program stream may hold back between a packet's arrival and its time.
+    ctx_->max_delay = AV_TIME_BASE * 7 / 10;
+    return true;
+  }
+
+  AVFormatContext* ctx() const { return ctx_; }
+  bool writeFailed() const { return failed_; }
+
+ private:
+  static int Write(void* opaque, AvioWriteBuffer data, int size) {
+    auto* self = static_cast<Output*>(opaque);
+    if (self->failed_ || !self->write_(std::string_view(reinterpret_cast<const char*>(data), size_t(size)))) {
+      self->failed_ = true;
+      return AVERROR(EIO);
+    }
+    return size;
+  }
+
+  const std::function<bool(std::string_view)>& write_;
+  Io io_;  // goes after the context that writes through it
+  AVFormatContext* ctx_ = nullptr;
+  bool failed_ = false;
+};
+
+ClipJoinResult SourceFailure(const std::string& file, std::string reason) {
+  ClipJoinResult r;
+  r.status = ClipJoinResult::SourceFailed;
+  r.file = file;
+  r.reason = std::move(reason);
+  return r;
+}
+
+}  // namespace
+
+ClipJoinResult JoinClips(const std::vector<std::string>& sources, const std::function<bool(std::string_view)>& write,
+                         const std::function<bool()>& goOn) {
+  ClipJoinResult result;
+  if (sources.empty()) return SourceFailure("", "no file was chosen");
+  if (!MediaLibraryAvailable()) return SourceFailure(sources.front(), MediaLibraryError());
+
+  // Every source is looked at before anything is written: one that cannot be read, or whose
+  // streams do not go with the first one's, stops the join before it starts.
+  std::vector<AVMediaType> outKinds;
+  std::vector<AVCodecID> outCodecs;
+  for (size_t k = 0; k < sources.size(); ++k) {
+    Source s;
+    std::string why;
+    if (!s.Open(sources[k], &why)) return SourceFailure(sources[k], why);
+    const AVFormatContext* in = s.ctx();
+    if (k == 0) {
+      for (unsigned i = 0; i < in->nb_streams; ++i)
+        if (Carried(in->streams[i])) {
+          outKinds.push_back(in->streams[i]->codecpar->codec_type);
+          outCodecs.push_back(in->streams[i]->codecpar->codec_id);
+        }
+      if (outKinds.empty()) return SourceFailure(sources[k], "it holds no audio or video");
+      continue;
+    }
+    const std::vector<int> map = MapStreams(in, outKinds);
+    bool any = false;
+    for (unsigned i = 0; i < in->nb_streams; ++i) {
+      if (map[i] < 0) continue;
+      any = true;
+      const AVCodecID codec = in->streams[i]->codecpar->codec_id;
+      if (codec != outCodecs[size_t(map[i])])
+        return SourceFailure(sources[k], std::string("its ") + KindName(outKinds[size_t(map[i])]) + " (" +
+                                             avcodec_get_name(codec) + ") is not coded as the first file's (" +
+                                             avcodec_get_name(outCodecs[size_t(map[i])]) + ")");
+    }
+    if (!any) return SourceFailure(sources[k], "it holds none of the kinds of stream the first file holds");
+  }
+
+  Output out(write);
+  if (!out.Create()) return SourceFailure(sources.front(), std::strerror(ENOMEM));
+  std::vector<int64_t> lastDts;
+  int64_t endUs = AV_NOPTS_VALUE;  // where the result so far ends, in microseconds
+  AVPacket* pkt = av_packet_alloc();
+  if (!pkt) return SourceFailure(sources.front(), std::strerror(ENOMEM));
+  std::unique_ptr<AVPacket, void (*)(AVPacket*)> packetOwner(pkt, [](AVPacket* p) { av_packet_free(&p); });
+
+  auto writeFailure = [&](int err) {
+    ClipJoinResult r;
+    r.status = ClipJoinResult::WriteFailed;
+    if (!out.writeFailed()) r.reason = AvError(err);
+    return r;
+  };
+
+  for (size_t k = 0; k < sources.size(); ++k) {
+    if (goOn && !goOn()) {
+      result.status = ClipJoinResult::Stopped;
+      return result;
+    }
+    Source s;
+    std::string why;
+    if (!s.Open(sources[k], &why)) return SourceFailure(sources[k], why);
+    AVFormatContext* in = s.ctx();
+    std::vector<int> map;
+    if (k == 0) {
+      map.assign(in->nb_streams, -1);
+      for (unsigned i = 0; i < in->nb_streams; ++i) {
+        if (!Carried(in->streams[i])) continue;
+        AVStream* os = avformat_new_stream(out.ctx(), nullptr);
+        if (!os || avcodec_parameters_copy(os->codecpar, in->streams[i]->codecpar) < 0)
+          return SourceFailure(sources[k], std::strerror(ENOMEM));
+        os->codecpar->codec_tag = 0;
+        os->time_base = in->streams[i]->time_base;
+        map[i] = int(out.ctx()->nb_streams - 1);
+      }
+      const int r = avformat_write_header(out.ctx(), nullptr);
+      if (r < 0) {
+        if (out.writeFailed()) return writeFailure(r);
+        return SourceFailure(sources[k], "its audio or video cannot be carried in an MPEG file (" + AvError(r) + ")");
+      }
+      lastDts.assign(out.ctx()->nb_streams, AV_NOPTS_VALUE);
+    } else {
+      map = MapStreams(in, outKinds);
+    }
+
+    // This part starts where the one before it ended.
+    int64_t startUs = in->start_time != AV_NOPTS_VALUE ? in->start_time : 0;
+    const int64_t shiftUs = k == 0 || endUs == AV_NOPTS_VALUE ? 0 : endUs - startUs;
+
+    for (int count = 1;; ++count) {
+      if (count % kPacketsPerPump == 0 && goOn && !goOn()) {
+        result.status = ClipJoinResult::Stopped;
+        return result;
+      }
+      const int r = av_read_frame(in, pkt);
+      if (r < 0) {
+        if (s.readError()) return SourceFailure(sources[k], std::strerror(s.readError()));
+        break;  // the end of the part, or of what of it can be read
+      }
+      const int o = pkt->stream_index >= 0 && unsigned(pkt->stream_index) < map.size() ? map[size_t(pkt->stream_index)] : -1;
+      if (o < 0) {
+        av_packet_unref(pkt);
+        continue;
+      }
+      const AVRational inBase = in->streams[pkt->stream_index]->time_base;
+      const int64_t shift = av_rescale_q(shiftUs, kMicroseconds, inBase);
+      if (pkt->pts != AV_NOPTS_VALUE) pkt->pts += shift;
+      if (pkt->dts != AV_NOPTS_VALUE) pkt->dts += shift;
+      const int64_t at = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+      if (at != AV_NOPTS_VALUE) {
+        const int64_t until = av_rescale_q(at + std::max<int64_t>(pkt->duration, 0), inBase, kMicroseconds);
+        endUs = endUs == AV_NOPTS_VALUE ? until : std::max(endUs, until);
+      }
+      AVStream* os = out.ctx()->streams[o];
+      av_packet_rescale_ts(pkt, inBase, os->time_base);
+      // Decoding times only go forward, also where two parts meet.
+      if (pkt->dts != AV_NOPTS_VALUE) {
+        int64_t& last = lastDts[size_t(o)];
+        if (last != AV_NOPTS_VALUE && pkt->dts <= last) {
+          pkt->dts = last + 1;
+          if (pkt->pts != AV_NOPTS_VALUE && pkt->pts < pkt->dts) pkt->pts = pkt->dts;
+        }
+        last = pkt->dts;
+      }
+      pkt->stream_index = o;
+      pkt->pos = -1;
+      const int w = av_interleaved_write_frame(out.ctx(), pkt);  // takes the packet's data
+      if (w < 0) return writeFailure(w);
+    }
+  }
+  const int r = av_write_trailer(out.ctx());
+  if (r < 0) return writeFailure(r);
+  avio_flush(out.ctx()->pb);
+  if (out.writeFailed()) return writeFailure(AVERROR(EIO));
+  return result;
+}
+
+}  // namespace vyro::media

@@ -1,0 +1,47 @@
+#include "ripper/rip_files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "platform/mci/wave_file.h"
+#include "platform/profile/profile.h"
+
+namespace vyro::ripper {
+
+bool CopyRecording(const std::string& source, const std::string& target, std::string* error) {
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    if (error) *error = "the recording \"" + source + "\" cannot be read: " + std::strerror(errno) + ".";
+    return false;
+  }
+  std::string readError, why;
+  std::vector<char> buffer(size_t(1) << 20);
+  const bool copied = profile::ReplaceWithTemporary(
+      target, mci::kWaveTempPrefix,
+      [&](const std::function<bool(std::string_view)>& write) {
+        for (;;) {
+          const ssize_t n = ::read(in, buffer.data(), buffer.size());
+          if (n < 0 && errno == EINTR) continue;
+          if (n < 0) {
+            readError = "the recording \"" + source + "\" cannot be read: " + std::strerror(errno) + ".";
+            return false;
+          }
+          if (n == 0) return true;
+          if (!write(std::string_view(buffer.data(), size_t(n)))) return false;
+        }
+      },
+      &why);
+  ::close(in);
+  if (!copied && error) *error = readError.empty() ? why + "." : readError;
+  return copied;
+}
+
+void RemoveStaleRipFiles(const std::string& folder) { profile::RemoveStaleTemporariesIn(folder, mci::kWaveTempPrefix); }
+
+}  // namespace vyro::ripper
