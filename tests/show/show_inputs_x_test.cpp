@@ -57,34 +57,20 @@ double LitOnScreen(const QRect& area) {
 
 // The program on libmpv (no sound output) in a program folder of its own, started on the
 // collection a test puts into gMovies; dialogs and outside programs simulated.
-class ShowOnX : public ::testing::Test {
+class ShowOnX : public test::ProgramFixture {
  protected:
   void SetUp() override {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
-    ResetProgramState();
+    ProgramFixture::SetUp();
     media::mpvSettings().audioOutput = QStringLiteral("null");
     media::mpvSettings().pcmFile.clear();
-    menus::SetUnknownNameHandler(
-        [](std::string_view name) { ADD_FAILURE() << "no menu entry named '" << name << "'"; });
-    previousRuntime_ = qgetenv("XDG_RUNTIME_DIR");
-    prog_ = test::UseProgramFolders(dir_.path());
-    gMovies.Clear();
-    gAudMovies.Clear();
-    gSettings = Vyro2();
     gSettings.NoofUses(40);
   }
   void TearDown() override {
     show::SetShowClock({}, {});
-    SubMain::FinishWriteBacks();
-    UnloadMainForm();
-    UnloadIconForm();
-    Messenger().close();
-    SetMainWindow(nullptr);
-    gMovies.Clear();
+    ProgramFixture::TearDown();
     gAudMovies.Clear();
     ResetProgramState();
-    menus::SetUnknownNameHandler({});
-    qputenv("XDG_RUNTIME_DIR", previousRuntime_);
   }
 
   static Movie Entry(const std::string& name) {
@@ -144,19 +130,12 @@ class ShowOnX : public ::testing::Test {
     ASSERT_NE(w, nullptr) << "no widget has the keyboard";
     QTest::keyClick(w, key);
   }
-  // A left click where the user clicks: on the widget under that point of the show window.
+  // A click where the user clicks: on the widget under that point of the show window.
   static void ClickAt(frmCover* c, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
     QWidget* w = c->childAt(at);
     if (!w) w = c;
     QTest::mouseClick(w, button, {}, w->mapFrom(c, at));
   }
-
-  test::TempDir dir_;
-  fs::path prog_;
-  QByteArray previousRuntime_;
-  dialogs::ScopedSimulation dlg_;
-  process::ScopedSimulation proc_;
-  mixer::ScopedSimulation mixer_;
 };
 
 // The entry loops its section 0.4 - 1.6 s; every advance request replays it from its section start

@@ -58,7 +58,9 @@ inline bool StartOnSavedCollection(const std::filesystem::path& programFolder, c
   return waitFor([&] { return f.isVisible() && f.windowHandle() && f.windowHandle()->isExposed(); }, 10000);
 }
 
-class ShellFixture : public ::testing::Test {
+// A fresh program folder and runtime folder, an empty collection, the dialogs, outside programs and
+// the mixer simulated; the players as they are (libmpv, unless a fixture installs the simulation).
+class ProgramFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetProgramState();
@@ -76,8 +78,6 @@ class ShellFixture : public ::testing::Test {
     gSettings = Vyro2();
     gCollFile.clear();
     gStartupPending = false;
-    for (const char* clip : {"clock.m1v", "cdmovie3.m1v"})
-      world_.addClip(QString::fromStdString((prog_ / clip).string()), {});
   }
   void TearDown() override {
     // The start's write-backs may still be put down into the folder this test removes.
@@ -100,6 +100,17 @@ class ShellFixture : public ::testing::Test {
   process::ScopedSimulation proc_;
   // The sound card's mixer: it opens and has no lines, unless a test scripts some.
   mixer::ScopedSimulation mixer_;
+};
+
+// The same on the simulated players.
+class ShellFixture : public ProgramFixture {
+ protected:
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    for (const char* clip : {"clock.m1v", "cdmovie3.m1v"})
+      world_.addClip(QString::fromStdString((prog_ / clip).string()), {});
+  }
+
   media::sim::World world_;
 };
 
