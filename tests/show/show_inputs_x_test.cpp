@@ -213,7 +213,7 @@ TEST_F(ShowOnX, AnEntryThatLoopsItsSectionReplaysOnEveryAdvanceAndIsLeftByADigit
 // Films from a plain web server, added as a user adds them: an MP4 address (the import hands its
 // kind to the RealMedia window) and the same film under an ASF address (the show window's kind).
 // The show skips the picture, plays the clip, then each film as the import measured it, its picture
-// on the screen, and ends by itself.
+// in the middle of the screen, and ends by itself.
 class StreamInAShow : public ShowOnX, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(StreamInAShow, FilmsFromAWebServerPlayAndTheShowMovesOnPastAPicture) {
@@ -249,6 +249,11 @@ TEST_P(StreamInAShow, FilmsFromAWebServerPlayAndTheShowMovesOnPastAPicture) {
     const QRect picture(player->mapToGlobal(QPoint(0, 0)), player->size());
     EXPECT_TRUE(test::waitFor([&] { note(); return Playing() != name || LitOnScreen(picture) > 0.5; }, kWaitMs))
         << name << ": no picture";
+    // At its natural size (640 x 360), in the middle of the screen.
+    EXPECT_EQ(player->size(), QSize(640, 360)) << name;
+    const QPoint middle = QGuiApplication::primaryScreen()->geometry().center();
+    EXPECT_LE((picture.center() - middle).manhattanLength(), 2) << name << ": the picture stands at " << picture.x()
+                                                                << "," << picture.y();
   };
   filmPlays("film.mp4");
   filmPlays("film.asf");
