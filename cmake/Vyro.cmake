@@ -94,14 +94,20 @@ endfunction()
 #   reads the generated media (VYRO_TEST_MEDIA). WEBENGINE: it shows Qt WebEngine pages, whose
 #   sandbox cannot start for root, so a tree configured by root runs it without the sandbox.
 #   DEPENDS: further targets it needs built first.
-function(vyro_screenshot_test test)
-  cmake_parse_arguments(A "MEDIA;WEBENGINE" "TIMEOUT" "SOURCES;LIBS;DEPENDS;LABELS" ${ARGN})
-  set(program ${test}_test)
+# The GoogleTest program of a test that runs on an X server, in build/tests.
+function(vyro_x_program program)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${program} ${A_SOURCES})
   set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_options(${program} PRIVATE ${VYRO_TEST_COMPILE_OPTIONS})
   target_include_directories(${program} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${program} PRIVATE ${A_LIBS} vyro_testsupport GTest::gtest)
+endfunction()
+
+function(vyro_screenshot_test test)
+  cmake_parse_arguments(A "MEDIA;WEBENGINE" "TIMEOUT" "SOURCES;LIBS;DEPENDS;LABELS" ${ARGN})
+  set(program ${test}_test)
+  vyro_x_program(${program} SOURCES ${A_SOURCES} LIBS ${A_LIBS})
   add_dependencies(${program} ${A_DEPENDS} vyro_data)
   set(env "QT_QPA_PLATFORM=xcb")
   if(A_MEDIA)
@@ -125,6 +131,35 @@ function(vyro_screenshot_test test)
     set_tests_properties(${test} PROPERTIES LABELS "${A_LABELS}")
   endif()
   vyro_display_test(${test} TIMEOUT ${A_TIMEOUT})
+endfunction()
+
+# vyro_x_test(test SOURCES ... LIBS ... TIMEOUT seconds LABELS ... [DEPENDS ...])
+#   A GoogleTest program <test>_test that works with programs on a real X server: CTest runs it as
+#   <test> in build/tests under an X server of its own (xvfb-run), on the xcb platform, with the
+#   programs' folder in VYRO_BIN_DIR, the shipped data in VYRO_DATA_DIR and the generated media in
+#   VYRO_TEST_MEDIA. Without xvfb-run it runs offscreen (VYRO_NO_XVFB set) and reports itself
+#   skipped. The leak check stays on in the sanitizer tree unless the test is also made a display
+#   test (vyro_display_test).
+function(vyro_x_test test)
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;DEPENDS;LABELS" ${ARGN})
+  set(program ${test}_test)
+  vyro_x_program(${program} SOURCES ${A_SOURCES} LIBS ${A_LIBS})
+  if(A_DEPENDS)
+    add_dependencies(${program} ${A_DEPENDS})
+  endif()
+  set(env "VYRO_BIN_DIR=${VYRO_BIN_DIR}" "VYRO_DATA_DIR=${VYRO_BIN_DIR}/data"
+          "VYRO_TEST_MEDIA=${CMAKE_BINARY_DIR}/test-media")
+  find_program(XVFB_RUN xvfb-run)
+  if(XVFB_RUN)
+    add_test(NAME ${test} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${program}>)
+    list(APPEND env "QT_QPA_PLATFORM=xcb")
+  else()
+    add_test(NAME ${test} COMMAND $<TARGET_FILE:${program}>)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen" "VYRO_NO_XVFB=1")
+  endif()
+  math(EXPR timeout "${A_TIMEOUT} * ${VYRO_TIMEOUT_FACTOR}")
+  set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout} LABELS "${A_LABELS};xvfb" ENVIRONMENT "${env}"
+    SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()
 
 # vyro_bench(name SOURCES ... LIBS ...): a Google Benchmark (or timed) program in build/bench.

@@ -14,11 +14,12 @@ VYRO_BUILD_PACKAGES=(
   ffmpeg
   fonts-liberation
 )
-# What running the tests needs besides: tools the tests call, and clang with its sanitizer and
+# What running the tests needs besides: tools the tests call (openbox: the window manager that the
+# tests of window frames and stacking start on their X server), and clang with its sanitizer and
 # libFuzzer runtime for the sanitizer tree, with llvm-symbolizer (package llvm), which puts
 # function names and source lines into the sanitizers' reports.
 VYRO_TEST_PACKAGES=(
-  xvfb xauth sox python3 clang libclang-rt-14-dev llvm cd-paranoia
+  xvfb xauth openbox sox python3 clang libclang-rt-14-dev llvm cd-paranoia
 )
 
 # vyro_missing_packages PKG...: prints those of the named packages that are not installed.

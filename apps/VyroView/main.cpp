@@ -66,5 +66,6 @@ int main(int argc, char** argv) {
   } catch (const vyro::dialogs::ProgramEnded& e) {
     return e.code();
   }
-  return QApplication::exec();
+  // The program ends by leaving the loop: its windows go with the application object, here.
+  return vyro::dialogs::RunEventLoop();
 }

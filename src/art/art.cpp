@@ -610,7 +610,7 @@ QImage makeSkinPicture(int n) {
   switch (n) {
     case pic::Def:
       return skinPicture(QSize(600, 431),
-                         SkinStyle{0xff343b47, 0xff1a1e26, 0xff0f1217, 0xff191d24, 0xff0c0e12,
+                         SkinStyle{0xff343b47, 0xff1a1e26, 0xff0f1217, 0xff0b0d11, 0xff0c0e12,
                                    0xff4a5260, 0xff1c2028, false},
                          true);
     case pic::Zorph:

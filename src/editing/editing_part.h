@@ -55,7 +55,7 @@ class EditingPart : public QObject {
   void Med_Preview_EndOfStream();
   void Med_Preview_MouseUp(int Button);
 
-  // Interim (interim_editing.cpp): the media import replaces it.
+  // The media import (import_command.cpp).
   void AddMoviesm(const std::string& FilesToAdd);
 
  protected:

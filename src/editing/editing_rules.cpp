@@ -42,12 +42,12 @@ dialogs::FileDialogRequest OpenCollectionRequest(const std::string& startFolder)
   return r;
 }
 
-dialogs::FileDialogRequest NewSaveRequest(const std::string& startFolder) {
+dialogs::FileDialogRequest NewSaveRequest(const std::string& fileName, const std::string& startFolder) {
   dialogs::FileDialogRequest r;
   r.title = "Vyro - Save changes to Current Colllection";
   r.filter = "All Files (*.*)|*.*|Collection Files(*.INI)|*.INI";
   r.filterIndex = 2;
-  r.fileName = "";
+  r.fileName = fileName;
   r.initialFolder = startFolder;
   r.mustExist = true;
   return r;

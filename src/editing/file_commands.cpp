@@ -78,10 +78,11 @@ SaveOutcome AskToSave(Bracket&& bracketed) {
   });
   if (a != dialogs::Yes) return SaveOutcome::No;
   const dialogs::FileDialogResult chosen =
-      dialogs::ShowSave(NewSaveRequest(DialogStartFolder(ProgramFolderText(), ProgramFolderText(), Home())));
+      dialogs::ShowSave(NewSaveRequest(shell::CollectionSaveName(), shell::CollectionSaveFolder()));
   // A name typed without an extension is saved as a collection file, so Open takes it again.
   const std::string path = WithCollectionExtension(chosen.files.at(0));
   const std::string previous = gCollFile;
+  gSettings.LoadFrom(ModFile::FolderOf(path));
   gCollFile = ModFile::FileNameOf(path);
   if (!shell::WriteCollection(ModFile::FolderOf(path), ModFile::FileNameOf(path))) {
     gCollFile = previous;
@@ -89,6 +90,7 @@ SaveOutcome AskToSave(Bracket&& bracketed) {
     Pump();
     return SaveOutcome::Failed;
   }
+  shell::SetCollectionFile(path);
   Pump();
   return SaveOutcome::Saved;
 }
@@ -161,6 +163,7 @@ void EditingPart::mnu_LoadShow_Click() {
 
     // 7-8. The new name; the old collection emptied, the window disabled.
     gCollFile = ModFile::FileNameOf(file);
+    shell::SetCollectionFile(file);
     emptied = true;
     w_.filList->clear();
     w_.FraDetsONOFF(0);
@@ -409,8 +412,8 @@ void EditingPart::mnu_SaveShow_Click() {
     shell::SetLeft(w_.RealAudio1, kParked);
     Pump();
 
-    const dialogs::FileDialogResult chosen = dialogs::ShowSave(
-        SaveAsRequest(gCollFile, DialogStartFolder(gSettings.LoadFrom(), ProgramFolderText(), Home())));
+    const dialogs::FileDialogResult chosen =
+        dialogs::ShowSave(SaveAsRequest(shell::CollectionSaveName(), shell::CollectionSaveFolder()));
     Pump();
     const std::string path = chosen.files.at(0);
     if (!IsCollectionKind(path)) {
@@ -448,7 +451,10 @@ void EditingPart::mnu_SaveShow_Click() {
 
     // A failed write changes no name and no flag: the collection is still unsaved.
     const bool ok = shell::WriteCollection(ModFile::FolderOf(path), ModFile::FileNameOf(path));
-    if (ok) gCollFile = ModFile::FileNameOf(path);
+    if (ok) {
+      gCollFile = ModFile::FileNameOf(path);
+      shell::SetCollectionFile(path);
+    }
 
     w_.lbl_Novid->hide();
     w_.Timer2.stop();

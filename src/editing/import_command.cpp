@@ -15,7 +15,6 @@
 #include "platform/realplayer/realplayer.h"
 #include "platform/system/system.h"
 #include "playback/cd_audio.h"
-#include "playback/interim_calls.h"
 #include "shell/controls.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
@@ -325,7 +324,7 @@ void ImportCall::CommonStep() {
   m.Path(Trim(m.Path()));
   const std::string file = Trim(m.Path() + m.MovieName());
   const std::string kind = KindOf(m.MovieName());
-  switch (ProbePathOf(kind)) {
+  switch (ProbePathOfName(m.MovieName())) {
     case ProbePath::QuickTime:
       return QuickTime(file);
     case ProbePath::Still:

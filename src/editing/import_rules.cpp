@@ -97,6 +97,16 @@ ProbePath ProbePathOf(std::string_view kind) {
   return ProbePath::MediaPlayer;
 }
 
+ProbePath ProbePathOfName(std::string_view movieName) {
+  const std::string name(movieName);
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos && name.find('/', dot) == std::string::npos) {
+    const std::string extension = UCase(name.substr(dot + 1));
+    if (extension == "PNG" || extension == "JPEG") return ProbePath::Still;
+  }
+  return ProbePathOf(KindOf(movieName));
+}
+
 bool IsSoundKind(std::string_view kind) { return In(kind, {"WMA", "WAV", "MP3", "CDA"}); }
 
 const std::vector<std::pair<std::string, std::string>>& AddFilterPairs() {
@@ -105,7 +115,8 @@ const std::vector<std::pair<std::string, std::string>>& AddFilterPairs() {
       {"All Movie Media (*.mpg;*.avi;*.mov;*.MP3;*.asf;*.asx;*.flc;*.fli;*.mpeg;*.rm;*.m1v;*.wav;*.wma;*.cda,*.htm,"
        "*.html,*.swf)",
        "*.mpg;*.avi;*.mov;*.MP3;*.mp2;*.asf;*.asx;*.flc;*.fli;*.mpeg;*.rm;*.m1v;*.wav;*.aiff;*.wma;*.wmv;*.cda;*.RA;"
-       "*.RAM;*.SWF;*.RMX;*.RT;*.SMI;*.SMIL;*.RP;*.htm;*.html;*.SDP"},
+       "*.RAM;*.SWF;*.RMX;*.RT;*.SMI;*.SMIL;*.RP;*.htm;*.html;*.SDP;*.mp4;*.m4v;*.mkv;*.webm;*.ogv;*.ogg;*.oga;"
+       "*.opus;*.flac;*.m4a;*.aac;*.jpg;*.jpeg;*.png"},
       {"Avi Files(*.Avi)", "*.Avi"},
       {"Mpg Files (*.Mpg)", "*.Mpg;*.mpeg"},
       {"Mov Files (*.Mov)", "*.Mov"},
@@ -120,7 +131,7 @@ const std::vector<std::pair<std::string, std::string>>& AddFilterPairs() {
       {"Wmv Files (*.wmv)", "*.wmv"},
       {"Fli Files (*.Fli)", "*.Fli"},
       {"Flc Files (*.Flc)", "*.Flc"},
-      {"Jpeg Files (*.jpg)", "*.jpg"},
+      {"Jpeg Files (*.jpg)", "*.jpg;*.jpeg"},
       {"Gif Files (*.Gif)", "*.Gif"},
       {"Tga Files (*.Tga)", "*.Tga"},
       {"Pcx Files (*.Pcx)", "*.Pcx"},
@@ -140,6 +151,13 @@ const std::vector<std::pair<std::string, std::string>>& AddFilterPairs() {
       {"SMI Files (*.SMI)", "*.SMI"},
       {"SMIL Files (*.SMIL)", "*.SMIL"},
       {"SDP Files (*.SDP)", "*.SDP"},
+      // What the media library plays beside the kinds above.
+      {"MP4 Files (*.mp4)", "*.mp4;*.m4v"},
+      {"Matroska and WebM Files (*.mkv)", "*.mkv;*.webm"},
+      {"Ogg Files (*.ogg)", "*.ogg;*.ogv;*.oga;*.opus"},
+      {"FLAC Files (*.flac)", "*.flac"},
+      {"AAC Files (*.m4a)", "*.m4a;*.aac"},
+      {"PNG Files (*.png)", "*.png"},
   };
   return pairs;
 }

@@ -48,12 +48,18 @@ AddressKind AddressKindOf(std::string_view kind);
 // The probe an entry of a kind gets in the common step (CD tracks are told apart before).
 enum class ProbePath { QuickTime, Still, Complete, MediaPlayer };
 ProbePath ProbePathOf(std::string_view kind);
+// The probe of an entry by its name: the kind's, except that the pictures the media library reads
+// by a longer extension (".png", ".jpeg", which a kind of three letters cannot tell from ".mpeg")
+// are still pictures like ".jpg".
+ProbePath ProbePathOfName(std::string_view movieName);
 
 // Kinds of sound only, which the start-up layout previews without enlarging the player.
 bool IsSoundKind(std::string_view kind);
 
-// The open dialog's filter: 36 pairs of description and pattern, every item separated from the next
-// by "|". The dialog opens on the second pair.
+// The open dialog's filter: the 36 pairs of description and pattern, then the kinds the media
+// library plays beside them (MP4, Matroska and WebM, Ogg, FLAC, AAC, PNG), every item separated
+// from the next by "|". "All Movie Media" holds those kinds too, and "Jpeg Files" takes ".jpeg".
+// The dialog opens on the second pair.
 const std::vector<std::pair<std::string, std::string>>& AddFilterPairs();
 std::string AddFilterText();
 inline constexpr int kAddFilterIndex = 2;

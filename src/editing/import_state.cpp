@@ -7,6 +7,7 @@
 namespace vyro {
 
 bool gAddingWebPage = false;
+bool gAddingMedia = false;
 
 namespace editing {
 namespace {
@@ -35,6 +36,7 @@ void ImportPump() {
 
 void ResetImportState() {
   gAddingWebPage = false;
+  gAddingMedia = false;
   editing::SetImportClock({}, {});
 }
 

@@ -8,6 +8,9 @@ namespace vyro {
 // The address now handed to FrmFileOpen::AddMoviesm is a web page: the Add Web Page command and
 // the web window set it just before they call; the import reads it and clears it on every exit.
 extern bool gAddingWebPage;
+// Files are being added to the collection: the import sets it while it adds and clears it on every
+// exit; the preview leaves a CD track unidentified meanwhile.
+extern bool gAddingMedia;
 
 namespace editing {
 // What the import's waits read and do on each poll: a monotonic clock in milliseconds and one pass

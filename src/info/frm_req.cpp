@@ -170,10 +170,13 @@ frmreq::frmreq(QWidget* parent)
 frmreq::~frmreq() = default;
 
 void frmreq::Form_Load() {
-  // A start-up probe still under way has not said True: the notice does not wait for it (the
-  // start goes on while the media library loads).
+  // On a first start the notice comes before the start has asked its probe (it asks once the main
+  // window is up): the probe starts now, beside the notice. One that answers at once (a probe that
+  // cannot run beside) is read here; one still under way is not waited for, the RealMedia line
+  // follows its answer (Form_Activate).
   Step([&] {
-    if (gRealPlayerAvailable.settled() && gRealPlayerAvailable) ProbeRealPlayer();
+    SubMain::StartRealPlayerProbe();
+    if (!gRealPlayerAvailable.running() && gRealPlayerAvailable) ProbeRealPlayer();
   });
 }
 

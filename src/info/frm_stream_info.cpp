@@ -9,6 +9,7 @@
 #include "shell/menu_table.h"
 #include "store/collection.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
@@ -125,6 +126,11 @@ void frmStreamInfo::showEvent(QShowEvent* e) {
   Form_Activate();
 }
 
+bool frmStreamInfo::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) Form_Activate();
+  return QDialog::event(e);
+}
+
 void frmStreamInfo::Form_Activate() {
   setHeightTwips(kShort);
   Command2->setText("&More");
@@ -164,7 +170,10 @@ void frmStreamInfo::SetProgress(double value) {
 }
 
 frmStreamInfo& StreamInfoWindow() {
-  if (!Instance()) Instance() = std::make_unique<frmStreamInfo>(dialogs::parentWindow());
+  if (!Instance()) {
+    dialogs::AtApplicationEnd(&UnloadStreamInfo);
+    Instance() = std::make_unique<frmStreamInfo>(dialogs::parentWindow());
+  }
   return *Instance();
 }
 bool StreamInfoLoaded() { return Instance() != nullptr; }

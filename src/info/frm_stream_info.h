@@ -43,6 +43,8 @@ class frmStreamInfo : public QDialog {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  // Every activation, also the user's return to the window, runs Form_Activate.
+  bool event(QEvent* e) override;
 
  private:
   void setHeightTwips(double h);

@@ -127,9 +127,13 @@ frmVyroWeb::frmVyroWeb(QWidget* parent)
   connect(brwWebBrowser, &webview::WebBrowser::DownloadComplete, this, [this] { brwWebBrowser_DownloadComplete(); });
   connect(brwWebBrowser, &webview::WebBrowser::NavigateComplete2, this,
           [this](const QString& u) { brwWebBrowser_NavigateComplete2(u); });
+  connect(brwWebBrowser, &webview::WebBrowser::BeforeNavigate2, this,
+          [this](const QString& u, bool* cancel) { brwWebBrowser_BeforeNavigate2(u, cancel); }, Qt::DirectConnection);
   connect(&timTimer, &QTimer::timeout, this, [this] { timTimer_Timer(); });
   connect(&KillTimer, &QTimer::timeout, this, [this] { KillTimer_Timer(); });
   connect(cboAddress, &QComboBox::activated, this, [this] { cboAddress_Click(); });
+  // The keys typed into the address box reach the box itself, which hands them to its line.
+  cboAddress->installEventFilter(this);
   cboAddress->lineEdit()->installEventFilter(this);
   connect(Cmd_AddURL, &QPushButton::clicked, this, [this] { Cmd_AddURL_Click(); });
   connect(Cmd_ContShow, &QPushButton::clicked, this, [this] { Cmd_ContShow_Click(); });
@@ -203,17 +207,32 @@ void frmVyroWeb::Form_Load() {
 void frmVyroWeb::go(const QString& url) {
   std::string why;
   if (!WebAddressAllowed(url.toStdString(), &why)) {
-    timTimer.stop();
-    lblRefused->setText(Q(why));
-    lblRefused->setGeometry(brwWebBrowser->rect());
-    lblRefused->show();
-    lblRefused->raise();
-    setWindowTitle("Vyro Web Page");
+    refuse(why);
     return;
   }
   lblRefused->hide();
   const QString t = url.trimmed();
   brwWebBrowser->Navigate(t.startsWith('/') ? QUrl::fromLocalFile(t).toString() : t);
+}
+
+// The message in place of the page.
+void frmVyroWeb::refuse(const std::string& why) {
+  timTimer.stop();
+  refusedOn_ = brwWebBrowser->LocationURL();
+  lblRefused->setText(Q(why));
+  lblRefused->setGeometry(brwWebBrowser->rect());
+  lblRefused->show();
+  lblRefused->raise();
+  setWindowTitle("Vyro Web Page");
+}
+
+// A page that moves the window to an address the address box would not open (a program's
+// resource, say) stays where it is, and the window says why as for a refused address.
+void frmVyroWeb::brwWebBrowser_BeforeNavigate2(const QString& url, bool* cancel) {
+  std::string why;
+  if (WebAddressAllowed(url.toStdString(), &why)) return;
+  *cancel = true;
+  refuse(why);
 }
 
 void frmVyroWeb::showEvent(QShowEvent* e) {
@@ -272,7 +291,10 @@ void frmVyroWeb::brwWebBrowser_DownloadComplete() {
   Step([&] { setWindowTitle(brwWebBrowser->LocationName()); });
 }
 
-void frmVyroWeb::brwWebBrowser_NavigateComplete2(const QString&) {
+void frmVyroWeb::brwWebBrowser_NavigateComplete2(const QString& url) {
+  // Another page shows again after a refusal (Back, Home, a link); the page that was refused its
+  // move (its load may end after the refusal) stays behind the message.
+  if (url != refusedOn_) lblRefused->hide();
   Step([&] {
     setWindowTitle(brwWebBrowser->LocationName());
     const QString current = brwWebBrowser->LocationURL();
@@ -318,7 +340,7 @@ void frmVyroWeb::cboAddress_KeyPress(int KeyAscii) {
 }
 
 bool frmVyroWeb::eventFilter(QObject* watched, QEvent* e) {
-  if (cboAddress && watched == cboAddress->lineEdit() && e->type() == QEvent::KeyPress) {
+  if (cboAddress && (watched == cboAddress || watched == cboAddress->lineEdit()) && e->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(e)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       cboAddress_KeyPress(13);

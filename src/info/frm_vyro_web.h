@@ -34,6 +34,7 @@ class frmVyroWeb : public QDialog {
   void Form_Resize();
   void brwWebBrowser_DownloadComplete();
   void brwWebBrowser_NavigateComplete2(const QString& url);
+  void brwWebBrowser_BeforeNavigate2(const QString& url, bool* cancel);
   void timTimer_Timer();
   void KillTimer_Timer();
   void cboAddress_Click();
@@ -68,9 +69,11 @@ class frmVyroWeb : public QDialog {
 
  private:
   void go(const QString& url);
+  void refuse(const std::string& why);
   void leaveShowEntry();
   WebMode mode_ = WebMode::Design;
   bool activated_ = false;
+  QString refusedOn_;  // the page the window was on when it refused an address
 };
 
 // The one instance of the web window (nullptr while it is not loaded), made and dropped by the

@@ -106,11 +106,6 @@ std::string driveOfCurrentEntry() {
   return UCase(ModFile::ExtensionOf(m.MovieName())) == "CDA" ? m.Path() : "";
 }
 
-void flagsOff() {
-  gCDPlaying = false;
-  gAudioDisplayOn = false;
-}
-
 void stepBy(long deltaMs, QWidget* callbackWindow) {
   SendCommand("set cd time format milliseconds", true, callbackWindow);
   const long p = std::lround(Val(query("status cd position wait", kStepReplyLength)));
@@ -127,8 +122,7 @@ void PlayCDTrack(int16_t Track) {
   SendCommand("close all", false, cb);
   if (!SendCommand("open cdaudio alias cd wait shareable", true, cb)) {
     // No drive, or not this one: the box above says so; the preview goes on with the CD stopped.
-    mci::StopDisc(cb);
-    flagsOff();
+    StopCD();
     return;
   }
   SendCommand("set cd time format tmsf wait", true, cb);
@@ -140,11 +134,6 @@ void PlayCDTrack(int16_t Track) {
   SendCommand("play cd", true, cb);
   gCDPlaying = true;
   gAudioDisplayOn = true;
-}
-
-void StopCD() {
-  mci::StopDisc(mainWindow());
-  flagsOff();
 }
 
 void PauseCD() { SendCommand("pause cd", true, mainWindow()); }

@@ -8,16 +8,14 @@ class QWidget;
 
 // The main program's CD audio routines, on the device "cd" of platform/mci. They run on the
 // window's thread, send the strings of MCIbas::SendCommand and read the replies by character
-// position. PlayCDTrack sets gCDPlaying and gAudioDisplayOn, StopCD clears them.
+// position. PlayCDTrack sets gCDPlaying and gAudioDisplayOn; the CD stop MCIbas::StopCD, which the
+// ripper shares (platform/mci/mcibas.h), clears them in this program (playback_state.cpp).
 namespace MCIbas {
 
 // Opens the drive of the current entry (a CD track's folder; otherwise the first drive) and plays
 // from the start of track `Track` to the end of the disc. When the drive cannot be opened the
 // failure is shown once and the routine returns with the CD stopped and both flags false.
 void PlayCDTrack(int16_t Track);
-// "pause cd" and "stop cdaudio" without boxes (mci::StopDisc), then both flags false. The device
-// stays open.
-void StopCD();
 // "pause cd" with a box; the flags are the caller's.
 void PauseCD();
 // "play cd" with a box: play goes on from where it was held; the flags are the caller's.

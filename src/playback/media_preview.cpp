@@ -5,7 +5,7 @@
 //
 // The waits read a monotonic clock and pump events on every pass (SetPreviewClock), so a change
 // of the clock of the day neither ends them at once nor makes them endless.
-#include "playback/interim_calls.h"
+#include "playback/cd_audio.h"
 #include "playback/playback_state.h"
 #include "playback/preview_part.h"
 
@@ -65,7 +65,13 @@ void PreviewPart::ShowNormalWMP(int16_t Indexno) {
     gAudioDisplayOn = false;
     w_.Lbl_StreamInfo->hide();
   });
-  shell::Skip([&] { /* the animation player is the show's; not built yet */ });
+  shell::Skip([&] {
+    media::MediaPlayer* a = w_.Med_AudAnim;
+    a->PausePlayback();
+    a->hide();
+    a->setClipSource("");
+    shell::SetTop(a, 12000);
+  });
   // The player lets go of its clip. A new name replaces the clip inside the player at once, so it
   // is released outright only when no name follows: a release just before a load makes the engine
   // stop and start again, for nothing.
@@ -109,7 +115,10 @@ void PreviewPart::ShowNormalWMP(int16_t Indexno) {
     const std::string kind = UCase(ModFile::ExtensionOf(full));
     if (kind == "WAV" || kind == "MP3" || kind == "MID") audioSetUp();
   });
-  shell::Skip([&] { /* the remote's animation start is the remote's; not built yet */ });
+  // The remote's animation comes back: the clouds clip when its window shows, else the sprites.
+  shell::Skip([&] {
+    if (w_.Checked(menus::mnu_AniRC) && !gMiniMode) RemoteAnimation().Start(Clouds().Visible());
+  });
 }
 
 // ---- The audio display ------------------------------------------------------------------------------

@@ -3,12 +3,13 @@
 // hands the entry to the back end its flags or its name choose (the outside viewer, an audio-CD
 // track, RealMedia, a web page, a stream, a local file), and switches back on only the timers that
 // back end needs. Every step runs through step(): a step that fails is skipped and the next runs.
-#include "playback/interim_calls.h"
+#include "playback/cd_audio.h"
 #include "playback/playback_state.h"
 #include "playback/preview_part.h"
 
 #include "base/folders.h"
 #include "base/strings.h"
+#include "editing/import_state.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/process/process.h"
 #include "platform/realplayer/realplayer.h"
@@ -210,7 +211,7 @@ int16_t PreviewPart::PreviewMovie(int16_t Indexno, bool /*IsForced: changes noth
       if (media::MediaPlayer* a = w_.Med_AudAnim) a->setAudioMuted(true);
     });
     step("Med_previewClear", [&] { w_.Med_previewClear(); });
-    step("frmVyroWeb.Unload", [&] {});
+    step("frmVyroWeb.Unload", [&] { frmVyroWeb().Unload(); });
     step("FadBorder", [&] { w_.FadBorder("Vyro CD-Audio", gStripColour); });
     step("AudioDisplayMode(CD)", [&] { w_.AudioDisplayMode("CD"); });
     step("Displaymovieinfo", [&] { w_.Displaymovieinfo(Indexno); });

@@ -3,6 +3,7 @@
 
 #include "base/strings.h"
 #include "base/twips.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
 #include "playback/playback_state.h"
@@ -66,7 +67,10 @@ void FrmShowRM::ShowRMFile(int16_t Indexno) {
     MainForm().Med_Preview->PausePlayback();
     MainForm().Med_Preview->setClipSource("");
   }
-  // The show's cover window belongs to the show sequencer; until it is built there is none.
+  if (CoverWindow* cover = LoadedCover(); cover && cover->Visible() && cover->Med_Saver) {
+    cover->Med_Saver->PausePlayback();
+    cover->Med_Saver->setClipSource("");
+  }
   gAudioDisplayOn = false;
   Movie& m = gMovies.Item(Indexno);
   const std::string name = m.Path() + m.MovieName();
@@ -175,7 +179,10 @@ void FrmShowRM::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 FrmShowRM& ShowRMWindow() {
-  if (!instance()) instance() = std::make_unique<FrmShowRM>();
+  if (!instance()) {
+    dialogs::AtApplicationEnd(&UnloadShowRMWindow);
+    instance() = std::make_unique<FrmShowRM>();
+  }
   return *instance();
 }
 

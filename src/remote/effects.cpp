@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +36,16 @@ void Place(QWidget* w, double left, double top, double width, double height) {
 
 void SetAniRC(bool on) {
   if (MainFormLoaded()) MainForm().SetChecked(menus::mnu_AniRC, on);
+}
+
+// The animation windows stand over the remote control: the window manager keeps a window above the
+// window it belongs to, also when that one is activated.
+void KeepOverRemote(QWidget* w) {
+  if (!RemoteWindowMade()) return;
+  QWindow* remote = RemoteWindow().windowHandle();
+  if (!remote) return;
+  w->winId();
+  if (QWindow* own = w->windowHandle(); own && own->transientParent() != remote) own->setTransientParent(remote);
 }
 
 }  // namespace
@@ -93,6 +104,7 @@ void Effects::Form_Unload() {
 void Effects::Show() {
   EnsureLoaded();
   ++shows_;
+  KeepOverRemote(this);
   QWidget::show();
 }
 void Effects::Hide() { QWidget::hide(); }
@@ -272,6 +284,7 @@ media::MediaPlayer* Form1::Player() {
 
 void Form1::Show() {
   ++shows_;
+  KeepOverRemote(this);
   QWidget::show();
 }
 void Form1::Hide() { QWidget::hide(); }

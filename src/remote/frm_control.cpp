@@ -30,6 +30,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -267,11 +268,14 @@ void FrmControl::Form_Load() {
   update();
 }
 
+namespace {
+constexpr const char* kNoMixerText =
+    "Could not open the mixer Device on the soundcard. Vyro is unable to adjust the volume.";
+}  // namespace
+
 void FrmControl::MixerSetup() {
   MixerOpenResult = mixer::Open(0, &MixerHandle);
-  if (MixerOpenResult != mixer::kNoError)
-    dialogs::MsgBox("Could not open the mixer Device on the soundcard. Vyro is unable to adjust the volume.",
-                    dialogs::OKOnly);
+  if (MixerOpenResult != mixer::kNoError) dialogs::MsgBox(kNoMixerText, dialogs::OKOnly);
   VolumeControlFound = AudEffects::FindControl(MixerHandle, mixer::kDstSpeakers, mixer::kVolume, VolumeControl);
   if (VolumeControlFound) {
     VolumeMax = VolumeControl.lMaximum;
@@ -416,6 +420,16 @@ void FrmControl::mouseReleaseEvent(QMouseEvent* e) {
 
 void FrmControl::keyReleaseEvent(QKeyEvent* e) {
   if (const std::optional<int> code = shell::KeyCodeOf(e)) Form_KeyUp(*code, shell::ShiftOf(e->modifiers()));
+}
+
+bool FrmControl::event(QEvent* e) {
+  // Run once the activation has been handled: its first step may unload the window, its second
+  // hands the activation back to the main window.
+  if (e->type() == QEvent::WindowActivate)
+    QTimer::singleShot(0, this, [this] {
+      if (isVisible()) Form_Activate();
+    });
+  return QWidget::event(e);
 }
 
 void FrmControl::focusInEvent(QFocusEvent* e) {
@@ -921,14 +935,20 @@ void FrmControl::RoundedShape(int32_t value) {
 
 void FrmControl::Lbl_AudioMin_Click() {
   EnsureLoaded();
-  if (!VolumeControlFound) return;  // no control: nothing else is touched
+  if (!VolumeControlFound) return NoVolumeControl();
   CurrentVolume = remote::VolumeDown(CurrentVolume, VolumeMin);
   AudEffects::SetControlValue(MixerHandle, VolumeControl, CurrentVolume);
 }
 
+// The mixer opened (its level meter needs no sound card) but has no speakers' volume: a volume
+// button says so and touches no other control. A mixer that did not open has said so at load.
+void FrmControl::NoVolumeControl() {
+  if (MixerOpenResult == mixer::kNoError) dialogs::MsgBox(kNoMixerText, dialogs::OKOnly);
+}
+
 void FrmControl::Lbl_AudMax_Click() {
   EnsureLoaded();
-  if (!VolumeControlFound) return;
+  if (!VolumeControlFound) return NoVolumeControl();
   CurrentVolume = remote::VolumeUp(CurrentVolume, VolumeMax);
   AudEffects::SetControlValue(MixerHandle, VolumeControl, CurrentVolume);
 }

@@ -115,12 +115,15 @@ class FrmControl : public QWidget, public RemoteControlWindow {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
+  // Every activation, also the user's click on the window, runs Form_Activate.
+  bool event(QEvent* e) override;
 
  private:
   void EnsureLoaded();
   void MakeControls();
   void PlaceHotSpots(bool large);
   void MixerSetup();
+  void NoVolumeControl();
   remote::Situation Now() const;
   void Step(remote::Command c);
   void Rate(remote::Command c);

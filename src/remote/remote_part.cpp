@@ -1,13 +1,12 @@
 #include "remote/remote_part.h"
 
+#include "platform/dialogs/dialogs.h"
 #include "remote/effects.h"
 #include "remote/frm_control.h"
 #include "remote/remote_state.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
 #include "shell/windows.h"
-
-#include <QCoreApplication>
 
 namespace vyro {
 
@@ -19,15 +18,7 @@ void ResetRemoteWindows() {
   DropRemoteWindow();
 }
 
-void RemoteWindowsEndWithTheApplication() {
-  static const bool registered = [] {
-    qAddPostRoutine([] {
-      ResetRemoteWindows();
-    });
-    return true;
-  }();
-  (void)registered;
-}
+void RemoteWindowsEndWithTheApplication() { dialogs::AtApplicationEnd(&ResetRemoteWindows); }
 
 void ResetRemoteState() {
   ResetRemoteWindows();

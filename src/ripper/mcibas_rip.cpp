@@ -8,8 +8,6 @@
 
 namespace MCIbas {
 
-void StopCD() { vyro::mci::StopDisc(); }
-
 void PlayCDTrackForRip(const std::string& Track) {
   namespace dialogs = vyro::dialogs;
   SendCommand("close all", false);

@@ -3,11 +3,9 @@
 
 #include "platform/mci/mcibas.h"
 
-// The ripper's CD routines of the module MCIbas (the command sender itself is the platform's).
+// The ripper's CD routines of the module MCIbas (the command sender and the CD stop StopCD are the
+// platform's, shared with the main program; the ripper installs no step after the stop).
 namespace MCIbas {
-
-// "pause cd", then "stop cdaudio", without boxes, failures ignored: the platform's flag-less stop.
-void StopCD();
 
 // Opens the CD device afresh and starts track `Track` (its number as text, "07") playing:
 // "close all", "open cdaudio alias cd wait shareable", "set cd time format tmsf wait", and with a

@@ -3,6 +3,7 @@
 #include "shell/menu_table.h"
 #include "store/collection.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QListWidget>
 
@@ -15,7 +16,12 @@ void FrmFileOpen::SetMailbox(std::function<bool()> empty, std::function<std::str
   mailboxTake_ = std::move(take);
 }
 
-void FrmFileOpen::Timer6_Timer() { shell::CommandTick(PendingCommand, *this); }
+void FrmFileOpen::Timer6_Timer() {
+  // While a box, a dialog or a menu is open the tick waits: a file handed over by a second start,
+  // and the next entry after a clip's end, come once the user has closed it.
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+  shell::CommandTick(PendingCommand, *this);
+}
 
 void FrmFileOpen::PumpEvents() { QCoreApplication::processEvents(); }
 int FrmFileOpen::CurrentEntry() { return iCurMov(); }

@@ -66,10 +66,17 @@ void FrmFileOpen::SideMenu_Click(Label* label) {
                 : label == Label7 ? mnu_Extractor
                 : label == Label8 ? mnu_Dummy353
                                   : mnu_Help;
-  // The animation player belongs to the audio animation; while it is not built nothing plays.
+  // The audio animation holds still while the menu is up.
+  Skip([&] {
+    if (Med_AudAnim->isVisible()) Med_AudAnim->PausePlayback();
+  });
   Skip([&] { EnabledMenus(); });
   Skip([&] { popup(menu); });
   if (label == Label9) QCoreApplication::processEvents();
+  // The File menu resumes it only while the animation switch shows too.
+  Skip([&] {
+    if (Med_AudAnim->isVisible() && (label != Label4 || Label2->isVisible())) Med_AudAnim->StartPlayback();
+  });
   if (label == Label9) QCoreApplication::processEvents();
 }
 

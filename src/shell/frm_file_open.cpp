@@ -11,6 +11,7 @@
 #include "base/strings.h"
 #include "base/twips.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/mci/mcibas.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
 #include "playback/playback_state.h"
@@ -37,6 +38,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace vyro {
 namespace {
@@ -47,6 +49,8 @@ FrmFileOpen* theForm = nullptr;
 
 FrmFileOpen& MainForm() {
   if (!theForm) {
+    // The window lives as long as the application does, and no longer.
+    dialogs::AtApplicationEnd(&UnloadMainForm);
     theForm = new FrmFileOpen;
     theForm->Form_Load();
   }
@@ -122,13 +126,45 @@ void FrmFileOpen::SetSize(double w, double h) {
 }
 void FrmFileOpen::SetWidth(double twips) { SetSize(twips, height_); }
 void FrmFileOpen::SetHeight(double twips) { SetSize(width_, twips); }
-double FrmFileOpen::Left() const { return PixelsToTwipsX(x()); }
-double FrmFileOpen::Top() const { return PixelsToTwipsY(y()); }
-void FrmFileOpen::Move(double l, double t) { QWidget::move(TwipsToPixelsX(l), TwipsToPixelsY(t)); }
+QPoint FrmFileOpen::placeNow() const {
+  // Full screen covers the screen from its corner.
+  if (windowState_ == 2) return screen() ? screen()->geometry().topLeft() : QPoint();
+  return placeSet_ ? place_ : pos();
+}
+double FrmFileOpen::Left() const { return PixelsToTwipsX(placeNow().x()); }
+double FrmFileOpen::Top() const { return PixelsToTwipsY(placeNow().y()); }
+void FrmFileOpen::Move(double l, double t) {
+  place_ = QPoint(TwipsToPixelsX(l), TwipsToPixelsY(t));
+  placeSet_ = true;
+  QWidget::move(place_);
+}
+
+void FrmFileOpen::moveEvent(QMoveEvent* e) {
+  QWidget::moveEvent(e);
+  // The user moves the framed mini window by its frame. A place reported while the window has no
+  // frame, or before the window manager has framed it, is the bare window's place inside its
+  // frame, not where it is on the screen.
+  const QWindow* handle = windowHandle();
+  if (isVisible() && framed_ && windowState_ != 2 && handle && !handle->frameMargins().isNull()) {
+    place_ = pos();
+    placeSet_ = true;
+  }
+}
+
+void FrmFileOpen::setVisible(bool visible) {
+  if (visible && !isVisible() && windowState_ != 2 && placeSet_ && pos() != place_) QWidget::move(place_);
+  QWidget::setVisible(visible);
+  // The first showing runs the resize handler, which gives the normal window its rounded shape.
+  if (visible && !shownOnce_) {
+    shownOnce_ = true;
+    if (!gMiniMode) Form_Resize();
+  }
+}
 
 void FrmFileOpen::SetWindowState(int state) {
   if (state == windowState_) return;
   windowState_ = state;
+  applyFrame();
   if (state == 2) {
     const QRect s = screen() ? screen()->geometry() : QRect(0, 0, 1280, 800);
     width_ = PixelsToTwipsX(s.width());
@@ -145,25 +181,36 @@ void FrmFileOpen::SetCaption(const std::string& c) {
 }
 
 void FrmFileOpen::SetSizableBorder(bool sizable) {
-  if (sizable == sizable_) return;
   sizable_ = sizable;
+  applyFrame();
+}
+
+void FrmFileOpen::applyFrame() {
+  const bool framed = sizable_ && windowState_ != 2;
+  if (framed == framed_) return;
+  framed_ = framed;
   const bool shown = isVisible();
   Qt::WindowFlags f = Qt::Window | Qt::Tool;
-  if (!sizable) f |= Qt::FramelessWindowHint;
+  if (!framed) f |= Qt::FramelessWindowHint;
   setWindowFlags(f);
   if (shown) show();
 }
 
 void FrmFileOpen::RoundedShape(bool on) {
   rounded_ = on;
-  const shell::RegionBox box = shell::RoundedRegion(width_, height_, Screen().perPixelX, Screen().perPixelY);
-  if (!on) {
+  QRegion region;
+  if (on) {
+    const shell::RegionBox box = shell::RoundedRegion(width_, height_, Screen().perPixelX, Screen().perPixelY);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0, 0, box.right, box.bottom), 134 / 2.0, 90 / 2.0);
+    region = QRegion(path.toFillPolygon().toPolygon());
+    setMask(region);
+  } else {
     clearMask();
-    return;
   }
-  QPainterPath path;
-  path.addRoundedRect(QRectF(0, 0, box.right, box.bottom), 134 / 2.0, 90 / 2.0);
-  setMask(QRegion(path.toFillPolygon().toPolygon()));
+  // A window whose frame changed while it was hidden is made again when it is shown, and takes the
+  // widget's shape then only if it has one: the window itself keeps the last shape given to it.
+  if (QWindow* handle = windowHandle(); handle && !testAttribute(Qt::WA_WState_Created)) handle->setMask(region);
 }
 
 void FrmFileOpen::paintEvent(QPaintEvent*) {
@@ -485,7 +532,7 @@ void FrmFileOpen::lostFocus() {
 // ---- Close and minimise --------------------------------------------------------------------------------
 
 void FrmFileOpen::stopPlayersForClose() {
-  gCDPlaying = false;  // the CD stop
+  MCIbas::StopCD();
   RealAudio1->RmStop();
   Med_Preview->PausePlayback();
 }
@@ -499,7 +546,8 @@ void FrmFileOpen::closeFinalSteps(bool hideRemote) {
   } catch (const std::exception&) {
   }
   hide();
-  dialogs::EndProgram(0);
+  // The event loop ends once the close's handlers have returned into it, and main returns.
+  dialogs::QuitProgram(0);
 }
 
 void FrmFileOpen::Label16_Click() {
@@ -533,7 +581,8 @@ void FrmFileOpen::Label16_Click() {
         dialogs::FileDialogRequest r;
         r.filter = "All Files (*.*)|*.*|Collection Files(*.INI)|*.INI";
         r.filterIndex = 2;
-        r.initialFolder = ProgramFolderText();
+        r.fileName = shell::CollectionSaveName();
+        r.initialFolder = shell::CollectionSaveFolder();
         r.mustExist = true;
         const auto chosen = bracketed([&] { return dialogs::current().saveFile(r); });
         // A cancelled Save dialog is the Cancel of the question: the program runs on.
@@ -543,6 +592,7 @@ void FrmFileOpen::Label16_Click() {
         }
         const std::string path = chosen->files.front();
         const std::string previous = gCollFile;
+        gSettings.LoadFrom(ModFile::FolderOf(path));
         gCollFile = ModFile::FileNameOf(path);
         if (!shell::WriteCollection(ModFile::FolderOf(path), ModFile::FileNameOf(path))) {
           gCollFile = previous;
@@ -553,6 +603,7 @@ void FrmFileOpen::Label16_Click() {
           resume();
           return;
         }
+        shell::SetCollectionFile(path);
         QCoreApplication::processEvents();
       }
     }

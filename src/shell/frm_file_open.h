@@ -519,6 +519,8 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   void keyReleaseEvent(QKeyEvent* e) override;
   void changeEvent(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void setVisible(bool visible) override;
+  void moveEvent(QMoveEvent* e) override;
 
  private:
   // The frame's steps of the constructor and the destructor (src/shell/parts.cpp runs them).
@@ -589,6 +591,16 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   int windowState_ = 0;
   std::string caption_;
   bool sizable_ = false;
+  // The frame the window system draws: the sizable border of the mini window, none while the
+  // window is full screen (a maximised window's border lies beyond the screen's edges).
+  bool framed_ = false;
+  void applyFrame();
+  // The window's outer top-left corner, in pixels, where the program or the user last put it: a
+  // hidden window comes back there, whatever place the window system reported for it meanwhile.
+  QPoint place_;
+  bool placeSet_ = false;
+  QPoint placeNow() const;
+  bool shownOnce_ = false;
   bool rounded_ = false;
   bool inResize_ = false;
   bool applyingGeometry_ = false;

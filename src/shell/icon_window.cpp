@@ -4,6 +4,7 @@
 #include "base/folders.h"
 #include "base/strings.h"
 #include "base/twips.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "playback/playback_state.h"
 #include "shell/controls.h"
@@ -23,7 +24,10 @@ frmIcon* theIcon = nullptr;
 }
 
 frmIcon& IconForm() {
-  if (!theIcon) theIcon = new frmIcon;
+  if (!theIcon) {
+    dialogs::AtApplicationEnd(&UnloadIconForm);
+    theIcon = new frmIcon;
+  }
   return *theIcon;
 }
 bool IconFormLoaded() { return theIcon != nullptr; }
@@ -167,6 +171,7 @@ void frmIcon::Timer1_Timer() {
       FrmFileOpen& f = MainForm();
       f.Timer1.stop();
       f.Timer2.stop();
+      f.Timer3.stop();
       f.Timer5.stop();
       stoppedMainTimers_ = true;
     }

@@ -1,6 +1,7 @@
 // The one place that knows every part of the main window: it makes the parts when the window is
 // made and deletes them with it, and defines ResetProgramState() over every folder's values.
 #include "shell/frm_file_open.h"
+#include "shell/store_calls.h"
 #include "shell/program_state.h"
 
 #include "editing/editing_part.h"
@@ -65,6 +66,7 @@ FrmFileOpen::~FrmFileOpen() { releaseFrame(); }
 
 void ResetProgramState() {
   ResetShellState();
+  shell::ResetCollectionFolder();
   ResetPlaybackState();
   ResetTransportState();
   ResetEditingState();

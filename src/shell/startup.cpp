@@ -404,7 +404,10 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
     gEarlyStartup = false;
   });
   Step("messenger", [] { Messenger().open(singleinstance::MessengerCaption); });
-  Step("collfile", [] { gCollFile = kSettingsFileName; });
+  Step("collfile", [] {
+    gCollFile = kSettingsFileName;
+    shell::ResetCollectionFolder();
+  });
   static StartupWindow stand;
   if (!MainFormLoaded()) SetMainWindow(&stand);
   Step("cmdline", [&] {
@@ -465,7 +468,7 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
     // A thread made while another loads libraries waits for it (the dynamic loader's lock): the
     // threads that load them are all made before any begins.
     media::LibraryLoadsHeld held;
-    if (!gRealPlayerAvailable.settled()) gRealPlayerAvailable.await(BackgroundProbeNow());
+    StartRealPlayerProbe();
     if (gMovies.Count() > 0 || !Trim(gSettings.DefaultStartupVid()).empty())
       f.Med_Preview->engine()->prepare(QString::fromStdString(FirstPreviewClip()));
     // So is the display's OpenGL driver, which tells how the preview draws.
@@ -479,6 +482,11 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
   }
   HoldInput(true);
   RestPoll().start();
+}
+
+void SubMain::StartRealPlayerProbe() {
+  if (gRealPlayerAvailable.settled() || gRealPlayerAvailable.running()) return;
+  gRealPlayerAvailable.await(BackgroundProbeNow());
 }
 
 bool SubMain::StartPending() { return bool(pendingRest); }

@@ -43,6 +43,10 @@ BackgroundProbe SetBackgroundProbe(BackgroundProbe probe);
 // The RealMedia player's probe: sets gRealPlayerAvailable and gRealPlayerVersion. The answer
 // may still be coming in when this returns: reading it waits for it.
 const PendingTruth& CheckRealPlayer();
+// Puts the probe to work beside the event loop (SetBackgroundProbe) while its answer has not been
+// asked for: the start asks once its main window is up, the first-run notice as it loads. Nothing
+// when the probe runs already or has answered.
+void StartRealPlayerProbe();
 
 // The screen's size in pixels and its colour count; the width, " x ", the height and the depth's
 // suffix, or "False" when the screen cannot be read.

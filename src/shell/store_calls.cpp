@@ -3,6 +3,7 @@
 #include "base/folders.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
+#include "store/mod_file.h"
 
 namespace vyro::shell {
 
@@ -25,9 +26,28 @@ bool AnyChanged() {
   return false;
 }
 
+namespace {
+bool IsFullPath(const std::string& file) { return !file.empty() && file[0] == '/'; }
+std::string& CollectionFolder() {
+  static std::string folder;
+  return folder;
+}
+}  // namespace
+
+std::string CollectionSaveName() { return ModFile::FileNameOf(gCollFile); }
+
+std::string CollectionSaveFolder() {
+  if (!CollectionFolder().empty()) return CollectionFolder();
+  return IsFullPath(gCollFile) ? ModFile::FolderOf(gCollFile) : ProgramFolderText();
+}
+
+void SetCollectionFile(const std::string& path) { CollectionFolder() = ModFile::FolderOf(path); }
+
+void ResetCollectionFolder() { CollectionFolder().clear(); }
+
 bool ClearStartupClipKey(const std::string& file) {
   // The key is emptied in the file that was loaded: a bare name lies in the program folder.
-  const std::string path = !file.empty() && file[0] == '/' ? file : ProgramFolderText() + file;
+  const std::string path = IsFullPath(file) ? file : ProgramFolderText() + file;
   return INIModule::WriteIniKey("Vyro", "DefaultStartupVid", "", path);
 }
 

@@ -14,6 +14,17 @@ void StartWriteBacks();
 bool WriteCollection(const std::string& folder, const std::string& file);  // SubMain.WriteINI
 void ClearDirtyFlags();                        // SubMain.ClearDirtyFlags
 bool AnyChanged();                             // any entry's or the settings' changed flag
+// A save of the collection (Save As, and the save that New, Open and the close offer) offers the
+// current collection file's name in that file's folder: the folder of the collection last opened
+// or saved (the folder of `gCollFile` until then: the program folder, or a collection's own folder
+// when the command line named it). Taking what is offered writes the collection where it came
+// from, the program's own file where the next start reads it. Vyro2.LoadFrom, which every import
+// also sets to the media's folder, is not where a collection lies.
+std::string CollectionSaveName();
+std::string CollectionSaveFolder();
+// The collection was opened from, or saved into, the file `path`.
+void SetCollectionFile(const std::string& path);
+void ResetCollectionFolder();
 // Empties the key DefaultStartupVid of [Vyro] in `file` (the one single-key write of the shell).
 bool ClearStartupClipKey(const std::string& file);
 

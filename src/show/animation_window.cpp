@@ -148,7 +148,9 @@ class ShowPart::PresenterHost : public AnimationHost {
     p.setCurrentPosition(0);
     p.setAutoRewind(false);
     if (!p.setRate(rate.toDouble())) throw std::runtime_error("the animation player refuses the rate");
-    (void)playTime;  // the timer ends the clip once its position passes the play time
+    // The section: from the start to the play time, counted in frames like the player's position.
+    p.setSelectionStart(0);
+    p.setSelectionEnd(p.UnitToSeconds(playTime.toDouble()));
     p.setPlayCount(playCount);
     p.setMute(true);
   }

@@ -43,6 +43,16 @@ void SetClipSpeed(AudMovies& clip, Vyro2& settings, const std::string& text) {
   settings.IsDirty(true);
 }
 
+void SetRandomOrder(Vyro2& settings, bool on) {
+  if (settings.AnimMovRand() != on) settings.IsDirty(true);
+  settings.AnimMovRand(on);
+}
+
+void SetAutoLaunch(Vyro2& settings, bool on) {
+  if (settings.CDAutoAnim() != on) settings.IsDirty(true);
+  settings.CDAutoAnim(on);
+}
+
 std::string ClipTabCaption(int index, std::string_view movieName) {
   return "Clip - " + std::to_string(index) + " " + std::string(movieName);
 }

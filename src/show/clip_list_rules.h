@@ -8,8 +8,9 @@
 #include "base/variant.h"
 
 // The rules of the animation clip list editor (frm_AudConfig) that need no window: the list's
-// bound, new clips, removal, the play-time and speed values and the tab captions. Every change to
-// the list or to a clip marks the collection changed, so it is offered for saving.
+// bound, new clips, removal, the play-time and speed values, the two options and the tab captions.
+// Every change to the list, to a clip or to an option marks the collection changed, so it is
+// offered for saving.
 namespace vyro {
 
 class AudMovies;
@@ -32,6 +33,10 @@ void RemoveClip(Collection<AudMovies>& clips, Vyro2& settings, int index);
 // A clip's play time or speed as the editor stores it; the collection is marked changed.
 void SetClipPlayTime(AudMovies& clip, Vyro2& settings, const std::string& text);
 void SetClipSpeed(AudMovies& clip, Vyro2& settings, const std::string& text);
+// The two animation options as the editor's boxes set them (random order, automatic start on
+// audio-only entries); a change marks the collection changed.
+void SetRandomOrder(Vyro2& settings, bool on);
+void SetAutoLaunch(Vyro2& settings, bool on);
 
 // "Clip - 3 dance.avi": the tab of clip `index`.
 std::string ClipTabCaption(int index, std::string_view movieName);

@@ -337,8 +337,8 @@ void frm_AudConfig::VScroll3_Change() {
   shell::Skip([&] { MediaPlayer1->setRate(VScroll3->value() / 10.0); });
 }
 
-void frm_AudConfig::Check2_Click() { gSettings.AnimMovRand(Check2->isChecked()); }
-void frm_AudConfig::Check4_Click() { gSettings.CDAutoAnim(Check4->isChecked()); }
+void frm_AudConfig::Check2_Click() { SetRandomOrder(gSettings, Check2->isChecked()); }
+void frm_AudConfig::Check4_Click() { SetAutoLaunch(gSettings, Check4->isChecked()); }
 
 void frm_AudConfig::Command4_Click() {
   shell::Skip([&] {

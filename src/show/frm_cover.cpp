@@ -131,19 +131,14 @@ void ToggleRemote() {
     RemoteControl().Show();
 }
 
-// The window, when loaded. A window still loaded when the program ends after its application
-// object is dropped, not deleted: a widget cannot be destroyed without one.
-struct CoverHolder {
-  std::unique_ptr<frmCover> w;
-  ~CoverHolder() {
-    if (!QCoreApplication::instance()) (void)w.release();
-  }
-};
-
+// The window, when loaded.
 std::unique_ptr<frmCover>& Instance() {
-  static CoverHolder holder;
-  return holder.w;
+  static std::unique_ptr<frmCover> w;
+  return w;
 }
+
+// A window still loaded at the program's end goes with the application.
+void DropCover() { Instance().reset(); }
 
 }  // namespace
 
@@ -327,6 +322,7 @@ frmCover* LoadedShowWindow() { return Instance().get(); }
 CoverWindow& Cover() {
   auto& w = show::Instance();
   if (!w) {
+    dialogs::AtApplicationEnd(&show::DropCover);
     w = std::make_unique<show::frmCover>();
     w->Form_Load();
   }

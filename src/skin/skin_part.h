@@ -29,6 +29,8 @@ class SkinPart : public QObject {
   // Skins, sprites and colours (skins.cpp).
   void skins(int16_t Defaultskin, int16_t Rebuildbuts, std::string SkinPath, int16_t ShowMe);
   void BuildButton(const std::string& ButtonType);
+  // The pointer over the Play Collection hot spot lights its button.
+  void Label22_MouseMove();
   void BuildAllButs(int16_t FrameControlsToo);
   void ReposAllLabels(int16_t MinMode);
   void FadBorder(const std::string& StringIn, const int32_t& NewColor);
@@ -69,9 +71,6 @@ class SkinPart : public QObject {
   void Det2MouseOver();
   void HighlightColldets();
   void mnu_Showfillist_Click();
-
-  // Interim (interim_layout.cpp): the layout and view preferences replace them.
-  void Label22_MouseMove();
 
   // The Preferences menu's view and preference commands (view_commands.cpp).
   void mnu_Easy_Click();

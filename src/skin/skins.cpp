@@ -45,6 +45,10 @@ void SkinPart::BuildButton(const std::string& ButtonType) {
   }
 }
 
+void SkinPart::Label22_MouseMove() {
+  if (!PlayAllLit()) BuildButton("PLAYALLB");
+}
+
 void SkinPart::BuildAllButs(int16_t FrameControlsToo) {
   const bool frame = FrameControlsToo == -1;
   if (frame)

@@ -6,7 +6,7 @@
 #include "platform/mci/mcibas.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
-#include "playback/interim_mcibas.h"
+#include "playback/cd_audio.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
 #include "shell/shell_state.h"

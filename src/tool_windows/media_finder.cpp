@@ -137,14 +137,18 @@ FrmMediaFind::FrmMediaFind(FrmFileOpen& main) : QDialog(&main), main_(main) {
 
   picLogo = new PictureBox(this);
   PlaceTwips(picLogo, 0, -180, 435, 5960);
-  picLogo->setFont(QFont("Arial", 14, -1, true));
+  QFont logoFont("Arial");
+  logoFont.setPointSizeF(14.25);
+  logoFont.setItalic(true);
+  picLogo->setFont(logoFont);
   QPalette logoPalette = picLogo->palette();
   logoPalette.setColor(QPalette::WindowText, Qt::white);
   picLogo->setPalette(logoPalette);
 
   Label1 = new QLabel("Search drives for Media", this);
   PlaceTwips(Label1, 1200, 120, 6732, 552);
-  QFont statusFont("Arial", 10);
+  QFont statusFont("Arial");
+  statusFont.setPointSizeF(10.5);
   statusFont.setBold(true);
   statusFont.setItalic(true);
   Label1->setFont(statusFont);
@@ -156,7 +160,8 @@ FrmMediaFind::FrmMediaFind(FrmFileOpen& main) : QDialog(&main), main_(main) {
 
   Label2 = new QLabel("Find", this);
   PlaceTwips(Label2, 480, 1080, 672, 312);
-  QFont findFont("Arial", 10);
+  QFont findFont("Arial");
+  findFont.setPointSizeF(10.5);
   findFont.setBold(true);
   Label2->setFont(findFont);
   Label2->setStyleSheet("color: white;");
@@ -167,6 +172,7 @@ FrmMediaFind::FrmMediaFind(FrmFileOpen& main) : QDialog(&main), main_(main) {
   Chk_MP3 = KindBox(this, "MP3", 2760);
   Chk_WAV = KindBox(this, "WAV", 3180);
   Chk_RM = KindBox(this, "RM", 3600);
+  Chk_JPG = KindBox(this, "JPG", 4020);  // pictures
 
   results_ = new ResultList(this);
   List2 = new QListView(this);
@@ -255,6 +261,8 @@ void FrmMediaFind::Form_Activate() {
     const QString css = QString("color: %1;").arg(ToQColor(colour).name());
     List2->setStyleSheet("QListView { background: black; " + css + " }");
     Drive1->setStyleSheet("QComboBox { background: black; " + css + " }");
+    for (QGroupBox* frame : {Frame3, Frame2})
+      frame->setStyleSheet("QGroupBox { background: black; " + css + " font-weight: bold; }");
   }
   QFont f = Label1->font();
   f.setBold(true);
@@ -263,13 +271,18 @@ void FrmMediaFind::Form_Activate() {
   MediaPlayer1->setDisplaySize(4);
 }
 
-std::vector<std::string> FrmMediaFind::tickedPatterns() const {
+std::vector<std::string> FrmMediaFind::tickedPatterns(std::string& last) const {
+  auto all = [](const auto& patterns) { return std::vector<const char*>(std::begin(patterns), std::end(patterns)); };
+  const std::vector<std::pair<QCheckBox*, std::vector<const char*>>> kinds = {
+      {Chk_AVI, {finder::AVI}}, {Chk_MPEG, all(finder::Films)},   {Chk_MP3, all(finder::Sound)}, {Chk_ASF, {finder::ASF}},
+      {Chk_WAV, {finder::WAV}}, {Chk_JPG, all(finder::Pictures)}, {Chk_RM, {finder::RM}}};
   std::vector<std::string> out;
-  const std::pair<QCheckBox*, const char*> kinds[] = {{Chk_AVI, finder::AVI}, {Chk_MPEG, finder::MPG},
-                                                      {Chk_MP3, finder::MP3}, {Chk_ASF, finder::ASF},
-                                                      {Chk_WAV, finder::WAV}, {Chk_RM, finder::RM}};
-  for (const auto& [box, pattern] : kinds)
-    if (box->checkState() != Qt::Unchecked) out.push_back(pattern);
+  last = finder::MPG;
+  for (const auto& [box, patterns] : kinds) {
+    if (box->checkState() == Qt::Unchecked) continue;
+    out.insert(out.end(), patterns.begin(), patterns.end());
+    last = patterns.front();
+  }
   return out;
 }
 
@@ -314,11 +327,9 @@ void FrmMediaFind::Command1_Click() {
   searching_.clear();
   statusBehind_ = false;
   sinceStatus_.invalidate();
-  pattern_ = finder::MPG;
   QApplication::setOverrideCursor(Qt::WaitCursor);
 
-  const std::vector<std::string> patterns = tickedPatterns();
-  if (!patterns.empty()) pattern_ = patterns.back();
+  const std::vector<std::string> patterns = tickedPatterns(pattern_);
   const std::string root = Drive1->currentText().toStdString();
   if (!root.empty()) {
     ListFiller filler(List2, results_);

@@ -114,7 +114,7 @@ class FrmMediaFind : public QDialog, private finder::SearchHost {
   QLabel *Label1 = nullptr, *Label2 = nullptr;
   QComboBox* Drive1 = nullptr;
   QCheckBox *Chk_AVI = nullptr, *Chk_MPEG = nullptr, *Chk_ASF = nullptr, *Chk_MP3 = nullptr,
-            *Chk_WAV = nullptr, *Chk_RM = nullptr;
+            *Chk_WAV = nullptr, *Chk_RM = nullptr, *Chk_JPG = nullptr;
   QListView* List2 = nullptr;
   QGroupBox *Frame3 = nullptr, *Frame2 = nullptr;
   media::MediaPlayer* MediaPlayer1 = nullptr;
@@ -133,7 +133,9 @@ class FrmMediaFind : public QDialog, private finder::SearchHost {
   void Found(const std::string& folder, const std::vector<std::string_view>& names) override;
   void Pump() override;
 
-  std::vector<std::string> tickedPatterns() const;
+  // The patterns of the ticked kinds, in the order they are searched; `last` gets the pattern of
+  // the last ticked kind ("*.mpg" when none is ticked).
+  std::vector<std::string> tickedPatterns(std::string& last) const;
   void showSearching();
   void showSearchingIfDue();
   void addRows(const std::vector<int>& rows, bool all);

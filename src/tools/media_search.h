@@ -16,6 +16,12 @@ inline constexpr const char* MP3 = "*.mp3";
 inline constexpr const char* ASF = "*.asf";
 inline constexpr const char* WAV = "*.wav";
 inline constexpr const char* RM = "*.rm";
+// What the media library plays beside those kinds, each found with the kind it plays as: films with
+// MPG, sound with MP3, and pictures with a kind of their own, JPG, searched before RM.
+inline constexpr const char* Films[] = {MPG, "*.mp4", "*.m4v", "*.mov", "*.mkv", "*.webm", "*.ogv"};
+inline constexpr const char* Sound[] = {MP3, "*.m4a", "*.aac", "*.ogg", "*.oga", "*.opus", "*.flac"};
+inline constexpr const char* JPG = "*.jpg";
+inline constexpr const char* Pictures[] = {JPG, "*.jpeg", "*.png"};
 
 // True when `name` matches `pattern` ("*" any run, "?" one character) without regard to case
 // ("*.avi" matches "CLIP.AVI").

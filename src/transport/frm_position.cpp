@@ -116,6 +116,14 @@ void FrmPosition::Form_Activate() {
     return;
   }
   p->setPositionUnit(1);
+  // A clip with a length but no pictures (a sound file) has no frames to step through: the dialog
+  // closes, as its first tick would, and the player goes on counting seconds, so that the position
+  // text keeps the clip's length and the slider stays.
+  if (!(p->ClipDuration() > 0)) {
+    p->setPositionUnit(0);
+    Close();
+    return;
+  }
   RefreshRate();
   Timer1.start();
   if (p->ClipSource().isEmpty()) {

@@ -9,6 +9,7 @@
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
 #include "playback/cd_audio.h"
+#include "remote/effects.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
 #include "shell/shell_state.h"
@@ -36,6 +37,24 @@ using shell::Top;
 using shell::Width;
 
 Track TrackOf(const LineControl* l) { return {l->X1(), l->X2(), l->Y1()}; }
+
+// The sprites beside the remote control (Effects.Timer2) hold still while the thumb is dragged.
+void SpritesTick(bool on) {
+  if (!EffectsWindowMade() || !EffectsWindow().Visible()) return;
+  if (on)
+    EffectsWindow().Timer2.start();
+  else
+    EffectsWindow().Timer2.stop();
+}
+
+// The audio animation's clip stops while a drag moves the preview, and plays on after it.
+bool AnimationClipRuns(const FrmFileOpen& w) { return w.Timer4.isActive() && !w.Med_AudAnim->ClipSource().isEmpty(); }
+void StopAnimationClip(FrmFileOpen& w) {
+  if (AnimationClipRuns(w)) w.Med_AudAnim->StopPlayback();
+}
+void PlayAnimationClip(FrmFileOpen& w) {
+  if (AnimationClipRuns(w)) w.Med_AudAnim->StartPlayback();
+}
 
 Movie* Entry(FrmFileOpen& w) {
   const int i = w.iCurMov();
@@ -254,7 +273,8 @@ void TransportPart::ShowSliderStuff(bool ReSizeMarks) {
     return;
   }
   const Movie* m = Entry(w_);
-  if (w_.Checked(menus::mnu_ShowSlider)) {
+  const bool wanted = w_.Checked(menus::mnu_ShowSlider);
+  if (wanted) {
     if (!ReSizeMarks) {
       for (Label* l : {w_.Img_Mark1, w_.Img_Mark2, w_.Img_Mark3}) l->hide();
       std::string kind = "GIF";  // no current entry: counted as a still
@@ -307,7 +327,8 @@ void TransportPart::ShowSliderStuff(bool ReSizeMarks) {
     w_.ImageBlob->hide();
     w_.Picture4->hide();
   }
-  if (gMiniMode) {
+  // The marks alone (a wanted slider re-marked) go straight to the restore: no mini-mode refit.
+  if (gMiniMode && !(wanted && ReSizeMarks)) {
     w_.ResizeincSlider();
     if (!w_.Line1->isVisible() && !w_.Med_Preview->ClipSource().isEmpty() && !(m && m->IsTrueRM())) {
       w_.SetSize(w_.Width() + 10, w_.Height() + 10);
@@ -407,11 +428,13 @@ void ApplyBoxes(FrmFileOpen& w, const MarkBoxes& b) {
 void TransportPart::ImageBlob_MouseDown(int, int, double X, double) {
   w_.Med_Preview->setPositionUnit(0);
   w_.Timer6.stop();
+  SpritesTick(false);
   if (w_.SliderShown) w_.Timer3.start();
   DragState s = LoadDrag(w_);
   Press(s, X, Left(w_.ImageBlob), Screen().perPixelX);
   StoreDrag(w_, s);
   if (!w_.Med_Preview->ClipSource().isEmpty()) w_.Med_Preview->StopPlayback();
+  StopAnimationClip(w_);
 }
 
 void TransportPart::ImageBlob_MouseMove(int, int, double X, double) {
@@ -481,9 +504,11 @@ void TransportPart::Release(int Button, double X) {
     QCoreApplication::processEvents();
     MCIbas::ResumeCD();
     w_.BuildButton("PLAYON");
+    PlayAnimationClip(w_);
   } else if (gPreviewPlaying) {
     w_.BuildButton("PLAYON");
     if (!p->ClipSource().isEmpty()) p->StartPlayback();
+    PlayAnimationClip(w_);
   }
   RestoreTail();
 }
@@ -491,6 +516,7 @@ void TransportPart::Release(int Button, double X) {
 void TransportPart::RestoreTail() {
   QCoreApplication::processEvents();
   w_.Timer5.start();
+  SpritesTick(true);
   w_.Timer6.start();
   w_.SlideFlag = false;
 }
@@ -522,6 +548,7 @@ void TransportPart::MarkIn_MouseDown(int, int, double X, double) {
   w_.MarkInFlag = true;
   if (!w_.Med_Preview->ClipSource().isEmpty()) w_.Med_Preview->StopPlayback();
   w_.Timer3.start();
+  StopAnimationClip(w_);
 }
 
 void TransportPart::MarkOut_MouseDown(int, int, double X, double) {
@@ -536,6 +563,7 @@ void TransportPart::MarkOut_MouseDown(int, int, double X, double) {
   StoreDrag(w_, s);
   if (!w_.Med_Preview->ClipSource().isEmpty()) w_.Med_Preview->StopPlayback();
   w_.Timer3.start();
+  StopAnimationClip(w_);
 }
 
 void TransportPart::MarkIn_MouseMove(int, int, double X, double) {
@@ -572,6 +600,7 @@ void PlayOnIfPlaying(FrmFileOpen& w) {
   if (!gPreviewPlaying) return;
   w.BuildButton("PLAYON");
   if (!w.Med_Preview->ClipSource().isEmpty()) w.Med_Preview->StartPlayback();
+  PlayAnimationClip(w);
 }
 
 }  // namespace

@@ -20,6 +20,9 @@ namespace vyro::transport {
 
 namespace {
 
+// Enough steps to close a gap across the widest track many times over (each closes a fifteenth).
+constexpr int kFollowSteps = 1000;
+
 // The pictures of the thumb, the marks and the memo points: each a black-edged box or disc of
 // its label's size on a clear ground. They are painted side by side on one sheet, one pixel
 // apart, with one painter, and each label takes its part of the sheet.
@@ -140,6 +143,22 @@ void TransportPart::Connect() {
     l->installEventFilter(this);
 }
 
+double TransportPart::FollowPointer(shell::Label* control, double x, const std::function<void(double)>& step) {
+  // A drag step moves the control only part of the way to the pointer, and the pointer's place is
+  // read from the control, which has moved by then. The window system reports the pointer again to
+  // a control that moves under it, so the steps follow each other until the control stands still
+  // under the pointer (or at the track's end): a quick drag, which brings a single move event,
+  // lands where it is let go.
+  const double pointer = Left(control) + x;
+  double last = Left(control);
+  step(x);
+  for (int i = 0; i < kFollowSteps && w_.SlideFlag && Left(control) != last; ++i) {
+    last = Left(control);
+    step(pointer - last);
+  }
+  return pointer - Left(control);
+}
+
 bool TransportPart::eventFilter(QObject* watched, QEvent* e) {
   const QEvent::Type type = e->type();
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
@@ -149,18 +168,22 @@ bool TransportPart::eventFilter(QObject* watched, QEvent* e) {
   const int shift = shell::ShiftOf(m->modifiers());
   const double x = PixelsToTwipsX(m->position().x()), y = PixelsToTwipsY(m->position().y());
   try {
+    // A dragged control follows the pointer to where it is let go (see FollowPointer).
+    const auto drag = [&](Label* control, auto down, auto move, auto up) {
+      const auto step = [&](double px) { (this->*move)(button, shift, px, y); };
+      if (type == QEvent::MouseButtonPress) (this->*down)(button, shift, x, y);
+      if (type == QEvent::MouseMove) FollowPointer(control, x, step);
+      if (type == QEvent::MouseButtonRelease) (this->*up)(button, shift, FollowPointer(control, x, step), y);
+    };
     if (watched == w_.ImageBlob) {
-      if (type == QEvent::MouseButtonPress) ImageBlob_MouseDown(button, shift, x, y);
-      if (type == QEvent::MouseMove) ImageBlob_MouseMove(button, shift, x, y);
-      if (type == QEvent::MouseButtonRelease) ImageBlob_MouseUp(button, shift, x, y);
+      drag(w_.ImageBlob, &TransportPart::ImageBlob_MouseDown, &TransportPart::ImageBlob_MouseMove,
+           &TransportPart::ImageBlob_MouseUp);
     } else if (watched == w_.Img_MarkIn) {
-      if (type == QEvent::MouseButtonPress) MarkIn_MouseDown(button, shift, x, y);
-      if (type == QEvent::MouseMove) MarkIn_MouseMove(button, shift, x, y);
-      if (type == QEvent::MouseButtonRelease) MarkIn_MouseUp(button, shift, x, y);
+      drag(w_.Img_MarkIn, &TransportPart::MarkIn_MouseDown, &TransportPart::MarkIn_MouseMove,
+           &TransportPart::MarkIn_MouseUp);
     } else if (watched == w_.Img_MarkOut) {
-      if (type == QEvent::MouseButtonPress) MarkOut_MouseDown(button, shift, x, y);
-      if (type == QEvent::MouseMove) MarkOut_MouseMove(button, shift, x, y);
-      if (type == QEvent::MouseButtonRelease) MarkOut_MouseUp(button, shift, x, y);
+      drag(w_.Img_MarkOut, &TransportPart::MarkOut_MouseDown, &TransportPart::MarkOut_MouseMove,
+           &TransportPart::MarkOut_MouseUp);
     } else if (watched == w_.Lbl_Line) {
       if (type == QEvent::MouseButtonRelease) Lbl_Line_MouseUp(button, shift, x, y);
     } else if (type == QEvent::MouseButtonRelease) {

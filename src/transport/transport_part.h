@@ -110,6 +110,9 @@ class TransportPart : public QObject {
   std::optional<int32_t> WholeSeconds() const;
   // The release of the thumb (also run by the strip and the memo points).
   void Release(int Button, double X);
+  // Runs the drag step `step` of a pressed control until the control stands still under the
+  // pointer; returns the pointer's X from the control's left edge then.
+  double FollowPointer(shell::Label* control, double x, const std::function<void(double)>& step);
   void WaitStep(int64_t startMs);
   void Pump();
   void Sweep();

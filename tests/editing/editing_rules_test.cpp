@@ -49,10 +49,11 @@ TEST(CollectionFileRules, DialogsAndTheirStartFolder) {
   EXPECT_EQ(open.filterIndex, 2);
   EXPECT_TRUE(open.mustExist);
   EXPECT_EQ(open.initialFolder, "/s/");
-  const auto save = NewSaveRequest("/h/");
+  const auto save = NewSaveRequest("Mine.INI", "/h/");
   EXPECT_EQ(save.title, "Vyro - Save changes to Current Colllection");
   EXPECT_EQ(save.filter, "All Files (*.*)|*.*|Collection Files(*.INI)|*.INI");
-  EXPECT_EQ(save.fileName, "");
+  EXPECT_EQ(save.fileName, "Mine.INI");
+  EXPECT_EQ(save.initialFolder, "/h/");
   const auto as = SaveAsRequest("Mine.INI", "/s/");
   EXPECT_EQ(as.title, "Vyro - Save Collection");
   EXPECT_EQ(as.filter, "All Files (*.*)|*.*|INI Files(*.INI)|*.INI");

@@ -102,22 +102,52 @@ TEST(ImportKinds, ProbeTable) {
 
 TEST(ImportDialog, TheFilterHoldsThe36PairsInOrder) {
   const auto& pairs = AddFilterPairs();
-  ASSERT_EQ(pairs.size(), 36u);
+  ASSERT_EQ(pairs.size(), 42u);  // the 36, then six of the kinds the media library plays beside them
   const std::string text = AddFilterText();
   EXPECT_EQ(text.substr(0, 40), "All Files (*.*)|*.*|All Movie Media (*.m");
   EXPECT_NE(text.back(), '|');
-  EXPECT_EQ(std::count(text.begin(), text.end(), '|'), 71);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '|'), 83);
   EXPECT_EQ(pairs[1].first,
             "All Movie Media (*.mpg;*.avi;*.mov;*.MP3;*.asf;*.asx;*.flc;*.fli;*.mpeg;*.rm;*.m1v;*.wav;*.wma;*.cda,"
             "*.htm,*.html,*.swf)");
   EXPECT_EQ(pairs[1].second,
             "*.mpg;*.avi;*.mov;*.MP3;*.mp2;*.asf;*.asx;*.flc;*.fli;*.mpeg;*.rm;*.m1v;*.wav;*.aiff;*.wma;*.wmv;*.cda;"
-            "*.RA;*.RAM;*.SWF;*.RMX;*.RT;*.SMI;*.SMIL;*.RP;*.htm;*.html;*.SDP");
+            "*.RA;*.RAM;*.SWF;*.RMX;*.RT;*.SMI;*.SMIL;*.RP;*.htm;*.html;*.SDP;*.mp4;*.m4v;*.mkv;*.webm;*.ogv;*.ogg;"
+            "*.oga;*.opus;*.flac;*.m4a;*.aac;*.jpg;*.jpeg;*.png");
   EXPECT_EQ(pairs[2], std::make_pair("Avi Files(*.Avi)"s, "*.Avi"s));
   EXPECT_EQ(pairs[3], std::make_pair("Mpg Files (*.Mpg)"s, "*.Mpg;*.mpeg"s));
   EXPECT_EQ(pairs[23], std::make_pair("html Files (*.html)"s, "*.html;*.htm"s));
   EXPECT_EQ(pairs[35], std::make_pair("SDP Files (*.SDP)"s, "*.SDP"s));
   EXPECT_EQ(kAddFilterIndex, 2);
+}
+
+TEST(ImportDialog, TheKindsTheMediaLibraryPlaysAreOfferedAndOpenedAsTheyPlay) {
+  const auto& pairs = AddFilterPairs();
+  ASSERT_EQ(pairs.size(), 42u);
+  EXPECT_EQ(pairs[16], std::make_pair("Jpeg Files (*.jpg)"s, "*.jpg;*.jpeg"s));
+  const std::pair<std::string, std::string> added[] = {{"MP4 Files (*.mp4)", "*.mp4;*.m4v"},
+                                                       {"Matroska and WebM Files (*.mkv)", "*.mkv;*.webm"},
+                                                       {"Ogg Files (*.ogg)", "*.ogg;*.ogv;*.oga;*.opus"},
+                                                       {"FLAC Files (*.flac)", "*.flac"},
+                                                       {"AAC Files (*.m4a)", "*.m4a;*.aac"},
+                                                       {"PNG Files (*.png)", "*.png"}};
+  for (size_t i = 0; i < std::size(added); ++i) EXPECT_EQ(pairs[36 + i], added[i]);
+  // Every one of them is among All Movie Media's patterns too, and so is the picture kind.
+  const std::string all = ";" + pairs[1].second + ";";
+  for (const char* p : {"*.mp4", "*.m4v", "*.mov", "*.mkv", "*.webm", "*.ogv", "*.ogg", "*.flac", "*.m4a", "*.aac",
+                        "*.opus", "*.jpg", "*.jpeg", "*.png"})
+    EXPECT_NE(all.find(";"s + p + ";"), std::string::npos) << p;
+
+  // A picture the media library reads is a still picture by its whole extension; ".mpeg", whose
+  // kind of three letters is the same as ".jpeg"'s, is still a film.
+  struct Case {
+    const char* name;
+    ProbePath path;
+  } cases[] = {{"a.png", ProbePath::Still},       {"a.PNG", ProbePath::Still},   {"a.jpeg", ProbePath::Still},
+               {"a.JPG", ProbePath::Still},       {"a.mpeg", ProbePath::MediaPlayer}, {"a.mp4", ProbePath::MediaPlayer},
+               {"a.flac", ProbePath::MediaPlayer}, {"a.mov", ProbePath::QuickTime}, {"a.rm", ProbePath::Complete},
+               {"png", ProbePath::MediaPlayer}};
+  for (const Case& c : cases) EXPECT_EQ(ProbePathOfName(c.name), c.path) << c.name;
 }
 
 TEST(ImportBoxes, TheFourBoxesByteForByte) {

@@ -12,7 +12,6 @@
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/mediaplayer/simulation.h"
 #include "platform/realplayer/realplayer.h"
-#include "playback/interim_calls.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
 #include "shell/shell_state.h"
@@ -20,16 +19,26 @@
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "store/error_log.h"
+#include "store/message_window.h"
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
 
 #include <QDir>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 namespace vyro {
 namespace {
@@ -185,6 +194,29 @@ TEST_F(ImportWindow, RefusedNamesGoAndTheNextNameIsStillAdded) {
   EXPECT_EQ(f.filList->count(), 5);
   EXPECT_EQ(f.iCurMov(), 5);
   EXPECT_FALSE(world_.called("open", QString::fromStdString(Folder() + "gone.rm")));
+}
+
+TEST_F(ImportWindow, PicturesNamedPngOrJpegAreStillPicturesLikeJpg) {
+  // Each name, as the user types it into the dialog: the viewer is offered, as for any still
+  // picture, and declining it refuses the picture with the still picture's box.
+  FrmFileOpen& f = MainForm();
+  int asked = 0;
+  f.AskViewerQuestion = [&asked](QuestionFrm& q) {
+    ++asked;
+    q.Command2->click();
+  };
+  for (const char* name : {"photo.png", "photo.jpeg", "photo.jpg"}) {
+    SCOPED_TRACE(name);
+    dlg_->calls.clear();
+    asked = 0;
+    dlg_->queueOpen(dialogs::FileDialogResult{{File(name)}, 2});
+    f.AddMoviesm("");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Image not added to collection", "Media not added to collection"}));
+    EXPECT_EQ(gMovies.Count(), 2);
+    EXPECT_FALSE(world_.called("open", QString::fromStdString(Folder() + name))) << "probed as a film";
+  }
+  f.AskViewerQuestion = {};
 }
 
 TEST_F(ImportWindow, AFailureMidImportTakesOutItsEntryLogsItAndGoesOn) {
@@ -432,6 +464,92 @@ TEST_F(ImportIntoEmpty, TheShippedStreamsCollectionLoadsQuietly) {
     EXPECT_NE(m.MovieName().find("://"), std::string::npos) << m.MovieName();
     EXPECT_NE(m.MovieName().find(".example."), std::string::npos) << m.MovieName();
   }
+}
+
+// A named pipe under a clip's name that no program writes to: an open of it for reading waits for
+// a writer. Runs `action`, and is false when it waited on the pipe: a guard beside it lets such a
+// wait go (it opens the pipe's writing end) once the action has not returned within a bound far
+// beyond any run of it.
+template <class F>
+bool RunsWithoutWaitingOn(const std::string& pipe, F&& action) {
+  std::mutex m;
+  std::condition_variable changed;
+  bool done = false, waited = false;
+  std::thread guard([&] {
+    std::unique_lock<std::mutex> lock(m);
+    if (changed.wait_for(lock, std::chrono::seconds(60), [&] { return done; })) return;
+    waited = true;
+    while (!done) {
+      const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);  // fails while no reader waits
+      if (fd >= 0) ::close(fd);
+      changed.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; });
+    }
+  });
+  action();
+  {
+    std::lock_guard<std::mutex> lock(m);
+    done = true;
+  }
+  changed.notify_all();
+  guard.join();
+  return !waited;
+}
+
+// The program on the simulated players, started on a collection whose first entry is a named pipe.
+class NamedPipeWindow : public test::MainWindowTest {};
+
+TEST_F(NamedPipeWindow, APipeWithAClipsNameFirstInTheCollectionClickedOrAddedLeavesTheWindowAnswering) {
+  const std::filesystem::path folder = dir_.path() / "pipes";
+  std::filesystem::create_directories(folder);
+  const std::string pipe = (folder / "x.mpg").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  gMovies.Clear();
+  for (const auto& [path, name] : {std::pair{folder.string(), "x.mpg"}, std::pair{media_.string(), "clip.mpg"}}) {
+    Movie e;
+    e.Path(path + "/");
+    e.MovieName(name);
+    gMovies.Add(std::move(e));
+  }
+  gSettings.NoofUses(40);
+  ASSERT_TRUE(SubMain::WriteINI(prog_.string() + "/", "VyroView.INI"));
+  gMovies.Clear();
+  gSettings = Vyro2();
+
+  // The start previews the first entry.
+  EXPECT_TRUE(RunsWithoutWaitingOn(pipe, [&] {
+    ASSERT_FALSE(Start());
+    SubMain::FinishStart(60000);
+  }));
+  FrmFileOpen& f = MainForm();
+  ASSERT_EQ(gMovies.Count(), 2);
+  f.SetPreviewClock([this] { return world_.now(); }, [this] { world_.advance(10); });
+  editing::SetImportClock([this] { return world_.now(); }, [this] { world_.advance(10); });
+  struct Clocks {
+    ~Clocks() {
+      editing::SetImportClock({}, {});
+      if (MainFormLoaded()) MainForm().SetPreviewClock({}, {});
+    }
+  } clocks;
+  EXPECT_TRUE(f.Med_Preview->ClipSource().isEmpty() || f.Med_Preview->PlayerErrorCode() != 0)
+      << "the pipe plays: " << f.Med_Preview->ClipSource().toStdString();
+
+  // A click on another entry, then on the pipe's.
+  f.filList->setCurrentRow(1);
+  f.filList_MouseUp(1, 0);
+  EXPECT_TRUE(RunsWithoutWaitingOn(pipe, [&] {
+    f.filList->setCurrentRow(0);
+    f.filList_MouseUp(1, 0);
+  }));
+  EXPECT_TRUE(f.Med_Preview->ClipSource().isEmpty() || f.Med_Preview->PlayerErrorCode() != 0)
+      << "the pipe plays: " << f.Med_Preview->ClipSource().toStdString();
+
+  // Added, as Add Media and a hand-over add it: refused as a file that does not play.
+  dlg_->calls.clear();
+  EXPECT_TRUE(RunsWithoutWaitingOn(pipe, [&] { f.AddMoviesm(pipe); }));
+  EXPECT_EQ(gMovies.Count(), 2);
+  ASSERT_FALSE(dlg_->calls.empty());
+  EXPECT_EQ(dlg_->calls.back().title, "Media not added to collection");
+  EXPECT_TRUE(f.isEnabled());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "shell/windows.h"
 #include "store/collection.h"
 #include "support/main_window_fixture.h"
+#include "support/loopback_http_server.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
 
@@ -173,6 +174,70 @@ TEST_F(OnDisplay, TheHelpPageInTheWebEngineItsLinksThenBackAndForward) {
   w->cboAddress_KeyPress(13);
   EXPECT_FALSE(w->lblRefused->isHidden());
   EXPECT_TRUE(Grab(*w).save("info-web-refused.png"));
+  frmVyroWeb().Unload();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(OnDisplay, ALocalPageReadsNoOtherFileAndNoPageSendsTheWindowToAProgramResource) {
+  // The help page, a page of our own from disk, still shows.
+  gWebURL = ProgramFolderText() + "Vyrohlp.htm";
+  frmVyroWeb().Show(false);
+  info::frmVyroWeb* w = info::LoadedWebWindow();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(test::waitFor([&] { return w->windowTitle() == "Vyro Viewer Help"; }, 60000))
+      << w->windowTitle().toStdString();
+  QWebEngineView* view = PageView(*w);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(RunScript(*view, "document.querySelectorAll('h2').length > 3").toBool(), true);
+
+  // A page opened from disk whose script reads a file beside it, a file elsewhere and a page of a
+  // site: each read is refused. Its title tells what each read gave.
+  test::LoopbackHttpServer server;
+  server.route("/data.txt", {200, "OK", "a site's data"});
+  const fs::path page = dir_.path() / "reader.htm", beside = dir_.path() / "secret.txt",
+                 elsewhere = dir_.path() / "other" / "elsewhere.txt";
+  fs::create_directories(elsewhere.parent_path());
+  std::ofstream(beside) << "the user's secret";
+  std::ofstream(elsewhere) << "another file of the user's";
+  const QString elsewhereUrl = QUrl::fromLocalFile(QString::fromStdString(elsewhere.string())).toString();
+  std::ofstream(page) << "<html><head><title>reading</title></head><body><script>\n"
+                         "function read(u) { return new Promise(done => { try { const x = new XMLHttpRequest();"
+                         " x.open('GET', u); x.onload = () => done('read:' + x.responseText.length);"
+                         " x.onerror = () => done('refused'); x.send(); } catch (e) { done('refused'); } }); }\n"
+                         "Promise.all([read('secret.txt'), read('"
+                      << elsewhereUrl.toStdString() << "'), read('" << server.url("/data.txt")
+                      << "')]).then(v => { document.title = 'done ' + v.join(' '); });\n"
+                         "</script></body></html>";
+  w->cboAddress->setEditText(QString::fromStdString(page.string()));
+  w->cboAddress_KeyPress(13);
+  ASSERT_TRUE(test::waitFor([&] { return view->title().startsWith("done"); }, 60000)) << view->title().toStdString();
+  EXPECT_EQ(view->title().toStdString(), "done refused refused refused");
+
+  // A page of a site that sends the window to a resource of the program (neither a web address
+  // nor a page from disk): the window stays on the page and says why, as the address box does.
+  server.route("/mover.htm", {200, "OK",
+                              "<html><head><title>Mover</title></head><body><script>"
+                              "location.href = 'qrc:/vyro/nothing.htm';</script></body></html>",
+                              "text/html"});
+  const std::string mover = server.url("/mover.htm");
+  w->cboAddress->setEditText(QString::fromStdString(mover));
+  w->cboAddress_KeyPress(13);
+  ASSERT_TRUE(test::waitFor(
+      [&] { return !w->lblRefused->isHidden() || w->brwWebBrowser->LocationURL().startsWith("qrc:"); }, 60000))
+      << w->brwWebBrowser->LocationURL().toStdString();
+  EXPECT_FALSE(w->lblRefused->isHidden()) << "the window went to " << w->brwWebBrowser->LocationURL().toStdString();
+  EXPECT_TRUE(w->lblRefused->text().contains("qrc:/vyro/nothing.htm")) << w->lblRefused->text().toStdString();
+  EXPECT_EQ(w->brwWebBrowser->LocationURL().toStdString(), mover);
+  // The message stays once the page's own load has ended.
+  ASSERT_TRUE(test::waitFor([&] { return !w->brwWebBrowser->Busy(); }, 60000));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(w->lblRefused->isHidden());
+  EXPECT_TRUE(Grab(*w).save("info-web-resource-refused.png"));
+  // Back on the help page, the page shows again.
+  w->tbToolBar_ButtonClick("Home");
+  ASSERT_TRUE(test::waitFor([&] { return w->windowTitle() == "Vyro Viewer Help"; }, 60000))
+      << w->windowTitle().toStdString();
+  EXPECT_TRUE(w->lblRefused->isHidden());
   frmVyroWeb().Unload();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

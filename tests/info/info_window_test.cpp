@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -558,6 +559,24 @@ TEST_F(InfoWindows, HistoryTitleAndToolbar) {
   w.timTimer.stop();
 }
 
+TEST_F(InfoWindows, EnterInTheAddressBoxOpensTheTypedAddress) {
+  gWebURL = "http://example.com/a.htm";
+  info::frmVyroWeb w;
+  w.show();
+  web_->advance(60);
+  w.cboAddress->setEditText("http://example.com/b.htm");
+  // As the window system delivers it: to the box, which has the keyboard focus.
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
+  QCoreApplication::sendEvent(w.cboAddress, &press);
+  QCoreApplication::sendEvent(w.cboAddress, &release);
+  web_->advance(60);
+  EXPECT_EQ(w.windowTitle(), "Page B");
+  ASSERT_FALSE(web_->calls.isEmpty());
+  EXPECT_EQ(web_->calls.back(), "navigate http://example.com/b.htm");
+  w.timTimer.stop();
+}
+
 TEST_F(InfoWindows, OnlyWebAndFileAddressesAreOpened) {
   for (const char* bad : {"ftp://example.com/x", "javascript:alert(1)", "data:text/html,hi"}) {
     web_->calls.clear();
@@ -798,6 +817,30 @@ TEST_F(InfoWindows, StreamInfoMoreAndLess) {
   w.Command1_Click();
   EXPECT_FALSE(w.isVisible());
   EXPECT_TRUE(info::StreamInfoLoaded());
+}
+
+// "&More", then the user switches to the main window and back: the window is short again, with
+// "&More", as at every activation. (The main window's activation hands the activation on to the
+// icon window, as it puts it in the task bar.)
+TEST_F(InfoWindows, StreamInfoIsShortAgainWhenTheUserComesBack) {
+  Movie s;
+  s.MovieName("http://example.com/live.asf");
+  Collection({s}, 1);
+  FrmFileOpen& f = MainForm();
+  f.Lbl_StreamInfo_Click();
+  info::frmStreamInfo& w = info::StreamInfoWindow();
+  w.activateWindow();
+  ASSERT_TRUE(test::waitFor([&] { return w.isActiveWindow(); }, 10000));
+  w.Command2_Click();
+  ASSERT_EQ(w.Command2->text(), "&Less");
+  f.activateWindow();
+  ASSERT_TRUE(test::waitFor([&] { return !w.isActiveWindow(); }, 10000));
+  EXPECT_EQ(w.Command2->text(), "&Less");
+  w.activateWindow();
+  ASSERT_TRUE(test::waitFor([&] { return w.isActiveWindow(); }, 10000));
+  EXPECT_EQ(w.Command2->text(), "&More");
+  EXPECT_NEAR(w.HeightTwips(), info::frmStreamInfo::kShort, 15);
+  w.Command1_Click();
 }
 
 }  // namespace

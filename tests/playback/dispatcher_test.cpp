@@ -1,12 +1,13 @@
 // The preview dispatcher on the simulated players, dialogs, processes and desktop: which steps
 // each back end's branch runs, in order, and which of the window's timers it leaves on.
-#include "playback/interim_calls.h"
+#include "editing/import_state.h"
 #include "playback/playback_state.h"
 #include "platform/cd/cd.h"
 #include "platform/desktop/desktop.h"
 #include "platform/mci/mci.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "playback/preview_fixture.h"
+#include "remote/effects.h"
 #include "shell/controls.h"
 #include "shell/menu_table.h"
 #include "shell/windows.h"
@@ -183,6 +184,46 @@ TEST_F(Dispatcher, EveryKindOfEntryEmptiesTheAnimationPlayer) {
     EXPECT_TRUE(anim->ClipSource().isEmpty());
     EXPECT_EQ(shell::Left(anim), 20000);
     EXPECT_EQ(anim->AudioMuted(), c.muted);
+  }
+}
+
+// The remote's clouds clip runs ("Animate the Remote Control" ticked): a local preview takes it away
+// with the rest (the slider's layout hides its window) and, outside mini mode with the command still
+// ticked, starts the remote's animation again at its end, the sprites now that the clouds window is
+// hidden. The animation player is left paused, hidden, empty and below the window.
+TEST_F(Dispatcher, ALocalPreviewStartsTheRemotesAnimationAgain) {
+  struct Case {
+    const char* what;
+    bool ticked, mini;
+    bool spritesAfter;
+  };
+  const Case cases[] = {
+      {"ticked", true, false, true},
+      {"not ticked", false, false, false},
+      {"mini mode", true, true, false},
+  };
+  FrmFileOpen& f = MainForm();
+  world_.addClip(QString::fromStdString((prog_ / "Cloud.m1v").string()), {});
+  SetEntries({Local("clip.mpg"), Local("clip.avi")});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoteControl().Show();
+    RemoteAnimation().Start(true);
+    ASSERT_TRUE(Clouds().Visible());
+    f.SetChecked(menus::mnu_AniRC, c.ticked);
+    gMiniMode = c.mini;
+    f.Med_AudAnim->setClipSource(QString::fromStdString((media_ / "clip.avi").string()));
+    f.Med_AudAnim->StartPlayback();
+    Preview(1);
+    gMiniMode = false;
+    EXPECT_EQ(EffectsWindow().Visible(), c.spritesAfter);
+    EXPECT_EQ(EffectsWindow().Timer2.isActive(), c.spritesAfter);
+    EXPECT_TRUE(f.Med_AudAnim->isHidden());
+    EXPECT_TRUE(f.Med_AudAnim->ClipSource().isEmpty());
+    EXPECT_EQ(shell::Top(f.Med_AudAnim), 12000);
+    Clouds().EmptyPlayer();
+    Clouds().Hide();
+    RemoteAnimation().Stopit();
   }
 }
 

@@ -1,5 +1,6 @@
 // The level meter on the real players and the real mixer backend: a tone of known level played by
-// libmpv (no sound device) reads back on the meter's 0..32768 scale, and 0 once it stops.
+// libmpv (no sound device) reads back on the meter's 0..32768 scale, and 0 once it stops; and the
+// remote's volume buttons on the sound card's mixer, or a box where there is none.
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/engine.h"
 #include "platform/mediaplayer/mediaplayer.h"
@@ -41,33 +42,30 @@ TEST(RealMeter, APlayingToneReadsAtItsLevelAndZeroAfterStop) {
     EXPECT_NEAR(mixer::MeterFromDecibels(*db), kToneMeter, kToneMeter * 0.03) << *db;
   }
 
-  // Through the mixer layer's real backend and the animation window's tick, where the sound card
-  // is there; without one the mixer does not open and the animation has no meter.
+  // Through the mixer layer's real backend and the animation window's tick: device 0 opens with
+  // or without a sound card, since its meter reads the players.
   dialogs::ScopedSimulation dlg;
   std::unique_ptr<mixer::Backend> alsa = mixer::MakeAlsaBackend();
   mixer::Handle h = 0;
-  if (alsa->open(0, &h) == mixer::kNoError) {
-    mixer::Control meter;
-    ASSERT_TRUE(alsa->findControl(h, mixer::kDstSpeakers, mixer::kPeakMeter, &meter));
-    int32_t level = -1;
-    ASSERT_TRUE(alsa->readValue(h, meter, &level));
-    EXPECT_NEAR(level, kToneMeter, kToneMeter * 0.03);
-    auto previous = mixer::exchange(std::move(alsa));
-    Effects& e = EffectsWindow();
-    e.Form_Load();
-    ASSERT_EQ(e.MeterMode, 1);
-    e.Timer2_Timer();
-    EXPECT_NEAR(e.Level, kToneMeter, kToneMeter * 0.03);
-    p->Stop();
-    test::waitFor([] { return !media::PlayingPeakDecibels().has_value(); }, 5000);
-    e.Timer2_Timer();
-    EXPECT_EQ(e.Level, 0);
-    ResetRemoteWindows();
-    mixer::exchange(std::move(previous));
-  } else {
-    std::printf("No sound card: the mixer did not open; the meter was read from the players only.\n");
-    p->Stop();
-  }
+  ASSERT_EQ(alsa->open(0, &h), mixer::kNoError);
+  mixer::Control meter;
+  ASSERT_TRUE(alsa->findControl(h, mixer::kDstSpeakers, mixer::kPeakMeter, &meter));
+  int32_t level = -1;
+  ASSERT_TRUE(alsa->readValue(h, meter, &level));
+  EXPECT_NEAR(level, kToneMeter, kToneMeter * 0.03);
+  auto previous = mixer::exchange(std::move(alsa));
+  Effects& e = EffectsWindow();
+  e.Form_Load();
+  ASSERT_EQ(e.MeterMode, 1);
+  EXPECT_FALSE(gNoLevelMeter);
+  e.Timer2_Timer();
+  EXPECT_NEAR(e.Level, kToneMeter, kToneMeter * 0.03);
+  p->Stop();
+  test::waitFor([] { return !media::PlayingPeakDecibels().has_value(); }, 5000);
+  e.Timer2_Timer();
+  EXPECT_EQ(e.Level, 0);
+  ResetRemoteWindows();
+  mixer::exchange(std::move(previous));
   ASSERT_TRUE(test::waitFor([] { return !media::PlayingPeakDecibels().has_value(); }, 5000));
   p.reset();
   media::mpvSettings() = media::MpvSettings{};
@@ -114,7 +112,7 @@ std::optional<long> MasterVolume() {
   return out;
 }
 
-TEST(RealMixer, VolumeButtonsOnTheSoundCardOrOneBoxWithoutIt) {
+TEST(RealMixer, VolumeButtonsOnTheSoundCardOrABoxWithoutIt) {
   test::TempDir dir;
   test::UseProgramFolders(dir.path());
   dialogs::ScopedSimulation dlg;
@@ -124,18 +122,17 @@ TEST(RealMixer, VolumeButtonsOnTheSoundCardOrOneBoxWithoutIt) {
   ResetRemoteWindows();
   FrmControl& r = RemoteWindow();
   r.Show();
-  if (r.MixerOpenResult != mixer::kNoError) {
-    std::printf("No sound card here: the open failed.\n");
-    EXPECT_EQ(dlg->messages(), (std::vector<std::string>{
-                                   "Could not open the mixer Device on the soundcard. Vyro is unable to adjust the volume."}));
+  // The mixer opens without a sound card too (its meter reads the players).
+  EXPECT_EQ(r.MixerOpenResult, mixer::kNoError);
+  if (!r.VolumeControlFound) {
+    std::printf("No sound card volume here (no Master or PCM): the buttons say so.\n");
+    EXPECT_TRUE(dlg->messages().empty());
     r.Lbl_AudioMin_Click();
     r.Lbl_AudMax_Click();
     EXPECT_TRUE(mix->sets.empty());
-    EXPECT_EQ(dlg->calls.size(), 1u);
-  } else if (!r.VolumeControlFound) {
-    std::printf("The mixer opened but has no Master or PCM volume.\n");
-    r.Lbl_AudioMin_Click();
-    EXPECT_TRUE(mix->sets.empty());
+    EXPECT_EQ(dlg->messages(),
+              (std::vector<std::string>(
+                  2, "Could not open the mixer Device on the soundcard. Vyro is unable to adjust the volume.")));
   } else {
     const std::optional<long> before = MasterVolume();
     ASSERT_TRUE(before);

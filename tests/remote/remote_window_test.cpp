@@ -13,6 +13,7 @@
 #include "shell/controls.h"
 #include "show/show_state.h"
 #include "support/main_window_fixture.h"
+#include "support/wait_for.h"
 #include "transport/transport_state.h"
 
 #include <QAction>
@@ -108,6 +109,28 @@ TEST_F(RemoteWindowTest, FirstShowingBesideTheMainWindowGoesToTheLeftEdgeLaterOn
   r.Hide();
   r.Left = 1500;
   r.Show();
+  EXPECT_DOUBLE_EQ(r.Left, 1500);
+}
+
+// The user's return to the remote (a click on it activates it: the window system sends it the
+// activation) runs its activation as a showing does: the repeat mark follows the repeat setting at
+// once. The first showing beside the main window moved it to the left edge; this one leaves it.
+TEST_F(RemoteWindowTest, TheUsersActivationRefreshesTheRepeatMark) {
+  StartOn({"clip.mpg", "clip.avi"});
+  // The main window's own activation shows the remote again while "Show Remote Control Unit" is
+  // ticked (a showing runs the activation): unticked, only the remote's own activation does.
+  MainForm().SetChecked(menus::mnu_Easy, false);
+  FrmControl& r = RemoteWindow();
+  r.Show();
+  EXPECT_EQ(r.Label10->text(), "");
+  r.Left = 1500;
+  for (bool repeat : {true, false}) {
+    SCOPED_TRACE(repeat);
+    gRemoteRepeat = repeat;
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&r, &activate);
+    EXPECT_TRUE(test::waitFor([&] { return r.Label10->text() == (repeat ? "On" : ""); }, 10000));
+  }
   EXPECT_DOUBLE_EQ(r.Left, 1500);
 }
 

@@ -1,5 +1,8 @@
 // The frame: the close command and its save question, the fixed size, the minimise.
+#include "platform/cd/cd.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/mci/mci.h"
+#include "playback/playback_state.h"
 #include "shell/frm_file_open.h"
 #include "shell/icon_window.h"
 #include "shell/layout_rules.h"
@@ -32,6 +35,48 @@ TEST_F(Closing, CancelKeepsTheProgramRunningAndThePreviewPlaying) {
   EXPECT_EQ(dlg_->calls[0].prompt, "Do you want to save the changes you made to 'VyroView.INI' ?");
   EXPECT_EQ(dlg_->calls[0].title, "Vyro Viewer");
   EXPECT_TRUE(world_.called("play"));
+}
+
+// A CD track playing when the close is cancelled: the close stopped the disc, and it stays stopped
+// while the program runs on.
+class ClosingOnACdTrack : public Closing {
+ protected:
+  void SetUp() override {
+    Closing::SetUp();
+    cd::SimulatedDisc disc;
+    disc.trackStartFrames = {150, 13650, 32175};
+    disc.leadOutFrame = 40000;
+    discs_->addDrive("/sim/cd0/", disc);
+  }
+  void TearDown() override {
+    mci::Reset();
+    Closing::TearDown();
+  }
+  std::string Status(const std::string& what) {
+    std::string reply;
+    EXPECT_EQ(mci::SendString("status cd " + what, &reply, 30), mci::Ok);
+    return reply;
+  }
+  cd::ScopedSimulation discs_;
+  mci::ScopedSimulation clock_;  // made after the disc, so the device closes before the disc goes
+};
+
+TEST_F(ClosingOnACdTrack, CancelLeavesTheDiscStopped) {
+  FrmFileOpen& f = MainForm();
+  AppendEntry("/sim/cd0/", "Track02.cda");
+  f.CDIdentTried = true;
+  f.PreviewMovie(3, true);
+  ASSERT_TRUE(gCDPlaying);
+  clock_->advance(3000);
+  ASSERT_EQ(Status("mode"), "playing");
+  gSettings.IsDirty(true);
+  dlg_->queueAnswer(dialogs::Cancel);
+  EXPECT_FALSE(Ends([&] { f.Label16_Click(); }));
+  EXPECT_FALSE(gCDPlaying);
+  EXPECT_EQ(Status("mode"), "stopped");
+  const std::string where = Status("position");
+  clock_->advance(3000);
+  EXPECT_EQ(Status("position"), where);
 }
 
 TEST_F(Closing, NoEndsWithoutSaving) {
@@ -96,6 +141,25 @@ TEST_F(Closing, MinimiseHandsOverToTheIconWindow) {
   IconForm().Restore();
   EXPECT_FALSE(gMinimised);
   EXPECT_TRUE(f.isVisible());
+}
+
+// Minimised on an entry without a position text, the icon window's caption tick switches the main
+// window's four timers off, the drag timer among them, once in the run.
+TEST_F(Closing, AnEmptyPositionTextStopsTheMainWindowsTimersOnce) {
+  FrmFileOpen& f = MainForm();
+  f.Label19_Click();
+  ASSERT_TRUE(IconForm().Minimised());
+  f.Lbl_Pos->setText("");
+  QTimer* const timers[] = {&f.Timer1, &f.Timer2, &f.Timer3, &f.Timer5};
+  for (QTimer* t : timers) t->start(3600 * 1000);
+  IconForm().Timer1_Timer();
+  EXPECT_EQ(IconForm().Caption(), "Vyro");
+  for (QTimer* t : timers) EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
+  // Later empty ticks only set the caption.
+  f.Timer3.start(3600 * 1000);
+  IconForm().Timer1_Timer();
+  EXPECT_TRUE(f.Timer3.isActive());
+  f.Timer3.stop();
 }
 
 }  // namespace

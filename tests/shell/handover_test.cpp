@@ -1,8 +1,8 @@
 // Two real starts of VyroView: the second hands its file to the first through the local socket and
 // ends; the first's command timer passes the name on to the media import.
-#include "base/folders.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
+#include "support/program_folders.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
 
@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 namespace vyro {
 namespace {
@@ -24,31 +23,19 @@ constexpr int ProcessStartMs = 30000;
 
 TEST(HandOver, ASecondStartHandsItsFileToTheRunningProgram) {
   test::TempDir dir;
-  const fs::path data = dir.path() / "data", run = dir.path() / "run", prog = data / "vyro";
-  fs::create_directories(prog);
-  fs::create_directories(run);
-  ::chmod(run.c_str(), 0700);
+  const test::ProgramFolders folders(dir.path());
   const fs::path media = test::mediaDir();
   // A collection that has run before (no first-run notice), with one entry.
-  SetProgramFolder(prog);
-  SeedProgramFolder();
   Movie m;
   m.Path(media.string() + "/");
   m.MovieName("clip.mpg");
   gMovies.Add(std::move(m));
   gSettings.NoofUses(40);
-  ASSERT_TRUE(SubMain::WriteINI(prog.string() + "/", "VyroView.INI"));
+  ASSERT_TRUE(SubMain::WriteINI(folders.prog.string() + "/", "VyroView.INI"));
   gMovies.Clear();
 
   const QString program = qEnvironmentVariable("VYRO_BIN_DIR") + "/VyroView";
-  auto environment = [&](const fs::path& trace) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_DATA_HOME", QString::fromStdString(data.string()));
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(run.string()));
-    env.insert("VYRO_TRACE_FILE", QString::fromStdString(trace.string()));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    return env;
-  };
+  auto environment = [&](const fs::path& trace) { return folders.Environment(trace); };
   const fs::path firstTrace = dir.path() / "first.txt", secondTrace = dir.path() / "second.txt";
   auto has = [](const fs::path& f, const std::string& text) {
     return fs::exists(f) && test::readFile(f).find(text) != std::string::npos;
@@ -91,26 +78,14 @@ TEST(HandOver, ASecondStartHandsItsFileToTheRunningProgram) {
 // Two starts at the same moment: one runs, the other finds it and ends, whichever comes first.
 TEST(HandOver, OfTwoStartsAtTheSameMomentOneRunsAndTheOtherHandsOverAndEnds) {
   test::TempDir dir;
-  const fs::path data = dir.path() / "data", run = dir.path() / "run", prog = data / "vyro";
-  fs::create_directories(prog);
-  fs::create_directories(run);
-  ::chmod(run.c_str(), 0700);
-  SetProgramFolder(prog);
-  SeedProgramFolder();
+  const test::ProgramFolders folders(dir.path());
   gSettings.NoofUses(40);
-  ASSERT_TRUE(SubMain::WriteINI(prog.string() + "/", "VyroView.INI"));
+  ASSERT_TRUE(SubMain::WriteINI(folders.prog.string() + "/", "VyroView.INI"));
 
   const QString program = qEnvironmentVariable("VYRO_BIN_DIR") + "/VyroView";
   const fs::path traces[2] = {dir.path() / "a.txt", dir.path() / "b.txt"};
   QProcess starts[2];
-  for (int i = 0; i < 2; ++i) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_DATA_HOME", QString::fromStdString(data.string()));
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(run.string()));
-    env.insert("VYRO_TRACE_FILE", QString::fromStdString(traces[i].string()));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    starts[i].setProcessEnvironment(env);
-  }
+  for (int i = 0; i < 2; ++i) starts[i].setProcessEnvironment(folders.Environment(traces[i]));
   for (QProcess& p : starts) p.start(program, {});
   for (QProcess& p : starts) ASSERT_TRUE(p.waitForStarted(ProcessStartMs));
   auto has = [](const fs::path& f, const std::string& text) {

@@ -1,6 +1,7 @@
 // The start-up, its start-up clip and the window's activation, on simulated players, dialogs and
 // programs, headless.
 #include "base/error.h"
+#include "info/frm_req.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/mediaplayer/simulation.h"
@@ -19,6 +20,7 @@
 #include "store/message_window.h"
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
+#include "support/wait_for.h"
 
 #include <QListWidget>
 #include <gtest/gtest.h>
@@ -96,6 +98,53 @@ TEST_F(Shell, WithoutRealMediaTheFirstStartWarnsOnceAndAsksForARestart) {
   EXPECT_FALSE(Start());
   EXPECT_EQ(StartupSteps(), kFullOrder);
   EXPECT_EQ(Count("MsgBox"), 0);
+}
+
+// The first start on the real media library, as a user's: the first-run notice comes during the
+// collection's load, before the start asks its RealMedia probe (it asks once the main window is
+// up), and its RealMedia line still says what the library answers. Quit on the notice ends the start.
+class RealFirstStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProgramState();
+    previousRuntime_ = qgetenv("XDG_RUNTIME_DIR");
+    test::UseProgramFolders(dir_.path());
+    gMovies.Clear();
+    gAudMovies.Clear();
+    gSettings = Vyro2();
+    gCollFile.clear();
+  }
+  void TearDown() override {
+    test::UnloadStartedProgram();
+    gMovies.Clear();
+    qputenv("XDG_RUNTIME_DIR", previousRuntime_);
+  }
+  test::TempDir dir_;
+  QByteArray previousRuntime_;
+  dialogs::ScopedSimulation dlg_;
+  process::ScopedSimulation proc_;
+  mixer::ScopedSimulation mixer_;
+};
+
+TEST_F(RealFirstStart, TheNoticeSaysRealMediaIsInstalledWhenTheLibraryReadsIt) {
+  std::string line;
+  dlg_->onModal = [&](QDialog& d) {
+    auto* notice = qobject_cast<info::frmreq*>(&d);
+    ASSERT_NE(notice, nullptr);
+    test::waitFor([&] { return notice->Lbl_RMInstalled->text() == "Already Installed"; }, 30000);
+    line = notice->Lbl_RMInstalled->text().toStdString();
+    notice->Command3_Click();
+  };
+  bool ended = false;
+  try {
+    SubMain::Main({}, dir_.path().string());
+  } catch (const dialogs::ProgramEnded&) {
+    ended = true;
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(line, "Already Installed");
+  EXPECT_TRUE(gRealPlayerAvailable);
+  EXPECT_FALSE(gRealPlayerVersion.empty());
 }
 
 // The probe's answer held back, as libmpv loading on its thread: the window is up and the start
@@ -240,12 +289,7 @@ TEST_F(Shell, TheStartOpensThePreviewsFirstClipAheadAndNothingElse) {
     ASSERT_NE(engine, nullptr);
     EXPECT_EQ(engine->preparedClip().toStdString(), c.ahead);
     // The next start from scratch, as the fixture's own.
-    SubMain::FinishWriteBacks();
-    UnloadMainForm();
-    UnloadIconForm();
-    Messenger().close();
-    SetMainWindow(nullptr);
-    ResetProgramState();
+    test::EndProgramRun();
     gMovies.Clear();
     gSettings = Vyro2();
     gCollFile.clear();

@@ -6,6 +6,7 @@
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
 #include "shell/shell_state.h"
+#include "shell/store_calls.h"
 #include "settings_windows/frm_posit.h"
 #include "settings_windows/settings_hooks.h"
 #include "settings_windows/settings_rules.h"
@@ -20,6 +21,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTabBar>
 #include <gtest/gtest.h>
@@ -58,9 +60,13 @@ class Animation : public test::StartedWindowTest {
   }
   // Two clips beside tone.mp3, previewed as entry 3: the animation runs.
   void PlayAnimationBesideATone() {
-    FrmFileOpen& f = MainForm();
     AddAnimationClip("clip.avi", 25);
     AddAnimationClip("clip.mpg", 25);
+    PreviewATone();
+  }
+  // tone.mp3 previewed as entry 3, with the animations shown and started by themselves.
+  void PreviewATone() {
+    FrmFileOpen& f = MainForm();
     gSettings.ShowVids(true);
     gSettings.CDAutoAnim(true);
     Movie tone;
@@ -174,6 +180,113 @@ TEST_F(Animation, TheEditorRefusesTheTwoHundredFiftyFirstClip) {
   };
   f.mnu_AudConfigure_Click();
   EXPECT_EQ(Count("MsgBox"), 1);
+}
+
+// The editor's two options are changes of the collection like its clips: closing the program
+// afterwards asks to save them. Opening the editor, which ticks the boxes from the settings, changes
+// nothing.
+TEST_F(Animation, TheEditorsOptionsAreChangesThatClosingOffersToSave) {
+  struct Case {
+    const char* what;
+    bool tickRandom, tickAutoLaunch;
+  };
+  const Case cases[] = {
+      {"random order", true, false},
+      {"automatic start", false, true},
+      {"opened and closed only", false, false},
+  };
+  FrmFileOpen& f = MainForm();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gSettings.AnimMovRand(false);
+    gSettings.CDAutoAnim(true);
+    gSettings.IsDirty(false);
+    ASSERT_FALSE(shell::AnyChanged());
+    f.AudConfigHook = [&](show::frm_AudConfig& d) {
+      d.show();
+      EXPECT_FALSE(d.Check2->isChecked());
+      EXPECT_TRUE(d.Check4->isChecked());
+      if (c.tickRandom) d.Check2->click();
+      if (c.tickAutoLaunch) d.Check4->click();
+      d.Command4_Click();
+    };
+    f.mnu_AudConfigure_Click();
+    EXPECT_EQ(gSettings.AnimMovRand(), c.tickRandom);
+    EXPECT_EQ(gSettings.CDAutoAnim(), !c.tickAutoLaunch);
+    const bool changed = c.tickRandom || c.tickAutoLaunch;
+    EXPECT_EQ(shell::AnyChanged(), changed);
+    if (!changed) continue;
+    // Cancel in the save question: the program runs on with the change.
+    dlg_->calls.clear();
+    dlg_->queueAnswer(dialogs::Cancel);
+    EXPECT_FALSE(Ends([&] { f.Label16_Click(); }));
+    ASSERT_EQ(Count("MsgBox"), 1);
+    EXPECT_EQ(dlg_->calls[0].prompt, "Do you want to save the changes you made to 'VyroView.INI' ?");
+  }
+}
+
+// A side-menu word holds the playing animation still while its menu is up and plays it on after;
+// the File word plays it on only while the animation switch shows too.
+TEST_F(Animation, ASideMenuHoldsTheAnimationWhileItsMenuIsUp) {
+  struct Case {
+    const char* what;
+    Label* FrmFileOpen::*word;
+    bool switchShown;
+    bool playsAfter;
+  };
+  const Case cases[] = {
+      {"Media", &FrmFileOpen::Label5, true, true},
+      {"Help, switch hidden", &FrmFileOpen::Label9, false, true},
+      {"File", &FrmFileOpen::Label4, true, true},
+      {"File, switch hidden", &FrmFileOpen::Label4, false, false},
+  };
+  FrmFileOpen& f = MainForm();
+  PlayAnimationBesideATone();
+  for (int tick = 0; tick < 20 && f.Med_AudAnim->FileName().isEmpty(); ++tick) AnimationTick();
+  ASSERT_TRUE(f.Med_AudAnim->isVisible());
+  media::Engine* anim = f.Med_AudAnim->engine();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f.Med_AudAnim->StartPlayback();
+    ASSERT_FALSE(anim->paused());
+    f.Label2->setVisible(c.switchShown);
+    std::vector<bool> pausedWhileUp;
+    f.PopupHook = [&](QMenu*) { pausedWhileUp.push_back(anim->paused()); };
+    emit (f.*c.word)->Click();
+    EXPECT_EQ(pausedWhileUp, std::vector<bool>{true});
+    EXPECT_EQ(!anim->paused(), c.playsAfter);
+  }
+  f.PopupHook = {};
+}
+
+// The animation player plays a clip's section, from its start to its play time (in frames), as
+// many times as the clip's play count says; then the clip ends and the next one follows.
+TEST_F(Animation, AClipPlaysItsSectionAsOftenAsItsPlayCount) {
+  FrmFileOpen& f = MainForm();
+  AddAnimationClip("clip.avi", 25);  // 1 s of the 4 s clip at 25 frames a second
+  gAudMovies.Item(1).PlayCount(2);
+  PreviewATone();
+  ASSERT_TRUE(f.Timer4.isActive());
+  // The test ticks the animation timer itself.
+  f.Timer4.setInterval(24 * 3600 * 1000);
+  f.Timer4_Timer();
+  media::MediaPlayer& p = *f.Med_AudAnim;
+  ASSERT_TRUE(p.FileName().endsWith("clip.avi"));
+  ASSERT_TRUE(gAnimClipPlaying);
+  EXPECT_DOUBLE_EQ(p.SelectionStart(), 0);
+  EXPECT_DOUBLE_EQ(p.SelectionEnd(), 1.0);
+  EXPECT_EQ(p.PlayCount(), 2);
+  // Half way through the second play: back near the section's start, the clip still playing.
+  world_.advance(1500);
+  QCoreApplication::processEvents();
+  EXPECT_NEAR(p.PlayPositionSeconds(), 0.5, 0.05);
+  f.Timer4_Timer();
+  EXPECT_TRUE(gAnimClipPlaying);
+  // After the second play the clip has ended at its play time.
+  world_.advance(700);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(gAnimClipPlaying);
+  EXPECT_NEAR(p.PlayPositionSeconds(), 1.0, 0.05);
 }
 
 // A left click on the playing animation: in minimal details or mini mode the position editor opens

@@ -94,6 +94,16 @@ class ShowWindow : public test::MainWindowTest {
     trace.push_back({world_.now(), gShowState.gCurMovieIdx, file.substr(file.rfind('/') + 1),
                      c->Lbl_AudOnly->isVisible() && shell::Left(c->Med_Saver) == 20000});
   }
+  // Entry 2 becomes a RealMedia clip of 2 s.
+  void SecondEntryRealMedia() {
+    media::sim::Clip rm;
+    rm.duration = 2;
+    world_.addClip("/media/show.rm", rm);
+    Movie& m = gMovies.Item(2);
+    m.Path("/media/");
+    m.MovieName("show.rm");
+    m.IsTrueRM(true);
+  }
   std::vector<int> Entries() const {
     std::vector<int> e;
     for (const Played& s : trace) e.push_back(s.entry);
@@ -279,13 +289,7 @@ TEST_F(ShowWindow, StepKeysMoveTheShowPlayerByFramesThroughTheRemoteControl) {
 // Before a RealMedia entry plays full screen, the media settings window's player lets go of its
 // file.
 TEST_F(ShowWindow, TheSettingsWindowsPlayerLetsGoBeforeARealMediaEntry) {
-  media::sim::Clip rm;
-  rm.duration = 2;
-  world_.addClip("/media/show.rm", rm);
-  Movie& m = gMovies.Item(2);
-  m.Path("/media/");
-  m.MovieName("show.rm");
-  m.IsTrueRM(true);
+  SecondEntryRealMedia();
   auto* settings = new settings_windows::Custsize(MainForm());
   settings->Med1->setFileName(QString::fromStdString((media_ / "clip.avi").string()));
   ASSERT_FALSE(settings->Med1->FileName().isEmpty());
@@ -298,6 +302,22 @@ TEST_F(ShowWindow, TheSettingsWindowsPlayerLetsGoBeforeARealMediaEntry) {
   delete settings;
   Run(60000);
   EXPECT_FALSE(gRealShowActive);
+  ExpectBackOnTheMainWindow();
+}
+
+// A RealMedia entry plays in its own window over the show window: the show window's player lets
+// go of its clip first, paused, so nothing plays on underneath.
+TEST_F(ShowWindow, TheShowWindowsPlayerLetsGoBeforeARealMediaEntry) {
+  SecondEntryRealMedia();
+  FrmFileOpen& f = MainForm();
+  f.Label22_Click();
+  for (int i = 0; i < 100 && !gRealShowActive; ++i) Tick();
+  ASSERT_TRUE(gRealShowActive);
+  ASSERT_NE(Cover(), nullptr);
+  ASSERT_TRUE(Cover()->Visible());
+  EXPECT_TRUE(Cover()->Med_Saver->FileName().isEmpty());
+  EXPECT_TRUE(Cover()->Med_Saver->engine()->paused());
+  Run(60000);
   ExpectBackOnTheMainWindow();
 }
 

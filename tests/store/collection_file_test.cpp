@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -517,6 +520,27 @@ TEST_F(CollectionFileTest, ALoadRemovesTheTemporariesThatAKilledSaveLeft) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / ".c.INI.x1Y2z3"));
   EXPECT_FALSE(std::filesystem::exists(dir_ / ".c.INI.QWErty"));
   EXPECT_TRUE(std::filesystem::exists(dir_ / ".other.INI.x1Y2z3"));
+}
+
+TEST_F(CollectionFileTest, ASaveRemovesTheTemporariesThatAKilledSaveLeftButNotOneASaveHolds) {
+  // Over a file that exists, and to a new name (a Save As target, which no load ever reads).
+  ASSERT_FALSE(Load(Settings(0)));
+  for (const std::string name : {"c.INI", "New.INI"}) {
+    SCOPED_TRACE(name);
+    const std::string stale = "." + name + ".x1Y2z3", held = "." + name + ".held00";
+    writeFile(dir_ / stale, std::string(8 << 20, 'v'));  // the size a killed save of a large collection leaves
+    writeFile(dir_ / held, "a save under way");
+    writeFile(dir_ / ".other.INI.x1Y2z3", "another file's");
+    const int fd = ::open((dir_ / held).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    EXPECT_TRUE(SubMain::WriteINI(folder_, name));
+    ::close(fd);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / stale));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / held));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / ".other.INI.x1Y2z3"));
+    EXPECT_EQ(CheckWrittenCollection(Path(name)), 0);
+  }
 }
 
 TEST_F(CollectionFileTest, ErrorLogKeyIsKeptButOnlyUsedForALogFileInAnExistingFolder) {
@@ -1227,6 +1251,8 @@ TEST_F(CollectionFileTest, ShippedSettingsFileIsTheTemplateNeverRun) {
   const std::string shipped = readFile(std::filesystem::path(source) / "apps/data/VyroView.INI");
   profile::Document expected = CollectionTemplate(0, 0);
   expected.Set("Vyro", "ProgramVersion", "NOT RUN");
+  // A new user's display colour is the Default Colors' one, which reads on the default skin.
+  expected.Set("User", "DisplayColor", "9079296");
   EXPECT_EQ(shipped, expected.Text());
 
   FakeMainWindow window;
@@ -1235,6 +1261,7 @@ TEST_F(CollectionFileTest, ShippedSettingsFileIsTheTemplateNeverRun) {
   EXPECT_EQ(window.firstRunShown, 1);
   EXPECT_EQ(gMovies.Count(), 0);
   EXPECT_EQ(gSettings.NoofUses(), 1);
+  EXPECT_EQ(gSettings.DisplayColor(), "9079296");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "tools/cddb_client.h"
 
 #include <QByteArray>
+#include <QListWidget>
 #include <QWindow>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -58,6 +59,24 @@ inline bool StartOnSavedCollection(const std::filesystem::path& programFolder, c
   return waitFor([&] { return f.isVisible() && f.windowHandle() && f.windowHandle()->isExposed(); }, 10000);
 }
 
+// Ends what a start left behind: its write-backs put down (they may still be going into a folder
+// the test removes), the main and icon windows unloaded, the mailbox closed and no main window
+// behind the store's calls.
+inline void UnloadStartedProgram() {
+  SubMain::FinishWriteBacks();
+  UnloadMainForm();
+  UnloadIconForm();
+  Messenger().close();
+  SetMainWindow(nullptr);
+}
+
+// Ends a run of the program started in this process, as a new start of the program would find it:
+// what the start left behind gone and the program-wide values reset.
+inline void EndProgramRun() {
+  UnloadStartedProgram();
+  ResetProgramState();
+}
+
 // A fresh program folder and runtime folder, an empty collection, the dialogs, outside programs and
 // the mixer simulated; the players as they are (libmpv, unless a fixture installs the simulation).
 class ProgramFixture : public ::testing::Test {
@@ -80,12 +99,7 @@ class ProgramFixture : public ::testing::Test {
     gStartupPending = false;
   }
   void TearDown() override {
-    // The start's write-backs may still be put down into the folder this test removes.
-    SubMain::FinishWriteBacks();
-    UnloadMainForm();
-    UnloadIconForm();
-    Messenger().close();
-    SetMainWindow(nullptr);
+    UnloadStartedProgram();
     gMovies.Clear();
     menus::SetUnknownNameHandler({});
     qputenv("XDG_RUNTIME_DIR", previousRuntime_);
@@ -145,6 +159,15 @@ class MainWindowTest : public ShellFixture {
     ASSERT_TRUE(SubMain::WriteINI(prog_.string() + "/", "VyroView.INI"));
     gMovies.Clear();
     gSettings = Vyro2();
+  }
+
+  // Appends an entry of `name` in `folder` to the collection and its playlist.
+  void AppendEntry(const std::string& folder, const std::string& name) {
+    Movie e;
+    e.Path(folder);
+    e.MovieName(name);
+    gMovies.Add(std::move(e));
+    MainForm().filList->addItem(QString::fromStdString(name));
   }
 
   // Runs the start-up; true when it ended the program.

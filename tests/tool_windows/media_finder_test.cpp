@@ -1,11 +1,13 @@
 // The media finder over a generated tree, with a scripted add routine.
 #include "tool_windows/media_finder.h"
+#include "store/logo.h"
 #include "tools_fixture.h"
 
 #include "platform/mediaplayer/mediaplayer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -69,7 +71,7 @@ TEST_F(MediaFinder, ListsMatchesGroupedByKindAndShowsTheCountAndPattern) {
     EXPECT_EQ(f.List2->currentIndex().row(), 0);
 
     // No box ticked: nothing, and the pattern "*.mpg".
-    for (QCheckBox* c : {f.Chk_AVI, f.Chk_MPEG, f.Chk_ASF, f.Chk_MP3, f.Chk_WAV, f.Chk_RM}) c->setChecked(false);
+    for (QCheckBox* c : {f.Chk_AVI, f.Chk_MPEG, f.Chk_ASF, f.Chk_MP3, f.Chk_WAV, f.Chk_RM, f.Chk_JPG}) c->setChecked(false);
     f.Command1_Click();
     EXPECT_EQ(f.ResultCount(), 0);
     EXPECT_EQ(f.Caption(), "            Find File(s): 0 items found matching \"*.mpg\"");
@@ -88,6 +90,57 @@ TEST_F(MediaFinder, ListsMatchesGroupedByKindAndShowsTheCountAndPattern) {
   // Entry 1 is previewed, whatever was current before.
   EXPECT_EQ(MainForm().filList->currentRow(), 0);
   EXPECT_EQ(MainForm().Med_Preview->FileName().toStdString(), media_.string() + "/clip.mpg");
+}
+
+TEST_F(MediaFinder, FindsWhatTheMediaLibraryPlaysWithTheKindItPlaysAs) {
+  for (const char* f : {"m.MP4", "k.mkv", "w.webm", "s.flac", "o.opus", "a.m4a", "p.png", "q.JPEG", "r.jpg"})
+    test::writeFile(tree_ / f, "x");
+  Drive<FrmMediaFind>([&](FrmMediaFind& f) {
+    UseTree(f);
+    EXPECT_TRUE(f.Chk_JPG->isChecked());
+    EXPECT_EQ(f.Chk_JPG->text().toStdString(), "JPG");
+    struct Case {
+      QCheckBox* only;
+      std::vector<std::string> found;
+      std::string pattern;
+    } cases[] = {
+        {f.Chk_MPEG, {P("b.mpg"), P("m.MP4"), P("k.mkv"), P("w.webm"), P("sub/deeper/d.mpg")}, "*.mpg"},
+        {f.Chk_MP3, {P("c.Mp3"), P("a.m4a"), P("o.opus"), P("s.flac")}, "*.mp3"},
+        {f.Chk_JPG, {P("r.jpg"), P("q.JPEG"), P("p.png")}, "*.jpg"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.pattern);
+      for (QCheckBox* b : {f.Chk_AVI, f.Chk_MPEG, f.Chk_ASF, f.Chk_MP3, f.Chk_WAV, f.Chk_RM, f.Chk_JPG})
+        b->setChecked(b == c.only);
+      f.Command1_Click();
+      EXPECT_EQ(Results(f), c.found);
+      EXPECT_EQ(f.CurrentPattern(), c.pattern);
+    }
+    // With every kind ticked the pictures come before the RealMedia files, which end the search.
+    for (QCheckBox* b : {f.Chk_AVI, f.Chk_MPEG, f.Chk_ASF, f.Chk_MP3, f.Chk_WAV, f.Chk_RM, f.Chk_JPG}) b->setChecked(true);
+    f.Command1_Click();
+    const std::vector<std::string> all = Results(f);
+    ASSERT_GE(all.size(), 7u);
+    EXPECT_EQ(all[all.size() - 4], P("z.rm"));
+    EXPECT_EQ(f.CurrentPattern(), "*.rm");
+    f.Command3->click();
+  });
+  MainForm().mnu_MediaFind_Click();
+}
+
+TEST_F(MediaFinder, ListsAndFramesTakeTheDisplayColourInTheirFonts) {
+  gSettings.DisplayColor("255");  // red
+  Drive<FrmMediaFind>([&](FrmMediaFind& f) {
+    for (QWidget* w : std::initializer_list<QWidget*>{f.List2, f.Drive1, f.Frame3, f.Frame2})
+      EXPECT_NE(w->styleSheet().indexOf("color: #ff0000"), -1) << w->objectName().toStdString() << " "
+                                                               << w->styleSheet().toStdString();
+    EXPECT_EQ(f.Label1->font().pointSizeF(), 10.5);
+    EXPECT_TRUE(f.Label1->font().bold() && f.Label1->font().italic());
+    EXPECT_EQ(f.Label2->font().pointSizeF(), 10.5);
+    EXPECT_EQ(f.picLogo->font().pointSizeF(), 14.25);
+    f.Command3->click();
+  });
+  MainForm().mnu_MediaFind_Click();
 }
 
 TEST_F(MediaFinder, StopEndsTheSearchAsACompleteOneEnds) {

@@ -4,6 +4,7 @@
 #include "base/twips.h"
 #include "platform/desktop/desktop.h"
 #include "platform/mediaplayer/mediaplayer.h"
+#include "remote/effects.h"
 #include "support/main_window_fixture.h"
 #include "transport/direct_position.h"
 #include "transport/frm_position.h"
@@ -474,6 +475,64 @@ TEST_F(TransportWindowTest, MarkReleasesStoreSecondsAndResetWithTheRightButton) 
     EXPECT_FALSE(f().Timer3.isActive());
     EXPECT_DOUBLE_EQ((c.out ? m.LoopEnd() : m.LoopStart()).toDouble(), c.stored);
     EXPECT_TRUE(f().ImageBlob->isVisible());
+  }
+}
+
+// Pressing the thumb or a section mark holds the audio animation's clip still for the drag, and the
+// thumb holds the remote's sprites too; the release plays the clip on (the preview was playing) and
+// the sprites run again.
+TEST_F(TransportWindowTest, ADragHoldsTheAnimationsAndTheReleaseLetsThemRunAgain) {
+  using Handler = void (FrmFileOpen::*)(int, int, double, double);
+  struct Case {
+    const char* what;
+    Handler press, release;
+    bool holdsSprites;
+  };
+  const Case cases[] = {
+      {"thumb", &FrmFileOpen::ImageBlob_MouseDown, &FrmFileOpen::ImageBlob_MouseUp, true},
+      {"Mark In", &FrmFileOpen::Img_MarkIn_MouseDown, &FrmFileOpen::Img_MarkIn_MouseUp, false},
+      {"Mark Out", &FrmFileOpen::Img_MarkOut_MouseDown, &FrmFileOpen::Img_MarkOut_MouseUp, false},
+  };
+  ShowSlider();
+  RemoteControl().Show();
+  // The audio animation's clip plays; the test is its timer.
+  media::MediaPlayer& anim = *f().Med_AudAnim;
+  anim.setClipSource(QString::fromStdString((media_ / "clip.avi").string()));
+  anim.show();
+  f().Timer4.start(24 * 3600 * 1000);
+  gPreviewPlaying = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoteAnimation().Start(false);
+    ASSERT_TRUE(EffectsWindow().Timer2.isActive());
+    anim.StartPlayback();
+    ASSERT_FALSE(anim.engine()->paused());
+    (f().*c.press)(1, 0, 0, 0);
+    EXPECT_TRUE(anim.engine()->paused());
+    EXPECT_EQ(EffectsWindow().Timer2.isActive(), !c.holdsSprites);
+    (f().*c.release)(1, 0, 0, 0);
+    EXPECT_FALSE(anim.engine()->paused());
+    EXPECT_TRUE(EffectsWindow().Visible());
+    EXPECT_TRUE(EffectsWindow().Timer2.isActive());
+  }
+  f().Timer4.stop();
+  gPreviewPlaying = false;
+}
+
+// Marks alone (the slider re-marked after a resize, or by Play) leave the mini-mode layout as it
+// is: the refit runs only with the slider laid out.
+TEST_F(TransportWindowTest, TheMarksAloneSkipTheMiniModeRefit) {
+  ShowSlider();
+  for (bool marksOnly : {true, false}) {
+    SCOPED_TRACE(marksOnly);
+    gMiniMode = true;
+    f().SetChecked(menus::mnu_Easy, true);
+    RemoteControl().Show();
+    f().ShowSliderStuff(marksOnly);
+    gMiniMode = false;
+    // The refit makes room for the video and takes the remote away.
+    EXPECT_EQ(RemoteControl().Visible(), marksOnly);
+    EXPECT_EQ(f().Checked(menus::mnu_Easy), marksOnly);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/backend_slot.h"
 
+#include <QCoreApplication>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -149,6 +151,21 @@ std::optional<int> Backend::chooseFromList(const std::string&, const std::string
 }
 
 Answer MsgBox(const std::string& prompt, int32_t style, const std::string& title) {
+  // A box that only tells something is never shown again on top of itself: events that run while
+  // it waits for its OK (a timer, a hand-over) and ask for the same box get the OK it will give.
+  static std::vector<std::pair<std::string, std::string>> telling;
+  const bool tellsOnly = LayoutOfStyle(style).buttons == std::vector<Answer>{OK};
+  const std::pair<std::string, std::string> box{prompt, title};
+  if (tellsOnly) {
+    if (std::find(telling.begin(), telling.end(), box) != telling.end()) return OK;
+    telling.push_back(box);
+  }
+  struct Done {
+    bool on;
+    ~Done() {
+      if (on) telling.pop_back();
+    }
+  } done{tellsOnly};
   return current().messageBox(prompt, style, title);
 }
 
@@ -162,14 +179,61 @@ std::vector<std::function<void()>>& endActions() {
   static std::vector<std::function<void()>> actions;
   return actions;
 }
+
+void RunEndActions() {
+  for (auto it = endActions().rbegin(); it != endActions().rend(); ++it) (*it)();
+}
+
+std::vector<void (*)()>& applicationEndActions() {
+  static std::vector<void (*)()> actions;
+  return actions;
+}
+bool gApplicationEndHooked = false;
+std::atomic<bool> gLoopRunning{false};
 }  // namespace
 
 void BeforeEnd(std::function<void()> action) { endActions().push_back(std::move(action)); }
 
 void EndProgram(int code) {
-  for (auto it = endActions().rbegin(); it != endActions().rend(); ++it) (*it)();
+  RunEndActions();
   current().endProgram(code);
   throw ProgramEnded(code);  // a backend that returned anyway still never returns into the caller
+}
+
+void QuitProgram(int code) {
+  RunEndActions();
+  current().quitProgram(code);
+}
+
+void Backend::quitProgram(int code) { endProgram(code); }
+
+int RunEventLoop() {
+  gLoopRunning = true;
+  const int code = QCoreApplication::exec();
+  gLoopRunning = false;
+  return code;
+}
+
+bool EventLoopRunning() { return gLoopRunning; }
+
+void AtApplicationEnd(void (*action)()) {
+  std::vector<void (*)()>& actions = applicationEndActions();
+  if (std::find(actions.begin(), actions.end(), action) == actions.end()) actions.push_back(action);
+  // The application object runs it as it is destroyed.
+  if (!gApplicationEndHooked) {
+    qAddPostRoutine(&RunApplicationEnd);
+    gApplicationEndHooked = true;
+  }
+}
+
+void RunApplicationEnd() {
+  gApplicationEndHooked = false;
+  std::vector<void (*)()>& actions = applicationEndActions();
+  while (!actions.empty()) {
+    void (*action)() = actions.back();
+    actions.pop_back();
+    action();
+  }
 }
 
 FileDialogResult ShowOpen(const FileDialogRequest& r) {

@@ -85,6 +85,9 @@ class Backend {
   virtual std::optional<std::string> chooseFolder(const std::string& title, const std::string& initial) = 0;
   // Ends the program with `code`; never returns.
   [[noreturn]] virtual void endProgram(int code) = 0;
+  // Ends the program with `code` once the caller has returned into the event loop, where the
+  // backend can; the default is endProgram.
+  virtual void quitProgram(int code);
   // A small window with a caption, a prompt, a list of lines and a "Done" button, `selected`
   // preselected: the row chosen with Done, or nullopt when the window was closed without it.
   // The Qt backend shows a Qt dialog (list_choice.cpp); the default is nullopt.
@@ -120,9 +123,24 @@ Answer MsgBox(const std::string& prompt, int32_t style = OKOnly, const std::stri
 std::optional<std::string> InputBox(const std::string& prompt, const std::string& title = "",
                                     const std::string& defaultText = "");
 [[noreturn]] void EndProgram(int code = 0);
+// The end of the program by its own close: the work of BeforeEnd runs, then, with the real backend
+// in the running event loop (RunEventLoop), the loop ends once the caller has returned into it and
+// main returns `code`. Elsewhere (before the loop runs, with a simulated backend) it is EndProgram.
+void QuitProgram(int code = 0);
+// Runs the application's event loop until the program ends; its result is main's.
+int RunEventLoop();
+bool EventLoopRunning();
 // Work the program must see finished before it ends (a thread still running, for one): run by
-// EndProgram, latest first, before the backend ends the program.
+// EndProgram and QuitProgram, latest first, before the backend ends the program.
 void BeforeEnd(std::function<void()> action);
+// What a window that the program holds for its whole run (not a window's child) does at the end:
+// run, latest first and each once however often it was given, while the application object still
+// lives: when it is destroyed (the return from main), or by the real backend's EndProgram before
+// the process ends. The process's exit handlers come after Qt's own have ended, too late for a
+// window to go.
+void AtApplicationEnd(void (*action)());
+// Runs that work now (the real backend, before it ends the process).
+void RunApplicationEnd();
 std::optional<int> ChooseFromList(const std::string& title, const std::string& prompt,
                                   const std::vector<std::string>& items, int selected = 0);
 // Shows a window of the program modally (through the backend); returns once it is hidden or closed.

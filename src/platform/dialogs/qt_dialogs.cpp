@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QThread>
 #include <QUrl>
 
 #include <algorithm>
@@ -129,7 +130,7 @@ class TrackFileDialog : public QFileDialog {
     if (cd::IsInTrackFolders(directory().absolutePath().toStdString()))
       cd::TrackFolder(directory().absolutePath().toStdString());
     // A drive's folder brought up to date as it is entered: the disc may have changed.
-    connect(this, &QFileDialog::directoryEntered, this, [this](const QString& folder) {
+    connect(this, &QFileDialog::directoryEntered, this, [](const QString& folder) {
       if (cd::IsInCdDrive(folder.toStdString())) cd::TrackFolder(folder.toStdString());
     });
     // Starting in a drive's folder (where the last tracks were added from): its folder of tracks;
@@ -315,10 +316,25 @@ class QtBackend : public Backend {
   }
 
   [[noreturn]] void endProgram(int code) override {
+    // The windows the program holds go now, while the application object lives: the process's
+    // exit handlers run after Qt's own have ended.
+    if (OnApplicationThread()) RunApplicationEnd();
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
     std::exit(code);
+  }
+
+  // In the running event loop the loop ends, and main returns, once the caller is back in it.
+  void quitProgram(int code) override {
+    if (!EventLoopRunning() || !OnApplicationThread()) endProgram(code);
+    QCoreApplication::exit(code);
+  }
+
+ private:
+  static bool OnApplicationThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
   }
 };
 

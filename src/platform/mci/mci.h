@@ -77,8 +77,8 @@ std::string ErrorText(int32_t code);
 // that lies in no drive makes the open fail, saying so.
 void UseDrive(const std::string& path);
 
-// The CD stop without flags: "pause cd", then "stop cdaudio", neither with a box. The device
-// stays open.
+// The two commands of the CD stop (MCIbas::StopCD): "pause cd", then "stop cdaudio", neither with
+// a box. The device stays open.
 void StopDisc(QWidget* callbackWindow = nullptr);
 
 // Closes every device (the engine with it). The simulation's scope does this as well.

@@ -3,12 +3,20 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/mci/mci.h"
 
+#include <utility>
+
 namespace MCIbas {
 
 namespace {
 int32_t& lastResult() {
   static int32_t code = 0;
   return code;
+}
+// Read at every stop; a function-local value, so a program may install its step from the
+// initialisation of any of its files.
+AfterStopCD& afterStop() {
+  static AfterStopCD step = nullptr;
+  return step;
 }
 }  // namespace
 
@@ -21,6 +29,16 @@ bool SendCommand(const std::string& Command, bool ShowError, QWidget* CallbackWi
 }
 
 int32_t LastResult() { return lastResult(); }
+
+void StopCD() {
+  vyro::mci::StopDisc();
+  if (AfterStopCD step = afterStop()) step();
+}
+
+AfterStopCD SetAfterStopCD(AfterStopCD step) {
+  std::swap(afterStop(), step);
+  return step;
+}
 
 }  // namespace MCIbas
 

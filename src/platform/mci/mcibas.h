@@ -4,8 +4,8 @@
 
 class QWidget;
 
-// The program's module for CD command strings: the member every program shares. The CD routines
-// of the main window and of the ripper are built on it.
+// The program's module for CD command strings: the members every program shares. The CD routines
+// of the main window and of the ripper are built on them.
 namespace MCIbas {
 
 // Sends `Command` (no reply is read) and keeps its result code as the last result. When
@@ -16,5 +16,16 @@ bool SendCommand(const std::string& Command, bool ShowError, QWidget* CallbackWi
 
 // The result code of the last command sent through SendCommand (0: success).
 int32_t LastResult();
+
+// The CD stop: "pause cd", then "stop cdaudio" (the device type, not the alias), neither with a
+// box, every failure ignored; the device stays open. Then the program's own step after a stop, when
+// it installed one (SetAfterStopCD): the main program clears its CD-playing flags there, the ripper
+// keeps none.
+void StopCD();
+
+// Installs the step StopCD runs after its two commands (nullptr: none) and gives back the one it
+// replaces.
+using AfterStopCD = void (*)();
+AfterStopCD SetAfterStopCD(AfterStopCD step);
 
 }  // namespace MCIbas

@@ -12,6 +12,10 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -144,10 +148,18 @@ void MediaPlayer::setClipSource(const QString& source) {
     return;
   }
 
-  // A local playlist: read it here (libmpv has no reader for ASX).
-  QFile file(source);
-  if (playlistName || (file.open(QIODevice::ReadOnly) && asx::looksLikeAsx(file.peek(4096).toStdString()))) {
-    if (!file.isOpen() && !file.open(QIODevice::ReadOnly)) {
+  // A local playlist: read it here (libmpv has no reader for ASX). Only a regular file is looked
+  // into, and the open never waits: a named pipe under a clip's name would hold the window until
+  // some program wrote to it.
+  QFile file;
+  const int fd = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+    file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+  else if (fd >= 0)
+    ::close(fd);
+  if (playlistName || (file.isOpen() && asx::looksLikeAsx(file.peek(4096).toStdString()))) {
+    if (!file.isOpen()) {
       failSource(QStringLiteral("The playlist \"%1\" cannot be read.").arg(source));
       return;
     }
@@ -375,6 +387,12 @@ void MediaPlayer::setPlayPosition(double value) { moveToIn(value, unit_); }
 double MediaPlayer::ClipDurationSeconds() const { return durationIn(0); }
 double MediaPlayer::PlayPositionSeconds() const { return positionIn(0); }
 void MediaPlayer::setPlayPositionSeconds(double seconds) { moveToIn(seconds, 0); }
+
+double MediaPlayer::UnitToSeconds(double value) const {
+  if (unit_ != 1) return value;
+  const double fps = frameRate();
+  return fps > 0 ? value / fps : 0;
+}
 
 void MediaPlayer::setSpanStart(double seconds) { session_.setSpanStart(seconds); }
 

@@ -85,6 +85,9 @@ class MediaPlayer : public QWidget, private ClipSession::Host {
   double ClipDurationSeconds() const;
   double PlayPositionSeconds() const;
   void setPlayPositionSeconds(double seconds);
+  // A count in PositionUnit as seconds (frames through the clip's frame rate; 0 while the clip has
+  // none).
+  double UnitToSeconds(double value) const;
   int PositionUnit() const { return unit_; }
   void setPositionUnit(int unit) { unit_ = unit == 1 ? 1 : 0; }
   int DisplayMode() const { return PositionUnit(); }

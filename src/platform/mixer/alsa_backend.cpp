@@ -10,6 +10,8 @@ namespace {
 
 constexpr uint32_t kVolumeId = 1;
 constexpr uint32_t kMeterId = 2;
+// The handle of device 0.
+constexpr Handle kDevice = 1;
 
 class AlsaBackend : public Backend {
  public:
@@ -17,11 +19,16 @@ class AlsaBackend : public Backend {
     if (mixer_) snd_mixer_close(mixer_);
   }
 
+  // Device 0 is there with or without a sound card: its level meter reads the program's own
+  // players. Only the speakers' volume needs the card's mixer.
   int32_t open(int device, Handle* handle) override {
     *handle = 0;
     if (device != 0) return kBadDeviceId;
-    if (!mixer_ && !attach()) return kBadDeviceId;
-    *handle = reinterpret_cast<Handle>(mixer_);
+    if (!mixer_ && !tried_) {
+      tried_ = true;  // a card that is not there is not looked for again
+      attach();
+    }
+    *handle = kDevice;
     return kNoError;
   }
 
@@ -31,7 +38,7 @@ class AlsaBackend : public Backend {
     c.cbStruct = kControlRecordSize;
     c.dwControlType = controlType;
     if (controlType == kVolume) {
-      snd_mixer_elem_t* e = volumeElement();
+      snd_mixer_elem_t* e = mixer_ ? volumeElement() : nullptr;
       if (!e) return false;
       long min = 0, max = 0;
       if (snd_mixer_selem_get_playback_volume_range(e, &min, &max) < 0) return false;
@@ -50,7 +57,7 @@ class AlsaBackend : public Backend {
   }
 
   bool setValue(Handle h, const Control& c, int32_t value) override {
-    if (!valid(h) || c.dwControlID != kVolumeId) return false;
+    if (!valid(h) || c.dwControlID != kVolumeId || !mixer_) return false;
     snd_mixer_elem_t* e = volumeElement();
     return e && snd_mixer_selem_set_playback_volume_all(e, value) >= 0;
   }
@@ -74,7 +81,7 @@ class AlsaBackend : public Backend {
     mixer_ = m;
     return true;
   }
-  bool valid(Handle h) const { return mixer_ && h == reinterpret_cast<Handle>(mixer_); }
+  bool valid(Handle h) const { return h == kDevice; }
   snd_mixer_elem_t* volumeElement() {
     snd_mixer_handle_events(mixer_);
     for (const char* name : {"Master", "PCM"}) {
@@ -89,6 +96,7 @@ class AlsaBackend : public Backend {
   }
 
   snd_mixer_t* mixer_ = nullptr;
+  bool tried_ = false;
 };
 
 }  // namespace

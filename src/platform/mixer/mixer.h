@@ -63,8 +63,9 @@ bool SetValue(Handle h, const Control& c, int32_t value);
 bool ReadValue(Handle h, const Control& c, int32_t* value);
 
 // The real backend: ALSA's simple mixer on "default". The speakers' volume is the playback volume
-// of "Master" (else "PCM") in its own range; the speakers' peak meter is the peak of what the
-// program's own players play (0..32768), 0 when nothing plays. No other line is found.
+// of "Master" (else "PCM") in its own range, found only where the sound card's mixer is there; the
+// speakers' peak meter is the peak of what the program's own players play (0..32768), 0 when
+// nothing plays, so device 0 opens without a sound card too. No other line is found.
 std::unique_ptr<Backend> MakeAlsaBackend();
 
 // Scripted lines and controls for tests: every set is recorded, meter reads take the level

@@ -1298,6 +1298,11 @@ bool ReplaceUsing(const std::string& path, size_t size, const std::function<bool
   std::string why;
   if (!MayReplace(target, &why)) return fail(why);
   if (planned == faults::Step::Create) return fail(ErrnoText("cannot create a temporary file", EACCES));
+  // What a replace of this file killed half-way left goes first, as a load of it removes it: a file
+  // that is only ever written (a Save As target) would keep it for good. A tool that names its
+  // temporaries has them removed under its own name only, never another program's ".name.XXXXXX".
+  if (tempPrefix.empty()) RemoveStaleTemporaries(target);
+  else RemoveStaleTemporariesIn(folder, prefix);
 
   // Keep an existing file's permission bits, and its owner where the system lets us; a new file
   // gets the usual bits for the user.

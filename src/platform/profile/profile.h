@@ -267,7 +267,7 @@ std::string NormaliseName(std::string_view name);
 // outlive the process) and is named `.<name>.XXXXXX` only for the moment before it takes path's
 // place; where it cannot be made without a name it has that name from the start. The process
 // holds a lock (flock) on it all along, so a process that was killed leaves only temporaries that
-// nobody holds: RemoveStaleTemporaries removes them.
+// nobody holds: RemoveStaleTemporaries removes them, and each replace of path does so first.
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error = nullptr,
                  bool (*verify)(const std::string& tempPath, void* context) = nullptr,
                  void* context = nullptr);

@@ -2,16 +2,52 @@
 // the control opens when it makes its first page (webengine_loader.cpp).
 #include "platform/webview/webview.h"
 
+#include <QTimer>
 #include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace vyro::webview {
 
 namespace {
 
+// The page asks its engine's control before it goes to another address on its own.
+class Page : public QWebEnginePage {
+ public:
+  Page(Engine& engine, QObject* parent) : QWebEnginePage(parent), engine_(engine) {}
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+    // The control's own Navigate, Back, Forward and Refresh have been asked for already.
+    if (!isMainFrame || type == NavigationTypeTyped || type == NavigationTypeBackForward ||
+        type == NavigationTypeReload)
+      return true;
+    if (engine_.beforeNavigate && !engine_.beforeNavigate(url.toString(QUrl::FullyEncoded))) return false;
+    // A link from a page on disk to another file: a page on disk may not reach other files itself
+    // (its scripts would read them), so the click goes on as the control's own navigation.
+    const QUrl here = this->url();
+    if (type == NavigationTypeLinkClicked && url.isLocalFile() && here.isLocalFile() &&
+        url.adjusted(QUrl::RemoveFragment) != here.adjusted(QUrl::RemoveFragment)) {
+      QTimer::singleShot(0, this, [this, url] { load(url); });
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  Engine& engine_;
+};
+
 class WebEngineEngine : public Engine {
  public:
   explicit WebEngineEngine(QWidget* parent) : view_(new QWebEngineView(parent)) {
+    auto* page = new Page(*this, view_);
+    // A page opened from disk reads no other file and no other site's pages: with Qt WebEngine's
+    // defaults its scripts read any file the user can read.
+    page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    view_->setPage(page);
     QObject::connect(view_, &QWebEngineView::loadStarted, view_, [this] { busy_ = true; });
     QObject::connect(view_, &QWebEngineView::loadFinished, view_, [this](bool) {
       busy_ = false;

@@ -24,12 +24,18 @@ std::unique_ptr<Backend> exchange(std::unique_ptr<Backend> backend) { return Slo
 WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent), engine_(current().makeEngine(this)) {
   engine_->navigationComplete = [this](const QString& url) { emit NavigateComplete2(url); };
   engine_->downloadComplete = [this] { emit DownloadComplete(); };
+  engine_->beforeNavigate = [this](const QString& url) {
+    bool cancel = false;
+    emit BeforeNavigate2(url, &cancel);
+    return !cancel;
+  };
   if (QWidget* v = engine_->view()) v->setGeometry(rect());
 }
 
 WebBrowser::~WebBrowser() {
   engine_->navigationComplete = nullptr;
   engine_->downloadComplete = nullptr;
+  engine_->beforeNavigate = nullptr;
 }
 
 void WebBrowser::Navigate(const QString& url) { engine_->navigate(url); }

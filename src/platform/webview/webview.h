@@ -36,6 +36,9 @@ class Engine {
   // Set by the control: a page finished loading (ok or not), after its navigation completed.
   std::function<void(const QString& url)> navigationComplete;
   std::function<void()> downloadComplete;
+  // Set by the control: asked before the page itself goes to another address (a link, a script,
+  // a form); the page stays where it is when it answers false.
+  std::function<bool(const QString& url)> beforeNavigate;
 };
 
 class Backend {
@@ -75,6 +78,9 @@ class WebBrowser : public QWidget {
  signals:
   void DownloadComplete();
   void NavigateComplete2(const QString& url);
+  // Before the page goes to `url` on its own (a link, a script, a form): a receiver (connected
+  // directly) that sets *cancel keeps the page where it is.
+  void BeforeNavigate2(const QString& url, bool* cancel);
 
  protected:
   void resizeEvent(QResizeEvent* e) override;

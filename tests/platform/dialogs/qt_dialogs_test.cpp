@@ -88,6 +88,42 @@ TEST(QtDialogs, EscapeAnswersCancelButCannotLeaveAYesNoBox) {
   EXPECT_EQ(current().messageBox("Delete?", YesNo + Exclamation, "Vyro"), Yes);
 }
 
+TEST(QtDialogs, ABoxThatOnlyTellsIsNotShownAgainOnTopOfItself) {
+  // While the box waits for its OK, something asks for the same box again (a timer, a hand-over):
+  // it is answered OK at once and stays one box; a different box is still shown.
+  QStringList onTop;
+  std::optional<Answer> again, other;
+  whenShown<QMessageBox>([&](QMessageBox* first) {
+    // Any box that comes up over the first is noted and closed, as the user would close it.
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      auto* top = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (top && top != first && top->isVisible()) {
+        onTop << top->text();
+        top->done(0);
+      }
+    });
+    closer.start();
+    again = MsgBox("There are no animations.", Information, "No Audio animations");
+    other = MsgBox("Something else.", Information, "No Audio animations");
+    closer.stop();
+    first->done(0);
+  });
+  EXPECT_EQ(MsgBox("There are no animations.", Information, "No Audio animations"), OK);
+  EXPECT_EQ(again, std::optional<Answer>(OK));
+  EXPECT_TRUE(other.has_value());
+  EXPECT_EQ(onTop.join(" | ").toStdString(), "Something else.");
+  // Once closed, the box is shown again when asked for.
+  bool shownAgain = false;
+  whenShown<QMessageBox>([&](QMessageBox* box) {
+    shownAgain = true;
+    box->done(0);
+  });
+  MsgBox("There are no animations.", Information, "No Audio animations");
+  EXPECT_TRUE(shownAgain);
+}
+
 TEST(QtDialogs, InputBoxGivesTheTextOrNothingOnCancel) {
   whenShown<QInputDialog>([](QInputDialog* d) {
     EXPECT_EQ(d->textValue(), "old name");

@@ -1,9 +1,12 @@
 // Web-page entries: the web window opened on the entry's address, in a preview and in a show.
 #include "info/frm_vyro_web.h"
 #include "info/info_state.h"
+#include "platform/cd/cd.h"
+#include "platform/mci/mci.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
 #include "platform/webview/webview.h"
+#include "playback/playback_state.h"
 #include "shell/windows.h"
 #include "show/show_state.h"
 
@@ -92,6 +95,27 @@ TEST_F(WebEntries, NotHidingOrInMiniModeTheWindowStaysAndThePageIsOpenBesideIt) 
   MainForm().ShowWeb();
   EXPECT_TRUE(frmVyroWeb().Visible());
   EXPECT_TRUE(Opened().empty());
+}
+
+// A page open beside the main window goes when a CD track is previewed: the track plays without it.
+TEST_F(WebEntries, ACdTrackPreviewedAfterAPageClosesTheWebWindow) {
+  cd::ScopedSimulation discs;
+  cd::SimulatedDisc disc;
+  disc.trackStartFrames = {150, 13650};
+  disc.leadOutFrame = 30000;
+  discs->addDrive("/sim/cd0/", disc);
+  mci::ScopedSimulation clock;  // made after the disc, so the device closes before the disc goes
+  Entry("", "http://example.com/");
+  gSettings.HideVyroOnWebshow(false);
+  FrmFileOpen& f = MainForm();
+  f.ShowWeb();
+  ASSERT_TRUE(frmVyroWeb().Visible());
+  AppendEntry("/sim/cd0/", "Track02.cda");
+  f.CDIdentTried = true;
+  f.PreviewMovie(2, true);
+  EXPECT_TRUE(gCDPlaying);
+  EXPECT_FALSE(frmVyroWeb().Loaded());
+  mci::Reset();
 }
 
 // The address: the name alone when the trimmed folder is empty, else folder and name, however

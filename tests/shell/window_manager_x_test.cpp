@@ -1,0 +1,138 @@
+// The main window under a real window manager (openbox on Xvfb), on the real players: the round
+// trip from the normal window into mini mode, full screen and back. What is checked is what the
+// window system shows: where the window stands, whether the window manager frames it, and the
+// shape it is cut to, read from the X server and from the screen's pixels.
+#include "platform/dialogs/dialogs.h"
+#include "platform/mediaplayer/mediaplayer.h"
+#include "remote/frm_control.h"
+#include "shell/frm_file_open.h"
+#include "shell/menu_table.h"
+#include "shell/shell_state.h"
+#include "shell/startup.h"
+#include "shell/windows.h"
+#include "store/collection.h"
+#include "store/collection_file.h"
+#include "support/main_window_fixture.h"
+#include "support/test_support.h"
+#include "support/wait_for.h"
+#include "support/x_window_manager.h"
+#include "transport/line_control.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace vyro {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace test::x11;
+
+class UnderAWindowManager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
+    if (!wm_) {
+      wm_ = new WindowManager;
+      if (!wm_->start()) GTEST_SKIP() << "openbox (Debian package openbox) is needed: it frames the windows";
+    }
+    prog_ = test::UseProgramFolders(dir_.path());
+    menus::SetUnknownNameHandler(
+        [](std::string_view name) { ADD_FAILURE() << "no menu entry named '" << name << "'"; });
+    for (const char* name : {"clip.mpg", "clip.mp4"}) {
+      Movie m;
+      m.Path(test::mediaDir().string() + "/");
+      m.MovieName(name);
+      gMovies.Add(std::move(m));
+    }
+    gSettings.NoofUses(40);
+    gSettings.LoopPreviews(true);
+    // On a loaded machine the window manager may take a while to let the window onto the screen.
+    ASSERT_TRUE(test::StartOnSavedCollection(prog_, dir_.path()) || test::waitFor([&] { return Settled(); }, 60000))
+        << "visible " << f().isVisible() << " exposed " << (f().windowHandle() && f().windowHandle()->isExposed())
+        << " mapped " << Mapped(f()) << " " << Trace();
+    // The start's own preview of the first entry runs from the event loop: it runs here, first.
+    ASSERT_TRUE(SubMain::FinishStart(30000));
+  }
+  void TearDown() override {
+    if (MainFormLoaded()) UnloadMainForm();
+    menus::SetUnknownNameHandler({});
+    gMovies.Clear();
+  }
+  FrmFileOpen& f() { return MainForm(); }
+  std::string Trace() {
+    const OnScreen s = Where(f());
+    return "outer " + std::to_string(s.outer().x()) + "," + std::to_string(s.outer().y()) + " inner " +
+           std::to_string(s.inner.x()) + "," + std::to_string(s.inner.y()) + " framed " + std::to_string(s.framed()) +
+           " place " + std::to_string(f().Left()) + "," + std::to_string(f().Top()) + " pos " +
+           std::to_string(f().pos().x()) + "," + std::to_string(f().pos().y());
+  }
+  bool Settled() { return f().isVisible() && f().windowHandle()->isExposed() && Mapped(f()); }
+
+  static WindowManager* wm_;
+  test::TempDir dir_;
+  fs::path prog_;
+  dialogs::ScopedSimulation dlg_;
+};
+WindowManager* UnderAWindowManager::wm_ = nullptr;
+
+TEST_F(UnderAWindowManager, TheRoundTripThroughMiniModeAndFullScreenGivesTheWindowBack) {
+  // Normal details with the slider shown, the clip paused on a frame, the remote control shown.
+  if (f().Checked(menus::mnu_AllDetOff)) f().mnu_AllDetOff_Click();
+  ASSERT_FALSE(f().Checked(menus::mnu_AllDetOff));
+  // The slider is refused while the position text shows no length: the status refresh writes it.
+  ASSERT_TRUE(test::waitFor(
+      [&] { return f().Med_Preview->DurationKnown() && !f().Lbl_Pos->text().endsWith(" 0.00"); }, 30000));
+  if (!f().Checked(menus::mnu_ShowSlider)) f().mnu_ShowSliderDummy();
+  ASSERT_TRUE(f().Line1->isVisible()) << f().Lbl_Pos->text().toStdString();
+  ASSERT_TRUE(test::waitFor([&] { return Settled(); }, 30000));
+  const OnScreen before = Where(f());
+  EXPECT_FALSE(before.framed());
+  // The normal window is cut to its rounded shape from the first showing on: its corner shows
+  // what lies behind it (the black screen).
+  EXPECT_EQ(qGray(PixelOf(f(), {1, 1})), 0);
+
+  f().Lbl_MiniMode_Click();
+  ASSERT_TRUE(gMiniMode);
+  // The mini window keeps the corner where the normal window stood, now with a sizable frame.
+  EXPECT_TRUE(test::waitFor([&] { return Settled() && Where(f()).framed() && Where(f()).outer() == before.outer(); },
+                            30000))
+      << Trace();
+
+  f().Lbl_MinMax_Click();
+  ASSERT_EQ(f().WindowState(), 2);
+  // Full screen: the window's own area covers the screen from its corner, with no frame.
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_TRUE(test::waitFor(
+      [&] { return Settled() && Where(f()).inner == screen.topLeft() && !Where(f()).framed(); }, 30000))
+      << "inner " << Where(f()).inner.x() << "," << Where(f()).inner.y() << " framed " << Where(f()).framed();
+  EXPECT_EQ(f().size(), screen.size());
+
+  // The strip's rightmost switch goes back to the normal window.
+  f().Lbl_MiniMode_Click();
+  ASSERT_FALSE(gMiniMode);
+  ASSERT_TRUE(test::waitFor([&] { return Settled() && !Where(f()).framed(); }, 30000));
+  // Back from full screen the window is centred (as it started) and cut to its rounded shape.
+  EXPECT_TRUE(test::waitFor([&] { return Where(f()).outer() == before.outer(); }, 30000))
+      << Trace();
+  EXPECT_EQ(qGray(PixelOf(f(), {1, 1})), 0);
+  EXPECT_TRUE(f().Checked(menus::mnu_ShowSlider));
+  EXPECT_TRUE(f().Line1->isVisible());
+  EXPECT_NE(f().Lbl_Duro->text(), "Radio");
+
+  // The second visit to mini mode: the window stands where it stood, uncut by the normal
+  // window's rounded shape (the toolbar strip shows in its corner).
+  f().Lbl_MiniMode_Click();
+  ASSERT_TRUE(gMiniMode);
+  EXPECT_TRUE(test::waitFor([&] { return Settled() && Where(f()).framed() && Where(f()).outer() == before.outer(); },
+                            30000))
+      << Trace();
+  EXPECT_TRUE(test::waitFor([&] { return qGray(PixelOf(f(), {1, 1})) > 0; }, 30000));
+  f().Lbl_MiniMode_Click();
+  EXPECT_TRUE(test::waitFor([&] { return Settled() && Where(f()).outer() == before.outer(); }, 30000))
+      << Trace();
+}
+
+}  // namespace
+}  // namespace vyro

@@ -1,0 +1,125 @@
+#pragma once
+// Tests on a real X server (Xvfb) under a real window manager: openbox, started by the test on its
+// server, and what the X server shows of a window: where it stands, the frame the window manager
+// draws around it, whether it is mapped, and the screen's pixels. A test that includes this
+// links PkgConfig::XCB.
+#include "support/wait_for.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace vyro::test::x11 {
+
+inline xcb_connection_t* Connection() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+inline xcb_window_t Root() { return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root; }
+
+inline xcb_atom_t Atom(const char* name) {
+  xcb_intern_atom_reply_t* r =
+      xcb_intern_atom_reply(Connection(), xcb_intern_atom(Connection(), 0, uint16_t(strlen(name)), name), nullptr);
+  const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+  free(r);
+  return a;
+}
+
+inline std::vector<uint32_t> Cardinals(xcb_window_t w, const char* property, xcb_atom_t type) {
+  std::vector<uint32_t> out;
+  xcb_get_property_reply_t* r =
+      xcb_get_property_reply(Connection(), xcb_get_property(Connection(), 0, w, Atom(property), type, 0, 16), nullptr);
+  if (r && r->format == 32) {
+    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
+    out.assign(v, v + xcb_get_property_value_length(r) / 4);
+  }
+  free(r);
+  return out;
+}
+
+// The window as the X server shows it: the top-left corner of its own area on the screen and the
+// frame the window manager draws around it (left, right, top, bottom).
+struct OnScreen {
+  QPoint inner;
+  std::vector<uint32_t> frame;
+  QPoint outer() const {
+    return frame.size() == 4 ? inner - QPoint(int(frame[0]), int(frame[2])) : inner;
+  }
+  bool framed() const {
+    for (uint32_t e : frame)
+      if (e) return true;
+    return false;
+  }
+};
+
+inline OnScreen Where(const QWidget& w) {
+  OnScreen s;
+  xcb_translate_coordinates_reply_t* r = xcb_translate_coordinates_reply(
+      Connection(), xcb_translate_coordinates(Connection(), xcb_window_t(w.winId()), Root(), 0, 0), nullptr);
+  if (r) s.inner = QPoint(r->dst_x, r->dst_y);
+  free(r);
+  s.frame = Cardinals(xcb_window_t(w.winId()), "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+  return s;
+}
+
+inline bool Mapped(const QWidget& w) {
+  xcb_get_window_attributes_reply_t* r = xcb_get_window_attributes_reply(
+      Connection(), xcb_get_window_attributes(Connection(), xcb_window_t(w.winId())), nullptr);
+  const bool viewable = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+  free(r);
+  return viewable;
+}
+
+// The screen's pixel at a point of the window's own area.
+inline QRgb PixelOf(const QWidget& w, QPoint at) {
+  const QPoint p = Where(w).inner + at;
+  return QGuiApplication::primaryScreen()->grabWindow(0, p.x(), p.y(), 1, 1).toImage().pixel(0, 0);
+}
+
+// openbox on this test's own X server, for the life of the test program.
+class WindowManager {
+ public:
+  bool start() {
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (program.isEmpty()) return false;
+    process_.start(program, {QStringLiteral("--sm-disable")});
+    if (!process_.waitForStarted(30000)) return false;
+    // A manager announces itself on the root window once it manages the screen, and frames the
+    // windows shown from then on: a probe window is shown until it is framed.
+    if (!waitFor([] { return !Cardinals(Root(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty(); }, 30000))
+      return false;
+    xcb_connection_t* c = Connection();
+    const xcb_window_t probe = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, Root(), 0, 0, 40, 30, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    // A window mapped while the manager is still starting may be passed over: it is mapped again.
+    bool framed = false;
+    for (int tries = 0; tries < 15 && !framed; ++tries) {
+      xcb_unmap_window(c, probe);
+      xcb_map_window(c, probe);
+      xcb_flush(c);
+      framed = waitFor([&] { return !Cardinals(probe, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).empty(); }, 2000);
+    }
+    xcb_destroy_window(c, probe);
+    xcb_flush(c);
+    return framed;
+  }
+  ~WindowManager() {
+    process_.terminate();
+    if (!process_.waitForFinished(5000)) process_.kill();
+  }
+
+ private:
+  QProcess process_;
+};
+
+}  // namespace vyro::test::x11
