@@ -1,6 +1,8 @@
 // The start as the user pays for it: VyroView with an empty collection and with 1,000 entries
 // against a bare Qt window program, in the same run (the three take turns; medians of the runs):
-//   - the time from just before the start to the main window's first paint;
+//   - the time from just before the start until the start's work is done: the main window's first
+//     paint, and the start's write-backs (the use count among them) in the collection file; the
+//     first paint alone is shown beside it;
 //   - the processor time (all threads) spent until that paint, and the shared libraries mapped;
 //   - the longest stall of VyroView's event loop in the first 3 s after that paint.
 // For reference, two more windows run in the same turns: the bare window with one line of text
@@ -14,6 +16,7 @@
 // --keep leaves the two data folders in place and names them (for profiling a start by hand:
 // XDG_DATA_HOME=FOLDER VyroView).
 #include "base/folders.h"
+#include "platform/profile/profile.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
 
@@ -24,27 +27,61 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
 constexpr int kHoldMs = 3000;
 
 struct Run {
-  double ms = -1;       // start to first paint
+  double ms = -1;       // start to the start's work done: the first paint, and the write-backs
+  double paintMs = -1;  // start to first paint
   double cpuMs = -1;    // processor time until then
   double stallMs = -1;  // longest stall in the hold after it
   double stallAtMs = -1;
   double libraries = -1;  // shared libraries mapped at the first paint
 };
 
-Run RunOnce(const QString& program, const QProcessEnvironment& env, bool hold, const QStringList& args = {}) {
+// The collection file as the start finds it, to tell when its write-backs are in it: they replace
+// the file, and the use count goes up by one.
+struct CollectionFile {
+  std::string path;  // empty: a program that writes nothing back
+  struct stat before {};
+  std::string usesBefore;
+};
+
+CollectionFile Watch(const std::string& path) {
+  CollectionFile f;
+  if (path.empty()) return f;
+  f.path = path;
+  ::stat(path.c_str(), &f.before);
+  f.usesBefore = vyro::profile::ReadKey(path, "User", "TimesUsed");
+  return f;
+}
+
+bool WrittenBack(const CollectionFile& f) {
+  if (f.path.empty()) return true;
+  struct stat now {};
+  if (::stat(f.path.c_str(), &now) != 0) return false;
+  if (now.st_ino == f.before.st_ino && now.st_mtim.tv_sec == f.before.st_mtim.tv_sec &&
+      now.st_mtim.tv_nsec == f.before.st_mtim.tv_nsec && now.st_size == f.before.st_size)
+    return false;
+  return vyro::profile::ReadKey(f.path, "User", "TimesUsed") == std::to_string(std::atol(f.usesBefore.c_str()) + 1);
+}
+
+Run RunOnce(const QString& program, const QProcessEnvironment& env, bool hold, const QStringList& args = {},
+            const std::string& collection = {}) {
   Run r;
+  const CollectionFile file = Watch(collection);
   QProcess p;
   QProcessEnvironment e = env;
   if (hold) e.insert("VYRO_PROBE_HOLD_MS", QString::number(kHoldMs));
@@ -60,11 +97,25 @@ Run RunOnce(const QString& program, const QProcessEnvironment& env, bool hold, c
     const int end = out.indexOf('\n', at);
     return end < 0 ? QByteArray() : out.mid(at + tag.size(), end - at - tag.size());
   };
-  while (lineAfter("probe-shown ").isEmpty() && p.waitForReadyRead(30000)) out += p.readAllStandardOutput();
-  const double ms = t.nsecsElapsed() / 1e6;
+  // Until the first paint and the write-backs, whichever comes last; the file is looked at between
+  // short waits for the program's output.
+  double paintMs = -1, writtenMs = -1;
+  while (t.elapsed() < 30000) {
+    const bool ended = p.state() == QProcess::NotRunning;
+    if (paintMs < 0) {
+      if (!ended) p.waitForReadyRead(2);
+      out += p.readAllStandardOutput();
+      if (!lineAfter("probe-shown ").isEmpty()) paintMs = t.nsecsElapsed() / 1e6;
+    } else if (writtenMs < 0) {
+      QThread::msleep(1);
+    }
+    if (writtenMs < 0 && WrittenBack(file)) writtenMs = t.nsecsElapsed() / 1e6;
+    if ((paintMs >= 0 && writtenMs >= 0) || ended) break;
+  }
   const QByteArray shown = lineAfter("probe-shown ");
-  if (!shown.isEmpty()) {
-    r.ms = ms;
+  if (!shown.isEmpty() && writtenMs >= 0) {
+    r.paintMs = paintMs;
+    r.ms = std::max(paintMs, writtenMs);
     const QList<QByteArray> f = shown.trimmed().split(' ');
     r.cpuMs = f.value(0).toDouble();
     if (f.size() > 1) r.libraries = f[1].toDouble();
@@ -152,6 +203,8 @@ int main(int argc, char** argv) {
     if (!vyro::SubMain::WriteINI(folder.string() + "/", "VyroView.INI")) return 1;
   }
 
+  const std::string emptyIni = emptyHome.path().toStdString() + "/vyro/VyroView.INI";
+  const std::string fullIni = fullHome.path().toStdString() + "/vyro/VyroView.INI";
   const bool haveDisplay = qEnvironmentVariableIsSet("DISPLAY");
   auto measure = [&](bool x) {
     auto envFor = [&](const QString& home, const QString& window) {
@@ -172,8 +225,8 @@ int main(int argc, char** argv) {
       for (int k = 0; k < 5; ++k) {
         switch ((first + k) % 5) {
           case 0: rBare.push_back(RunOnce(bare, envFor(emptyHome.path(), {}), false)); break;
-          case 1: rEmpty.push_back(RunOnce(viewer, envFor(emptyHome.path(), "FrmFileOpen"), true)); break;
-          case 2: rFull.push_back(RunOnce(viewer, envFor(fullHome.path(), "FrmFileOpen"), true)); break;
+          case 1: rEmpty.push_back(RunOnce(viewer, envFor(emptyHome.path(), "FrmFileOpen"), true, {}, emptyIni)); break;
+          case 2: rFull.push_back(RunOnce(viewer, envFor(fullHome.path(), "FrmFileOpen"), true, {}, fullIni)); break;
           case 3: rText.push_back(RunOnce(bare, envFor(emptyHome.path(), {}), false, {"--text"})); break;
           case 4: rList.push_back(RunOnce(bare, envFor(fullHome.path(), {}), false, {"--list"})); break;
         }
@@ -191,10 +244,11 @@ int main(int argc, char** argv) {
       return std::pair{w, at};
     };
     const double bareMs = med(rBare, &Run::ms), bareCpu = med(rBare, &Run::cpuMs);
-    std::printf("\nstart to the main window's first paint, %s, %d runs, medians; load average %s (before) %s (after)\n",
+    std::printf("\nstart to the start's work done (first paint and write-backs), %s, %d runs, medians; load "
+                "average %s (before) %s (after)\n",
                 x ? "X display (xcb)" : "offscreen", runs, qPrintable(loadBefore), qPrintable(LoadAverage()));
-    std::printf("  %-26s %9s %8s %14s %8s %10s %22s\n", "program", "wall", "ratio", "processor", "ratio",
-                "libraries", "longest stall (worst)");
+    std::printf("  %-26s %9s %8s %14s %8s %10s %22s %12s\n", "program", "wall", "ratio", "processor", "ratio",
+                "libraries", "longest stall (worst)", "first paint");
     std::printf("  %-26s %6.1f ms %8s %11.1f ms %8s %10.0f\n", "bare Qt window", bareMs, "", bareCpu, "",
                 med(rBare, &Run::libraries));
     for (auto [name, v] : {std::pair{"bare window, one text line", &rText}, std::pair{"1,000 names in a list", &rList}}) {
@@ -206,13 +260,15 @@ int main(int argc, char** argv) {
     for (auto [name, v] : {std::pair{"VyroView, empty", &rEmpty}, std::pair{"VyroView, 1,000 entries", &rFull}}) {
       const double ms = med(*v, &Run::ms), cpu = med(*v, &Run::cpuMs), stall = med(*v, &Run::stallMs);
       const auto [w, at] = worst(*v);
-      std::printf("  %-26s %6.1f ms %7.2fx %11.1f ms %7.2fx %10.0f %8.1f ms (%.1f ms, %.0f ms after the paint)\n",
-                  name, ms, ms / bareMs, cpu, cpu / bareCpu, med(*v, &Run::libraries), stall, w, at);
+      std::printf(
+          "  %-26s %6.1f ms %7.2fx %11.1f ms %7.2fx %10.0f %8.1f ms (%.1f ms, %.0f ms after the paint) %6.1f ms\n",
+          name, ms, ms / bareMs, cpu, cpu / bareCpu, med(*v, &Run::libraries), stall, w, at, med(*v, &Run::paintMs));
       ok = ok && ms > 0 && stall >= 0;
     }
     const double fullMs = med(rFull, &Run::ms), fullCpu = med(rFull, &Run::cpuMs);
     const double stall = std::max(med(rEmpty, &Run::stallMs), med(rFull, &Run::stallMs));
-    std::printf("  goals (1,000 entries): first paint at most 1.5x the bare window: %s; processor time at most 2x: %s; "
+    std::printf("  goals (1,000 entries): the start's work done at most 1.5x the bare window's first paint: %s; "
+                "processor time at most 2x: %s; "
                 "longest stall (median) at most 50 ms: %s\n",
                 Verdict(fullMs <= 1.5 * bareMs), Verdict(fullCpu <= 2 * bareCpu), Verdict(stall <= 50));
     std::fflush(stdout);

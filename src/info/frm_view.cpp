@@ -67,12 +67,36 @@ QGroupBox* MakeFrame(QWidget* parent, const char* name, const char* caption, dou
 }
 
 // The text a notes box holds for stored notes, and the stored form of a box's text: the box's own
-// line breaks are the window's line-break text (CR LF).
+// line breaks are the window's line-break text (CR LF). A lone line feed or carriage return of the
+// notes is no line break: the box shows each as its control picture (U+240A, U+240D) and gives it
+// back as it was, so notes that were not edited come back character for character.
+constexpr QChar LoneLineFeed(0x240A), LoneCarriageReturn(0x240D);
+
 QString BoxText(const std::string& decoded) {
-  QString t = Q(decoded);
-  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return t;
+  const QString t = Q(decoded);
+  QString box;
+  box.reserve(t.size());
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    if (t[i] == QLatin1Char('\r') && i + 1 < t.size() && t[i + 1] == QLatin1Char('\n')) {
+      box += QLatin1Char('\n');
+      ++i;
+    } else if (t[i] == QLatin1Char('\n')) {
+      box += LoneLineFeed;
+    } else if (t[i] == QLatin1Char('\r')) {
+      box += LoneCarriageReturn;
+    } else {
+      box += t[i];
+    }
+  }
+  return box;
+}
+
+// The notes as the box holds them: each line break a carriage return and a line feed.
+std::string NotesOfBox(QString box) {
+  box.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  box.replace(LoneLineFeed, QLatin1Char('\n'));
+  box.replace(LoneCarriageReturn, QLatin1Char('\r'));
+  return box.toStdString();
 }
 
 }  // namespace
@@ -437,9 +461,7 @@ void frmView::cdLookup(std::string& proposal) {
 
 void frmView::Command1_Click() {
   Step([&] {
-    QString box = Text2->toPlainText();
-    box.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    gMovies(gCurMovieIdx).Notes(Variant(EncodeNotes(box.toStdString())));
+    gMovies(gCurMovieIdx).Notes(Variant(EncodeNotes(NotesOfBox(Text2->toPlainText()))));
   });
   pump();
   hide();

@@ -37,6 +37,8 @@ class Effects : public QWidget, public RemoteAnimationWindow {
   void fullspeed();
   void Start(bool Movie) override;
   void Stopit() override;
+  bool Running() const override { return Timer2.isActive(); }
+  void Unload() override { Form_Unload(); }
   void reset();
   void Timer2_Timer();
 

@@ -197,6 +197,8 @@ double FrmControl::GetTwips(int which) const {
 }
 
 void FrmControl::SetTwips(int which, double v) {
+  // Placing or sizing the window loads it first, so its own load's size and place come before.
+  EnsureLoaded();
   switch (which) {
     case kLeft: left_ = v; PlaceWindow(); break;
     case kTop: top_ = v; PlaceWindow(); break;

@@ -97,6 +97,27 @@ void Label::setForeColour(int32_t colour) {
   setPalette(p);
 }
 
+void Label::setAutoSize(bool on) {
+  autoSize_ = on;
+  if (on) fitToText();
+}
+
+void Label::setText(const QString& text) {
+  QLabel::setText(text);
+  if (autoSize_) fitToText();
+}
+
+void Label::changeEvent(QEvent* e) {
+  QLabel::changeEvent(e);
+  if (autoSize_ && e->type() == QEvent::FontChange) fitToText();
+}
+
+void Label::fitToText() {
+  const QSize hint = sizeHint();
+  const QRectF r = TwipsGeometry(this);
+  SetTwipsGeometry(this, r.x(), r.y(), PixelsToTwipsX(hint.width()), PixelsToTwipsY(hint.height()));
+}
+
 int ButtonsOf(Qt::MouseButtons b) {
   return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
 }

@@ -33,6 +33,11 @@ class Label : public QLabel {
   std::string toolTipText() const { return toolTip().toStdString(); }
   void setForeColour(int32_t colour);
   int32_t foreColour() const { return foreColour_; }
+  // A label that sizes itself to its text keeps its left and top and takes the width and height
+  // of its caption at every change of the caption or the font.
+  void setAutoSize(bool on);
+  bool autoSize() const { return autoSize_; }
+  void setText(const QString& text);
 
  signals:
   void Click();
@@ -46,9 +51,12 @@ class Label : public QLabel {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
  private:
+  void fitToText();
   int32_t foreColour_ = 0;
+  bool autoSize_ = false;
 };
 
 // Colours a list as the window's lists look: a black ground and rows in `text`; the selected row

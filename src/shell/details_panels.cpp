@@ -93,6 +93,6 @@ void FrmFileOpen::Lbl_StreamInfo_Click() {
   ShowStreamInfo();
 }
 
-void FrmFileOpen::Lbl_Volume_DblClick() { mnu_Volume_Click(); }
+void FrmFileOpen::Lbl_Volume_DblClick() { StartVolumeControl(true); }
 
 }  // namespace vyro

@@ -489,6 +489,8 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
 
   // ==== Media tools and the Tools menu (src/tool_windows) =======================================
   void mnu_Volume_Click();
+  // The desktop's volume control, started beside the program (in a minimised window when asked).
+  void StartVolumeControl(bool minimised);
   void Mnu_Exit_Click();
   void Mnu_PlayshwithMouse_Click();
   void mnu_CDTOWAV_Click();

@@ -184,15 +184,12 @@ void frmIcon::Connecting(bool OnOff, bool IsStream) {
   SetCaption(IsStream ? "Locating Server" : "Vyro");
   if (!OnOff) return;
   Restore();
-  // The clock starts once the program waits for events again, and only where it can be seen:
-  // a busy step that never lets events run (a skin painted at start-up) shows no clock anyway.
+  // The clock starts once the program waits for events again, whether or not the window shows: a
+  // hidden window plays it where nobody sees it.
   QTimer::singleShot(0, this, [this] { StartClock(); });
 }
 
 void frmIcon::StartClock() {
-  // A skin is painted in one step without letting events run: the splash comes and goes before a
-  // clock could show a frame, so none is loaded for it.
-  if (!isVisible() || gSkinLoading) return;
   Player();
   const QString clock = QString::fromStdString(ProgramFolderText() + "clock.m1v");
   // The first clock starts the media library and opens the clip on a thread of their own; the

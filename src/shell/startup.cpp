@@ -418,7 +418,8 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
   });
   Step("viewmode", [] { gViewMode = 1; });
   Step("load", [&] {
-    shell::LoadCollectionAtStart(cl.collectionFile);
+    // The load's write-backs (the use count among them) are in the file when it returns.
+    shell::LoadCollection(cl.collectionFile);
     if (!cl.collectionFile.empty()) gCollFile = cl.collectionFile;
   });
   Step("display", [] {
@@ -459,10 +460,8 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
       f.Lbl_Name->hide();
     }
     f.show();
-    // The window paints itself before the probe is waited for and a clip is opened, and before
-    // the load's write-backs are put down.
+    // The window paints itself before the probe is waited for and a clip is opened.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    shell::StartWriteBacks();
     // libmpv takes a good part of a second to load: the probe goes on beside the event loop, and
     // so does the start of the player that shows the first clip.
     // A thread made while another loads libraries waits for it (the dynamic loader's lock): the

@@ -9,12 +9,6 @@ namespace vyro::shell {
 
 void LoadCollection(const std::string& file) { SubMain::LoadCollectionIni(file); }
 
-void LoadCollectionAtStart(const std::string& file) {
-  SubMain::LoadCollectionIni(file, SubMain::WriteBacks::HeldForStart);
-}
-
-void StartWriteBacks() { SubMain::StartWriteBacks(); }
-
 bool WriteCollection(const std::string& folder, const std::string& file) { return SubMain::WriteINI(folder, file); }
 
 void ClearDirtyFlags() { SubMain::ClearDirtyFlags(); }

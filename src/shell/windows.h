@@ -27,7 +27,7 @@ class SubWindow {
 };
 
 // FrmControl: the remote control window (src/remote). Left, Top and Height are its place and
-// height in twips, read and set like fields.
+// height in twips, read and set like fields; setting one loads the window first.
 class RemoteControlWindow : public SubWindow {
  public:
   class TwipsValue {
@@ -72,6 +72,8 @@ class RemoteAnimationWindow : public SubWindow {
  public:
   virtual void Start(bool Movie) = 0;  // the sprites beside a visible remote, or the clouds clip
   virtual void Stopit() = 0;  // stops and hides the sprites unless the clouds window shows
+  virtual bool Running() const = 0;  // its animation timer (Timer2) is on
+  virtual void Unload() = 0;  // its animation timer off, the window hidden and unloaded
 };
 // Form1: the clouds clip window.
 class CloudsWindow : public SubWindow {

@@ -19,7 +19,7 @@ bool IsAnimationKind(std::string_view upperKind) {
 void AnimationTick(AnimationFlags& f, AnimationControlsHost& h) {
   if (f.gAnimsStopped) shell::Skip([&] { h.EndAnim(); });
   shell::Skip([&] {
-    if (h.ToggleCaption() == "Anim OFF") h.SetToggle("Anim ON", false);
+    if (h.ToggleCaption() == "Anim OFF") h.SetToggleCaption("Anim ON");
   });
   if (f.gAnimClipPlaying) {
     shell::Skip([&] {

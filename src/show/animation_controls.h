@@ -24,6 +24,7 @@ class AnimationControlsHost {
   virtual void EndAnim() = 0;
   virtual std::string ToggleCaption() = 0;  // Label2
   virtual void SetToggle(const std::string& caption, bool italic) = 0;
+  virtual void SetToggleCaption(const std::string& caption) = 0;  // the italics stay
   virtual void ShowToggle(bool shown) = 0;
   virtual bool PlayerMuted() = 0;           // Med_AudAnim
   virtual void MutePlayer() = 0;

@@ -60,6 +60,7 @@ class ControlsHost : public AnimationControlsHost {
     w_.Label2->setText(QString::fromStdString(caption));
     SetToggleFont(w_.Label2, italic);
   }
+  void SetToggleCaption(const std::string& caption) override { w_.Label2->setText(QString::fromStdString(caption)); }
   void ShowToggle(bool shown) override { w_.Label2->setVisible(shown); }
   bool PlayerMuted() override { return w_.Med_AudAnim->Mute(); }
   void MutePlayer() override { w_.Med_AudAnim->setMute(true); }
@@ -157,6 +158,8 @@ class ShowPart::PresenterHost : public AnimationHost {
   void ShowAndPlay() override {
     w_.Med_AudAnim->show();
     w_.Med_AudAnim->raise();
+    // The oversize warning stays above the clip's fall-back box, where it can be seen and clicked.
+    if (!w_.Lbl_Oversize->isHidden()) w_.Lbl_Oversize->raise();
     w_.Med_AudAnim->Play();
   }
   bool PlayerHoldsFile() override { return !w_.Med_AudAnim->FileName().isEmpty(); }
@@ -251,7 +254,7 @@ void ShowPart::Lbl_Oversize_Click() {
 
 void ShowPart::mnu_AudConfigure_Click() {
   const bool wasOn = w_.Timer4.isActive();
-  if (RemoteAnimation().Visible()) {
+  if (RemoteAnimation().Running()) {
     RemoteAnimation().Stopit();
     RemoteAnimation().Hide();
   }

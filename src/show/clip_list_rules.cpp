@@ -34,13 +34,13 @@ void RemoveClip(Collection<AudMovies>& clips, Vyro2& settings, int index) {
 }
 
 void SetClipPlayTime(AudMovies& clip, Vyro2& settings, const std::string& text) {
+  if (clip.MoviePlayTime().toString() != text) settings.IsDirty(true);
   clip.MoviePlayTime(Variant(text));
-  settings.IsDirty(true);
 }
 
 void SetClipSpeed(AudMovies& clip, Vyro2& settings, const std::string& text) {
+  if (clip.Playspeed().toString() != text) settings.IsDirty(true);
   clip.Playspeed(Variant(text));
-  settings.IsDirty(true);
 }
 
 void SetRandomOrder(Vyro2& settings, bool on) {

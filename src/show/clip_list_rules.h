@@ -30,7 +30,8 @@ std::string TooManyClipsText();
 bool AddClip(Collection<AudMovies>& clips, Vyro2& settings, std::string_view file);
 // Takes clip `index` out (the clips behind it move up) and marks the collection changed.
 void RemoveClip(Collection<AudMovies>& clips, Vyro2& settings, int index);
-// A clip's play time or speed as the editor stores it; the collection is marked changed.
+// A clip's play time or speed as the editor stores it; the collection is marked changed when the
+// text differs from the value stored (the editor's bars store their value again as they are set).
 void SetClipPlayTime(AudMovies& clip, Vyro2& settings, const std::string& text);
 void SetClipSpeed(AudMovies& clip, Vyro2& settings, const std::string& text);
 // The two animation options as the editor's boxes set them (random order, automatic start on

@@ -43,6 +43,13 @@ int BarValue(double v) {
 
 std::string LengthText(double length) { return NumberText(length); }
 
+// The play-time bar's range for a clip of `length`. A value that the new range moves runs no change
+// event: the change would store the moved value as the play time of the clip being shown.
+void SetPlayTimeRange(QScrollBar* bar, double length) {
+  const QSignalBlocker block(bar);
+  bar->setRange(1, BarValue(length));
+}
+
 }  // namespace
 
 std::string& LastClipFolder() {
@@ -193,10 +200,7 @@ void frm_AudConfig::PopulateTab(int Tabno) {
   });
   shell::Skip([&] {
     Label6->setText(QString::fromStdString(c.Playspeed().toString()));
-    if (const auto v = SpeedBarValue(c.Playspeed())) {
-      const QSignalBlocker block(VScroll3);
-      VScroll3->setValue(*v);
-    }
+    if (const auto v = SpeedBarValue(c.Playspeed())) VScroll3->setValue(*v);
   });
   shell::Skip([&] {
     MediaPlayer1->setPlayCount(500);
@@ -207,14 +211,13 @@ void frm_AudConfig::PopulateTab(int Tabno) {
   });
   shell::Skip([&] {
     Text1->setText(QString::fromStdString(c.MoviePlayTime().toString()));
-    const QSignalBlocker block(VScroll1);
-    VScroll1->setRange(1, BarValue(length()));
+    SetPlayTimeRange(VScroll1, length());
+    Text1->setText(QString::fromStdString(c.MoviePlayTime().toString()));
   });
   shell::Skip([&] {
     const std::string typed = TypedPlayTime(Text1->text().toStdString(), length());
     Text1->setText(QString::fromStdString(typed));
     c.MoviePlayTime(Variant(typed));
-    const QSignalBlocker block(VScroll1);
     VScroll1->setValue(PlayTimeBarValue(typed));
   });
   shell::Skip([&] {
@@ -248,7 +251,7 @@ void frm_AudConfig::Command1_Click() {
   r.title = "Add Animation Clip.";
   r.initialFolder = LastClipFolder().empty() ? gSettings.LoadFrom() : LastClipFolder();
   r.filter = "All Files (*.*)|*.*|All Supported Media (*.mpg;*.avi;*.asf;*.mpeg;*.m1v;|*.mpg;*.avi;*.mpeg;*.m1v;|"
-             "Avi Files (*.Avi)|*.Avi|M1v Files (*.M1v)|*.M1v|Mpg Files (*.Mpg)|*.Mpg|Mpeg Files (*.Mpeg)|*.Mpeg";
+             "Avi Files(*.Avi)|*.Avi|M1v Files(*.M1v)|*.M1v|Mpg Files (*.Mpg)|*.Mpg|Mpeg Files (*.Mpeg)|*.Mpeg";
   r.filterIndex = 2;
   dialogs::FileDialogResult chosen;
   try {
@@ -280,11 +283,8 @@ void frm_AudConfig::Command1_Click() {
       return;
     }
     // Int bars: a clip of more than 32,767 frames is taken whole.
-    {
-      const QSignalBlocker block(VScroll1);
-      VScroll1->setRange(1, BarValue(length()));
-      VScroll1->setValue(BarValue(length()));
-    }
+    SetPlayTimeRange(VScroll1, length());
+    VScroll1->setValue(BarValue(length()));
     Text1->setText(QString::fromStdString(LengthText(length())));
     SetClipPlayTime(gAudMovies.Item(added), gSettings, Text1->text().toStdString());
   } catch (const dialogs::ProgramEnded&) {
@@ -312,7 +312,6 @@ void frm_AudConfig::Text1_LostFocus() {
   const std::string typed = TypedPlayTime(Text1->text().toStdString(), length());
   Text1->setText(QString::fromStdString(typed));
   SetClipPlayTime(gAudMovies.Item(sel), gSettings, typed);
-  const QSignalBlocker block(VScroll1);
   VScroll1->setValue(PlayTimeBarValue(typed));
 }
 

@@ -12,11 +12,12 @@ ShowPart::ShowPart(FrmFileOpen& window) : w_(window) {
   w_.lbl_Novid = w_.MakeLabel("lbl_Novid", "Right Click to Add  Media", 3540, 2000, 4700, 400);
   shell::SetArialFont(w_.lbl_Novid, 12, true);
   w_.lbl_Novid->setAlignment(Qt::AlignCenter);
-  w_.lbl_Novid->setForeColour(Rgb(0x3f, 0xd0, 0xe0));
+  w_.lbl_Novid->setForeColour(Rgb(0xff, 0xff, 0xff));
+  w_.lbl_Novid->setAutoSize(true);
   w_.lbl_Novid->hide();
   w_.Label2 = w_.MakeLabel("Label2", "Anim ON", 7380, 3480, 800, 260);
-  shell::SetArialFont(w_.Label2, 8.25, true);
-  w_.Label2->setForeColour(Rgb(0xff, 0xff, 0xff));
+  shell::SetArialFont(w_.Label2, 7.5, true, true);
+  w_.Label2->setForeColour(Rgb(0xff, 0, 0));
   w_.Label2->setToolTipText("Click to switch the Audio Animations ON/OFF");
   w_.Label2->hide();
   w_.Med_AudAnim = new media::MediaPlayer(&w_);

@@ -149,6 +149,7 @@ class WindowStatus : public StatusHost, public StreamStatsHost {
   }
   bool BufferingVisible() override { return !w_.Lbl_Buff->isHidden(); }
   void ShowBuffering(bool shown) override { w_.Lbl_Buff->setVisible(shown); }
+  std::string BufferingCaption() override { return w_.Lbl_Buff->text().toStdString(); }
   void SetBufferingText(const std::string& text) override { w_.Lbl_Buff->setText(QString::fromStdString(text)); }
 
  private:

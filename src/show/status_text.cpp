@@ -57,9 +57,15 @@ std::string UtilisationText(std::optional<double> utilisation) {
   return Format(*utilisation, "###.###");
 }
 
+std::string BufferingCaption(long progress, long receptionBps) {
+  return "Buff = " + std::to_string(progress) + "%  @ " + std::to_string(receptionBps) + " bps";
+}
+
+bool IsNetTraffic(long bandwidthBps, long receptionBps) { return bandwidthBps / 2.0 > double(receptionBps); }
+
 std::string BufferingText(long progress, long receptionBps, long bandwidthBps) {
-  std::string text = "Buff = " + std::to_string(progress) + "%  @ " + std::to_string(receptionBps) + " bps";
-  if (bandwidthBps / 2.0 > double(receptionBps)) text += " - Net Traffic";
+  std::string text = BufferingCaption(progress, receptionBps);
+  if (IsNetTraffic(bandwidthBps, receptionBps)) text += NetTrafficText;
   return text;
 }
 

@@ -43,6 +43,10 @@ std::string UtilisationText(std::optional<double> utilisation);
 // The buffering label: "Buff = ", the progress, "%  @ ", the reception rate, " bps", and
 // " - Net Traffic" while half the bandwidth is above the reception rate.
 std::string BufferingText(long progress, long receptionBps, long bandwidthBps);
+// Its two parts: the caption without the ending, and whether the ending follows.
+std::string BufferingCaption(long progress, long receptionBps);
+bool IsNetTraffic(long bandwidthBps, long receptionBps);
+inline constexpr const char* NetTrafficText = " - Net Traffic";
 
 // ---- Add-media prompt pulse -----------------------------------------------------------------
 

@@ -4,7 +4,6 @@
 #include "show/show_part.h"
 
 #include "base/strings.h"
-#include "base/twips.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
 #include "shell/shell_state.h"
@@ -106,14 +105,11 @@ void ShowPart::Timer2_Timer() {
   shell::SetLeft(l, place.left);
   shell::SetTop(l, place.top);
   if (step.italic || step.points) {
+    // The label sizes itself to its text in its new font.
     QFont pf = l->font();
     if (step.italic) pf.setItalic(*step.italic);
     if (step.points) pf.setPointSizeF(*step.points);
     l->setFont(pf);
-    // The label sizes itself to its text.
-    const QSize hint = l->sizeHint();
-    shell::SetWidth(l, PixelsToTwipsX(hint.width()));
-    shell::SetHeight(l, PixelsToTwipsY(hint.height()));
   }
   if (step.white) l->setForeColour(0xFFFFFF);
 }

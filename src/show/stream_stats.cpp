@@ -79,10 +79,14 @@ void StreamStatistics(StreamStatsHost& h) {
     else
       h.PlaceBuffering(h.PositionTop() - h.BufferingHeight(), h.PositionLeft(), true);
   });
+  if (!shell::Met([&] { return h.PositionVisible(); })) return;
   shell::Skip([&] {
-    if (!h.PositionVisible()) return;
     if (!h.BufferingVisible()) h.ShowBuffering(true);
-    h.SetBufferingText(BufferingText(progress, h.ReceptionRate(), h.Bandwidth()));
+  });
+  // The caption comes whether or not the player gives a connected bandwidth for the test after it.
+  shell::Skip([&] { h.SetBufferingText(BufferingCaption(progress, h.ReceptionRate())); });
+  shell::Skip([&] {
+    if (IsNetTraffic(h.Bandwidth(), h.ReceptionRate())) h.SetBufferingText(h.BufferingCaption() + NetTrafficText);
   });
 }
 

@@ -47,6 +47,7 @@ class StreamStatsHost {
   virtual void PlaceBuffering(double top, double left, bool displayColour) = 0;
   virtual bool BufferingVisible() = 0;
   virtual void ShowBuffering(bool shown) = 0;
+  virtual std::string BufferingCaption() = 0;  // Lbl_Buff's caption
   virtual void SetBufferingText(const std::string& text) = 0;
 };
 

@@ -24,6 +24,7 @@
 #include "store/collection.h"
 #include "store/mod_file.h"
 #include "store/playlist.h"
+#include "transport/line_control.h"
 
 #include <QListWidget>
 
@@ -140,8 +141,9 @@ void SkinPart::mnu_AllDetOff_Click() {
       w_.Timer1.stop();
       w_.Timer5.stop();
     });
-    // The slider: its thumb and its click strip.
+    // The slider: its track, its thumb and its click strip.
     Skip([&] {
+      w_.Line1->hide();
       w_.ImageBlob->hide();
       w_.Lbl_Line->hide();
     });

@@ -11,7 +11,10 @@ namespace vyro::skin {
 SkinPart::SkinPart(FrmFileOpen& window)
     : w_(window),
       sprites_(&window.PictureImage(), [] { return gSettings.SkinPath(); }, [this] { w_.update(); }) {
-  w_.Lbl_Oversize = w_.MakeLabel("Lbl_Oversize", "", 3540, 3700, 2000, 260);
+  w_.Lbl_Oversize = w_.MakeLabel("Lbl_Oversize", "Anim Oversize", 3540, 3700, 2000, 260);
+  shell::SetArialFont(w_.Lbl_Oversize, 7.5, true, true);
+  w_.Lbl_Oversize->setForeColour(Rgb(0, 0xff, 0));
+  w_.Lbl_Oversize->setToolTipText("Anim is Oversized or positioned off screen for this display mode");
   w_.Lbl_Oversize->hide();
 
   // The details panels: captions grey Arial 7.5 bold, values blue Arial 9.

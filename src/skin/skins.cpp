@@ -19,6 +19,7 @@
 #include "store/collection.h"
 #include "store/logo.h"
 #include "store/mod_file.h"
+#include "transport/line_control.h"
 #include "transport/transport_state.h"
 
 #include <QAction>
@@ -222,11 +223,14 @@ void SkinPart::Cupdisptextcol(int16_t Resetcol) {
                    w_.Label5, w_.Label6, w_.Label7, w_.Label8, w_.Label9, w_.Label19, w_.Label16, w_.Lbl_Speed05,
                    w_.Lbl_Speed02, w_.lbl_Speed025, w_.Label3})
     l->setForeColour(c);
+  w_.Line1->SetColour(ToQColor(c));
   shell::SetListColours(w_.filList, ToQColor(c));
-  if (Resetcol == -1)
+  if (Resetcol == -1) {
     for (Label* l : {w_.Label4, w_.Label5, w_.Label6, w_.Label7, w_.Label8, w_.Label9, w_.Label19, w_.Label16,
                      w_.Lbl_Speed05, w_.Lbl_Speed02, w_.lbl_Speed025, w_.Label3})
       l->setForeColour(0);
+    w_.Line1->SetColour(Qt::white);
+  }
 }
 
 void SkinPart::SetDefTitleCol() {
@@ -261,6 +265,7 @@ void SkinPart::mnu_Defaultcols_Click() {
   Cupdisptextcol(-1);
   for (Label* l : {w_.Label4, w_.Label5, w_.Label6, w_.Label7, w_.Label8, w_.Label9, w_.Lbl_Pos})
     l->setForeColour(0xFFFFFF);
+  w_.Line1->SetColour(ToQColor(9079296));
 }
 
 void SkinPart::mnu_Skin_Click() {

@@ -144,6 +144,7 @@ void SkinPart::mnu_AniRC_Click() {
   }
   RemoteAnimation().Stopit();
   RemoteAnimation().Hide();
+  RemoteAnimation().Unload();
   closeClouds();
 }
 

@@ -64,9 +64,9 @@ bool ReadIniSection(const std::string& section, std::vector<IniKey>& table, cons
 //
 // `writeBacks`: Finished, the replace has ended when the load returns; MayGoOn (so that the
 // window's thread does not wait for the disk), the replace of the write-backs that report nothing
-// may still be under way (see FinishWriteBacks); HeldForStart (for the start of the program, whose
-// first screen needs nothing of the disk), as MayGoOn, but that replace begins only once
-// StartWriteBacks is called, or once something waits for the write-backs.
+// may still be under way (see FinishWriteBacks); HeldForStart, as MayGoOn, but that replace begins
+// only once StartWriteBacks is called, or once something waits for the write-backs. (The start of
+// the program loads with Finished: its write-backs are in the file before its window shows.)
 enum class WriteBacks { Finished, MayGoOn, HeldForStart };
 void LoadCollectionIni(const std::string& file, WriteBacks writeBacks = WriteBacks::Finished);
 

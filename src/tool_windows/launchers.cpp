@@ -8,6 +8,7 @@
 #include "info/frm_config.h"
 #include "info/frm_view.h"
 #include "info/web_opts.h"
+#include "platform/desktop/desktop.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/process/process.h"
@@ -31,10 +32,17 @@ void LetEventsRun(int times = 1) {
   for (int i = 0; i < times; ++i) QCoreApplication::processEvents();
 }
 
-// Starts a program of the table beside this one; a missing one is skipped.
-void StartTool(process::Tool tool) {
+// How long a program started minimised may take to show its window.
+constexpr int kMinimisedWindowWaitMs = 20000;
+
+// Starts a program of the table beside this one, in a minimised window when asked; a missing one
+// is skipped.
+void StartTool(process::Tool tool, bool minimised = false) {
   try {
-    if (auto program = process::Locate(tool)) process::Start(*program);
+    if (auto program = process::Locate(tool)) {
+      const process::StartResult started = process::Start(*program);
+      if (minimised && started.started) desktop::MinimiseWhenShown(started.pid, kMinimisedWindowWaitMs);
+    }
   } catch (const std::exception&) {
     // A program that cannot be started is skipped.
   }
@@ -60,7 +68,9 @@ bool HideRemote(FrmFileOpen& w) {
 
 }  // namespace
 
-void ToolsPart::mnu_Volume_Click() { StartTool(process::Tool::VolumeControl); }
+void ToolsPart::mnu_Volume_Click() { StartVolumeControl(false); }
+
+void ToolsPart::StartVolumeControl(bool minimised) { StartTool(process::Tool::VolumeControl, minimised); }
 
 void ToolsPart::Mnu_Exit_Click() { w_.Label16_Click(); }
 

@@ -39,6 +39,7 @@ namespace vyro {
 // ---- The window's members ------------------------------------------------------------------------
 
 void FrmFileOpen::mnu_Volume_Click() { tools_->mnu_Volume_Click(); }
+void FrmFileOpen::StartVolumeControl(bool minimised) { tools_->StartVolumeControl(minimised); }
 void FrmFileOpen::Mnu_Exit_Click() { tools_->Mnu_Exit_Click(); }
 void FrmFileOpen::Mnu_PlayshwithMouse_Click() { tools_->Mnu_PlayshwithMouse_Click(); }
 void FrmFileOpen::mnu_CDTOWAV_Click() { tools_->mnu_CDTOWAV_Click(); }

@@ -29,6 +29,7 @@ class ToolsPart : public QObject {
 
   // The launchers (launchers.cpp).
   void mnu_Volume_Click();
+  void StartVolumeControl(bool minimised);
   void Mnu_Exit_Click();
   void Mnu_PlayshwithMouse_Click();
   void mnu_CDTOWAV_Click();

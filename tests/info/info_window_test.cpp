@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextCursor>
 
 #include <fstream>
 #include <future>
@@ -222,6 +223,28 @@ TEST_F(InfoWindows, NotesAreStoredOnOneLineAndSurviveASaveWhole) {
   SubMain::LoadCollectionIni(prog_.string() + "/Notes.vyro");
   ASSERT_EQ(gMovies.Count(), 2);
   EXPECT_EQ(gMovies.Item(2).Notes().toString(), longNote);
+}
+
+// Notes holding a lone line feed or carriage return (a "~" or "¬" typed once) come back from an
+// unedited Done as they were stored, and a line typed after them adds its own line break only.
+TEST_F(InfoWindows, NotesWithALoneLineFeedOrCarriageReturnComeBackUnchanged) {
+  Collection({Local("clip.mpg")}, 1);
+  const std::vector<std::string> notes = {"approx ~5 min", "a" + kNot + "b", "x~y" + kNot + "z" + kNot + "~w", "~",
+                                          kNot, "end~", kNot + "start", "two" + kNot + "~lines"};
+  for (const std::string& stored : notes) {
+    SCOPED_TRACE(stored);
+    gMovies(1).Notes(Variant(stored));
+    OpenView([&](frmView& v) { v.Command1_Click(); });
+    EXPECT_EQ(gMovies.Item(1).Notes().toString(), stored);
+  }
+  gMovies(1).Notes(Variant("a~b" + kNot + "~c"));
+  OpenView([&](frmView& v) {
+    EXPECT_EQ(v.Text2->toPlainText().count(QLatin1Char('\n')), 1);  // one line break: the pair
+    v.Text2->moveCursor(QTextCursor::End);
+    v.Text2->insertPlainText("\nd");
+    v.Command1_Click();
+  });
+  EXPECT_EQ(gMovies.Item(1).Notes().toString(), "a~b" + kNot + "~c" + kNot + "~d");
 }
 
 TEST_F(InfoWindows, ACdTrackWithoutNotesGetsTheProposalFromTheCacheOnly) {

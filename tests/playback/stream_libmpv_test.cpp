@@ -61,6 +61,8 @@ TEST_F(StreamsOnLibmpv, AStreamServedSlowlyPlaysWithoutTheBox) {
   EXPECT_TRUE(f.Timer1.isActive());
   EXPECT_TRUE(f.Timer6.isActive());
   EXPECT_TRUE(server.asked("/clip.mpg"));
+  // libmpv measures no connected bandwidth: the status line's buffering caption does without it.
+  EXPECT_FALSE(f.Med_Preview->ConnectedBandwidth());
 }
 
 TEST_F(StreamsOnLibmpv, APortNobodyListensOnGetsTheBoxOnceWithinTheWaits) {

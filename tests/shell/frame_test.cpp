@@ -2,6 +2,8 @@
 #include "platform/cd/cd.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mci/mci.h"
+#include "platform/mediaplayer/mediaplayer.h"
+#include "platform/mediaplayer/simulation.h"
 #include "playback/playback_state.h"
 #include "shell/frm_file_open.h"
 #include "shell/icon_window.h"
@@ -13,6 +15,8 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace vyro {
 namespace {
@@ -141,6 +145,33 @@ TEST_F(Closing, MinimiseHandsOverToTheIconWindow) {
   IconForm().Restore();
   EXPECT_FALSE(gMinimised);
   EXPECT_TRUE(f.isVisible());
+}
+
+// The busy indicator loads and plays its clock whether or not the icon window shows: during the
+// start the window stays hidden, and the clock plays where nobody sees it.
+TEST_F(Closing, TheBusyClockPlaysInAHiddenIconWindow) {
+  frmIcon& icon = IconForm();
+  icon.hide();
+  gStartupPending = true;
+  world_.clearCalls();
+  icon.Connecting(true, false);
+  const QString clock = QString::fromStdString((prog_ / "clock.m1v").string());
+  auto played = [&] {
+    if (!icon.MediaPlayer1 || icon.MediaPlayer1->ClipSource() != clock) return false;
+    const int engine = static_cast<media::sim::SimEngine*>(icon.MediaPlayer1->engine())->number();
+    return std::any_of(world_.calls().begin(), world_.calls().end(),
+                       [&](const media::sim::Call& c) { return c.engine == engine && c.op == "play"; });
+  };
+  EXPECT_TRUE(test::waitFor(
+      [&] {
+        world_.advance(10);
+        return played();
+      },
+      20000));
+  EXPECT_EQ(icon.MediaPlayer1 ? icon.MediaPlayer1->PlayCount() : 0, 100);
+  EXPECT_FALSE(icon.isVisible());
+  EXPECT_EQ(icon.Caption(), "Vyro");
+  gStartupPending = false;
 }
 
 // Minimised on an entry without a position text, the icon window's caption tick switches the main

@@ -24,6 +24,7 @@ class FakeControls : public AnimationControlsHost {
     caption = c;
     italic = i;
   }
+  void SetToggleCaption(const std::string& c) override { caption = c; }
   void ShowToggle(bool shown) override { toggleShown = shown; }
   bool PlayerMuted() override { return muted; }
   void MutePlayer() override { muted = true; }

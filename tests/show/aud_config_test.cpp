@@ -1,7 +1,10 @@
 // The audio animation on the window and the simulated players: its stop, the clips following each
 // other beside an audio entry, and the clip list editor opened through its hook.
+#include "base/colour.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "playback/playback_state.h"
+#include "remote/effects.h"
+#include "remote/remote_state.h"
 #include "shell/controls.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
@@ -22,9 +25,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTabBar>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace vyro {
 namespace {
@@ -47,6 +53,7 @@ class Animation : public test::StartedWindowTest {
     settings_windows::Hooks().modal = {};
     settings_windows::Frm_Posit().Unload();
     gMiniMode = false;
+    ResetRemoteWindows();
     test::StartedWindowTest::TearDown();
   }
   void AddAnimationClip(const std::string& name, int playTimeFrames) {
@@ -353,6 +360,142 @@ TEST_F(Animation, ThePositionEditorKeepsThePlaceOfTheClipPlayingNow) {
   EXPECT_EQ(gAudMovies.Item(2).Size(), settings_windows::Whole(shell::Width(f.Med_AudAnim)));
   EXPECT_EQ(gAudMovies.Item(1).Size(), sizeBefore);
   f.SetChecked(menus::mnu_AllDetOff, false);
+}
+
+// The toggle's look at design; the switch-on makes it italic, and the next tick turns its caption to
+// "Anim ON" leaving the italics, which only the stop clears.
+TEST_F(Animation, TheToggleKeepsItsItalicsFromTheSwitchOnUntilTheStop) {
+  FrmFileOpen& f = MainForm();
+  Label* t = f.Label2;
+  // Its design look (the start's stop took the italics and wrote "Anim OFF").
+  EXPECT_EQ(t->foreColour(), Rgb(0xff, 0, 0));
+  EXPECT_EQ(t->font().family(), "Arial");
+  EXPECT_EQ(t->font().pointSizeF(), 7.5);
+  EXPECT_TRUE(t->font().bold());
+  EXPECT_EQ(t->toolTipText(), "Click to switch the Audio Animations ON/OFF");
+  PlayAnimationBesideATone();
+  ASSERT_TRUE(f.Timer4.isActive());
+  f.EndAnim();
+  EXPECT_FALSE(t->font().italic());
+  t->setText("Anim OFF");
+  f.Label2_Click();
+  EXPECT_EQ(t->text(), "Anim OFF");
+  EXPECT_TRUE(t->font().italic());
+  AnimationTick();
+  EXPECT_EQ(t->text(), "Anim ON");
+  EXPECT_TRUE(t->font().italic());
+  AnimationTick();
+  EXPECT_TRUE(t->font().italic());
+  f.EndAnim();
+  EXPECT_EQ(t->text(), "Anim OFF");
+  EXPECT_FALSE(t->font().italic());
+}
+
+// A clip too large for its place in minimal details shows the green "Anim Oversize" warning over
+// the fall-back box, where a click on it explains and moves on to the next clip.
+TEST_F(Animation, AnOversizedClipShowsTheWarningWhoseClickExplainsAndMovesOn) {
+  FrmFileOpen& f = MainForm();
+  Label* l = f.Lbl_Oversize;
+  EXPECT_EQ(l->text(), "Anim Oversize");
+  EXPECT_EQ(l->foreColour(), Rgb(0, 0xff, 0));
+  EXPECT_EQ(l->font().family(), "Arial");
+  EXPECT_EQ(l->font().pointSizeF(), 7.5);
+  EXPECT_TRUE(l->font().bold());
+  EXPECT_TRUE(l->font().italic());
+  EXPECT_EQ(l->toolTipText(), "Anim is Oversized or positioned off screen for this display mode");
+  PlayAnimationBesideATone();
+  for (int i = 1; i <= gAudMovies.Count(); ++i) gAudMovies(i).Size(20000);
+  f.SetChecked(menus::mnu_AllDetOff, true);
+  for (int tick = 0; tick < 5 && l->isHidden(); ++tick) AnimationTick();
+  ASSERT_FALSE(l->isHidden());
+  ASSERT_TRUE(gAnimClipPlaying);
+  // The label is what a click at its middle reaches, and the click explains.
+  const QPoint middle = l->geometry().center();
+  QWidget* reached = f.childAt(middle);
+  ASSERT_EQ(reached, l) << (reached ? reached->objectName().toStdString() : "nothing");
+  dlg_->calls.clear();
+  const QPointF at(l->width() / 2.0, l->height() / 2.0);
+  QMouseEvent press(QEvent::MouseButtonPress, at, l->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, l->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(l, &press);
+  QCoreApplication::sendEvent(l, &release);
+  ASSERT_EQ(Count("MsgBox"), 1);
+  EXPECT_EQ(dlg_->calls.back().title, "Vyro - Animation Oversize Warning");
+  EXPECT_FALSE(gAnimClipPlaying);
+  f.SetChecked(menus::mnu_AllDetOff, false);
+}
+
+// The editor entry rests the remote's sprite animation only while its timer runs: a sprite window
+// that shows without its timer (no level meter) stays.
+TEST_F(Animation, TheEditorEntryStopsTheRemotesAnimationOnlyWhileItsTimerRuns) {
+  FrmFileOpen& f = MainForm();
+  f.AudConfigHook = [](show::frm_AudConfig&) {};
+  Effects& e = EffectsWindow();
+  RemoteControl().Show();
+  e.Start(false);
+  ASSERT_TRUE(e.Visible());
+  ASSERT_TRUE(e.Timer2.isActive());
+  f.mnu_AudConfigure_Click();
+  EXPECT_FALSE(e.Visible());
+  EXPECT_FALSE(e.Timer2.isActive());
+  e.Start(false);
+  e.Timer2.stop();
+  ASSERT_TRUE(e.Visible());
+  f.mnu_AudConfigure_Click();
+  EXPECT_TRUE(e.Visible());
+}
+
+// The Add dialog's file types as the editor writes them.
+TEST_F(Animation, TheAddDialogOffersTheEditorsFileTypes) {
+  FrmFileOpen& f = MainForm();
+  dlg_->queueOpen(std::nullopt);
+  f.AudConfigHook = [](show::frm_AudConfig& d) { d.Command1_Click(); };
+  f.mnu_AudConfigure_Click();
+  const auto open = std::find_if(dlg_->calls.begin(), dlg_->calls.end(), [](const auto& c) { return c.kind == "Open"; });
+  ASSERT_NE(open, dlg_->calls.end());
+  EXPECT_EQ(open->request.title, "Add Animation Clip.");
+  EXPECT_NE(open->request.filter.find("|Avi Files(*.Avi)|*.Avi|M1v Files(*.M1v)|*.M1v|"), std::string::npos)
+      << open->request.filter;
+}
+
+// The bars' change events run when the editor sets them, as when the user moves them: a stored
+// play time of 12.7 becomes the bar's 13, in the box and the clip; a speed of 1.25 the bar's 1.2.
+// The play-time bar's new range alone stores nothing: a shorter clip's tab keeps its play time.
+TEST_F(Animation, TheBarsSetByTheEditorRunTheirChangeEvents) {
+  FrmFileOpen& f = MainForm();
+  media::sim::Clip longClip;
+  longClip.duration = 100;
+  world_.addClip(QString::fromStdString(media_.string() + "/long.avi"), longClip);
+  AddAnimationClip("long.avi", 25);
+  AddAnimationClip("clip.mpg", 3);  // 4 s long
+  gAudMovies(1).MoviePlayTime(Variant::Double(12.7));
+  gAudMovies(1).Playspeed(Variant::Double(1.25));
+  bool ran = false;
+  f.AudConfigHook = [&](show::frm_AudConfig& d) {
+    ran = true;
+    d.show();
+    EXPECT_EQ(d.VScroll1->value(), 13);
+    EXPECT_EQ(d.Text1->text().toStdString(), "13");
+    EXPECT_EQ(gAudMovies(1).MoviePlayTime().toString(), "13");
+    EXPECT_EQ(d.VScroll3->value(), 12);
+    EXPECT_EQ(d.Label6->text().toStdString(), "1.2");
+    EXPECT_EQ(gAudMovies(1).Playspeed().toString(), "1.2");
+    // A typed play time takes the bar's whole number the same way.
+    d.Text1->setText("20.4");
+    d.Text1_LostFocus();
+    EXPECT_EQ(d.VScroll1->value(), 20);
+    EXPECT_EQ(d.Text1->text().toStdString(), "20");
+    EXPECT_EQ(gAudMovies(1).MoviePlayTime().toString(), "20");
+    d.Tb_FileTab->setCurrentIndex(1);
+    EXPECT_EQ(d.VScroll1->maximum(), 4);
+    EXPECT_EQ(d.Text1->text().toStdString(), "3");
+    EXPECT_EQ(gAudMovies(2).MoviePlayTime().toString(), "3");
+    EXPECT_EQ(gAudMovies(1).MoviePlayTime().toString(), "20");
+    d.Command4_Click();
+  };
+  f.mnu_AudConfigure_Click();
+  EXPECT_TRUE(ran);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "store/collection.h"
 #include "support/main_window_fixture.h"
 
+#include <QFontMetrics>
 #include <QListWidget>
 #include <gtest/gtest.h>
 
@@ -44,6 +45,29 @@ TEST_F(ShowPart, ThePromptPulsesThroughThreeSizesOnTheSecondTimerAndKeepsItsPlac
   f.filList->show();
   f.Timer2_Timer();
   EXPECT_EQ(shell::Left(f.lbl_Novid), shell::Left(f.filList) + shell::Width(f.filList));
+}
+
+// The prompt is white at design and sizes itself to its text at every change of its caption: a long
+// caption after a pulse over a short one shows whole at once, not cut until the next pulse.
+TEST_F(ShowPart, ThePromptIsWhiteAndTakesTheWidthOfEachNewCaptionAtOnce) {
+  ASSERT_FALSE(Start());
+  FrmFileOpen& f = MainForm();
+  Label* l = f.lbl_Novid;
+  f.Timer2.stop();
+  EXPECT_EQ(l->foreColour(), 0xFFFFFF);
+  l->setText("");
+  for (int tick = 0; tick < 3; ++tick) f.Timer2_Timer();  // four blanks, at 14 points italic
+  ASSERT_EQ(l->text(), "    ");
+  for (const char* caption : {"Right Click to Add  Media", "Locating Server....", "Buffering Progress = 50%"}) {
+    SCOPED_TRACE(caption);
+    const double left = shell::Left(l), top = shell::Top(l);
+    l->setText(caption);
+    const QFontMetrics fm(l->font());
+    EXPECT_GE(l->width(), fm.horizontalAdvance(QString::fromLatin1(caption)));
+    EXPECT_GE(l->height(), fm.height());
+    EXPECT_EQ(shell::Left(l), left);
+    EXPECT_EQ(shell::Top(l), top);
+  }
 }
 
 }  // namespace

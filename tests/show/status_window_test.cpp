@@ -118,6 +118,41 @@ TEST_F(StatusWindow, StreamStatisticsFillTheStreamInfoWindowAndLeaveWhatThePlaye
   }
 }
 
+// While the stream buffers, the buffering label shows the progress and the reception rate even when
+// the player gives no connected bandwidth (as libmpv never does); " - Net Traffic" follows only
+// where a bandwidth is given and half of it is above the rate.
+TEST_F(StatusWindow, TheBufferingCaptionComesWithoutAConnectedBandwidth) {
+  struct Case {
+    const char* what;
+    std::optional<double> bandwidth;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {"no bandwidth", std::nullopt, "Buff = 40%  @ 28000 bps"},
+      {"net traffic", 100000, "Buff = 40%  @ 28000 bps - Net Traffic"},
+      {"enough bandwidth", 50000, "Buff = 40%  @ 28000 bps"},
+  };
+  FrmFileOpen& f = MainForm();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    media::sim::Clip clip;
+    clip.duration = 4;
+    clip.buffering = {{0, 40}};
+    clip.connectedBandwidth = c.bandwidth;
+    clip.receptionRate = 28000;
+    world_.addClip(QString::fromStdString((media_ / "clip.mpg").string()), clip);
+    Preview(1);
+    ASSERT_EQ(f.Med_Preview->BufferingPercent(), 40);
+    f.Lbl_StreamInfo->show();
+    f.Lbl_Pos->show();
+    f.Lbl_Buff->hide();
+    f.Lbl_Buff->setText("");
+    f.Timer1_Timer();
+    EXPECT_EQ(Text(f.Lbl_Buff), c.caption);
+    EXPECT_FALSE(f.Lbl_Buff->isHidden());
+  }
+}
+
 // With the tool tips on, a local entry takes the Stream Info window away.
 TEST_F(StatusWindow, ALocalEntryHidesTheStreamInfoWindowWhileToolTipsAreOn) {
   FrmFileOpen& f = MainForm();

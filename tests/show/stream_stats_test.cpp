@@ -50,6 +50,7 @@ class FakeStats : public StreamStatsHost {
   }
   bool BufferingVisible() override { return buffShown; }
   void ShowBuffering(bool s) override { buffShown = s; }
+  std::string BufferingCaption() override { return buffText; }
   void SetBufferingText(const std::string& t) override { buffText = t; }
 
   static long Read(long v) {
@@ -136,6 +137,21 @@ TEST(StreamStatistics, BufferingLabel) {
   StreamStatistics(real);
   EXPECT_FALSE(real.buffShown);
   EXPECT_EQ(real.sliderOffs, 0);
+}
+
+// Each part of the caption stands alone: without a connected bandwidth the caption still comes,
+// without the " - Net Traffic" ending; without a reception rate nothing is written.
+TEST(StreamStatistics, TheBufferingCaptionComesWithoutTheBandwidth) {
+  FakeStats noBandwidth;
+  noBandwidth.bandwidth = -1;
+  StreamStatistics(noBandwidth);
+  EXPECT_TRUE(noBandwidth.buffShown);
+  EXPECT_EQ(noBandwidth.buffText, "Buff = 99%  @ 28000 bps");
+  FakeStats noRate;
+  noRate.rate = -1;
+  StreamStatistics(noRate);
+  EXPECT_TRUE(noRate.buffShown);
+  EXPECT_EQ(noRate.buffText, "old");
 }
 
 TEST(StreamStatistics, TheSliderGoesForUnseekableStreamsAndStreamsWithoutLength) {

@@ -13,9 +13,11 @@
 #include "show/show_state.h"
 #include "store/collection.h"
 #include "support/main_window_fixture.h"
+#include "transport/line_control.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QListWidget>
 #include <gtest/gtest.h>
 
@@ -230,6 +232,31 @@ TEST_F(DetailsModes, EachModeLeavesItsLayoutForEachKindOfEntry) {
     ExpectNormal(f, c);
     EXPECT_EQ(PreviewCalled("play"), !IsStream(c.kind));
   }
+}
+
+// Minimal details take the slider's track away with its thumb and click strip; the slider is laid
+// out again for the mode afterwards.
+TEST_F(DetailsModes, MinimalDetailsTakeTheSlidersTrackAwayBeforeLayingItOutAgain) {
+  FrmFileOpen& f = MainForm();
+  f.filList->setCurrentRow(0);
+  f.SetChecked(menus::mnu_ShowSlider, true);
+  f.ShowSliderStuff(false);
+  ASSERT_TRUE(f.Line1->isVisible());
+  // Whether the track was hidden on the way.
+  struct HideSpy : QObject {
+    int hides = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      hides += e->type() == QEvent::Hide;
+      return false;
+    }
+  } spy;
+  f.Line1->installEventFilter(&spy);
+  f.mnu_AllDetOff_Click();
+  f.Line1->removeEventFilter(&spy);
+  ASSERT_TRUE(f.Checked(menus::mnu_AllDetOff));
+  EXPECT_GE(spy.hides, 1);
+  EXPECT_TRUE(f.Line1->isVisible());
+  f.mnu_AllDetOff_Click();
 }
 
 TEST_F(DetailsModes, AStreamOtherThanASFIsPreviewedAgainWithTheFitToSizeDisplayAndNotPlayed) {

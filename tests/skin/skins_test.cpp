@@ -1,5 +1,6 @@
 // The skins: built-in and chosen pictures and their fall-back.
 #include "art/art.h"
+#include "base/colour.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/frm_file_open.h"
 #include "playback/playback_state.h"
@@ -7,9 +8,12 @@
 #include "skin/skin_state.h"
 #include "transport/transport_state.h"
 #include "store/collection.h"
+#include "store/logo.h"
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
+#include "transport/line_control.h"
 
+#include <QListWidget>
 #include <gtest/gtest.h>
 
 namespace vyro {
@@ -18,6 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using Closing = test::StartedWindowTest;
 using Skins = test::StartedWindowTest;
+using Colours = test::StartedWindowTest;
+using TitleColour = test::MainWindowTest;
 
 // ---- Skins -------------------------------------------------------------------------------------------
 
@@ -78,6 +84,113 @@ TEST_F(Skins, ThePlayAndPauseButtonsSetTheProgramsPlayFlags) {
   EXPECT_EQ(f.ButtonState(), "PLAYING");
   EXPECT_TRUE(gPreviewPlaying);
   gMiniMode = false;
+}
+
+// ---- Caption strip and display colours -------------------------------------------------------------
+
+// The colours the display colour reaches, read back from the window.
+struct DisplayColours {
+  std::vector<int32_t> values, sideMenu, hotSpots;
+  int32_t position = -1;
+  QColor track, playlist;
+};
+
+DisplayColours ColoursOf(FrmFileOpen& f) {
+  DisplayColours c;
+  for (Label* l : {f.Label15, f.Label12, f.Label11, f.Lbl_Duro, f.Lbl_Frameo, f.Lbl_Speedo, f.Lbl_Sizeo, f.Lbl_Loopo,
+                   f.Lbl_Zoomo, f.Lbl_Volo, f.Lbl_Reso, f.Lbl_Balo, f.Lbl_Acto})
+    c.values.push_back(l->foreColour());
+  for (Label* l : {f.Label4, f.Label5, f.Label6, f.Label7, f.Label8, f.Label9}) c.sideMenu.push_back(l->foreColour());
+  for (Label* l : {f.Label19, f.Label16, f.Lbl_Speed05, f.Lbl_Speed02, f.lbl_Speed025, f.Label3})
+    c.hotSpots.push_back(l->foreColour());
+  c.position = f.Lbl_Pos->foreColour();
+  c.track = f.Line1->Colour();
+  c.playlist = f.filList->palette().color(QPalette::Text);
+  return c;
+}
+
+TEST_F(Colours, TheStripIsFiveBlanksAndTheTrimmedCaptionOnAGradientThatStartsBlueWhenUnset) {
+  FrmFileOpen& f = MainForm();
+  gStripColour = 0;
+  f.FadBorder("  Title  ", gStripColour);
+  EXPECT_EQ(f.Logo().Caption(), "     Title");
+  EXPECT_EQ(gStripColour, 0xFF0000);
+  EXPECT_EQ(f.Logo().StartColor(), 0xFF0000);
+  EXPECT_EQ(f.Logo().EndColor(), 0);
+  // Passed back, the caption keeps exactly five blanks.
+  f.FadBorder(f.Logo().Caption(), gStripColour);
+  EXPECT_EQ(f.Logo().Caption(), "     Title");
+  // A separate colour 0: black to black, the strip colour stays.
+  const int32_t black = 0;
+  f.FadBorder("Other", black);
+  EXPECT_EQ(f.Logo().StartColor(), 0);
+  EXPECT_EQ(gStripColour, 0xFF0000);
+}
+
+// Display Color Palette: the chosen colour on the values, the side menu, the position, the hot spots,
+// the slider track and the playlist, and on the strip; a cancel changes nothing.
+TEST_F(Colours, TheColourChosenInThePaletteReachesTheTextsTheTrackAndTheStrip) {
+  FrmFileOpen& f = MainForm();
+  const int32_t chosen = Rgb(0x12, 0x34, 0x56);
+  dlg_->queueColour(chosen);
+  f.mnu_Display_Click();
+  EXPECT_EQ(gSettings.DisplayColor(), std::to_string(chosen));
+  const DisplayColours c = ColoursOf(f);
+  EXPECT_EQ(c.values, std::vector<int32_t>(13, chosen));
+  EXPECT_EQ(c.sideMenu, std::vector<int32_t>(6, chosen));
+  EXPECT_EQ(c.hotSpots, std::vector<int32_t>(6, chosen));
+  EXPECT_EQ(c.position, chosen);
+  EXPECT_EQ(c.track, ToQColor(chosen));
+  EXPECT_EQ(c.playlist, ToQColor(chosen));
+  EXPECT_EQ(gStripColour, chosen);
+  EXPECT_EQ(f.Logo().StartColor(), chosen);
+
+  // Cancelled: nothing changes.
+  dlg_->queueColour(std::nullopt);
+  f.mnu_Display_Click();
+  EXPECT_EQ(gSettings.DisplayColor(), std::to_string(chosen));
+  EXPECT_EQ(ColoursOf(f).track, ToQColor(chosen));
+
+  // Black: stored as "0", the texts black, the strip blue all the same.
+  dlg_->queueColour(0);
+  f.mnu_Display_Click();
+  EXPECT_EQ(gSettings.DisplayColor(), "0");
+  EXPECT_EQ(ColoursOf(f).values, std::vector<int32_t>(13, 0));
+  EXPECT_EQ(ColoursOf(f).track, ToQColor(0));
+  EXPECT_EQ(f.Logo().StartColor(), 0xFF0000);
+}
+
+// Default Colors: values, playlist and slider track in 9079296, the side menu and the position
+// white, the hot spots black, the strip blue.
+TEST_F(Colours, DefaultColorsPutEveryTextTheTrackAndTheStripBack) {
+  FrmFileOpen& f = MainForm();
+  dlg_->queueColour(Rgb(0x12, 0x34, 0x56));
+  f.mnu_Display_Click();
+  f.mnu_Defaultcols_Click();
+  EXPECT_EQ(gSettings.DisplayColor(), "9079296");
+  const DisplayColours c = ColoursOf(f);
+  EXPECT_EQ(c.values, std::vector<int32_t>(13, 9079296));
+  EXPECT_EQ(c.sideMenu, std::vector<int32_t>(6, 0xFFFFFF));
+  EXPECT_EQ(c.hotSpots, std::vector<int32_t>(6, 0));
+  EXPECT_EQ(c.position, 0xFFFFFF);
+  EXPECT_EQ(c.track, ToQColor(9079296));
+  EXPECT_EQ(c.playlist, ToQColor(9079296));
+  EXPECT_EQ(gStripColour, 0xFF0000);
+  EXPECT_EQ(f.Logo().StartColor(), 0xFF0000);
+  // The reset alone makes the track white.
+  f.Cupdisptextcol(-1);
+  EXPECT_EQ(f.Line1->Colour(), QColor(Qt::white));
+}
+
+// The caption colour is grey after every load of the main window, whatever the file held.
+TEST_F(TitleColour, EveryLoadOfTheWindowPutsTheCaptionColourBackToGrey) {
+  gSettings.TitleDispClr("65280");
+  WriteCollection({"clip.mpg"});
+  gCaptionColour = 0;
+  ASSERT_FALSE(Start());
+  EXPECT_EQ(gSettings.TitleDispClr(), "8421504");
+  EXPECT_EQ(gCaptionColour, 8421504);
+  EXPECT_FALSE(MainForm().Label13->isHidden());  // the collection details are shown
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 #include "platform/mci/mci.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
+#include "remote/effects.h"
+#include "remote/frm_control.h"
+#include "remote/remote_layout.h"
+#include "remote/remote_state.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
 #include "shell/shell_state.h"
@@ -212,6 +216,42 @@ TEST_F(ViewCommands, TheRemoteIsPlacedAboveTheWindowUnclamped) {
   Click(menus::mnu_Easy);
   Click(menus::mnu_Easy);
   EXPECT_EQ(RemoteControl().Top, -1420);
+}
+
+// A remote that was never loaded is loaded by its placing, so its own height places it.
+TEST_F(ViewCommands, ARemoteNeverLoadedIsPlacedByItsLoadedHeight) {
+  FrmFileOpen& f = MainForm();
+  ResetRemoteWindows();
+  f.SetChecked(menus::mnu_Easy, false);
+  f.Move(f.Left(), 6000);
+  Click(menus::mnu_Easy);
+  ASSERT_TRUE(RemoteWindow().Loaded());
+  EXPECT_TRUE(RemoteControl().Visible());
+  EXPECT_EQ(RemoteControl().Left, 0);
+  const double height = RemoteControl().Height;
+  EXPECT_NEAR(height, gSmallFonts ? remote::kDesignHeight : remote::kLargeHeight, 15);
+  EXPECT_NEAR(RemoteControl().Top, 6000 - height / 1.5, 1);
+}
+
+// Clearing the command stops the sprites' timer and unloads their window even while the clouds
+// clip shows (which the stop leaves alone), and empties and hides the clouds window.
+TEST_F(ViewCommands, ClearingAnimateTheRemoteStopsAndUnloadsTheSpritesAndEmptiesTheClouds) {
+  FrmFileOpen& f = MainForm();
+  RemoteControl().Show();
+  Effects& e = EffectsWindow();
+  e.Start(false);
+  ASSERT_TRUE(e.Timer2.isActive());
+  Form1& clouds = CloudsWindowOf();
+  clouds.Player()->setFileName(QString::fromStdString((media_ / "clip.mpg").string()));
+  clouds.Show();
+  f.SetChecked(menus::mnu_AniRC, true);
+  Click(menus::mnu_AniRC);
+  EXPECT_FALSE(f.Checked(menus::mnu_AniRC));
+  EXPECT_FALSE(e.Timer2.isActive());
+  EXPECT_FALSE(e.Visible());
+  EXPECT_FALSE(e.Loaded());
+  EXPECT_FALSE(clouds.Visible());
+  EXPECT_TRUE(clouds.MediaPlayer1->FileName().isEmpty());
 }
 
 TEST_F(ViewCommands, HidingTheRemoteLeavesAShowingCloudsClip) {

@@ -5,6 +5,7 @@
 #include "info/frm_config.h"
 #include "info/frm_view.h"
 #include "info/web_opts.h"
+#include "platform/desktop/desktop.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/process/process.h"
 #include "settings_windows/settings_windows_state.h"
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include <sys/stat.h>
 
@@ -129,6 +132,29 @@ TEST_F(Launchers, TheRipperStartsBesideAMinimisedWindowAndTheVolumeControlBeside
   ASSERT_EQ(proc_->calls.size(), 1u);
   EXPECT_EQ(proc_->calls[0].kind, "start");
   EXPECT_EQ(proc_->calls[0].program, mixer);
+}
+
+// A double click on the "Volume" caption starts the volume control in a minimised window: once the
+// program shows its window, the window manager is asked to minimise it. The menu entry starts it
+// as it comes.
+TEST_F(Launchers, ADoubleClickOnVolumeStartsTheVolumeControlMinimised) {
+  const std::string mixer = Program("pavucontrol");
+  desktop::ScopedSimulation desk;
+  std::map<long, desktop::WindowId> windowOf;
+  proc_->onStart = [&](const process::SimulatedBackend::Call&) {
+    const long pid = 4200 + long(proc_->calls.size());
+    windowOf[pid] = desk->addWindow("Volume Control", pid);
+    return process::StartResult{true, pid, ""};
+  };
+  MainForm().mnu_Volume_Click();
+  emit MainForm().Lbl_Volume->DblClick();
+  ASSERT_EQ(proc_->calls.size(), 2u);
+  for (const auto& c : proc_->calls) {
+    EXPECT_EQ(c.kind, "start");
+    EXPECT_EQ(c.program, mixer);
+  }
+  ASSERT_TRUE(test::waitFor([&] { return desk->window(windowOf[4202])->minimised; }, 20000));
+  EXPECT_FALSE(desk->window(windowOf[4201])->minimised);
 }
 
 TEST_F(Launchers, MenuEntriesRunTheirCommands) {

@@ -1,8 +1,13 @@
 #include "platform/desktop/desktop.h"
 #include "platform/backend_slot.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace vyro::desktop {
 
@@ -23,6 +28,14 @@ std::optional<WindowId> Backend::findWindow(const std::string& title) {
   return std::nullopt;
 }
 
+std::optional<WindowId> Backend::findWindowOfProcess(long pid) {
+  if (pid <= 0) return std::nullopt;
+  const auto windows = topLevelWindows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    if (it->id != 0 && it->pid == pid) return it->id;
+  return std::nullopt;
+}
+
 Backend& current() { return slot().current(); }
 void install(std::unique_ptr<Backend> backend) { slot().exchange(std::move(backend)); }
 std::unique_ptr<Backend> exchange(std::unique_ptr<Backend> backend) { return slot().exchange(std::move(backend)); }
@@ -31,6 +44,25 @@ std::optional<WindowId> FindWindow(const std::string& title) { return current().
 bool RaiseWindow(WindowId window) { return current().raise(window); }
 bool SendKey(WindowId window, Key key) { return current().sendKey(window, key); }
 std::vector<WindowInfo> TopLevelWindows() { return current().topLevelWindows(); }
+std::optional<WindowId> FindWindowOfProcess(long pid) { return current().findWindowOfProcess(pid); }
+bool MinimiseWindow(WindowId window) { return current().minimise(window); }
+
+void MinimiseWhenShown(long pid, int timeoutMs) {
+  if (pid <= 0 || !QCoreApplication::instance()) return;
+  auto* timer = new QTimer(QCoreApplication::instance());
+  auto clock = std::make_shared<QElapsedTimer>();
+  clock->start();
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, pid, timeoutMs] {
+    if (const auto window = FindWindowOfProcess(pid)) {
+      MinimiseWindow(*window);
+    } else if (!clock->hasExpired(timeoutMs)) {
+      return;
+    }
+    timer->stop();
+    timer->deleteLater();
+  });
+  timer->start(50);
+}
 
 std::string QtPlatformToSet(const char* display, const char* chosen) {
   const bool hasDisplay = display && *display;
@@ -45,8 +77,8 @@ void SelectXcbPlatform() {
 
 // ---- simulated backend ----
 
-WindowId SimulatedBackend::addWindow(const std::string& title) {
-  windows.push_back({next_, title, {}});
+WindowId SimulatedBackend::addWindow(const std::string& title, long pid) {
+  windows.push_back({next_, title, {}, pid, false});
   return next_++;
 }
 
@@ -63,7 +95,7 @@ SimulatedBackend::Window* SimulatedBackend::window(WindowId id) {
 std::vector<WindowInfo> SimulatedBackend::topLevelWindows() {
   std::vector<WindowInfo> out;
   if (!present) return out;
-  for (const auto& w : windows) out.push_back({w.id, w.title});
+  for (const auto& w : windows) out.push_back({w.id, w.title, w.pid});
   return out;
 }
 
@@ -87,6 +119,15 @@ bool SimulatedBackend::sendKey(WindowId id, Key key) {
   Window* w = window(id);
   if (!w) return false;
   w->keys.push_back(key);
+  return true;
+}
+
+bool SimulatedBackend::minimise(WindowId id) {
+  calls.push_back({"minimise", "", id, Key::Space});
+  if (!present) return false;
+  Window* w = window(id);
+  if (!w) return false;
+  w->minimised = true;
   return true;
 }
 

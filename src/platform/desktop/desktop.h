@@ -7,10 +7,11 @@
 
 #include "platform/scoped_simulation.h"
 
-// The desktop's top-level windows, whoever made them: find one by its exact title, bring it to
-// the top, and send it a key. The real backend speaks X (xcb); with no X display, or in a program
-// running on Qt's offscreen (or minimal) platform, there are no windows to find. Called on the
-// user-interface thread; no call waits for another program.
+// The desktop's top-level windows, whoever made them: find one by its exact title or by the
+// process that shows it, bring it to the top, minimise it, and send it a key. The real backend
+// speaks X (xcb); with no X display, or in a program running on Qt's offscreen (or minimal)
+// platform, there are no windows to find. Called on the user-interface thread; no call waits for
+// another program.
 namespace vyro::desktop {
 
 // A top-level window of the window system (an X window id); 0 is no window.
@@ -22,6 +23,7 @@ enum class Key { Space };
 struct WindowInfo {
   WindowId id = 0;
   std::string title;  // UTF-8
+  long pid = 0;       // the process that says it shows the window (_NET_WM_PID); 0 when unknown
 };
 
 class Backend {
@@ -34,12 +36,17 @@ class Backend {
   // The top-level window whose title is exactly `title` (the uppermost when several are),
   // or nullopt. An empty title finds nothing.
   virtual std::optional<WindowId> findWindow(const std::string& title);
+  // The top-level window that process `pid` shows (the uppermost when several are), or nullopt.
+  virtual std::optional<WindowId> findWindowOfProcess(long pid);
   // Brings the window to the top of the others (through the window manager when one runs, so
   // that it is activated as well). False when the window is gone or there is no window system.
   virtual bool raise(WindowId window) = 0;
   // Sends a press and a release of `key` to that window only, whatever window has the keyboard
   // focus. False when the window is gone or there is no window system.
   virtual bool sendKey(WindowId window, Key key) = 0;
+  // Asks the window manager to minimise the window (to iconify it). False when the window is gone,
+  // or when no window manager runs to do it.
+  virtual bool minimise(WindowId window) = 0;
 };
 
 Backend& current();
@@ -53,6 +60,12 @@ std::optional<WindowId> FindWindow(const std::string& title);
 bool RaiseWindow(WindowId window);
 bool SendKey(WindowId window, Key key);
 std::vector<WindowInfo> TopLevelWindows();
+std::optional<WindowId> FindWindowOfProcess(long pid);
+bool MinimiseWindow(WindowId window);
+// Minimises the first top-level window that process `pid` shows within `timeoutMs`, as a program
+// started "in a minimised window": the window is looked for beside the caller's events (every
+// 50 ms), so the caller does not wait for it. Nothing happens when none shows by then.
+void MinimiseWhenShown(long pid, int timeoutMs);
 
 // The programs of the suite draw their windows through X, also on a Wayland desktop (through
 // XWayland), so that their windows can be found by title. This is the Qt platform a program asks
@@ -70,9 +83,11 @@ class SimulatedBackend : public Backend {
     WindowId id = 0;
     std::string title;
     std::vector<Key> keys;  // keys received, in order
+    long pid = 0;
+    bool minimised = false;
   };
   struct Call {
-    std::string kind;  // "find", "raise", "key"
+    std::string kind;  // "find", "raise", "key", "minimise"
     std::string title; // for "find"
     WindowId window = 0;
     Key key = Key::Space;
@@ -84,8 +99,8 @@ class SimulatedBackend : public Backend {
   // False: like a session with no window system; nothing is found and nothing is sent.
   bool present = true;
 
-  // Opens a window on top of the others; returns its id.
-  WindowId addWindow(const std::string& title);
+  // Opens a window on top of the others, shown by process `pid`; returns its id.
+  WindowId addWindow(const std::string& title, long pid = 0);
   // Closes a window (as when its program ends).
   void removeWindow(WindowId window);
   Window* window(WindowId id);
@@ -95,6 +110,7 @@ class SimulatedBackend : public Backend {
   std::optional<WindowId> findWindow(const std::string& title) override;
   bool raise(WindowId window) override;
   bool sendKey(WindowId window, Key key) override;
+  bool minimise(WindowId window) override;
 
  private:
   WindowId next_ = 0x1000;

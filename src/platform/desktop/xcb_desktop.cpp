@@ -1,7 +1,8 @@
 // The desktop's windows through X (xcb). The windows are the window manager's client list when a
 // window manager runs, else the windows under the root (a bare X server such as Xvfb). Keys are
 // synthetic events sent to the one window named, never typed through the keyboard (which would
-// reach whatever window has the focus).
+// reach whatever window has the focus). Minimising is the manager's work: without one, a window
+// stays as it is.
 #include "platform/desktop/desktop.h"
 
 #include <QGuiApplication>
@@ -82,8 +83,9 @@ class XcbBackend : public Backend {
       auto list = windowList(root_, atoms_.clientListStacking);
       if (list.empty()) list = windowList(root_, atoms_.clientList);
       const auto titles = titlesOf(list);
+      const auto pids = pidsOf(list);
       for (size_t i = 0; i < list.size(); ++i)
-        if (titles[i]) out.push_back({list[i], *titles[i]});
+        if (titles[i]) out.push_back({list[i], *titles[i], pids[i]});
       return out;
     }
     // No manager: the titled windows under the root, in the root's stacking order (lowest
@@ -116,6 +118,23 @@ class XcbBackend : public Backend {
     return check(xcb_configure_window_checked(c, top, XCB_CONFIG_WINDOW_STACK_MODE, &above));
   }
 
+  bool minimise(WindowId window) override {
+    xcb_connection_t* c = connection();
+    if (!c || window == 0 || !exists(window) || !windowManagerRuns() || atoms_.changeState == XCB_NONE) return false;
+    // The request of the desktop conventions: the client asks the manager to iconify its window.
+    xcb_client_message_event_t ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = window;
+    ev.type = atoms_.changeState;
+    ev.data.data32[0] = 3;  // IconicState
+    auto cookie = xcb_send_event_checked(c, 0, root_,
+                                         XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                                         reinterpret_cast<const char*>(&ev));
+    return check(cookie);
+  }
+
   bool sendKey(WindowId window, Key key) override {
     xcb_connection_t* c = connection();
     if (!c || window == 0) return false;
@@ -142,7 +161,7 @@ class XcbBackend : public Backend {
  private:
   struct Atoms {
     xcb_atom_t clientList = 0, clientListStacking = 0, wmName = 0, netWmName = 0, utf8String = 0,
-               activeWindow = 0, supportingWmCheck = 0, supported = 0;
+               activeWindow = 0, supportingWmCheck = 0, supported = 0, wmPid = 0, changeState = 0;
   };
 
   void disconnect() {
@@ -186,6 +205,8 @@ class XcbBackend : public Backend {
         {"_NET_ACTIVE_WINDOW", &atoms_.activeWindow},
         {"_NET_SUPPORTING_WM_CHECK", &atoms_.supportingWmCheck},
         {"_NET_SUPPORTED", &atoms_.supported},
+        {"_NET_WM_PID", &atoms_.wmPid},
+        {"WM_CHANGE_STATE", &atoms_.changeState},
     };
     std::vector<xcb_intern_atom_cookie_t> cookies;
     for (const auto& [name, atom] : names) cookies.push_back(xcb_intern_atom(conn_, 0, uint16_t(std::strlen(name)), name));
@@ -263,6 +284,20 @@ class XcbBackend : public Backend {
     return out;
   }
 
+  // The process each window says it belongs to (_NET_WM_PID), 0 where it says none.
+  std::vector<long> pidsOf(const std::vector<xcb_window_t>& windows) {
+    std::vector<xcb_get_property_cookie_t> cookies;
+    for (xcb_window_t w : windows)
+      cookies.push_back(xcb_get_property(conn_, 0, w, atoms_.wmPid, XCB_ATOM_CARDINAL, 0, 1));
+    std::vector<long> out(windows.size(), 0);
+    for (size_t i = 0; i < windows.size(); ++i) {
+      Reply r(xcb_get_property_reply(conn_, cookies[i], nullptr));
+      if (r && r->format == 32 && r->type == XCB_ATOM_CARDINAL && xcb_get_property_value_length(r.p) >= 4)
+        out[i] = long(*static_cast<const uint32_t*>(xcb_get_property_value(r.p)));
+    }
+    return out;
+  }
+
   static std::string bytesOf(xcb_get_property_reply_t* r) {
     std::string s(static_cast<const char*>(xcb_get_property_value(r)), size_t(xcb_get_property_value_length(r)));
     while (!s.empty() && s.back() == '\0') s.pop_back();
@@ -280,9 +315,10 @@ class XcbBackend : public Backend {
 
   void collectTitled(const std::vector<xcb_window_t>& level, int depth, std::vector<WindowInfo>& out) {
     const auto titles = titlesOf(level);
+    const auto pids = pidsOf(level);
     for (size_t i = 0; i < level.size(); ++i) {
       if (titles[i])
-        out.push_back({level[i], *titles[i]});
+        out.push_back({level[i], *titles[i], pids[i]});
       else if (depth < kMaxTreeDepth)
         collectTitled(childrenOf(level[i]), depth + 1, out);
     }

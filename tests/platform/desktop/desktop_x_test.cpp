@@ -16,6 +16,8 @@
 #include <cstring>
 #include <memory>
 
+#include <unistd.h>
+
 namespace vyro::desktop {
 namespace {
 
@@ -114,15 +116,21 @@ class StandInManager {
   xcb_window_t root() const { return root_; }
 
   // The next activation request (the window it names, and who it says asked), bounded.
-  std::optional<std::pair<WindowId, uint32_t>> nextActivation() {
+  std::optional<std::pair<WindowId, uint32_t>> nextActivation() { return nextRequest("_NET_ACTIVE_WINDOW"); }
+  // The next request to change a window's state (the window, and the state asked for), bounded.
+  std::optional<std::pair<WindowId, uint32_t>> nextChangeState() { return nextRequest("WM_CHANGE_STATE"); }
+
+  // The next client message of that type sent to the root (the window it names, and its first
+  // value), bounded; the window's events run meanwhile.
+  std::optional<std::pair<WindowId, uint32_t>> nextRequest(const char* type) {
     std::optional<std::pair<WindowId, uint32_t>> got;
-    const xcb_atom_t active = atom("_NET_ACTIVE_WINDOW");
+    const xcb_atom_t wanted = atom(type);
     test::waitFor(
         [&] {
           while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
             if ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
               auto* m = reinterpret_cast<xcb_client_message_event_t*>(e);
-              if (m->type == active && m->format == 32) got = {{m->window, m->data.data32[0]}};
+              if (m->type == wanted && m->format == 32) got = {{m->window, m->data.data32[0]}};
             }
             std::free(e);
             if (got) return true;
@@ -180,6 +188,31 @@ TEST(DesktopOnX, UnderAWindowManagerItsClientListAndActivationAreUsed) {
   wm.remove(wm.check(), "_NET_SUPPORTING_WM_CHECK");
   EXPECT_EQ(FindWindow("Not listed"), c.id);
   EXPECT_EQ(FindWindow("Managed B"), b.id);
+}
+
+// A window is found by the process that shows it, and minimised through the window manager, also
+// as it shows (a program started in a minimised window); with no manager nothing minimises it.
+TEST(DesktopOnX, AProcesssWindowIsFoundByItsProcessAndMinimisedThroughTheManager) {
+  SKIP_WITHOUT_X();
+  Shown a = showWindow("Shown by this process", {10, 10});
+  ASSERT_TRUE(test::waitFor([&] { return FindWindowOfProcess(long(::getpid())) == a.id; }, 10000));
+  EXPECT_EQ(FindWindowOfProcess(long(::getpid()) + 1), std::nullopt);
+  EXPECT_FALSE(MinimiseWindow(a.id)) << "minimised with no window manager";
+
+  StandInManager wm;
+  ASSERT_TRUE(wm.managing()) << "another window manager runs on this display";
+  wm.setWindows(wm.root(), "_NET_CLIENT_LIST", {a.id});
+  EXPECT_EQ(FindWindowOfProcess(long(::getpid())), a.id);
+  ASSERT_TRUE(MinimiseWindow(a.id));
+  auto request = wm.nextChangeState();
+  ASSERT_TRUE(request) << "the manager got no request";
+  EXPECT_EQ(request->first, a.id);
+  EXPECT_EQ(request->second, 3u);  // iconic
+
+  MinimiseWhenShown(long(::getpid()), 10000);
+  request = wm.nextChangeState();
+  ASSERT_TRUE(request) << "the window that showed was not minimised";
+  EXPECT_EQ(request->first, a.id);
 }
 
 }  // namespace
