@@ -19,6 +19,7 @@
 #include "support/test_support.h"
 #include "support/wait_for.h"
 #include "support/x_window_manager.h"
+#include "support/click.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -30,15 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace test::x11;
-
-void Click(QWidget* w) {
-  const QPointF at(w->width() / 2.0, w->height() / 2.0);
-  const QPointF global = w->mapToGlobal(at);
-  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(w, &press);
-  QCoreApplication::sendEvent(w, &release);
-}
 
 // What the screen shows over a window's own area.
 QImage OnTheScreen(const QWidget& w) {
@@ -97,7 +89,7 @@ TEST(RemoteAnimation, NotesAndThenCloudsShowOverTheRemoteWhileASoundFilePlays) {
   ASSERT_TRUE(test::waitFor([] { return media::PlayingPeakDecibels().has_value(); }, 30000));
 
   // Notes: they are drawn from the sound's level, and the screen shows them over the remote.
-  Click(remote.HotSpot("Lbl_AniRC"));
+  test::ClickMiddle(remote.HotSpot("Lbl_AniRC"));
   Effects& notes = EffectsWindow();
   EXPECT_EQ(notes.MeterMode, 1);
   ASSERT_TRUE(test::waitFor([&] { return notes.isVisible() && Mapped(notes) && notes.framesDrawn > 3; }, 30000))
@@ -110,7 +102,7 @@ TEST(RemoteAnimation, NotesAndThenCloudsShowOverTheRemoteWhileASoundFilePlays) {
   notes.Timer2.start();
 
   // Clouds: the clip plays in its small window over the remote, not behind it.
-  Click(remote.HotSpot("Lbl_AniRC"));
+  test::ClickMiddle(remote.HotSpot("Lbl_AniRC"));
   Form1& clouds = CloudsWindowOf();
   ASSERT_TRUE(test::waitFor([&] { return clouds.isVisible() && Mapped(clouds); }, 30000));
   EXPECT_EQ(clouds.windowTitle(), "Form1");

@@ -19,6 +19,7 @@
 #include "support/wait_for.h"
 #include "support/still_screen.h"
 #include "transport/transport_state.h"
+#include "support/click.h"
 
 #include <QGuiApplication>
 #include <QListWidget>
@@ -31,15 +32,6 @@ namespace vyro {
 namespace {
 
 namespace fs = std::filesystem;
-
-void Click(QWidget* w) {
-  const QPointF at(w->width() / 2.0, w->height() / 2.0);
-  const QPointF global = w->mapToGlobal(at);
-  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(w, &press);
-  QCoreApplication::sendEvent(w, &release);
-}
 
 QImage Screen() {
   QCoreApplication::processEvents();
@@ -115,7 +107,7 @@ TEST(RemoteScreenshot, ShapedRemoteWithSpritesSteersThePreview) {
   EXPECT_EQ(shot.pixel(face.left() + 60, face.top() + 30) & 0xFFFFFF, r.picBackground.pixel(60, 30) & 0xFFFFFF);
 
   // Pause and Step hot spots reach the preview player.
-  Click(r.HotSpot("Lbl_Pause"));
+  test::ClickMiddle(r.HotSpot("Lbl_Pause"));
   ASSERT_TRUE(test::waitFor([&] { return !gPreviewPlaying; }, 5000));
   // The engine carries the pause out on its own time: the position then holds still.
   double paused = -1;
@@ -132,7 +124,7 @@ TEST(RemoteScreenshot, ShapedRemoteWithSpritesSteersThePreview) {
   p->setPlayPosition(10);
   p->waitUntilSettled(5000);
   const double frame = p->PlayPosition();
-  Click(r.HotSpot("Lbl_1X"));
+  test::ClickMiddle(r.HotSpot("Lbl_1X"));
   EXPECT_TRUE(test::waitFor([&] { return p->PlayPosition() == frame + 1; }, 5000))
       << "at frame " << p->PlayPosition() << " after a step from " << frame;
   p->waitUntilSettled(5000);
