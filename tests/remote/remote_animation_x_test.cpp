@@ -16,13 +16,13 @@
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "support/main_window_fixture.h"
+#include "support/mouse.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
 #include "support/x_window_manager.h"
 #include "support/click.h"
 
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -30,6 +30,7 @@ namespace vyro {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Click;
 using namespace test::x11;
 
 // What the screen shows over a window's own area.

@@ -15,15 +15,14 @@
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "support/main_window_fixture.h"
+#include "support/mouse.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
 #include "support/still_screen.h"
 #include "transport/transport_state.h"
-#include "support/click.h"
 
 #include <QGuiApplication>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -32,6 +31,7 @@ namespace vyro {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Click;
 
 QImage Screen() {
   QCoreApplication::processEvents();
@@ -107,7 +107,7 @@ TEST(RemoteScreenshot, ShapedRemoteWithSpritesSteersThePreview) {
   EXPECT_EQ(shot.pixel(face.left() + 60, face.top() + 30) & 0xFFFFFF, r.picBackground.pixel(60, 30) & 0xFFFFFF);
 
   // Pause and Step hot spots reach the preview player.
-  test::ClickMiddle(r.HotSpot("Lbl_Pause"));
+  Click(r.HotSpot("Lbl_Pause"));
   ASSERT_TRUE(test::waitFor([&] { return !gPreviewPlaying; }, 5000));
   // The engine carries the pause out on its own time: the position then holds still.
   double paused = -1;
@@ -124,7 +124,7 @@ TEST(RemoteScreenshot, ShapedRemoteWithSpritesSteersThePreview) {
   p->setPlayPosition(10);
   p->waitUntilSettled(5000);
   const double frame = p->PlayPosition();
-  test::ClickMiddle(r.HotSpot("Lbl_1X"));
+  Click(r.HotSpot("Lbl_1X"));
   EXPECT_TRUE(test::waitFor([&] { return p->PlayPosition() == frame + 1; }, 5000))
       << "at frame " << p->PlayPosition() << " after a step from " << frame;
   p->waitUntilSettled(5000);
