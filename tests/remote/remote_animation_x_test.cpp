@@ -20,7 +20,6 @@
 #include "support/test_support.h"
 #include "support/wait_for.h"
 #include "support/x_window_manager.h"
-#include "support/click.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -90,7 +89,7 @@ TEST(RemoteAnimation, NotesAndThenCloudsShowOverTheRemoteWhileASoundFilePlays) {
   ASSERT_TRUE(test::waitFor([] { return media::PlayingPeakDecibels().has_value(); }, 30000));
 
   // Notes: they are drawn from the sound's level, and the screen shows them over the remote.
-  test::ClickMiddle(remote.HotSpot("Lbl_AniRC"));
+  Click(remote.HotSpot("Lbl_AniRC"));
   Effects& notes = EffectsWindow();
   EXPECT_EQ(notes.MeterMode, 1);
   ASSERT_TRUE(test::waitFor([&] { return notes.isVisible() && Mapped(notes) && notes.framesDrawn > 3; }, 30000))
@@ -103,7 +102,7 @@ TEST(RemoteAnimation, NotesAndThenCloudsShowOverTheRemoteWhileASoundFilePlays) {
   notes.Timer2.start();
 
   // Clouds: the clip plays in its small window over the remote, not behind it.
-  test::ClickMiddle(remote.HotSpot("Lbl_AniRC"));
+  Click(remote.HotSpot("Lbl_AniRC"));
   Form1& clouds = CloudsWindowOf();
   ASSERT_TRUE(test::waitFor([&] { return clouds.isVisible() && Mapped(clouds); }, 30000));
   EXPECT_EQ(clouds.windowTitle(), "Form1");
