@@ -50,6 +50,7 @@ FrmShowRM::FrmShowRM() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) 
   QObject::connect(RealAudio1, &realplayer::RealPlayer::ClipFinished, this, [this] { RMOnClosed(); });
   QObject::connect(RealAudio1, &realplayer::RealPlayer::ClickedPicture, this, [this] { RealAudio1_ClickedPicture(); });
   QObject::connect(RealAudio1, &realplayer::RealPlayer::Failed, this, [this] { RealAudio1_Failed(); });
+  RealAudio1->installEventFilter(this);
 }
 
 FrmShowRM::~FrmShowRM() {
@@ -77,6 +78,7 @@ void FrmShowRM::ShowRMFile(int16_t Indexno) {
   RealAudio1->displayCall(275, true);
   const QRect screen = screenGeometry();
   const double W = PixelsToTwipsX(screen.width()), H = PixelsToTwipsY(screen.height());
+  centreOnNaturalSize_ = false;
   if (m.PlayFullScreen()) {
     shell::SetTwipsGeometry(RealAudio1, 0, 0, W, H);
     RealAudio1->setRmViewFlag(true);
@@ -88,6 +90,9 @@ void FrmShowRM::ShowRMFile(int16_t Indexno) {
       width = PixelsToTwipsX(RealAudio1->width());
       height = PixelsToTwipsY(RealAudio1->height());
       m.Playsize(0);
+      // A stream's picture size comes once it has connected: the player then takes it, and is
+      // centred again.
+      centreOnNaturalSize_ = true;
     } else {
       width = height = m.Playsize();
     }
@@ -158,6 +163,14 @@ void FrmShowRM::RealAudio1_Failed() {
   if (!gRealShowActive || !MainFormLoaded() || !MainForm().TimePlayShow.isActive()) return;
   if (show::OnShowPlayerFailed(gShowState))
     SubMain::LogError("Show stopped: " + RealAudio1->errorText().toStdString(), false, false);
+}
+
+bool FrmShowRM::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == RealAudio1 && e->type() == QEvent::Resize && centreOnNaturalSize_) {
+    const QRect screen = screenGeometry();
+    RealAudio1->move(screen.width() / 2 - RealAudio1->width() / 2, screen.height() / 2 - RealAudio1->height() / 2);
+  }
+  return QWidget::eventFilter(watched, e);
 }
 
 void FrmShowRM::mouseReleaseEvent(QMouseEvent* e) {

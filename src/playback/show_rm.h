@@ -42,9 +42,11 @@ class FrmShowRM : public QWidget {
 
  protected:
   void mouseReleaseEvent(QMouseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   int16_t closing_ = 0;  // the end report's guard
+  bool centreOnNaturalSize_ = false;  // the entry plays at its natural size, centred
 };
 
 // The window, loaded on first use; whether it is loaded; unloading it (its player stopped and

@@ -137,6 +137,13 @@ void FrmFileOpen::Move(double l, double t) {
   place_ = QPoint(TwipsToPixelsX(l), TwipsToPixelsY(t));
   placeSet_ = true;
   QWidget::move(place_);
+  placeOnScreen();
+}
+
+void FrmFileOpen::placeOnScreen() {
+  // The outer corner goes to the place even where the platform believes the window stands there
+  // already: after a change of frame the window manager may have kept the bare window's corner.
+  if (QWindow* handle = windowHandle(); handle && windowState_ != 2) handle->setFramePosition(place_);
 }
 
 void FrmFileOpen::moveEvent(QMoveEvent* e) {
@@ -152,8 +159,10 @@ void FrmFileOpen::moveEvent(QMoveEvent* e) {
 }
 
 void FrmFileOpen::setVisible(bool visible) {
-  if (visible && !isVisible() && windowState_ != 2 && placeSet_ && pos() != place_) QWidget::move(place_);
+  const bool showing = visible && !isVisible() && windowState_ != 2 && placeSet_;
+  if (showing && pos() != place_) QWidget::move(place_);
   QWidget::setVisible(visible);
+  if (showing) placeOnScreen();
   // The first showing runs the resize handler, which gives the normal window its rounded shape.
   if (visible && !shownOnce_) {
     shownOnce_ = true;
@@ -164,8 +173,8 @@ void FrmFileOpen::setVisible(bool visible) {
 void FrmFileOpen::SetWindowState(int state) {
   if (state == windowState_) return;
   windowState_ = state;
-  applyFrame();
   if (state == 2) {
+    applyFrame();  // full screen shows no frame
     const QRect s = screen() ? screen()->geometry() : QRect(0, 0, 1280, 800);
     width_ = PixelsToTwipsX(s.width());
     height_ = PixelsToTwipsY(s.height());
@@ -173,6 +182,8 @@ void FrmFileOpen::SetWindowState(int state) {
   applyGeometry();
   if (state == 1 && isVisible()) showMinimized();
   Form_Resize();
+  // Out of full screen: the frame that the resize handler asked for, in one change.
+  applyFrame();
 }
 
 void FrmFileOpen::SetCaption(const std::string& c) {

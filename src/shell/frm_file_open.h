@@ -602,6 +602,7 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   QPoint place_;
   bool placeSet_ = false;
   QPoint placeNow() const;
+  void placeOnScreen();
   bool shownOnce_ = false;
   bool rounded_ = false;
   bool inResize_ = false;

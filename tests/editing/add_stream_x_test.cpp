@@ -29,36 +29,31 @@
 namespace vyro {
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr int kWaitMs = 20000;
 
-class AddStreamOnX : public ::testing::TestWithParam<bool> {};
+// The program on libmpv (no sound output); dialogs, outside programs and the mixer simulated.
+class AddStreamOnX : public test::ProgramFixture, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
+    ProgramFixture::SetUp();
+    media::mpvSettings().audioOutput = QStringLiteral("null");
+  }
+};
 
 TEST_P(AddStreamOnX, AnInternetMovieFromAPlainWebServerPlaysAsTheImportMeasuredIt) {
-  ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
-  ResetProgramState();
-  media::mpvSettings().audioOutput = QStringLiteral("null");
-  test::TempDir dir;
-  const fs::path prog = test::UseProgramFolders(dir.path());
-  dialogs::ScopedSimulation dlg;
-  process::ScopedSimulation proc;
-  mixer::ScopedSimulation mixer;
-  menus::SetUnknownNameHandler(
-      [](std::string_view name) { ADD_FAILURE() << "no menu entry named '" << name << "'"; });
   test::LoopbackHttpServer server;
   server.route("/film.mp4", {.body = test::readFile(test::mediaFile("film.mp4")),
                              .contentType = "video/mp4",
                              .ranges = GetParam()});
-  gMovies.Clear();
-  gSettings = Vyro2();
   gSettings.NoofUses(40);
-  ASSERT_TRUE(test::StartOnSavedCollection(prog, dir.path()));
+  ASSERT_TRUE(test::StartOnSavedCollection(prog_, dir_.path()));
   FrmFileOpen& f = MainForm();
   ASSERT_TRUE(SubMain::FinishStart(kWaitMs));
 
   const std::string url = server.url("/film.mp4");
-  dlg->queueInput(url);
+  dlg_->queueInput(url);
   f.Action(menus::mnu_Stream)->trigger();
   ASSERT_EQ(gMovies.Count(), 1);
   const Movie& m = gMovies.Item(1);
@@ -95,10 +90,6 @@ TEST_P(AddStreamOnX, AnInternetMovieFromAPlainWebServerPlaysAsTheImportMeasuredI
   f.Img_Play_Click();
   EXPECT_TRUE(test::waitFor([&] { return std::abs(p->RmPosition() - paused) > 200; }, kWaitMs));
   EXPECT_TRUE(server.asked("/film.mp4"));
-  UnloadMainForm();
-  SetMainWindow(nullptr);
-  gMovies.Clear();
-  menus::SetUnknownNameHandler({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, AddStreamOnX, ::testing::Values(false, true),

@@ -16,12 +16,12 @@
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "support/main_window_fixture.h"
+#include "support/mouse.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
 #include "support/x_window_manager.h"
 
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -29,16 +29,8 @@ namespace vyro {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Click;
 using namespace test::x11;
-
-void Click(QWidget* w) {
-  const QPointF at(w->width() / 2.0, w->height() / 2.0);
-  const QPointF global = w->mapToGlobal(at);
-  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(w, &press);
-  QCoreApplication::sendEvent(w, &release);
-}
 
 // What the screen shows over a window's own area.
 QImage OnTheScreen(const QWidget& w) {

@@ -15,6 +15,7 @@
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "support/main_window_fixture.h"
+#include "support/mouse.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
 #include "support/still_screen.h"
@@ -22,7 +23,6 @@
 
 #include <QGuiApplication>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -31,15 +31,7 @@ namespace vyro {
 namespace {
 
 namespace fs = std::filesystem;
-
-void Click(QWidget* w) {
-  const QPointF at(w->width() / 2.0, w->height() / 2.0);
-  const QPointF global = w->mapToGlobal(at);
-  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(w, &press);
-  QCoreApplication::sendEvent(w, &release);
-}
+using test::Click;
 
 QImage Screen() {
   QCoreApplication::processEvents();

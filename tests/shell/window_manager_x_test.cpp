@@ -112,7 +112,9 @@ TEST_F(UnderAWindowManager, TheRoundTripThroughMiniModeAndFullScreenGivesTheWind
   // The strip's rightmost switch goes back to the normal window.
   f().Lbl_MiniMode_Click();
   ASSERT_FALSE(gMiniMode);
-  ASSERT_TRUE(test::waitFor([&] { return Settled() && !Where(f()).framed(); }, 30000));
+  ASSERT_TRUE(test::waitFor([&] { return Settled() && !Where(f()).framed(); }, 30000))
+      << "visible " << f().isVisible() << " exposed " << f().windowHandle()->isExposed() << " mapped "
+      << Mapped(f()) << " " << Trace();
   // Back from full screen the window is centred (as it started) and cut to its rounded shape.
   EXPECT_TRUE(test::waitFor([&] { return Where(f()).outer() == before.outer(); }, 30000))
       << Trace();

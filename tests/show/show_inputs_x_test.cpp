@@ -57,34 +57,20 @@ double LitOnScreen(const QRect& area) {
 
 // The program on libmpv (no sound output) in a program folder of its own, started on the
 // collection a test puts into gMovies; dialogs and outside programs simulated.
-class ShowOnX : public ::testing::Test {
+class ShowOnX : public test::ProgramFixture {
  protected:
   void SetUp() override {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
-    ResetProgramState();
+    ProgramFixture::SetUp();
     media::mpvSettings().audioOutput = QStringLiteral("null");
     media::mpvSettings().pcmFile.clear();
-    menus::SetUnknownNameHandler(
-        [](std::string_view name) { ADD_FAILURE() << "no menu entry named '" << name << "'"; });
-    previousRuntime_ = qgetenv("XDG_RUNTIME_DIR");
-    prog_ = test::UseProgramFolders(dir_.path());
-    gMovies.Clear();
-    gAudMovies.Clear();
-    gSettings = Vyro2();
     gSettings.NoofUses(40);
   }
   void TearDown() override {
     show::SetShowClock({}, {});
-    SubMain::FinishWriteBacks();
-    UnloadMainForm();
-    UnloadIconForm();
-    Messenger().close();
-    SetMainWindow(nullptr);
-    gMovies.Clear();
+    ProgramFixture::TearDown();
     gAudMovies.Clear();
     ResetProgramState();
-    menus::SetUnknownNameHandler({});
-    qputenv("XDG_RUNTIME_DIR", previousRuntime_);
   }
 
   static Movie Entry(const std::string& name) {
@@ -144,19 +130,12 @@ class ShowOnX : public ::testing::Test {
     ASSERT_NE(w, nullptr) << "no widget has the keyboard";
     QTest::keyClick(w, key);
   }
-  // A left click where the user clicks: on the widget under that point of the show window.
+  // A click where the user clicks: on the widget under that point of the show window.
   static void ClickAt(frmCover* c, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
     QWidget* w = c->childAt(at);
     if (!w) w = c;
     QTest::mouseClick(w, button, {}, w->mapFrom(c, at));
   }
-
-  test::TempDir dir_;
-  fs::path prog_;
-  QByteArray previousRuntime_;
-  dialogs::ScopedSimulation dlg_;
-  process::ScopedSimulation proc_;
-  mixer::ScopedSimulation mixer_;
 };
 
 // The entry loops its section 0.4 - 1.6 s; every advance request replays it from its section start
@@ -234,7 +213,7 @@ TEST_F(ShowOnX, AnEntryThatLoopsItsSectionReplaysOnEveryAdvanceAndIsLeftByADigit
 // Films from a plain web server, added as a user adds them: an MP4 address (the import hands its
 // kind to the RealMedia window) and the same film under an ASF address (the show window's kind).
 // The show skips the picture, plays the clip, then each film as the import measured it, its picture
-// on the screen, and ends by itself.
+// in the middle of the screen, and ends by itself.
 class StreamInAShow : public ShowOnX, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(StreamInAShow, FilmsFromAWebServerPlayAndTheShowMovesOnPastAPicture) {
@@ -270,6 +249,11 @@ TEST_P(StreamInAShow, FilmsFromAWebServerPlayAndTheShowMovesOnPastAPicture) {
     const QRect picture(player->mapToGlobal(QPoint(0, 0)), player->size());
     EXPECT_TRUE(test::waitFor([&] { note(); return Playing() != name || LitOnScreen(picture) > 0.5; }, kWaitMs))
         << name << ": no picture";
+    // At its natural size (640 x 360), in the middle of the screen.
+    EXPECT_EQ(player->size(), QSize(640, 360)) << name;
+    const QPoint middle = QGuiApplication::primaryScreen()->geometry().center();
+    EXPECT_LE((picture.center() - middle).manhattanLength(), 2) << name << ": the picture stands at " << picture.x()
+                                                                << "," << picture.y();
   };
   filmPlays("film.mp4");
   filmPlays("film.asf");

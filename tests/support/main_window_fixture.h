@@ -77,7 +77,9 @@ inline void EndProgramRun() {
   ResetProgramState();
 }
 
-class ShellFixture : public ::testing::Test {
+// A fresh program folder and runtime folder, an empty collection, the dialogs, outside programs and
+// the mixer simulated; the players as they are (libmpv, unless a fixture installs the simulation).
+class ProgramFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetProgramState();
@@ -95,8 +97,6 @@ class ShellFixture : public ::testing::Test {
     gSettings = Vyro2();
     gCollFile.clear();
     gStartupPending = false;
-    for (const char* clip : {"clock.m1v", "cdmovie3.m1v"})
-      world_.addClip(QString::fromStdString((prog_ / clip).string()), {});
   }
   void TearDown() override {
     UnloadStartedProgram();
@@ -114,6 +114,17 @@ class ShellFixture : public ::testing::Test {
   process::ScopedSimulation proc_;
   // The sound card's mixer: it opens and has no lines, unless a test scripts some.
   mixer::ScopedSimulation mixer_;
+};
+
+// The same on the simulated players.
+class ShellFixture : public ProgramFixture {
+ protected:
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    for (const char* clip : {"clock.m1v", "cdmovie3.m1v"})
+      world_.addClip(QString::fromStdString((prog_ / clip).string()), {});
+  }
+
   media::sim::World world_;
 };
 

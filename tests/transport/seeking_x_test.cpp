@@ -11,6 +11,7 @@
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "support/main_window_fixture.h"
+#include "support/mouse.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
 #include "transport/direct_position.h"
@@ -21,7 +22,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -30,15 +30,7 @@ namespace vyro {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The left button pressed, moved with or let go at `at` (pixels from the control's corner), as the
-// window system hands the control its mouse events: a quick drag is one press, one move, one release.
-void Mouse(QWidget* control, QEvent::Type type, QPoint at) {
-  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-  QMouseEvent e(type, QPointF(at), QPointF(control->mapToGlobal(at)),
-                type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
-  QCoreApplication::sendEvent(control, &e);
-}
+using test::LeftMouse;
 
 class Seeking : public ::testing::Test {
  protected:
@@ -100,9 +92,9 @@ TEST_F(Seeking, AQuickDragOfTheThumbLandsWhereItIsDropped) {
   const QPoint grab = thumb->pos() + ThumbCentre();
   const QPoint drop(TwipsToPixelsX(dropLeft) + ThumbCentre().x(), grab.y());
   // Each event gives the pointer from the thumb's place at that moment, as the window system does.
-  Mouse(thumb, QEvent::MouseButtonPress, grab - thumb->pos());
-  Mouse(thumb, QEvent::MouseMove, drop - thumb->pos());
-  Mouse(thumb, QEvent::MouseButtonRelease, drop - thumb->pos());
+  LeftMouse(thumb, QEvent::MouseButtonPress, grab - thumb->pos());
+  LeftMouse(thumb, QEvent::MouseMove, drop - thumb->pos());
+  LeftMouse(thumb, QEvent::MouseButtonRelease, drop - thumb->pos());
   EXPECT_NEAR(shell::Left(thumb), dropLeft, Screen().perPixelX);
   // The player stands at the second the thumb shows (the slider counts whole seconds).
   const std::optional<int32_t> secs = f().PosPctToSecs();
@@ -146,25 +138,25 @@ TEST_F(Seeking, DirectPositionsArrowsStepWhileHeldAndAClickChangesOnlyTheNumber)
   EXPECT_EQ(d->Opt_Increment[0]->text(), "Units");  // 25 frames a second: whole frames
   const QPoint middle(d->Img_Up->width() / 2, d->Img_Up->height() / 2);
   // Held over three ticks: three frames on, from the number the press put a tenth up.
-  Mouse(d->Img_Up, QEvent::MouseButtonPress, middle);
+  LeftMouse(d->Img_Up, QEvent::MouseButtonPress, middle);
   EXPECT_EQ(d->Lbl_Pos->text().toStdString(), transport::PressLabel(10, true, 0));
   for (int i = 0; i < 3; ++i) d->Timer1_Timer();
-  Mouse(d->Img_Up, QEvent::MouseButtonRelease, middle);
+  LeftMouse(d->Img_Up, QEvent::MouseButtonRelease, middle);
   EXPECT_NEAR(p()->PlayPosition(), 13.1, 1e-9);
   const std::string shown = transport::TickLabel(p()->PlayPosition());
   EXPECT_EQ(d->Lbl_Pos->text().toStdString(), shown);
   // A press and release within one tick: the number shows a tenth more until the next tick,
   // which writes the player's unchanged position back.
-  Mouse(d->Img_Up, QEvent::MouseButtonPress, middle);
-  Mouse(d->Img_Up, QEvent::MouseButtonRelease, middle);
+  LeftMouse(d->Img_Up, QEvent::MouseButtonPress, middle);
+  LeftMouse(d->Img_Up, QEvent::MouseButtonRelease, middle);
   EXPECT_EQ(d->Lbl_Pos->text().toStdString(), transport::PressLabel(13.1, true, 0));
   d->Timer1_Timer();
   EXPECT_NEAR(p()->PlayPosition(), 13.1, 1e-9);
   EXPECT_EQ(d->Lbl_Pos->text().toStdString(), shown);
   // Held down at the start: the player stops at frame 1, not 0.
-  Mouse(d->Img_Down, QEvent::MouseButtonPress, middle);
+  LeftMouse(d->Img_Down, QEvent::MouseButtonPress, middle);
   for (int i = 0; i < 20; ++i) d->Timer1_Timer();
-  Mouse(d->Img_Down, QEvent::MouseButtonRelease, middle);
+  LeftMouse(d->Img_Down, QEvent::MouseButtonRelease, middle);
   EXPECT_EQ(p()->PlayPosition(), 1);
 }
 
