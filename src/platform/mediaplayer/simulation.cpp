@@ -19,7 +19,10 @@ World::World() {
 World::~World() {
   setEngineFactory(std::move(previous_));
   // Engines that outlive the world (widgets not yet deleted) must not call back into it.
-  for (SimEngine* e : engines_) e->close();
+  for (SimEngine* e : engines_) {
+    e->close();
+    e->orphaned_ = true;
+  }
 }
 
 void World::addClip(const QString& name, Clip clip) { clips_.insert(name, std::move(clip)); }
@@ -69,6 +72,9 @@ SimEngine::SimEngine(World& world, int number) : world_(world), number_(number) 
 }
 
 SimEngine::~SimEngine() {
+  // A window that lives until the application ends (a show window a test left loaded) deletes its
+  // player after the test's world is gone.
+  if (orphaned_) return;
   auto& list = world_.engines_;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }

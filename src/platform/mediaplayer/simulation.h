@@ -157,6 +157,7 @@ class SimEngine : public Engine {
   void updateBuffering();
 
   World& world_;
+  bool orphaned_ = false;  // the world went first: nothing of it may be touched
   int number_;
   LoadState state_ = LoadState::Empty;
   QString source_, error_;
