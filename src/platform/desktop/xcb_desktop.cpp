@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 #include <utility>
 
@@ -98,19 +99,8 @@ class XcbBackend : public Backend {
     xcb_connection_t* c = connection();
     if (!c || window == 0 || !exists(window)) return false;
     if (windowManagerRuns() && supported(atoms_.activeWindow)) {
-      xcb_client_message_event_t ev;
-      std::memset(&ev, 0, sizeof ev);
-      ev.response_type = XCB_CLIENT_MESSAGE;
-      ev.format = 32;
-      ev.window = window;
-      ev.type = atoms_.activeWindow;
-      ev.data.data32[0] = 2;  // the request comes from a pager-like tool: honoured as asked
-      ev.data.data32[1] = XCB_CURRENT_TIME;
-      ev.data.data32[2] = XCB_NONE;
-      auto cookie = xcb_send_event_checked(c, 0, root_,
-                                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                                           reinterpret_cast<const char*>(&ev));
-      return check(cookie);
+      // The request comes from a pager-like tool (2): honoured as asked.
+      return askManager(window, atoms_.activeWindow, {2, XCB_CURRENT_TIME, XCB_NONE});
     }
     const xcb_window_t top = topLevelAncestor(window);
     if (top == XCB_NONE) return false;
@@ -122,17 +112,7 @@ class XcbBackend : public Backend {
     xcb_connection_t* c = connection();
     if (!c || window == 0 || !exists(window) || !windowManagerRuns() || atoms_.changeState == XCB_NONE) return false;
     // The request of the desktop conventions: the client asks the manager to iconify its window.
-    xcb_client_message_event_t ev;
-    std::memset(&ev, 0, sizeof ev);
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = window;
-    ev.type = atoms_.changeState;
-    ev.data.data32[0] = 3;  // IconicState
-    auto cookie = xcb_send_event_checked(c, 0, root_,
-                                         XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                                         reinterpret_cast<const char*>(&ev));
-    return check(cookie);
+    return askManager(window, atoms_.changeState, {3});  // IconicState
   }
 
   bool sendKey(WindowId window, Key key) override {
@@ -215,6 +195,23 @@ class XcbBackend : public Backend {
       *names[i].second = r ? r->atom : XCB_NONE;
     }
     atoms_.wmName = XCB_ATOM_WM_NAME;
+  }
+
+  // Sends the window manager a request about `window` (a client message to the root window, as the
+  // desktop conventions have it), with up to three values.
+  bool askManager(WindowId window, xcb_atom_t type, std::initializer_list<uint32_t> values) {
+    xcb_client_message_event_t ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = window;
+    ev.type = type;
+    int i = 0;
+    for (uint32_t v : values) ev.data.data32[i++] = v;
+    auto cookie = xcb_send_event_checked(connection(), 0, root_,
+                                         XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                                         reinterpret_cast<const char*>(&ev));
+    return check(cookie);
   }
 
   bool check(xcb_void_cookie_t cookie) {
