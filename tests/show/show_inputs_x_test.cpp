@@ -246,12 +246,16 @@ TEST_P(StreamInAShow, FilmsFromAWebServerPlayAndTheShowMovesOnPastAPicture) {
     QWidget* player = PlayerWidget();
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(test::waitFor([&] { return player->window()->windowHandle()->isExposed(); }, kWaitMs));
-    const QRect picture(player->mapToGlobal(QPoint(0, 0)), player->size());
+    // The window centres its player once the stream's picture size has come; a loaded machine brings
+    // that later, so the place is read once it has settled (or the wait ran out).
+    const QPoint middle = QGuiApplication::primaryScreen()->geometry().center();
+    auto placeNow = [&] { return QRect(player->mapToGlobal(QPoint(0, 0)), player->size()); };
+    test::waitFor([&] { return Playing() != name || (placeNow().center() - middle).manhattanLength() <= 2; }, kWaitMs);
+    const QRect picture = placeNow();
     EXPECT_TRUE(test::waitFor([&] { note(); return Playing() != name || LitOnScreen(picture) > 0.5; }, kWaitMs))
         << name << ": no picture";
     // At its natural size (640 x 360), in the middle of the screen.
     EXPECT_EQ(player->size(), QSize(640, 360)) << name;
-    const QPoint middle = QGuiApplication::primaryScreen()->geometry().center();
     EXPECT_LE((picture.center() - middle).manhattanLength(), 2) << name << ": the picture stands at " << picture.x()
                                                                 << "," << picture.y();
   };
