@@ -2,6 +2,7 @@
 #include "tools/mpeg_join.h"
 
 #include "join_check.h"
+#include "base/folders.h"
 #include "platform/profile/profile.h"
 #include "support/test_support.h"
 
@@ -55,6 +56,17 @@ TEST(MpegJoinRecord, ReplacesTheOldRecordWithOneLine) {
   writeFile(bat, "old line\r\nmore\r\n");
   ASSERT_TRUE(mpegjoin::WriteRecord(bat.string(), "Copy /b /a.mpg /b.mpg"));
   EXPECT_EQ(readFile(bat), "Copy /b /a.mpg /b.mpg\r\n");
+}
+
+TEST(MpegJoinRecord, IsVyroCopyBatInTheProgramFolderNamedWithOneSlash) {
+  const std::filesystem::path before = ProgramFolder();
+  for (const auto& [folder, record] : {std::pair{"/home/u/.local/share/vyro", "/home/u/.local/share/vyro/VyroCopy.bat"},
+                                       std::pair{"/home/u/.local/share/vyro/", "/home/u/.local/share/vyro/VyroCopy.bat"},
+                                       std::pair{"/", "/VyroCopy.bat"}}) {
+    SetProgramFolder(folder);
+    EXPECT_EQ(mpegjoin::RecordFile(), record) << folder;
+  }
+  SetProgramFolder(before);
 }
 
 // Two clips whose timestamps each start at their own beginning join into one clip that runs their
