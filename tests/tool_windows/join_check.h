@@ -12,16 +12,19 @@
 
 namespace vyro::test {
 
-// The clip's length as ffprobe reports it (its "duration"), or -1.
-inline double ProbeDuration(const std::filesystem::path& file) {
+// A number of the clip's format section as ffprobe reports it ("duration", "nb_streams"), or -1.
+inline double ProbeFormat(const std::filesystem::path& file, const QString& entry) {
   QProcess p;
-  p.start("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "default=nw=1:nk=1",
+  p.start("ffprobe", {"-v", "error", "-show_entries", "format=" + entry, "-of", "default=nw=1:nk=1",
                       QString::fromStdString(file.string())});
   if (!p.waitForFinished(30000)) return -1;
   bool ok = false;
   const double d = QString::fromUtf8(p.readAllStandardOutput()).trimmed().toDouble(&ok);
   return ok ? d : -1;
 }
+
+// The clip's length as ffprobe reports it (its "duration"), or -1.
+inline double ProbeDuration(const std::filesystem::path& file) { return ProbeFormat(file, "duration"); }
 
 // The colour of the frame that ffmpeg decodes at `seconds` from the clip's start: 'r' (mostly
 // red), 'b' (mostly blue), '?' (neither, or no frame).
@@ -89,15 +92,7 @@ inline bool MakeAacStream(const std::filesystem::path& out) {
 }
 
 // How many streams a clip holds, as ffprobe counts them, or -1.
-inline int ProbeStreamCount(const std::filesystem::path& file) {
-  QProcess p;
-  p.start("ffprobe", {"-v", "error", "-show_entries", "format=nb_streams", "-of", "default=nw=1:nk=1",
-                      QString::fromStdString(file.string())});
-  if (!p.waitForFinished(30000)) return -1;
-  bool ok = false;
-  const int n = QString::fromUtf8(p.readAllStandardOutput()).trimmed().toInt(&ok);
-  return ok ? n : -1;
-}
+inline int ProbeStreamCount(const std::filesystem::path& file) { return int(ProbeFormat(file, "nb_streams")); }
 
 // A program stream's streams as ffprobe lists them, one line each: "video|WIDTH" or
 // "audio|SAMPLE_RATE".
