@@ -43,7 +43,7 @@ const Benchmark kBenchmarks[] = {
     {"settings_windows_bench", {kClip, "1"}},
     {"skin_totals_bench", {"1"}},
     {"tools_mp3_bench", {"100", "0.01"}},
-    {"import_bench", {kClip, "2"}},
+    {"import_bench", {kClip, "10"}},
     {"remote_bench", {"--benchmark_min_time=0.01"}},
     {"tools_join_bench", {"1", "1"}},
     {"tools_finder_bench", {"200", "1"}},
