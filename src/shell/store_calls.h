@@ -11,7 +11,10 @@ void LoadCollection(const std::string& file);
 // window shows).
 void LoadCollectionAtStart(const std::string& file);
 void FinishStartWriteBacks();
-bool WriteCollection(const std::string& folder, const std::string& file);  // SubMain.WriteINI
+// SubMain.WriteINI; `reason` says why a write failed.
+bool WriteCollection(const std::string& folder, const std::string& file, std::string* reason = nullptr);
+// The box of a failed write of the collection: the program's own words, then why (when known).
+std::string WriteFailedMessage(const std::string& reason);
 void ClearDirtyFlags();                        // SubMain.ClearDirtyFlags
 bool AnyChanged();                             // any entry's or the settings' changed flag
 // A save of the collection (Save As, and the save that New, Open and the close offer) offers the
