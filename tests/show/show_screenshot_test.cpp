@@ -14,6 +14,7 @@
 #include "store/audmovies.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
+#include "support/held_widget.h"
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
@@ -102,21 +103,22 @@ TEST(ShowScreenshot, AShowRunsFullScreenAndAnimationsFollowEachOtherOnATone) {
     return false;
   };
   ASSERT_TRUE(test::waitFor([&] { note(); return playing() == "clip.mpg"; }, 20000));
-  show::frmCover* cover = show::LoadedShowWindow();
   ASSERT_TRUE(test::waitFor(
       [&] {
-        cover = show::LoadedShowWindow();
-        return !cover || (cover->windowHandle() && cover->windowHandle()->isExposed());
+        show::frmCover* c = show::LoadedShowWindow();
+        return !c || (c->windowHandle() && c->windowHandle()->isExposed());
       },
       10000));
-  ASSERT_NE(cover, nullptr) << "the show ended at entry " << gShowState.gCurMovieIdx << " at once; played "
+  // The show window, held while it plays clip.mpg: the show may unload it when it moves on.
+  const test::Held<show::frmCover> cover(show::LoadedShowWindow(), "the show window of clip.mpg");
+  ASSERT_TRUE(cover) << "the show ended at entry " << gShowState.gCurMovieIdx << " at once; played "
                             << ::testing::PrintToString(played) << "; log: " << [&] {
                                  std::ifstream in(prog / "VyroError.Log");
                                  return std::string(std::istreambuf_iterator<char>(in), {});
                                }();
   EXPECT_EQ(cover->geometry(), QGuiApplication::primaryScreen()->geometry());
   ASSERT_TRUE(test::waitFor([&] { return cover->Med_Saver->PlayPositionSeconds() > 0.8; }, 10000));
-  ASSERT_EQ(cover, show::LoadedShowWindow()) << "the show window went early";
+  ASSERT_TRUE(cover.is(show::LoadedShowWindow())) << "the show window went early";
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   // The picture in the middle, black around it: a loaded display shows the first frames later.
   QImage clip;
@@ -129,16 +131,17 @@ TEST(ShowScreenshot, AShowRunsFullScreenAndAnimationsFollowEachOtherOnATone) {
   EXPECT_LT(Lit(clip, QRect(0, 0, screen.width(), 40)), 0.02);
 
   ASSERT_TRUE(test::waitFor([&] { note(); return playing() == "tone.mp3"; }, 20000));
-  cover = show::LoadedShowWindow();
-  ASSERT_TRUE(test::waitFor([&] { return cover->Lbl_AudOnly->isVisible(); }, 5000));
+  const test::Held<show::frmCover> toneCover(show::LoadedShowWindow(), "the show window of tone.mp3");
+  ASSERT_TRUE(toneCover);
+  ASSERT_TRUE(test::waitFor([&] { return toneCover->Lbl_AudOnly->isVisible(); }, 5000));
   QImage audio;
   test::waitFor([&] {
     audio = GrabScreen();
-    return Lit(audio, cover->Lbl_AudOnly->geometry()) > 0.02 &&
+    return Lit(audio, toneCover->Lbl_AudOnly->geometry()) > 0.02 &&
            Lit(audio, QRect(0, 0, screen.width(), screen.height() / 4)) < 0.02;
   });
   EXPECT_TRUE(audio.save("show-audio.png"));
-  EXPECT_GT(Lit(audio, cover->Lbl_AudOnly->geometry()), 0.02);
+  EXPECT_GT(Lit(audio, toneCover->Lbl_AudOnly->geometry()), 0.02);
   EXPECT_LT(Lit(audio, QRect(0, 0, screen.width(), screen.height() / 4)), 0.02);
 
   ASSERT_TRUE(test::waitFor([&] { note(); return !f.TimePlayShow.isActive(); }, 30000));

@@ -321,6 +321,49 @@ TEST_F(ShowWindow, TheShowWindowsPlayerLetsGoBeforeARealMediaEntry) {
   ExpectBackOnTheMainWindow();
 }
 
+// A stream's picture size comes once it has connected. When that takes longer than the show's wait
+// for the stream, the show has centred its player at the size the entry before left it; the player
+// then takes the picture's size and stands in the middle of the screen again. An audio entry's
+// player, parked off the screen, stays parked.
+TEST_F(ShowWindow, AStreamWhosePictureComesLateStandsInTheMiddleOfTheScreen) {
+  media::sim::Clip film;
+  film.width = 640;
+  film.height = 360;
+  film.duration = 3;
+  film.openDelayMs = 6000;  // longer than the show's 5 s wait
+  world_.addClip("http://example.com/film.asf", film);
+  world_.addClip("http://example.com/late.mp3", film);  // an audio kind, with a picture all the same
+  Movie& stream = gMovies.Item(2);
+  stream.Path("");
+  stream.MovieName("http://example.com/film.asf");
+  Movie& audio = gMovies.Item(3);
+  audio.Path("");
+  audio.MovieName("http://example.com/late.mp3");
+  MainForm().Label22_Click();
+  for (int i = 0; i < 100 && gShowState.gCurMovieIdx < 2; ++i) Tick();
+  ASSERT_EQ(gShowState.gCurMovieIdx, 2);
+  ASSERT_NE(Cover(), nullptr);
+  // Centred at the size clip.mpg left, before the stream's picture came.
+  EXPECT_EQ(Cover()->Med_Saver->size(), QSize(320, 240));
+  for (int i = 0; i < 50 && Cover() && Cover()->Med_Saver->size() != QSize(640, 360); ++i) Tick();
+  ASSERT_NE(Cover(), nullptr) << "the show ended at entry " << gShowState.gCurMovieIdx;
+  ASSERT_EQ(gShowState.gCurMovieIdx, 2);
+  EXPECT_EQ(Cover()->Med_Saver->size(), QSize(640, 360));
+  const QPoint off = Cover()->Med_Saver->geometry().center() - Cover()->rect().center();
+  EXPECT_LE(off.manhattanLength(), 2) << "the picture stands " << off.x() << "," << off.y() << " off the middle";
+
+  // The audio entry's player stays parked when its picture comes.
+  for (int i = 0; i < 100 && Cover() && gShowState.gCurMovieIdx < 3; ++i) Tick();
+  ASSERT_NE(Cover(), nullptr);
+  ASSERT_EQ(gShowState.gCurMovieIdx, 3);
+  for (int i = 0; i < 50 && Cover() && Cover()->Med_Saver->size() != QSize(640, 360); ++i) Tick();
+  ASSERT_NE(Cover(), nullptr);
+  EXPECT_EQ(shell::Left(Cover()->Med_Saver), 20000);
+  EXPECT_TRUE(Cover()->Lbl_AudOnly->isVisible());
+  Run(60000);
+  ExpectBackOnTheMainWindow();
+}
+
 // Play Collection pressed while the start still waits for its last steps used to start a show that
 // the start's own preview then cancelled, leaving the main window hidden with nothing playing. The
 // show now starts once the start is done.
