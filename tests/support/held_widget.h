@@ -47,4 +47,16 @@ class Held {
   std::string what_;
 };
 
+// The widget a getter read again after a wait, which the test expects to be there: none fails the
+// test, naming `what`, as a Held widget that has gone does.
+template <class T>
+T& Present(T* widget, const std::string& what) {
+  if (!widget) {
+    const std::string text = what + " is not there";
+    ADD_FAILURE() << text;
+    throw WidgetGone(text);
+  }
+  return *widget;
+}
+
 }  // namespace vyro::test
