@@ -45,7 +45,9 @@ using show::frmCover;
 using show::LoadedShowWindow;
 using LoopbackAnswer = test::LoopbackHttpServer::Answer;
 
-constexpr int kWaitMs = 20000;
+// The bound of every wait below: a show on a loaded machine, in the sanitizer build, plays several
+// times slower than its clips' own time.
+constexpr int kWaitMs = 60000;
 
 // The share of sampled pixels of `area` on screen that are not black.
 double LitOnScreen(const QRect& area) {
