@@ -213,5 +213,48 @@ TEST_F(SectionMark, ASlowDragAfterAQuickOneTakesTheMarkNotTheWindow) {
   ExpectSectionFromMark(markLeft);
 }
 
+// ---- Keys in the playlist and the next clip
+
+// The clip of the first row plays; a key is typed into the playlist. A command key does its
+// command only: the highlight stays. A key that is no command may move the highlight (the list
+// finds the row that begins with the letter) without previewing that row. Either way the clip's
+// end previews the row after the one that played.
+TEST_F(AsAUser, KeysInThePlaylistLeaveTheNextClipToTheRowThatPlayed) {
+  Start({Entry("clip.mp4"), Entry("clip.mpg"), Entry("join_blue.mpg"), Entry("clip.avi"), Entry("small.mpg"),
+         Entry("clip_part2.mpg")});
+  struct Case {
+    xcb_keysym_t key;
+    int rowAfterKey;   // where the highlight stands once the key is handled
+    bool keyPlays;     // S plays the clip from its start; J does nothing to the player
+  };
+  for (const Case c : {Case{'s', 0, true}, Case{'j', 2, false}}) {
+    SCOPED_TRACE(std::string(1, char(c.key)));
+    ClickRow(0);
+    ASSERT_EQ(Playing(), MediaFile("clip.mp4"));
+    PauseAt(1);
+    std::vector<int> rows;
+    const QMetaObject::Connection watch =
+        QObject::connect(f().filList, &QListWidget::currentRowChanged, [&](int row) { rows.push_back(row); });
+    ASSERT_TRUE(TapKey(c.key));
+    if (c.keyPlays) {
+      // The key's command: the clip plays again from its start.
+      ASSERT_TRUE(test::waitFor([&] { return p()->PlayPositionSeconds() < 0.9 || Playing() != MediaFile("clip.mp4"); },
+                                kWaitMs));
+    } else {
+      ASSERT_TRUE(test::waitFor([&] { return !rows.empty(); }, kWaitMs)) << "the key did not reach the playlist";
+      p()->StartPlayback();
+    }
+    EXPECT_EQ(f().filList->currentRow(), c.rowAfterKey);
+    // The clip's end moves on to the row after it, whatever the highlight shows.
+    ASSERT_TRUE(test::waitFor([&] { return Playing() != MediaFile("clip.mp4") && p()->DurationKnown(); }, kWaitMs));
+    QObject::disconnect(watch);
+    EXPECT_EQ(Playing(), MediaFile("clip.mpg"));
+    EXPECT_EQ(f().filList->currentRow(), 1);
+    std::vector<int> expected{1};
+    if (c.rowAfterKey != 0) expected.insert(expected.begin(), c.rowAfterKey);
+    EXPECT_EQ(rows, expected) << "the rows the highlight went to";
+  }
+}
+
 }  // namespace
 }  // namespace vyro
