@@ -256,5 +256,55 @@ TEST_F(AsAUser, KeysInThePlaylistLeaveTheNextClipToTheRowThatPlayed) {
   }
 }
 
+// ---- A menu open when a clip ends
+
+// The clip ends while the File menu is open: the highlight goes on to the next row, a picture
+// shown by the outside viewer. Once the menu closes, that picture is previewed: the viewer is
+// started on it, and the main window lets the clip go with its time. Before, the File menu's
+// opening held the command timer, which nothing started again, so the picture never came.
+TEST_F(AsAUser, APictureReachedWhileTheFileMenuIsOpenIsPreviewedOnceTheMenuCloses) {
+  process::ScopedSimulation procs;
+  // The outside viewer, found in the program folder (the simulation records its start).
+  const fs::path viewer = prog_ / "VyroMovieViewer";
+  std::ofstream(viewer) << "#!/bin/sh\n";
+  ::chmod(viewer.c_str(), 0755);
+  Movie picture = Entry("picture.jpg");
+  picture.IsTrueQT4(true);
+  picture.DurationTime(Variant("N/A"));
+  Start({Entry("clip.mpg"), std::move(picture), Entry("clip.avi")});
+  ClickRow(0);
+  PauseAt(1);
+  // While the menu's own event loop runs: the clip plays on once the menu shows, and Esc closes
+  // the menu once the clip's end has moved the highlight.
+  enum { Open, Playing_, Closed } stage = Open;
+  QTimer script;
+  script.setInterval(20);
+  QObject::connect(&script, &QTimer::timeout, [&] {
+    if (stage == Open && QApplication::activePopupWidget()) {
+      p()->StartPlayback();
+      stage = Playing_;
+    } else if (stage == Playing_ && f().filList->currentRow() == 1) {
+      ASSERT_TRUE(QApplication::activePopupWidget()) << "the menu closed before the clip ended";
+      EXPECT_EQ(Playing(), MediaFile("clip.mpg"));
+      TapKey(0xff1b);  // Escape
+      stage = Closed;
+    }
+  });
+  script.start();
+  ClickAt(Middle(f().Label4));  // the File hot spot
+  ASSERT_TRUE(test::waitFor([&] { return stage == Closed && !QApplication::activePopupWidget(); }, kWaitMs))
+      << "stage " << stage;
+  script.stop();
+  const auto viewerStarted = [&] {
+    for (const auto& c : procs->calls)
+      if (c.kind == "start" && !c.args.empty() && c.args.front() == MediaFile("picture.jpg")) return true;
+    return false;
+  };
+  EXPECT_TRUE(test::waitFor(viewerStarted, 10000)) << "the picture was not previewed";
+  EXPECT_EQ(f().filList->currentRow(), 1);
+  EXPECT_EQ(Playing(), "");
+  EXPECT_FALSE(f().Lbl_Pos->isVisible()) << f().Lbl_Pos->text().toStdString();
+}
+
 }  // namespace
 }  // namespace vyro
