@@ -150,8 +150,12 @@ std::string StablePath(const std::string& path) {
 
 std::optional<std::string> OpenImage(const std::string& cueFile, std::string* error) {
   struct stat st {};
-  if (::stat(cueFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::stat(cueFile.c_str(), &st) != 0) {
     if (error) *error = "The CD image " + cueFile + " cannot be found.";
+    return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    if (error) *error = "The CD image " + cueFile + " cannot be read as a disc: it is not a regular file.";
     return std::nullopt;
   }
   const std::string folder = DriveFolderText(cueFile);
