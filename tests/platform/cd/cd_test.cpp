@@ -1,6 +1,7 @@
 #include "platform/cd/cd.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -501,6 +502,38 @@ TEST_F(CdTrackFolders, ADriveWithAnAudioDiscIsAFolderAndAnEmptyOneIsNone) {
   EXPECT_TRUE(TrackFolders().empty());
   EXPECT_TRUE(listed(sr0).empty());
   EXPECT_FALSE(TrackExists(sr0 + "Track03.cda"));
+}
+
+// A program removes the folders it used as it ends, but not one another running program uses.
+TEST_F(CdTrackFolders, TheFoldersAProgramUsedGoAtItsEndUnlessAnotherProgramUsesThem) {
+  const test::CdImage a = test::WriteCdImage(dir_.path(), {80}, "first");
+  const test::CdImage b = test::WriteCdImage(dir_.path(), {80, 90}, "second");
+  std::string error;
+  const auto driveA = OpenImage(a.cue.string(), &error), driveB = OpenImage(b.cue.string(), &error);
+  ASSERT_TRUE(driveA && driveB) << error;
+  const auto folderA = TrackFolder(*driveA), folderB = TrackFolder(*driveB);
+  ASSERT_TRUE(folderA && folderB);
+
+  // Another program uses the second folder: it holds the folder's hidden file, as every program
+  // that uses a folder does (its own open file, as from another process).
+  const int other = ::open((*folderB + ".drive").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_SH | LOCK_NB), 0);
+  ReleaseTrackFolders();
+  EXPECT_FALSE(std::filesystem::exists(*folderA));
+  EXPECT_EQ(listed(*folderB), (std::vector<std::string>{"Track01.cda", "Track02.cda"}));
+  EXPECT_EQ(StablePath(*folderB + "Track02.cda"), *driveB + "Track02.cda");
+
+  // Used again, with the other program gone: the folders are made again as they are asked for,
+  // and go at the end, nothing left behind.
+  ::close(other);
+  EXPECT_EQ(TrackFolder(*driveB), folderB);
+  EXPECT_EQ(TrackFolder(*driveA), folderA);
+  EXPECT_EQ(listed(*folderA), std::vector<std::string>{"Track01.cda"});
+  ReleaseTrackFolders();
+  EXPECT_TRUE(std::filesystem::is_empty(run_ / "vyro-cd"));
+  UnregisterImage(*driveA);
+  UnregisterImage(*driveB);
 }
 
 TEST(CdSimulation, RegisteredDriveWithTrackTableAndPcm) {
