@@ -241,6 +241,63 @@ TEST_F(RealRip, AnImageWhoseSheetNamesADataFileOfAnotherNameIsRippedSampleForSam
   }
 }
 
+// Boxes that stay up while the user reads them, the window's events running meanwhile.
+class ReadBoxes : public dialogs::SimulatedBackend {
+ public:
+  std::function<void()> whileUp;
+  dialogs::Answer messageBox(const std::string& prompt, int32_t style, const std::string& title) override {
+    const dialogs::Answer a = SimulatedBackend::messageBox(prompt, style, title);
+    if (whileUp) whileUp();
+    return a;
+  }
+};
+
+// The output folder is checked at Start; one that goes while a track records is reported in one
+// box, which no other box covers: the batch has ended before it shows.
+TEST_F(RealRip, AnOutputFolderThatIsGoneIsRefusedAtStartAndOneThatGoesWhileATrackRecordsGivesOneBox) {
+  addTracks(false);
+  ASSERT_EQ(gJobs.Count(), 2);
+  gJobs.Remove(2);  // one track, as the user picked it
+  Rip rip;
+  rip.Label2->setText(QString::fromStdString(out.string() + "/"));
+  rip.RebuildJobList();
+  rip.Form_Activate();
+  platform::ScopedSimulation<ReadBoxes, dialogs::Backend, &dialogs::exchange> shown;
+  // While a box is up, the window's events run until its job tick has had two turns, or has ended.
+  shown->whileUp = [&] {
+    int ticks = 0;
+    const QMetaObject::Connection counting = QObject::connect(&rip.Timer6, &QTimer::timeout, [&] { ++ticks; });
+    test::waitFor([&] { return !rip.Timer6.isActive() || ticks >= 2; }, 60000);
+    QObject::disconnect(counting);
+  };
+
+  fs::remove_all(out);
+  rip.Cmd_StartEnc_Click();
+  EXPECT_FALSE(rip.Timer6.isActive());
+  EXPECT_EQ(shown->messages(), std::vector<std::string>{"The output folder \"" + out.string() +
+                                                        "/\" cannot be used: it does not exist.\nPlease choose "
+                                                        "another output folder."});
+  std::string mode;
+  mci::SendString("status cd mode", &mode, 30);
+  EXPECT_NE(mode, "playing");
+
+  shown->calls.clear();
+  fs::create_directories(out);
+  rip.Cmd_StartEnc_Click();
+  ASSERT_TRUE(test::waitFor([&] { return rip.Timer1.isActive(); }, 60000));
+  fs::remove_all(out);
+  ASSERT_TRUE(test::waitFor([&] { return !rip.Timer6.isActive(); }, 90000));
+  ASSERT_EQ(shown->messages().size(), 1u) << testing::PrintToString(shown->messages());
+  const std::string box = shown->messages()[0];
+  EXPECT_EQ(box.rfind("Track 1 could not be saved to \"" + out.string() + "/Vyrotmp.Wav\": ", 0), 0u) << box;
+  EXPECT_NE(box.find("No such file or directory"), std::string::npos) << box;
+  EXPECT_EQ(shown->calls[0].title, "Vyro Conversion Error");
+  EXPECT_EQ(gJobs.Count(), 1);
+  EXPECT_EQ(rip.Fillist->count(), 1);
+  EXPECT_TRUE(rip.Cmd_StartEnc->isEnabled());
+  EXPECT_FALSE(fs::exists(out));
+}
+
 TEST_F(RealRip, EightBitMonoTracksHaveHalfTheSamplesAndFollowSoxsConversion) {
   addTracks(true);
   ASSERT_EQ(gJobs.Count(), 2);
