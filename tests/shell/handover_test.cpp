@@ -30,16 +30,20 @@ namespace fs = std::filesystem;
 constexpr int ProgramWaitMs = 120000;
 constexpr int ProcessStartMs = 30000;
 
-TEST(HandOver, ASecondStartHandsItsFileToTheRunningProgram) {
-  test::TempDir dir;
-  const test::ProgramFolders folders(dir.path());
-  const fs::path media = test::mediaDir();
-  // A collection that has run before (no first-run notice), with one entry.
+// A collection that has run before (no first-run notice), with one entry: the clip in `media`.
+void CollectionThatHasRun(const fs::path& media) {
   Movie m;
   m.Path(media.string() + "/");
   m.MovieName("clip.mpg");
   gMovies.Add(std::move(m));
   gSettings.NoofUses(40);
+}
+
+TEST(HandOver, ASecondStartHandsItsFileToTheRunningProgram) {
+  test::TempDir dir;
+  const test::ProgramFolders folders(dir.path());
+  const fs::path media = test::mediaDir();
+  CollectionThatHasRun(media);
   ASSERT_TRUE(SubMain::WriteINI(folders.prog.string() + "/", "VyroView.INI"));
   gMovies.Clear();
 
@@ -134,11 +138,7 @@ class HandOverToTheWindow : public test::ProgramFixture {};
 
 TEST_F(HandOverToTheWindow, ATrackOfAnImageWhoseDataIsANamedPipeIsRefusedAndTheWindowGoesOn) {
   const fs::path media = test::mediaDir();
-  Movie m;
-  m.Path(media.string() + "/");
-  m.MovieName("clip.mpg");
-  gMovies.Add(std::move(m));
-  gSettings.NoofUses(40);
+  CollectionThatHasRun(media);
   ASSERT_TRUE(test::StartOnSavedCollection(prog_, dir_.path()));
   ASSERT_EQ(gMovies.Count(), 1);
 
