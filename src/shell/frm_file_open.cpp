@@ -374,7 +374,7 @@ void FrmFileOpen::Form_Activate() {
   step([&] {
     if (!gMiniMode) {
       FadBorder(logo_->Caption(), gStripColour);
-      Label1->setText(QString::fromStdString(ModFile::StripExtension(ModFile::FileNameOf(gCollFile)) + " Collection"));
+      PlaylistTitle();
       shell::SetTop(filList, 1076);
       shell::SetHeight(filList, 2610);
     }
@@ -601,12 +601,7 @@ void FrmFileOpen::Label16_Click() {
           resume();
           return;
         }
-        const std::string path = chosen->files.front();
-        const std::string previous = gCollFile;
-        gSettings.LoadFrom(ModFile::FolderOf(path));
-        gCollFile = ModFile::FileNameOf(path);
-        if (!shell::WriteCollection(ModFile::FolderOf(path), ModFile::FileNameOf(path))) {
-          gCollFile = previous;
+        if (!shell::SaveCollectionTo(chosen->files.front())) {
           if (Checked(menus::mnu_StayOnTop)) OnTop(0);
           bracketed([] { return dialogs::MsgBox("Failed to write data, Please consult the Error Log"); });
           QCoreApplication::processEvents();
@@ -614,7 +609,6 @@ void FrmFileOpen::Label16_Click() {
           resume();
           return;
         }
-        shell::SetCollectionFile(path);
         QCoreApplication::processEvents();
       }
     }
