@@ -381,9 +381,9 @@ TEST_F(Shell, FromTheThirdStartOnNoConfiguredClipPlays) {
 }
 
 TEST_F(Shell, TheStartsWriteBacksReachTheFileAndAFailedOneIsReportedDuringTheStart) {
-  // The start's write-backs (its use count, the error log's default) may still be put down when
-  // the start returns; what reads the file waits for them. A failure of the error log's default
-  // is reported during the start all the same, and the file stays as it was.
+  // The start's write-backs (its use count, the error log's default) are in the file when the
+  // start returns. A failure of the error log's default is reported during the start, and the
+  // file stays as it was.
   const fs::path file = prog_ / "VyroView.INI";
   ScopedMessageCapture windows;
   for (const bool fails : {false, true}) {
@@ -396,7 +396,6 @@ TEST_F(Shell, TheStartsWriteBacksReachTheFileAndAFailedOneIsReportedDuringTheSta
     if (fails) profile::faults::FailNextReplaces(profile::faults::Step::Rename, 2);
     ASSERT_FALSE(Start());
     const std::string log = test::readFile(prog_ / "VyroError.Log");
-    SubMain::FinishWriteBacks();
     profile::faults::Reset();
     if (fails) {
       EXPECT_NE(log.find("<<ERR17>>"), std::string::npos) << log;
