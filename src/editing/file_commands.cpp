@@ -79,8 +79,9 @@ SaveOutcome AskToSave(Bracket&& bracketed) {
   if (a != dialogs::Yes) return SaveOutcome::No;
   const dialogs::FileDialogResult chosen =
       dialogs::ShowSave(NewSaveRequest(shell::CollectionSaveName(), shell::CollectionSaveFolder()));
-  if (!shell::SaveCollectionTo(chosen.files.at(0))) {
-    bracketed([] { return dialogs::MsgBox("Failed to write data, Please consult the Error Log", dialogs::OKOnly, kTitle); });
+  std::string why;
+  if (!shell::SaveCollectionTo(chosen.files.at(0), &why)) {
+    bracketed([&] { return dialogs::MsgBox(shell::WriteFailedMessage(why), dialogs::OKOnly, kTitle); });
     Pump();
     return SaveOutcome::Failed;
   }
@@ -444,7 +445,8 @@ void EditingPart::mnu_SaveShow_Click() {
     w_.Lbl_Name->hide();
 
     // A failed write changes no name and no flag: the collection is still unsaved.
-    const bool ok = shell::SaveCollectionTo(path);
+    std::string why;
+    const bool ok = shell::SaveCollectionTo(path, &why);
 
     w_.lbl_Novid->hide();
     w_.Timer2.stop();
@@ -454,7 +456,7 @@ void EditingPart::mnu_SaveShow_Click() {
     w_.PreviewMovie(w_.iCurMov(), true);
     PlaylistTitle();
     if (!ok) {
-      Bracketed([] { return dialogs::MsgBox("Failed to write data, Please consult the Error Log", dialogs::OKOnly, kTitle); });
+      Bracketed([&] { return dialogs::MsgBox(shell::WriteFailedMessage(why), dialogs::OKOnly, kTitle); });
       return;
     }
     SubMain::ClearDirtyFlags();

@@ -601,9 +601,10 @@ void FrmFileOpen::Label16_Click() {
           resume();
           return;
         }
-        if (!shell::SaveCollectionTo(chosen->files.front())) {
+        std::string why;
+        if (!shell::SaveCollectionTo(chosen->files.front(), &why)) {
           if (Checked(menus::mnu_StayOnTop)) OnTop(0);
-          bracketed([] { return dialogs::MsgBox("Failed to write data, Please consult the Error Log"); });
+          bracketed([&] { return dialogs::MsgBox(shell::WriteFailedMessage(why)); });
           QCoreApplication::processEvents();
           // Nothing was saved: the program runs on with its changes.
           resume();

@@ -6,7 +6,10 @@ namespace vyro::shell {
 
 // SubMain.LoadCollectionIni ("" = the program's own); its write-backs are in the file when it returns.
 void LoadCollection(const std::string& file);
-bool WriteCollection(const std::string& folder, const std::string& file);  // SubMain.WriteINI
+// SubMain.WriteINI; `reason` says why a write failed.
+bool WriteCollection(const std::string& folder, const std::string& file, std::string* reason = nullptr);
+// The box of a failed write of the collection: the program's own words, then why (when known).
+std::string WriteFailedMessage(const std::string& reason);
 void ClearDirtyFlags();                        // SubMain.ClearDirtyFlags
 bool AnyChanged();                             // any entry's or the settings' changed flag
 // A save of the collection (Save As, and the save that New, Open and the close offer) offers the
@@ -26,8 +29,8 @@ std::string WithCollectionExtension(const std::string& path);
 // and the close offer): the name with its extension (above), Vyro2.LoadFrom set to its folder, the
 // collection and settings written there (SubMain.WriteINI). When the write succeeds the file is
 // the collection's own (gCollFile and the folder the next save offers); a failed write changes
-// neither. True when the write succeeded.
-bool SaveCollectionTo(const std::string& chosen);
+// neither. True when the write succeeded; `reason` says why a write failed.
+bool SaveCollectionTo(const std::string& chosen, std::string* reason = nullptr);
 void ResetCollectionFolder();
 // Empties the key DefaultStartupVid of [Vyro] in `file` (the one single-key write of the shell).
 bool ClearStartupClipKey(const std::string& file);
