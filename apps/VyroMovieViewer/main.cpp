@@ -29,6 +29,10 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   });
   window.open(file, QDir::currentPath().toStdString());
+  // The window manager places the window; where it would leave part of it off the screen, the
+  // window moves in.
+  window.winId();
+  vyro::desktop::KeepInsideWorkArea(window.windowHandle());
   window.show();
   const int code = QApplication::exec();
   return code != 0 ? code : (window.shows() == vyro::movie_viewer::ViewerWindow::Shows::Message ? 1 : 0);

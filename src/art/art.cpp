@@ -441,6 +441,10 @@ constexpr std::array<Well, 7> kWells{{
     {6660, 5550, 480, 525, true},     // Play Collection
 }};
 
+// The details panels' recesses.
+constexpr QRectF kCollectionDetails(1150, 4010, 2290, 1100);
+constexpr QRectF kClipDetails(3620, 4010, 4670, 1340);
+
 void recess(QPainter& p, const QRectF& r, double radius, const QColor& fill, const QColor& light,
             const QColor& dark) {
   p.setPen(Qt::NoPen);
@@ -491,14 +495,17 @@ void paintSkin(QPainter& p, const SkinStyle& st, bool ownCorner) {
   p.drawRoundedRect(screenShine, 160, 160);
   // Slider groove under the screen.
   recess(p, QRectF(3540, 3800, 4700, 90), 45, c(st.panel), lightEdge, darkEdge);
-  // Details panel: collection details, and the two columns of clip details.
-  recess(p, QRectF(1150, 4010, 2290, 1000), 90, c(st.panel), lightEdge, darkEdge);
-  recess(p, QRectF(3620, 4010, 4670, 1120), 90, c(st.panel), lightEdge, darkEdge);
+  // Details panel: collection details, and the two columns of clip details, each deep enough for
+  // its last row of text (the rows stand 240 twips apart from 4080 on).
+  recess(p, kCollectionDetails, 90, c(st.panel), lightEdge, darkEdge);
+  recess(p, kClipDetails, 90, c(st.panel), lightEdge, darkEdge);
   p.setPen(QPen(c(st.line), 15));
-  p.drawLine(QPointF(5980, 4080), QPointF(5980, 5060));
-  // Toolbar console along the bottom.
+  p.drawLine(QPointF(5980, 4080), QPointF(5980, kClipDetails.bottom() - 60));
+  // Toolbar console along the bottom; under the clip details it begins below their last row.
   QPainterPath console;
-  console.addRoundedRect(QRectF(390, 5160, WinW - 520, 1100), 180, 180);
+  console.addRoundedRect(QRectF(390, 5160, kClipDetails.left() - 390 - 50, 1100), 180, 180);
+  console.addRoundedRect(QRectF(390, kClipDetails.bottom() + 50, WinW - 520, WinH + 100 - kClipDetails.bottom()),
+                         180, 180);
   console.addEllipse(QRectF(380, 5000, 830, 830));
   console.setFillRule(Qt::WindingFill);
   console = console.simplified();

@@ -134,5 +134,6 @@ void FrmFileOpen::Image2_Click() { editing_->Image2_Click(); }
 void FrmFileOpen::Image3_Click() { editing_->Image3_Click(); }
 void FrmFileOpen::Image4_Click() { editing_->Image4_Click(); }
 void FrmFileOpen::lbl_Novid_MouseUp(int Button, int Shift) { editing_->lbl_Novid_MouseUp(Button, Shift); }
+void FrmFileOpen::PlaylistTitle() { editing_->PlaylistTitle(); }
 
 }  // namespace vyro

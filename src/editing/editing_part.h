@@ -58,6 +58,9 @@ class EditingPart : public QObject {
   // The media import (import_command.cpp).
   void AddMoviesm(const std::string& FilesToAdd);
 
+ // The playlist's title (the window's member PlaylistTitle).
+  void PlaylistTitle();
+
  protected:
   // The playlist's key and mouse releases, and drops on the window and the playlist.
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -73,9 +76,7 @@ class EditingPart : public QObject {
   void Drop(const std::vector<std::string>& files, bool onWindow);
   void AfterFailedDrop();
   // The file commands' shared steps.
-  void PlaylistTitle();
   void PlaylistRestore();
-  bool AskAndSaveChanges();  // New's question and save; false when the save failed or was cancelled
   void OpenFailure(bool cancelled, bool emptied);
   void NewFailure();
   void SaveAsFailure();

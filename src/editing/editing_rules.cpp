@@ -64,12 +64,6 @@ dialogs::FileDialogRequest SaveAsRequest(const std::string& fileName, const std:
   return r;
 }
 
-std::string WithCollectionExtension(const std::string& path) {
-  const std::string name = ModFile::FileNameOf(path);
-  if (name.empty() || name.find('.') != std::string::npos) return path;
-  return path + ".INI";
-}
-
 int DefZoomChoice(std::string_view defZoom) {
   const std::string z = Trim(defZoom);
   if (z == "200") return 200;

@@ -30,10 +30,6 @@ dialogs::FileDialogRequest OpenCollectionRequest(const std::string& startFolder)
 dialogs::FileDialogRequest NewSaveRequest(const std::string& fileName, const std::string& startFolder);
 dialogs::FileDialogRequest SaveAsRequest(const std::string& fileName, const std::string& startFolder);
 
-// The name New saves under: a name typed without any extension gets ".INI", so that Open takes
-// the file again; any other name is kept as typed.
-std::string WithCollectionExtension(const std::string& path);
-
 // The default-zoom entry a collection's DefZoom text checks: 200, 300, or 100 for anything else.
 int DefZoomChoice(std::string_view defZoom);
 

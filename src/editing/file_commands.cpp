@@ -79,19 +79,12 @@ SaveOutcome AskToSave(Bracket&& bracketed) {
   if (a != dialogs::Yes) return SaveOutcome::No;
   const dialogs::FileDialogResult chosen =
       dialogs::ShowSave(NewSaveRequest(shell::CollectionSaveName(), shell::CollectionSaveFolder()));
-  // A name typed without an extension is saved as a collection file, so Open takes it again.
-  const std::string path = WithCollectionExtension(chosen.files.at(0));
-  const std::string previous = gCollFile;
-  gSettings.LoadFrom(ModFile::FolderOf(path));
-  gCollFile = ModFile::FileNameOf(path);
   std::string why;
-  if (!shell::WriteCollection(ModFile::FolderOf(path), ModFile::FileNameOf(path), &why)) {
-    gCollFile = previous;
+  if (!shell::SaveCollectionTo(chosen.files.at(0), &why)) {
     bracketed([&] { return dialogs::MsgBox(shell::WriteFailedMessage(why), dialogs::OKOnly, kTitle); });
     Pump();
     return SaveOutcome::Failed;
   }
-  shell::SetCollectionFile(path);
   Pump();
   return SaveOutcome::Saved;
 }
@@ -416,7 +409,8 @@ void EditingPart::mnu_SaveShow_Click() {
     const dialogs::FileDialogResult chosen =
         dialogs::ShowSave(SaveAsRequest(shell::CollectionSaveName(), shell::CollectionSaveFolder()));
     Pump();
-    const std::string path = chosen.files.at(0);
+    // A name typed without an extension is saved as a collection file; another kind is refused.
+    const std::string path = shell::WithCollectionExtension(chosen.files.at(0));
     if (!IsCollectionKind(path)) {
       Bracketed([] {
         return dialogs::MsgBox("Collections must be saved with an INI extension. This show has NOT been saved",
@@ -452,11 +446,7 @@ void EditingPart::mnu_SaveShow_Click() {
 
     // A failed write changes no name and no flag: the collection is still unsaved.
     std::string why;
-    const bool ok = shell::WriteCollection(ModFile::FolderOf(path), ModFile::FileNameOf(path), &why);
-    if (ok) {
-      gCollFile = ModFile::FileNameOf(path);
-      shell::SetCollectionFile(path);
-    }
+    const bool ok = shell::SaveCollectionTo(path, &why);
 
     w_.lbl_Novid->hide();
     w_.Timer2.stop();

@@ -202,7 +202,7 @@ void ImportCall::AddName(const std::string& folder, const std::string& name) {
     m.MovieName(Trim(name));
     m.Path(folder);
     m.Orderinplaylist(int16_t(gMovies.Count() + 1));
-    shell::Skip([&] { w_.Label1->setText(Q(ModFile::StripExtension(ModFile::FileNameOf(gCollFile)) + " Collection")); });
+    shell::Skip([&] { w_.PlaylistTitle(); });
     gMovies.Add(std::move(m));
     Classify();
     if (gMovies.Count() > entriesBefore) Trace("added " + Last().Path() + Last().MovieName());

@@ -274,7 +274,7 @@ void Custsize::buildSectionFrame() {
   for (int i = 0; i < 4; ++i) {
     Option1[i] = new QRadioButton(texts[i], Fra_Section);
     Option1[i]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
-    Option1[i]->setStyleSheet(QStringLiteral("color: white; background: black;"));
+    Option1[i]->setStyleSheet(art::OptionsOnBlack());
     shell::SetArialFont(Option1[i], 8, false);
     Option1[i]->setFocusPolicy(Qt::NoFocus);
     SetTwipsGeometry(Option1[i], 600, tops[i], widths[i] + 400, 215);

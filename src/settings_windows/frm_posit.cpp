@@ -5,6 +5,7 @@
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
 #include "playback/playback_state.h"
+#include "settings_windows/settings_art.h"
 #include "settings_windows/settings_hooks.h"
 #include "shell/controls.h"
 #include "shell/frm_file_open.h"
@@ -95,8 +96,8 @@ FrmPosit::FrmPosit(FrmFileOpen& main) : QDialog(&main), main_(main) {
   Frame2 = new QGroupBox("Set For", this);
   Frame2->setObjectName("Frame2");
   Frame2->setStyleSheet(QStringLiteral("QGroupBox { color: white; background: black; border: 1px solid #808080; "
-                                       "margin-top: 7px; } QGroupBox::title { subcontrol-origin: margin; left: 6px; }"
-                                       " QRadioButton { color: white; background: black; }"));
+                                       "margin-top: 7px; } QGroupBox::title { subcontrol-origin: margin; left: 6px; } ") +
+                        art::OptionsOnBlack());
   SetTwipsGeometry(Frame2, 660, 1860, 4332, 612);
   Option2[0] = new QRadioButton("Option1", Frame2);
   Option2[0]->setObjectName("Option2(0)");

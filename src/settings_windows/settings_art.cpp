@@ -144,4 +144,14 @@ QImage PanArrow(int dx, int dy) {
   return rgb.convertToFormat(QImage::Format_Indexed8, SixteenColours(), Qt::ThresholdDither);
 }
 
+QString OptionsOnBlack() {
+  return QStringLiteral(
+      "QRadioButton { color: white; background: black; } "
+      "QRadioButton::indicator { width: 8px; height: 8px; border: 2px solid #b0b0b0; border-radius: 6px; "
+      "background: black; } "
+      "QRadioButton::indicator:checked { background: qradialgradient(cx: 0.5, cy: 0.5, radius: 0.5, fx: 0.5, "
+      "fy: 0.5, stop: 0 #e8e8e8, stop: 0.6 #e8e8e8, stop: 0.75 black, stop: 1 black); } "
+      "QRadioButton::indicator:disabled { border-color: #606060; }");
+}
+
 }  // namespace vyro::settings_windows::art

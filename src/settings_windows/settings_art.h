@@ -1,6 +1,7 @@
 #pragma once
 #include <QImage>
 #include <QPixmap>
+#include <QString>
 
 #include <string>
 
@@ -19,5 +20,9 @@ QPixmap ClearMarks();
 QPixmap Transport(const std::string& which);
 // A pan arrow: 32 x 32, 16 colours, a bright green triangle on black pointing (dx, dy).
 QImage PanArrow(int dx, int dy);
+
+// The style sheet rules of the option buttons on the windows' black frames: white text, and a
+// grey ring that shows on black whether or not the option is chosen, filled in when it is.
+QString OptionsOnBlack();
 
 }  // namespace vyro::settings_windows::art

@@ -375,7 +375,7 @@ void FrmFileOpen::Form_Activate() {
   step([&] {
     if (!gMiniMode) {
       FadBorder(logo_->Caption(), gStripColour);
-      Label1->setText(QString::fromStdString(ModFile::StripExtension(ModFile::FileNameOf(gCollFile)) + " Collection"));
+      PlaylistTitle();
       shell::SetTop(filList, 1076);
       shell::SetHeight(filList, 2610);
     }
@@ -602,13 +602,8 @@ void FrmFileOpen::Label16_Click() {
           resume();
           return;
         }
-        const std::string path = chosen->files.front();
-        const std::string previous = gCollFile;
-        gSettings.LoadFrom(ModFile::FolderOf(path));
-        gCollFile = ModFile::FileNameOf(path);
         std::string why;
-        if (!shell::WriteCollection(ModFile::FolderOf(path), ModFile::FileNameOf(path), &why)) {
-          gCollFile = previous;
+        if (!shell::SaveCollectionTo(chosen->files.front(), &why)) {
           if (Checked(menus::mnu_StayOnTop)) OnTop(0);
           bracketed([&] { return dialogs::MsgBox(shell::WriteFailedMessage(why)); });
           QCoreApplication::processEvents();
@@ -616,7 +611,6 @@ void FrmFileOpen::Label16_Click() {
           resume();
           return;
         }
-        shell::SetCollectionFile(path);
         QCoreApplication::processEvents();
       }
     }

@@ -372,9 +372,11 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   void Image4_Click();
   void lbl_Novid_MouseUp(int Button, int Shift);
   void Med_Preview_MouseUp(int Button);
-  // The playlist and its title.
+  // The playlist and its title; PlaylistTitle() names the title after the collection file
+  // (gCollFile), as every load and save of a collection does.
   QListWidget* filList = nullptr;
   Label* Label1 = nullptr;
+  void PlaylistTitle();
 
   // ==== Show sequencer, status display and audio animation (src/show) ===========================
   void EndAnim();

@@ -535,6 +535,9 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
     });
     f.filList->clear();
     SubMain::FillPlayList(SubMain::FilesFound::ByTheLoad);
+    // The playlist is titled with the collection it shows, as every load of a collection titles
+    // it: the window's activation may have come while the start was pending, and none may follow.
+    f.PlaylistTitle();
     if (!gCmdLineStartFile.empty()) {
       gSavedStartupVid = gSettings.DefaultStartupVid();
       gSettings.DefaultStartupVid(gCmdLineStartFile);

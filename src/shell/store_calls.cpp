@@ -56,6 +56,21 @@ void SetCollectionFile(const std::string& path) { CollectionFolder() = ModFile::
 
 void ResetCollectionFolder() { CollectionFolder().clear(); }
 
+std::string WithCollectionExtension(const std::string& path) {
+  const std::string name = ModFile::FileNameOf(path);
+  if (name.empty() || name.find('.') != std::string::npos) return path;
+  return path + ".INI";
+}
+
+bool SaveCollectionTo(const std::string& chosen, std::string* reason) {
+  const std::string path = WithCollectionExtension(chosen);
+  gSettings.LoadFrom(ModFile::FolderOf(path));
+  if (!WriteCollection(ModFile::FolderOf(path), ModFile::FileNameOf(path), reason)) return false;
+  gCollFile = ModFile::FileNameOf(path);
+  SetCollectionFile(path);
+  return true;
+}
+
 bool ClearStartupClipKey(const std::string& file) {
   // The key is emptied in the file that was loaded: a bare name lies in the program folder.
   const std::string path = IsFullPath(file) ? file : ProgramFolderText() + file;

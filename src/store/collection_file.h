@@ -60,25 +60,9 @@ bool ReadIniSection(const std::string& section, std::vector<IniKey>& table, cons
 // dialogs layer on a damaged file. All write-backs of one load reach the file in one atomic
 // replace, which starts once the settings are read; a write-back that changes nothing is not
 // written. The error log default's failure is reported (error 17) before anything the load
-// reports after it, and before a fatal end.
-//
-// `writeBacks`: Finished, the replace has ended when the load returns; MayGoOn (so that the
-// window's thread does not wait for the disk), the replace of the write-backs that report nothing
-// may still be under way (see FinishWriteBacks); HeldForStart, as MayGoOn, but that replace begins
-// only once StartWriteBacks is called, or once something waits for the write-backs. (The start of
-// the program loads with Finished: its write-backs are in the file before its window shows.)
-enum class WriteBacks { Finished, MayGoOn, HeldForStart };
-void LoadCollectionIni(const std::string& file, WriteBacks writeBacks = WriteBacks::Finished);
-
-// Begins the write-backs that loads held (see HeldForStart) on a thread beside the program, or
-// here when no thread can be made.
-void StartWriteBacks();
-
-// Waits for the write-backs that loads left being put down. This module's reads and writes of a
-// collection file (a load, a save, the single-key and section calls) wait for them first, and so
-// does the end of the program through dialogs::EndProgram (and the end of the process); code that
-// reads a collection file by other means calls this first.
-void FinishWriteBacks();
+// reports after it, and before a fatal end. The write-backs are in the file when the load
+// returns.
+void LoadCollectionIni(const std::string& file);
 
 // True when `file` is a collection file (see IsCollectionSection).
 bool IsValidCollection(const std::string& file);

@@ -42,7 +42,7 @@ namespace vyro {
 using namespace collection_template;
 
 // ---------------------------------------------------------------------------------------------
-// Write-backs that outlast their load
+// Documents let go beside the program
 
 namespace {
 
@@ -57,30 +57,6 @@ class ThreadsToFinish {
     HookEnd();
     threads_.push_back(std::move(thread));
   }
-  // Work held until Start, or until Finish.
-  void Hold(std::function<void()> work) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    HookEnd();
-    held_.push_back(std::move(work));
-  }
-  // The held work, in the order it was held, on a thread of its own (here when none can be made).
-  // The thread is listed as the work leaves the list, so that Finish never misses it.
-  void Start() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (held_.empty()) return;
-    // What the work holds (a document) is let go where it ran.
-    auto held = std::make_shared<std::vector<std::function<void()>>>(std::move(held_));
-    held_.clear();
-    auto run = [held] {
-      for (const auto& work : *held) work();
-      held->clear();
-    };
-    try {
-      threads_.emplace_back(run);
-    } catch (const std::system_error&) {
-      run();
-    }
-  }
   void Finish() {
     std::vector<std::thread> threads;
     {
@@ -88,7 +64,6 @@ class ThreadsToFinish {
       threads.swap(threads_);
     }
     for (std::thread& t : threads) t.join();
-    for (const auto& work : TakeHeld()) work();
   }
 
  private:
@@ -97,27 +72,12 @@ class ThreadsToFinish {
     endHooked_ = true;
     dialogs::BeforeEnd(atEnd_);
   }
-  std::vector<std::function<void()>> TakeHeld() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<std::function<void()>> held;
-    held.swap(held_);
-    return held;
-  }
 
   void (*atEnd_)();
   std::mutex mutex_;
   std::vector<std::thread> threads_;
-  std::vector<std::function<void()>> held_;
   bool endHooked_ = false;
 };
-
-// The write-backs of loads that were still being put down when their load ended (the load's
-// reports never wait for them). Whatever reads or writes a collection file waits for them first,
-// and so does the end of the program.
-ThreadsToFinish& PendingWriteBacks() {
-  static ThreadsToFinish writeBacks([] { SubMain::FinishWriteBacks(); });
-  return writeBacks;
-}
 
 // The documents that loads read, let go beside the program: a large file's document holds
 // megabytes, and the last handle of a file that the write-back replaced gives the file's space
@@ -129,24 +89,17 @@ ThreadsToFinish& PendingReleases() {
 
 }  // namespace
 
-namespace SubMain {
-void FinishWriteBacks() { PendingWriteBacks().Finish(); }
-void StartWriteBacks() { PendingWriteBacks().Start(); }
-}  // namespace SubMain
-
 // ---------------------------------------------------------------------------------------------
 // Single keys and sections
 
 namespace INIModule {
 
 std::string ReadIniKey(const std::string& section, const std::string& key, const std::string& file) {
-  SubMain::FinishWriteBacks();
   return profile::ReadKey(file, section, key);
 }
 
 bool WriteIniKey(const std::string& section, const std::string& key, const std::string& value,
                  const std::string& file) {
-  SubMain::FinishWriteBacks();
   return profile::WriteKey(file, section, key, value);
 }
 
@@ -155,7 +108,6 @@ bool WriteIniKey(const std::string& section, const std::string& key, const std::
 namespace SubMain {
 
 bool ReadIniSection(const std::string& section, std::vector<IniKey>& table, const std::string& file) {
-  FinishWriteBacks();
   profile::File f(file);
   std::vector<profile::KeyView> keys = f.document().Keys(section);
   if (keys.empty()) return false;
@@ -165,13 +117,11 @@ bool ReadIniSection(const std::string& section, std::vector<IniKey>& table, cons
 }
 
 bool IsValidCollection(const std::string& file) {
-  FinishWriteBacks();
   profile::File f(file);
   return IsCollectionSection(f.document().Keys("Vyro"));
 }
 
 std::string GetCollectionVersion(const std::string& file, bool& flag) {
-  FinishWriteBacks();
   profile::File f(file);
   std::vector<profile::KeyView> keys = f.document().Keys("Vyro");
   switch (CheckHead(keys)) {
@@ -438,29 +388,18 @@ constexpr size_t kSectionsReleasedHere = 256;
 
 class Loader {
  public:
-  Loader(std::string path, SubMain::WriteBacks writeBacks)
-      : file_(std::make_shared<profile::File>(std::move(path))), writeBacks_(writeBacks) {}
+  explicit Loader(std::string path) : file_(std::make_shared<profile::File>(std::move(path))) {}
   ~Loader() {
     if (writer_.joinable()) writer_.join();
-    // A load that ended early (its reports ended the program) still puts its write-backs down.
-    if (held_) {
-      try {
-        *written_ = file_->Flush();
-      } catch (...) {
-        *written_ = false;
-      }
-    }
   }
   Loader(const Loader&) = delete;
   Loader& operator=(const Loader&) = delete;
 
   void Run();
   // Lets the document go on a thread of its own (see PendingReleases), or here when it is small
-  // enough to go faster than a thread starts, when held write-backs hold it, or when no thread
-  // can be made.
+  // enough to go faster than a thread starts, or when no thread can be made.
   void ReleaseLater() {
-    // Held write-backs hold the document too, and let it go where they are put down.
-    if (heldWithWriteBacks_ || file_->document().SectionCount() <= kSectionsReleasedHere) {
+    if (file_->document().SectionCount() <= kSectionsReleasedHere) {
       file_.reset();
       return;
     }
@@ -511,7 +450,6 @@ class Loader {
   // other write-backs fail silently and the load goes on.
   bool Flush() {
     flushed_ = true;
-    held_ = false;
     if (writer_.joinable()) {
       writer_.join();
     } else {
@@ -524,17 +462,11 @@ class Loader {
     return [file = file_, written = written_] { *written = file->Flush(); };
   }
   // Starts putting the write-backs down beside the reading of clips and entries, which only read
-  // the document: every write-back is made before them. The writing may outlast the load (see
-  // EndWriteBacks): it holds the file and its outcome itself. A start's load holds them instead
-  // (see WriteBacks::HeldForStart) unless the error log default's outcome is to be reported.
+  // the document: every write-back is made before them. The writing holds the file and its
+  // outcome itself.
   void StartFlush() {
     if (!file_->pending()) return;
     flushed_ = true;
-    // Held: nothing waits for the outcome, and nothing is reported of it.
-    if (writeBacks_ == SubMain::WriteBacks::HeldForStart && !errorLogPending_) {
-      held_ = true;
-      return;
-    }
     try {
       writer_ = std::thread(PutDown());
     } catch (const std::system_error&) {
@@ -546,19 +478,9 @@ class Loader {
   // anything else is reported, so the reports keep their order.
   void Settle();
   // The end of the load: the write-backs still being put down, which report nothing, are waited
-  // for, or go on beside the program.
+  // for.
   void EndWriteBacks() {
-    if (held_) {
-      held_ = false;
-      PendingWriteBacks().Hold(PutDown());
-      heldWithWriteBacks_ = true;
-      return;
-    }
-    if (!writer_.joinable()) return;
-    if (writeBacks_ != SubMain::WriteBacks::Finished)
-      PendingWriteBacks().Add(std::move(writer_));
-    else
-      writer_.join();
+    if (writer_.joinable()) writer_.join();
   }
 
   [[noreturn]] void Fatal(const std::string& windowText, const std::string& heading, const std::string& logText);
@@ -576,10 +498,7 @@ class Loader {
   bool IsPlayableFile(const std::string& path);
 
   std::shared_ptr<profile::File> file_;  // shared with the write-back being put down
-  SubMain::WriteBacks writeBacks_;
   std::thread writer_;  // the write-backs being put down
-  bool held_ = false;   // the write-backs wait to be put down once the start is shown
-  bool heldWithWriteBacks_ = false;  // the held write-backs have been handed the document
   std::shared_ptr<bool> written_ = std::make_shared<bool>(true);  // what the last put-down came to
   bool flushed_ = false;  // a put-down was made or started since the error log default was set
   size_t nextSection_ = 0;  // the settings section after the last one found
@@ -1059,8 +978,7 @@ void Loader::ReadEntries() {
 
 namespace SubMain {
 
-void LoadCollectionIni(const std::string& file, WriteBacks writeBacks) {
-  FinishWriteBacks();
+void LoadCollectionIni(const std::string& file) {
   std::string path = file;
   if (path.empty()) {
     if (!gCollFile.empty() && gCollFile.front() == '/')
@@ -1068,7 +986,7 @@ void LoadCollectionIni(const std::string& file, WriteBacks writeBacks) {
     else
       path = ProgramFolderText() + gCollFile;
   }
-  Loader loader(path, writeBacks);
+  Loader loader(path);
   loader.Run();
   loader.ReleaseLater();
 }

@@ -380,9 +380,6 @@ bool WriteINI(const std::string& folderIn, const std::string& file, std::string*
     const std::string of = " of " + std::to_string(n);
     for (int i = 1; i <= n; ++i) progress.Show("Analysing Movie " + std::to_string(i) + of);
   }
-  // A write-back that a load left being put down reaches the file first.
-  FinishWriteBacks();
-
   // The text goes to the file as it is made.
   CheckResult check;
   std::string error;

@@ -2,7 +2,8 @@
 // entry's properties and the web pages' display options (modal windows of the information part);
 // the converter front end and the sound recorder (started and waited for), the ripper and the
 // volume control (started beside the program), and the close and show commands. A program that
-// cannot be found or started is not reported: the main window simply comes back.
+// cannot be found or started is not reported: the main window simply comes back. The volume
+// control is the exception: nothing else would show for its command, so a box says why.
 #include "tool_windows/tools_part.h"
 
 #include "info/frm_config.h"
@@ -35,14 +36,10 @@ void LetEventsRun(int times = 1) {
 // How long a program started minimised may take to show its window.
 constexpr int kMinimisedWindowWaitMs = 20000;
 
-// Starts a program of the table beside this one, in a minimised window when asked; a missing one
-// is skipped.
-void StartTool(process::Tool tool, bool minimised = false) {
+// Starts a program of the table beside this one; a missing one is skipped.
+void StartTool(process::Tool tool) {
   try {
-    if (auto program = process::Locate(tool)) {
-      const process::StartResult started = process::Start(*program);
-      if (minimised && started.started) desktop::MinimiseWhenShown(started.pid, kMinimisedWindowWaitMs);
-    }
+    if (auto program = process::Locate(tool)) process::Start(*program);
   } catch (const std::exception&) {
     // A program that cannot be started is skipped.
   }
@@ -70,7 +67,30 @@ bool HideRemote(FrmFileOpen& w) {
 
 void ToolsPart::mnu_Volume_Click() { StartVolumeControl(false); }
 
-void ToolsPart::StartVolumeControl(bool minimised) { StartTool(process::Tool::VolumeControl, minimised); }
+void ToolsPart::StartVolumeControl(bool minimised) {
+  std::string why;
+  try {
+    if (const auto program = process::Locate(process::Tool::VolumeControl)) {
+      const process::StartResult started = process::Start(*program);
+      if (started.started) {
+        if (minimised) desktop::MinimiseWhenShown(started.pid, kMinimisedWindowWaitMs);
+        return;
+      }
+      why = "The volume control \"" + *program + "\" could not be started: " + started.error + ".";
+    } else {
+      std::string names;
+      for (const std::string& n : process::CandidateNames(process::Tool::VolumeControl))
+        names += (names.empty() ? "" : " or ") + n;
+      why = "No volume control is installed on this computer. Install " + names +
+            " to adjust the volume of its sound from here.";
+    }
+  } catch (const std::exception& e) {
+    why = std::string("The volume control could not be started: ") + e.what() + ".";
+  }
+  bracketOff();
+  dialogs::MsgBox(why, dialogs::OKOnly + dialogs::Exclamation, "Vyro Volume Control");
+  bracketOn();
+}
 
 void ToolsPart::Mnu_Exit_Click() { w_.Label16_Click(); }
 

@@ -9,9 +9,13 @@ namespace {
 
 // Where the header scan looks: a frame header must start within the file's first 5000 bytes.
 constexpr int ScanLimit = 5000;
-// A "Xing" frame-count header sits 36 bytes after the first frame header; its count 8 bytes later.
-constexpr int XingOffset = 36;
-constexpr int XingCountOffset = 44;
+// The frame-count header ("Xing", or "Info" as encoders name it in a file of one bit rate) fills
+// the first frame's audio data: it begins right after the frame's side information, 17 bytes after
+// the 4-byte frame header in a single-channel MPEG-1 frame and 32 bytes after it in any other, and
+// its frame count follows 8 bytes later.
+constexpr int MonoXingOffset = 4 + 17;
+constexpr int XingOffset = 4 + 32;
+constexpr int XingCountFromTag = 8;
 
 // MPEG-1 bit rates in kbit/s by layer (1 to 3) and index 0 to 14; index 0 is free format.
 constexpr int16_t kBitRates[3][15] = {
@@ -51,10 +55,12 @@ void cIDV3::ReadFrameHeader(const Source& source) {
   }
   if (at < 0) return;
 
-  unsigned char xing[XingCountOffset + 4] = {};
+  unsigned char xing[XingOffset + XingCountFromTag + 4] = {};
   source.read(at, xing, sizeof xing);
-  if (std::memcmp(xing + XingOffset, "Xing", 4) == 0) {
-    const unsigned char* c = xing + XingCountOffset;
+  // The channel mode (bits 25-26 of the header, "Single Channel" is 3) says where the tag lies.
+  const int tagAt = (xing[3] >> 6) == 3 ? MonoXingOffset : XingOffset;
+  if (std::memcmp(xing + tagAt, "Xing", 4) == 0 || std::memcmp(xing + tagAt, "Info", 4) == 0) {
+    const unsigned char* c = xing + tagAt + XingCountFromTag;
     uint32_t count = uint32_t(c[0]) << 24 | uint32_t(c[1]) << 16 | uint32_t(c[2]) << 8 | c[3];
     if (count <= uint32_t(std::numeric_limits<int32_t>::max())) frames_ = int32_t(count);
   }

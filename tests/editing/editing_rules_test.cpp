@@ -3,6 +3,7 @@
 #include "editing/editing_rules.h"
 
 #include "base/error.h"
+#include "shell/store_calls.h"
 #include "store/movie.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ TEST(CollectionFileRules, KindTitleAndNames) {
   } exts[] = {{"/h/shows", "/h/shows.INI"},         {"/h/shows.INI", "/h/shows.INI"},
               {"/h/shows.txt", "/h/shows.txt"},     {"/h/my shows", "/h/my shows.INI"},
               {"/h/dir.d/shows", "/h/dir.d/shows.INI"}};
-  for (const Ext& e : exts) EXPECT_EQ(WithCollectionExtension(e.typed), e.saved) << e.typed;
+  for (const Ext& e : exts) EXPECT_EQ(shell::WithCollectionExtension(e.typed), e.saved) << e.typed;
 
   EXPECT_EQ(SaveChangesPrompt("Untitled.INI"), "Do you want to save the changes you made to 'Untitled.INI' ?");
 }

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace vyro {
 namespace {
 
@@ -344,6 +346,61 @@ TEST_F(FileCommands, SaveAsWritesOnlyCollectionFilesAndKeepsTheFlagsWhenTheWrite
   EXPECT_FALSE(shell::AnyChanged());
   EXPECT_EQ(gSettings.LoadFrom(), shows_.string() + "/");
   EXPECT_FALSE(f.lbl_Novid->isVisible());
+}
+
+// Every save of the collection takes a name typed without an extension as a collection file's
+// name: the file is written with ".INI", and Open takes it again with the entries saved.
+TEST_F(FileCommands, EverySaveWritesANameTypedWithoutAnExtensionAsACollectionFile) {
+  struct Case {
+    const char* what;
+    const char* typed;
+    bool asks;  // a question before the save dialog, answered Yes
+    std::function<void(FrmFileOpen&)> save;
+  };
+  const std::vector<Case> cases = {
+      {"Save As", "saved", false, [](FrmFileOpen& f) { f.mnu_SaveShow_Click(); }},
+      {"New's save", "before new", true, [](FrmFileOpen& f) { f.mnu_New_Click(); }},
+      {"Open's save", "before open", true,
+       [this](FrmFileOpen& f) {
+         dlg_->queueOpen(Chosen(shows_ / "other.INI"));
+         f.mnu_LoadShow_Click();
+       }},
+      {"the close's save", "at close", true,
+       [this](FrmFileOpen& f) { EXPECT_TRUE(Ends([&] { f.Label16_Click(); })); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrmFileOpen& f = MainForm();
+    ASSERT_EQ(gMovies.Count(), 2);
+    gMovies.Item(2).AltName("Renamed");  // a change to save
+    gMovies.Item(2).IsDirty(true);
+    dlg_->calls.clear();
+    if (c.asks) dlg_->queueAnswer(dialogs::Yes);
+    dlg_->queueSave(Chosen(shows_ / c.typed));
+    c.save(f);
+    EXPECT_FALSE(fs::exists(shows_ / c.typed));
+    const fs::path saved = shows_ / (std::string(c.typed) + ".INI");
+    ASSERT_TRUE(fs::exists(saved));
+
+    // A new run of the program opens it from the Open dialog.
+    test::EndProgramRun();
+    prog_ = test::UseProgramFolders(dir_.path());
+    WriteCollection({"tone.mp3"});
+    ASSERT_FALSE(Start());
+    dlg_->calls.clear();
+    dlg_->queueOpen(Chosen(saved));
+    MainForm().mnu_LoadShow_Click();
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(gCollFile, saved.filename().string());
+    EXPECT_EQ(MainForm().Label1->text().toStdString(), std::string(c.typed) + " Collection");
+    ASSERT_EQ(gMovies.Count(), 2);
+    EXPECT_EQ(gMovies.Item(2).AltName(), "Renamed");
+    // The next case starts from the program's own collection of two entries.
+    test::EndProgramRun();
+    prog_ = test::UseProgramFolders(dir_.path());
+    WriteCollection({"clip.mpg", "clip.avi"});
+    ASSERT_FALSE(Start());
+  }
 }
 
 // Save As onto a collection file of another user's that the user may not write: nothing is

@@ -55,7 +55,7 @@ TEST(HelpPage, EveryKeyOfItsKeyTableDoesWhatTheTableSays) {
   const std::map<std::string, int> codes = {
       {"Space", 32},  {"P", 80},  {"F1", 112}, {"N", 78},  {"Q", 81},  {"H", 72},         {"D", 68},
       {",", 188},     {".", 190}, {"T", 84},   {"F5", 116}, {"V", 86}, {"F7", 118},       {"S", 83},
-      {"F4", 115},    {"I", 73},  {"E", 69},   {"M", 77},   {"L", 76}, {"Print Screen", 44}, {"Delete", 46},
+      {"F4", 115},    {"I", 73},  {"E", 69},   {"M", 77},   {"L", 76}, {"Delete", 46},
       {"Page Up", 33}, {"Page Down", 34}, {"Home", 36}, {"End", 35}};
   // What each row's words mean, one command per group of keys.
   const std::map<std::string, std::vector<KeyCommand>> meaning = {
@@ -63,7 +63,7 @@ TEST(HelpPage, EveryKeyOfItsKeyTableDoesWhatTheTableSays) {
       {"Play at normal speed", {KeyCommand::NormalSpeed}},
       {"Quarter, half or double speed", {KeyCommand::QuarterSpeed, KeyCommand::HalfSpeed, KeyCommand::DoubleSpeed}},
       {"Five frames back or forward", {KeyCommand::Rew5, KeyCommand::Adv5}},
-      {"One frame back or forward", {KeyCommand::Rew1, KeyCommand::Adv1}},
+      {"One frame forward", {KeyCommand::Adv1}},
       {"Next or previous entry", {KeyCommand::NextEntry, KeyCommand::PreviousEntry}},
       {"Play from the start", {KeyCommand::Restart}},
       {"Go to the middle and play", {KeyCommand::GoToMiddle}},
@@ -97,6 +97,18 @@ TEST(HelpPage, EveryKeyOfItsKeyTableDoesWhatTheTableSays) {
   EXPECT_GE(rows, 5);
   // Outside its key table the page gives no key a command of its own.
   EXPECT_EQ(page.find("<kbd>Delete</kbd> to"), std::string::npos);
+}
+
+// The page names no key that desktops keep for themselves (their screenshot and menu keys): such
+// a key never reaches the program.
+TEST(HelpPage, NamesNoKeyThatTheDesktopKeeps) {
+  const std::string page = HelpPage();
+  ASSERT_FALSE(page.empty());
+  const std::vector<std::string> kept = {"Print Screen", "PrtSc", "Print", "SysRq", "Super", "Windows", "Meta"};
+  std::vector<std::string> named;
+  for (const std::string& key : Keys(page))
+    if (std::find(kept.begin(), kept.end(), key) != kept.end()) named.push_back(key);
+  EXPECT_TRUE(named.empty()) << named.front();
 }
 
 // A caption as the page names it: without the accelerator's "&", the dots and the key hint.

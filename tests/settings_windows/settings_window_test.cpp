@@ -18,10 +18,15 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QToolBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
 
 namespace vyro {
 namespace {
@@ -254,6 +259,81 @@ TEST_F(SettingsWindow, LoadOpensTheAskedFrameAndTheMatchingLoopOption) {
   });
   EXPECT_EQ(gStartupToolFrame, 0);
   EXPECT_DOUBLE_EQ(entry(1).LoopStart().toDouble(), 1);
+}
+
+// Every looping option shows its circle on the frame's black, chosen or not: a ring of light
+// pixels where the option's indicator is drawn.
+TEST_F(SettingsWindow, EveryLoopingOptionShowsItsCircleOnTheBlackFrame) {
+  Select(1);
+  RunSettings([&](Custsize& c) {
+    if (c.Fra_Section->isHidden()) c.Toolbar1_ButtonClick("Loop\\Edit");
+    ASSERT_FALSE(c.Fra_Section->isHidden());
+    ASSERT_EQ(c.SelectedLoopOption(), 1);
+    for (QRadioButton* option : c.Option1) {
+      SCOPED_TRACE(option->text().toStdString());
+      QStyleOptionButton o;
+      o.initFrom(option);
+      const QRect circle = option->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &o, option);
+      ASSERT_FALSE(circle.isEmpty());
+      const QImage shot = option->grab().toImage();
+      int light = 0;
+      for (int y = circle.top(); y <= circle.bottom(); ++y)
+        for (int x = circle.left(); x <= circle.right(); ++x) light += qGray(shot.pixel(x, y)) >= 120;
+      EXPECT_GE(light, 8) << "the option's circle does not show";
+      EXPECT_EQ(qGray(shot.pixel(circle.center().x(), 0)), 0) << "the frame's black";
+    }
+  });
+}
+
+// The help page names the tools of Media Settings as the window has them, and for each clip
+// caption it names, the tool a click on that caption opens the window at.
+TEST_F(SettingsWindow, TheHelpPageTellsTheToolsAndTheCaptionsThatOpenThem) {
+  const std::string page = test::readFile(std::filesystem::path(std::getenv("VYRO_SOURCE_DIR")) / "apps/data/Vyrohlp.htm");
+  const std::regex tools(R"(<b>Media Settings</b>[^:]*has three tools for the current entry:\s+<b>([^<]+)</b>,\s+<b>([^<]+)</b>\s+and\s+<b>([^<]+)</b>)");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(page, m, tools)) << "the page does not name the tools of Media Settings";
+  const std::vector<std::string> named = {m[1], m[2], m[3]};
+  Select(1);
+  std::vector<std::string> buttons;
+  RunSettings([&](Custsize& c) {
+    for (QAction* a : c.Toolbar1->actions())
+      if (a->text() != "Done") buttons.push_back(a->text().toStdString());
+  });
+  EXPECT_EQ(named, buttons);
+
+  // "<b>Zoom</b> or <b>Size</b> at Zoom, <b>Speed</b> at Play Speed, ..."
+  const size_t from = page.find("A click on a caption of the clip details opens it at a tool:");
+  ASSERT_NE(from, std::string::npos);
+  const std::string sentence = page.substr(from, page.find("</p>", from) - from);
+  const std::regex group(R"(((?:<b>[^<]+</b>(?:,\s+|\s+or\s+)?)+)\s+at\s+(Zoom|Play Speed|Loop\\Edit))");
+  const std::regex bold("<b>([^<]+)</b>");
+  int captions = 0;
+  for (std::sregex_iterator g(sentence.begin(), sentence.end(), group), end; g != end; ++g) {
+    const std::string names = (*g)[1], tool = (*g)[2];
+    for (std::sregex_iterator b(names.begin(), names.end(), bold); b != end; ++b) {
+      const std::string caption = (*b)[1];
+      SCOPED_TRACE(caption + " at " + tool);
+      ++captions;
+      shell::Label* label = nullptr;
+      for (shell::Label* l : {f().Lbl_Zoom, f().Lbl_Volume, f().Lbl_Res, f().lbl_Bal, f().Lbl_Active, f().Lbl_Duration,
+                              f().Lbl_Frames, f().Label14, f().Lbl_Size, f().Lbl_Looped})
+        if (l->text().toStdString() == caption) label = l;
+      ASSERT_NE(label, nullptr) << "no clip caption of that name";
+      std::string opened;
+      Hooks().modal = [&](QDialog& d) {
+        auto* c = dynamic_cast<Custsize*>(&d);
+        ASSERT_NE(c, nullptr);
+        c->Form_Activate();
+        if (!c->Fra_Zoom->isHidden()) opened += "Zoom";
+        if (!c->Fra_Rate->isHidden()) opened += "Play Speed";
+        if (!c->Fra_Section->isHidden()) opened += "Loop\\Edit";
+        c->Done();
+      };
+      emit label->Click();
+      EXPECT_EQ(opened, tool);
+    }
+  }
+  EXPECT_EQ(captions, 7);
 }
 
 TEST_F(SettingsWindow, LoopingOptionsAndMarksWriteTheEntry) {

@@ -347,6 +347,30 @@ TEST_F(Shell, AMissingConfiguredClipRemovesNoEntryOfTheCollection) {
   EXPECT_EQ(gMovies.Item(2).MovieName(), "clip.avi");
 }
 
+// A start on a saved collection, as a restart of the program: the playlist's title names the
+// collection the start loaded, whether or not the window's activation came before the start ended.
+TEST_F(Shell, ARestartTitlesThePlaylistWithTheLoadedCollection) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    const char* title;
+  };
+  for (const Case& c : {Case{"the program's own collection", {}, "VyroView Collection"},
+                        Case{"a collection named on the command line", {"Shows.INI"}, "Shows Collection"}}) {
+    SCOPED_TRACE(c.what);
+    WriteCollection({"clip.mpg", "clip.avi"});
+    fs::copy_file(prog_ / "VyroView.INI", dir_ / "Shows.INI", fs::copy_options::overwrite_existing);
+    for (int i = 0; i < 3; ++i) INIModule::WriteIniKey("User", "TimesUsed", "5", (prog_ / "VyroView.INI").string());
+    ASSERT_FALSE(Start(c.args));
+    ASSERT_TRUE(SubMain::FinishStart(30000));
+    FrmFileOpen& f = MainForm();
+    EXPECT_EQ(f.Label1->text().toStdString(), c.title);
+    EXPECT_TRUE(f.Label1->isVisible());
+    test::EndProgramRun();
+    prog_ = test::UseProgramFolders(dir_.path());
+  }
+}
+
 TEST_F(Shell, FromTheThirdStartOnNoConfiguredClipPlays) {
   WriteCollection({"clip.mpg"}, "clock.m1v");
   for (int i = 0; i < 3; ++i) INIModule::WriteIniKey("User", "TimesUsed", "5", (prog_ / "VyroView.INI").string());
@@ -357,9 +381,9 @@ TEST_F(Shell, FromTheThirdStartOnNoConfiguredClipPlays) {
 }
 
 TEST_F(Shell, TheStartsWriteBacksReachTheFileAndAFailedOneIsReportedDuringTheStart) {
-  // The start's write-backs (its use count, the error log's default) may still be put down when
-  // the start returns; what reads the file waits for them. A failure of the error log's default
-  // is reported during the start all the same, and the file stays as it was.
+  // The start's write-backs (its use count, the error log's default) are in the file when the
+  // start returns. A failure of the error log's default is reported during the start, and the
+  // file stays as it was.
   const fs::path file = prog_ / "VyroView.INI";
   ScopedMessageCapture windows;
   for (const bool fails : {false, true}) {
@@ -372,7 +396,6 @@ TEST_F(Shell, TheStartsWriteBacksReachTheFileAndAFailedOneIsReportedDuringTheSta
     if (fails) profile::faults::FailNextReplaces(profile::faults::Step::Rename, 2);
     ASSERT_FALSE(Start());
     const std::string log = test::readFile(prog_ / "VyroError.Log");
-    SubMain::FinishWriteBacks();
     profile::faults::Reset();
     if (fails) {
       EXPECT_NE(log.find("<<ERR17>>"), std::string::npos) << log;

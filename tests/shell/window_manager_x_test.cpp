@@ -1,7 +1,10 @@
 // The main window under a real window manager (openbox on Xvfb), on the real players: the round
-// trip from the normal window into mini mode, full screen and back. What is checked is what the
-// window system shows: where the window stands, whether the window manager frames it, and the
-// shape it is cut to, read from the X server and from the screen's pixels.
+// trip from the normal window into mini mode, full screen and back; the playlist's title after a
+// restart; and the volume control a double click on "Volume" starts minimised. What is checked is
+// what the window system shows: where the window stands, whether the window manager frames it,
+// the shape it is cut to and the state of another program's window, read from the X server and
+// from the screen's pixels.
+#include "platform/desktop/desktop.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "remote/frm_control.h"
@@ -19,9 +22,14 @@
 #include "transport/line_control.h"
 
 #include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
 
 namespace vyro {
 namespace {
@@ -129,6 +137,51 @@ TEST_F(UnderAWindowManager, TheRoundTripThroughMiniModeAndFullScreenGivesTheWind
   f().Lbl_MiniMode_Click();
   EXPECT_TRUE(test::waitFor([&] { return Settled() && Where(f()).outer() == before.outer(); }, 30000))
       << Trace();
+}
+
+// A restart on the saved collection: the playlist is titled with it, though the window manager
+// activated the window while the start was still under way.
+TEST_F(UnderAWindowManager, TheRestartedWindowTitlesItsPlaylistWithTheCollection) {
+  EXPECT_EQ(f().Label1->text().toStdString(), "VyroView Collection");
+  EXPECT_TRUE(f().Label1->isVisible());
+}
+
+// A double click on the clip details' "Volume" starts the volume control minimised. The volume
+// control is a stand-in found through the process table where it looks first (the program
+// folder): a program that shows a window of its own, a picture in the movie viewer.
+TEST_F(UnderAWindowManager, ADoubleClickOnVolumeStartsTheVolumeControlMinimised) {
+  const fs::path standIn = prog_ / "pavucontrol";
+  // The programs lie beside the shipped data folder.
+  const fs::path viewer = fs::path(qEnvironmentVariable("VYRO_DATA_DIR").toStdString()).parent_path() / "VyroMovieViewer";
+  ASSERT_TRUE(fs::exists(viewer)) << viewer;
+  test::writeFile(standIn, "#!/bin/sh\nexec \"" + viewer.string() + "\" \"" + test::mediaFile("picture.jpg").string() +
+                               "\"\n");
+  ::chmod(standIn.c_str(), 0755);
+  const std::string title = "picture.jpg - VyroPlayer Vyro";
+  ASSERT_EQ(desktop::FindWindow(title), std::nullopt);
+  if (f().Checked(menus::mnu_AllDetOff)) f().mnu_AllDetOff_Click();
+  QPointer<Label> volume = f().Lbl_Volume;
+  ASSERT_TRUE(volume && volume->isVisible());
+  const QPoint middle(volume->width() / 2, volume->height() / 2);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                            QEvent::MouseButtonRelease}) {
+    QMouseEvent e(type, QPointF(middle), QPointF(volume->mapToGlobal(middle)), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(volume, &e);
+  }
+  std::optional<desktop::WindowId> id;
+  ASSERT_TRUE(test::waitFor([&] { return (id = desktop::FindWindow(title)).has_value(); }, 60000))
+      << "the volume control never showed its window";
+  long pid = 0;
+  for (const desktop::WindowInfo& w : desktop::TopLevelWindows())
+    if (w.id == *id) pid = w.pid;
+  // Iconic (3) in the window's WM_STATE: the window manager minimised it.
+  EXPECT_TRUE(test::waitFor([&] {
+    const std::vector<uint32_t> state = Cardinals(*id, "WM_STATE", Atom("WM_STATE"));
+    return !state.empty() && state[0] == 3;
+  }, 30000)) << "the volume control's window is not minimised";
+  EXPECT_TRUE(dlg_->messages().empty());
+  if (pid > 0) ::kill(pid_t(pid), SIGTERM);
 }
 
 }  // namespace

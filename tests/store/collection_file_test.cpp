@@ -815,66 +815,6 @@ TEST_F(CollectionFileTest, TheErrorLogDefaultsFailureIsReportedBeforeWhatFollows
   }
 }
 
-TEST_F(CollectionFileTest, AStartsWriteBackMayGoOnButWhatReadsOrWritesTheFileWaitsForIt) {
-  // The load of a start returns while its write-back may still be under way (or not yet begun);
-  // the module's own reads and writes of the file, and the end of the program, wait for it.
-  const std::string text = Replace(Settings(1), "ErrorLog=", "ErrorLog=" + folder_ + "mine.log") +
-                           Entry(1, "a.mpg", folder_);
-  struct Case {
-    std::string what;
-    std::function<std::string()> read;  // the use count in the file, read after the load
-  };
-  const std::vector<Case> cases = {
-      {"a single-key read", [&] { return INIModule::ReadIniKey("User", "TimesUsed", Path("c.INI")); }},
-      {"a section read",
-       [&] {
-         std::vector<IniKey> table;
-         SubMain::ReadIniSection("User", table, Path("c.INI"));
-         return table.size() == 9 ? table[8].value : std::string();
-       }},
-      {"a save",
-       [&] {
-         EXPECT_TRUE(SubMain::WriteINI(folder_, "saved.INI"));
-         return profile::ReadKey(Path("c.INI"), "User", "TimesUsed");
-       }},
-      {"the end of the program",
-       [&] {
-         EXPECT_THROW(dialogs::EndProgram(0), dialogs::ProgramEnded);
-         return profile::ReadKey(Path("c.INI"), "User", "TimesUsed");
-       }},
-      {"the next load",
-       [&] {
-         gMovies.Clear();
-         SubMain::LoadCollectionIni(Path("c.INI"));
-         return std::to_string(gSettings.NoofUses());
-       }},
-  };
-  // A start's load may also hold its write-back until its window is up: the same waits put it down
-  // first, and so does the start of the held write-backs, which ends in the file.
-  const std::vector<Case> heldCases = {
-      {"the start of the held write-backs",
-       [&] {
-         EXPECT_EQ(profile::ReadKey(Path("c.INI"), "User", "TimesUsed"), "5");  // held until then
-         SubMain::StartWriteBacks();
-         SubMain::FinishWriteBacks();
-         return profile::ReadKey(Path("c.INI"), "User", "TimesUsed");
-       }},
-  };
-  for (SubMain::WriteBacks mode : {SubMain::WriteBacks::MayGoOn, SubMain::WriteBacks::HeldForStart}) {
-    std::vector<Case> all = cases;
-    if (mode == SubMain::WriteBacks::HeldForStart) all.insert(all.end(), heldCases.begin(), heldCases.end());
-    for (const Case& c : all) {
-      SCOPED_TRACE(c.what + (mode == SubMain::WriteBacks::MayGoOn ? " (may go on)" : " (held)"));
-      writeFile(dir_ / "c.INI", text);
-      gMovies.Clear();
-      SubMain::LoadCollectionIni(Path("c.INI"), mode);
-      EXPECT_EQ(gMovies.Count(), 1);
-      EXPECT_EQ(gSettings.NoofUses(), 5);
-      EXPECT_EQ(c.read(), "6");
-    }
-  }
-}
-
 TEST_F(CollectionFileTest, EntryValuesAndReadDefaults) {
   std::string entry = Entry(1, "a.mpg", folder_);
   entry = Replace(entry, "AltName=", "AltName=x");

@@ -59,11 +59,9 @@ inline bool StartOnSavedCollection(const std::filesystem::path& programFolder, c
   return waitFor([&] { return f.isVisible() && f.windowHandle() && f.windowHandle()->isExposed(); }, 10000);
 }
 
-// Ends what a start left behind: its write-backs put down (they may still be going into a folder
-// the test removes), the main and icon windows unloaded, the mailbox closed and no main window
-// behind the store's calls.
+// Ends what a start left behind: the main and icon windows unloaded, the mailbox closed and no
+// main window behind the store's calls.
 inline void UnloadStartedProgram() {
-  SubMain::FinishWriteBacks();
   UnloadMainForm();
   UnloadIconForm();
   Messenger().close();

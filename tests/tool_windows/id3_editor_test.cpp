@@ -93,6 +93,33 @@ TEST_F(Id3Editor, SaveOnAFileWithoutTagsIsReadBackByFfprobe) {
   EXPECT_TRUE(dlg_->calls.empty());
 }
 
+// The audio frames ffprobe counts in a file.
+int ProbedFrames(const fs::path& file) {
+  QProcess p;
+  p.start("ffprobe", {"-v", "error", "-select_streams", "a", "-count_packets", "-show_entries",
+                      "stream=nb_read_packets", "-of", "csv=p=0", QString::fromStdString(file.string())});
+  EXPECT_TRUE(p.waitForFinished(20000));
+  return QString::fromUtf8(p.readAllStandardOutput()).trimmed().toInt();
+}
+
+// The information names the frame count that the encoder wrote into the file (its "Info" header,
+// single-channel and stereo), as many frames as the file holds.
+TEST_F(Id3Editor, TheInformationCountsTheFramesTheFileHolds) {
+  for (const char* name : {"tone.mp3", "tone_stereo.mp3"}) {
+    SCOPED_TRACE(name);
+    const fs::path file = Copy(name);
+    const int frames = ProbedFrames(file);
+    ASSERT_GT(frames, 70);  // 2 s at 1152 samples a frame
+    std::string info;
+    Drive<frmID3Edit>([&](frmID3Edit& e) {
+      info = e.lblInfo->text().toStdString();
+      e.cmdCancel->click();
+    });
+    MainForm().mnu_ID3_Click();
+    EXPECT_NE(info.find("128kbit, " + std::to_string(frames) + " frames"), std::string::npos) << info;
+  }
+}
+
 TEST_F(Id3Editor, SaveRewritesTheLast128BytesOnlyAndKeepsAnUntouchedGenre) {
   const fs::path file = Copy("tone.mp3");
   const auto before = test::readFile(file);

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include <sys/stat.h>
@@ -155,6 +156,47 @@ TEST_F(Launchers, ADoubleClickOnVolumeStartsTheVolumeControlMinimised) {
   }
   ASSERT_TRUE(test::waitFor([&] { return desk->window(windowOf[4202])->minimised; }, 20000));
   EXPECT_FALSE(desk->window(windowOf[4201])->minimised);
+}
+
+// Where no volume control is installed, or it does not start, the Volume Control command, the
+// toolbar's volume button, Alt+V and a double click on "Volume" each say so in a box: nothing
+// else would show.
+TEST_F(Launchers, AVolumeControlThatIsMissingOrDoesNotStartIsReported) {
+  SetCollection({{media_.string() + "/", "clip.mpg"}});  // Alt with a letter needs an entry
+  test::TempDir emptyPath;
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QByteArray::fromStdString(emptyPath.path().string()));
+  struct Way {
+    const char* what;
+    std::function<void()> run;
+  };
+  const std::vector<Way> ways = {
+      {"the menu entry", [] { MainForm().Action(menus::mnu_Volume)->trigger(); }},
+      {"the toolbar's volume button", [] { MainForm().Lbl_Volgraphic_Click(); }},
+      {"Alt+V", [] { MainForm().KeyCommandCntrl('V'); }},
+      {"a double click on Volume", [] { emit MainForm().Lbl_Volume->DblClick(); }},
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.what);
+    dlg_->calls.clear();
+    w.run();
+    EXPECT_TRUE(proc_->calls.empty());
+    ASSERT_EQ(dlg_->messages().size(), 1u);
+    EXPECT_EQ(dlg_->messages()[0],
+              "No volume control is installed on this computer. Install pavucontrol or pavucontrol-qt to adjust "
+              "the volume of its sound from here.");
+    EXPECT_EQ(dlg_->calls.back().title, "Vyro Volume Control");
+  }
+  // Installed, but its start fails: the reason.
+  const std::string mixer = Program("pavucontrol");
+  proc_->onStart = [](const process::SimulatedBackend::Call&) {
+    return process::StartResult{false, 0, "permission denied"};
+  };
+  dlg_->calls.clear();
+  MainForm().mnu_Volume_Click();
+  ASSERT_EQ(dlg_->messages().size(), 1u);
+  EXPECT_EQ(dlg_->messages()[0], "The volume control \"" + mixer + "\" could not be started: permission denied.");
+  qputenv("PATH", path);
 }
 
 TEST_F(Launchers, MenuEntriesRunTheirCommands) {

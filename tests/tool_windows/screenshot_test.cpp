@@ -153,7 +153,6 @@ QImage GrabOwn(QWidget& w) {
 TEST(ToolsScreenshot, AboutPropertiesAndDisplayOptionsFromTheMainWindow) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
   // A fresh start, as the program's own: nothing left of another test's run.
-  SubMain::FinishWriteBacks();
   UnloadIconForm();
   Messenger().close();
   SetMainWindow(nullptr);
@@ -227,7 +226,6 @@ TEST(ToolsScreenshot, AboutPropertiesAndDisplayOptionsFromTheMainWindow) {
   EXPECT_EQ(gSettings.DelayTimer(), 45);
   dlg->onModal = nullptr;
   menus::SetUnknownNameHandler({});
-  SubMain::FinishWriteBacks();
   UnloadMainForm();
 }
 

@@ -140,9 +140,12 @@ TEST(Mp3Header, UnusableIndexesGiveZeroAndTheRestIsDecoded) {
   EXPECT_EQ(f.Original(), "Yes");
 }
 
-TEST(Mp3Header, XingFrameCountOnlyAtItsPlace) {
-  auto withTag = [](const std::string& tag, size_t at, uint32_t count) {
-    std::string d = bytes({0xFF, 0xFB, 0x90, 0x60}) + std::string(200, '\0');
+TEST(Mp3Header, FrameCountOfAXingOrInfoHeaderOnlyAtItsPlace) {
+  // The header begins after the first frame's side information: 17 bytes in a single-channel
+  // frame, 32 in any other.
+  const std::string stereo = bytes({0xFF, 0xFB, 0x90, 0x60}), mono = bytes({0xFF, 0xFB, 0x90, 0xC4});
+  auto withTag = [](const std::string& header, const std::string& tag, size_t at, uint32_t count) {
+    std::string d = header + std::string(200, '\0');
     d.replace(at, 4, tag);
     d[at + 8] = char(count >> 24), d[at + 9] = char(count >> 16);
     d[at + 10] = char(count >> 8), d[at + 11] = char(count);
@@ -150,11 +153,27 @@ TEST(Mp3Header, XingFrameCountOnlyAtItsPlace) {
     f.LoadBytes(d);
     return f.Frames();
   };
-  EXPECT_EQ(withTag("Xing", 36, 1234567), 1234567);
-  EXPECT_EQ(withTag("xing", 36, 1234567), 0);
-  EXPECT_EQ(withTag("Xing", 21, 1234567), 0);  // where single-channel files keep it
-  EXPECT_EQ(withTag("Xing", 36, 0x80000000u), 0);  // does not fit
-  EXPECT_EQ(withTag("Xing", 36, 0x7FFFFFFFu), 0x7FFFFFFF);
+  struct Case {
+    const char* what;
+    const std::string& header;
+    const char* tag;
+    size_t at;
+    uint32_t count;
+    int32_t frames;
+  };
+  const Case cases[] = {
+      {"Xing, stereo", stereo, "Xing", 36, 1234567, 1234567},
+      {"Info (one bit rate), stereo", stereo, "Info", 36, 461, 461},
+      {"Xing, single channel", mono, "Xing", 21, 77, 77},
+      {"Info, single channel", mono, "Info", 21, 77, 77},
+      {"lower case", stereo, "xing", 36, 1234567, 0},
+      {"another tag", stereo, "LAME", 36, 1234567, 0},
+      {"the single-channel place in a stereo frame", stereo, "Xing", 21, 1234567, 0},
+      {"the stereo place in a single-channel frame", mono, "Info", 36, 1234567, 0},
+      {"a count that does not fit", stereo, "Xing", 36, 0x80000000u, 0},
+      {"the largest count", stereo, "Xing", 36, 0x7FFFFFFFu, 0x7FFFFFFF},
+  };
+  for (const Case& c : cases) EXPECT_EQ(withTag(c.header, c.tag, c.at, c.count), c.frames) << c.what;
 }
 
 TEST(Mp3Header, SecondsOfLargeFiles) {

@@ -3,7 +3,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -62,6 +65,50 @@ void MinimiseWhenShown(long pid, int timeoutMs) {
     timer->deleteLater();
   });
   timer->start(50);
+}
+
+QPoint PlaceInside(const QRect& frame, const QRect& area) {
+  QPoint at = frame.topLeft();
+  if (frame.right() > area.right()) at.rx() -= frame.right() - area.right();
+  if (frame.bottom() > area.bottom()) at.ry() -= frame.bottom() - area.bottom();
+  at.setX(std::max(at.x(), area.left()));
+  at.setY(std::max(at.y(), area.top()));
+  return at;
+}
+
+namespace {
+
+// Watches one window: the first exposure after each show finds it placed and framed.
+class InsideWorkArea : public QObject {
+ public:
+  explicit InsideWorkArea(QWindow* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == window_) {
+      if (e->type() == QEvent::Hide) {
+        placed_ = false;
+      } else if (e->type() == QEvent::Expose && !placed_ && window_->isExposed()) {
+        placed_ = true;
+        if (QScreen* s = window_->screen()) {
+          const QRect frame = window_->frameGeometry(), area = s->availableGeometry();
+          const QPoint at = PlaceInside(frame, area);
+          if (at != frame.topLeft()) window_->setFramePosition(at);
+        }
+      }
+    }
+    return QObject::eventFilter(watched, e);
+  }
+
+ private:
+  QWindow* window_;
+  bool placed_ = false;
+};
+
+}  // namespace
+
+void KeepInsideWorkArea(QWindow* window) {
+  if (window) new InsideWorkArea(window);
 }
 
 std::string QtPlatformToSet(const char* display, const char* chosen) {

@@ -7,6 +7,11 @@
 
 #include "platform/scoped_simulation.h"
 
+#include <QPoint>
+#include <QRect>
+
+class QWindow;
+
 // The desktop's top-level windows, whoever made them: find one by its exact title or by the
 // process that shows it, bring it to the top, minimise it, and send it a key. The real backend
 // speaks X (xcb); with no X display, or in a program running on Qt's offscreen (or minimal)
@@ -71,6 +76,15 @@ void MinimiseWhenShown(long pid, int timeoutMs);
 // it so far (the pictures they sent are on the screen): one round trip on the program's connection
 // to the display. Nothing happens without X (offscreen). Called on the user-interface thread.
 void FinishDrawing();
+
+// Where a window's frame goes so that it lies inside `area` (the screen's work area): moved left
+// and up by what lies beyond the right and bottom edges, then right and down to the left and top
+// edges, so that a frame larger than the area shows its top left corner (the title bar).
+QPoint PlaceInside(const QRect& frame, const QRect& area);
+// Keeps a top-level window inside its screen's work area, frame included: each time it shows, once
+// the window manager has placed and framed it, a window placed across an edge is moved in. Where
+// the user then moves it is theirs.
+void KeepInsideWorkArea(QWindow* window);
 
 // The programs of the suite draw their windows through X, also on a Wayland desktop (through
 // XWayland), so that their windows can be found by title. This is the Qt platform a program asks

@@ -96,6 +96,31 @@ TEST(DesktopPlatformRule, SelectXcbPlatformSetsTheEnvironmentOnlyWhenTheRuleSays
   if (hadPlatform) qputenv("QT_QPA_PLATFORM", savedPlatform); else qunsetenv("QT_QPA_PLATFORM");
 }
 
+// A frame across an edge of the work area moves in by what lies beyond; one inside stays; one larger
+// than the area shows its top left corner.
+TEST(DesktopPlacement, AFrameIsPlacedInsideTheWorkArea) {
+  const QRect area(0, 30, 1280, 770);  // a panel of 30 pixels at the top
+  struct Case {
+    const char* what;
+    QRect frame;
+    QPoint at;
+  } cases[] = {
+      {"inside", QRect(100, 100, 642, 505), QPoint(100, 100)},
+      {"below the bottom", QRect(0, 315, 642, 505), QPoint(0, 295)},
+      {"beyond the right", QRect(900, 100, 642, 505), QPoint(638, 100)},
+      {"at the bottom right corner", QRect(958, 535, 322, 265), QPoint(958, 535)},
+      {"beyond both", QRect(1000, 600, 642, 505), QPoint(638, 295)},
+      {"above and left", QRect(-40, 0, 642, 505), QPoint(0, 30)},
+      {"larger than the area", QRect(200, 200, 1400, 900), QPoint(0, 30)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlaceInside(c.frame, area), c.at) << c.what;
+    if (c.frame.width() <= area.width() && c.frame.height() <= area.height()) {
+      EXPECT_TRUE(area.contains(QRect(PlaceInside(c.frame, area), c.frame.size()))) << c.what;
+    }
+  }
+}
+
 // The test program runs on Qt's offscreen platform: even with a display named (a developer's
 // desktop), the real backend finds no window there, raises nothing and sends nothing.
 TEST(DesktopReal, OffscreenOrWithoutADisplayNothingIsFoundOrSent) {

@@ -3,14 +3,13 @@
 // announces itself on the root as managers do, lists the clients and takes the activation
 // requests), so that the manager's client list and its activation request are used.
 #include "platform/desktop/desktop.h"
+#include "support/stand_in_manager.h"
 #include "support/wait_for.h"
 
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
-
-#include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -74,94 +73,13 @@ TEST(DesktopOnX, ABareServerGivesTheWindowsUnderTheRootInStackingOrder) {
   EXPECT_FALSE(SendKey(gone, Key::Space));
 }
 
-// A stand-in window manager on a connection of its own.
-class StandInManager {
- public:
-  StandInManager() {
-    c_ = xcb_connect(nullptr, nullptr);
-    root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
-    check_ = xcb_generate_id(c_);
-    xcb_create_window(c_, XCB_COPY_FROM_PARENT, check_, root_, -10, -10, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      XCB_COPY_FROM_PARENT, 0, nullptr);
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_generic_error_t* error =
-        xcb_request_check(c_, xcb_change_window_attributes_checked(c_, root_, XCB_CW_EVENT_MASK, &mask));
-    managing_ = error == nullptr;
-    std::free(error);
-    setWindows(root_, "_NET_SUPPORTING_WM_CHECK", {check_});
-    setWindows(check_, "_NET_SUPPORTING_WM_CHECK", {check_});
-    const xcb_atom_t active = atom("_NET_ACTIVE_WINDOW");
-    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, root_, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 32, 1, &active);
-    xcb_aux_sync();
-  }
-  ~StandInManager() {
-    for (const char* name : {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_CLIENT_LIST", "_NET_CLIENT_LIST_STACKING"})
-      xcb_delete_property(c_, root_, atom(name));
-    xcb_destroy_window(c_, check_);
-    xcb_aux_sync();
-    xcb_disconnect(c_);
-  }
-
-  bool managing() const { return managing_; }
-  void setWindows(xcb_window_t on, const char* property, const std::vector<WindowId>& windows) {
-    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, on, atom(property), XCB_ATOM_WINDOW, 32, uint32_t(windows.size()),
-                        windows.data());
-    xcb_aux_sync();
-  }
-  void remove(xcb_window_t on, const char* property) {
-    xcb_delete_property(c_, on, atom(property));
-    xcb_aux_sync();
-  }
-  xcb_window_t check() const { return check_; }
-  xcb_window_t root() const { return root_; }
-
-  // The next activation request (the window it names, and who it says asked), bounded.
-  std::optional<std::pair<WindowId, uint32_t>> nextActivation() { return nextRequest("_NET_ACTIVE_WINDOW"); }
-  // The next request to change a window's state (the window, and the state asked for), bounded.
-  std::optional<std::pair<WindowId, uint32_t>> nextChangeState() { return nextRequest("WM_CHANGE_STATE"); }
-
-  // The next client message of that type sent to the root (the window it names, and its first
-  // value), bounded; the window's events run meanwhile.
-  std::optional<std::pair<WindowId, uint32_t>> nextRequest(const char* type) {
-    std::optional<std::pair<WindowId, uint32_t>> got;
-    const xcb_atom_t wanted = atom(type);
-    test::waitFor(
-        [&] {
-          while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
-            if ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
-              auto* m = reinterpret_cast<xcb_client_message_event_t*>(e);
-              if (m->type == wanted && m->format == 32) got = {{m->window, m->data.data32[0]}};
-            }
-            std::free(e);
-            if (got) return true;
-          }
-          return false;
-        },
-        10000);
-    return got;
-  }
-
- private:
-  xcb_atom_t atom(const char* name) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : XCB_NONE;
-    std::free(r);
-    return a;
-  }
-  void xcb_aux_sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
-
-  xcb_connection_t* c_;
-  xcb_window_t root_, check_;
-  bool managing_ = false;
-};
-
 TEST(DesktopOnX, UnderAWindowManagerItsClientListAndActivationAreUsed) {
   SKIP_WITHOUT_X();
   // The windows are up before the manager takes over (it maps nothing itself).
   Shown a = showWindow("Managed A", {10, 10});
   Shown b = showWindow("Managed B", {60, 60});
   Shown c = showWindow("Not listed", {110, 110});
-  StandInManager wm;
+  test::StandInManager wm;
   ASSERT_TRUE(wm.managing()) << "another window manager runs on this display";
 
   // The stacking list is the manager's order (here not the server's), and only listed windows
@@ -199,7 +117,7 @@ TEST(DesktopOnX, AProcesssWindowIsFoundByItsProcessAndMinimisedThroughTheManager
   EXPECT_EQ(FindWindowOfProcess(long(::getpid()) + 1), std::nullopt);
   EXPECT_FALSE(MinimiseWindow(a.id)) << "minimised with no window manager";
 
-  StandInManager wm;
+  test::StandInManager wm;
   ASSERT_TRUE(wm.managing()) << "another window manager runs on this display";
   wm.setWindows(wm.root(), "_NET_CLIENT_LIST", {a.id});
   EXPECT_EQ(FindWindowOfProcess(long(::getpid())), a.id);
