@@ -502,9 +502,8 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
   });
   Step("viewmode", [] { gViewMode = 1; });
   Step("load", [&] {
-    // The load's write-backs (the use count among them) go down beside the making of the window,
-    // and are in the file before it shows.
-    shell::LoadCollectionAtStart(cl.collectionFile);
+    // The load's write-backs (the use count among them) are in the file when it returns.
+    shell::LoadCollection(cl.collectionFile);
     if (!cl.collectionFile.empty()) gCollFile = cl.collectionFile;
   });
   Step("display", [] {
@@ -554,9 +553,6 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
       shell::SetLeft(f.Med_Preview, 20000);
       f.Lbl_Name->hide();
     }
-    // The load's write-backs are in the file before the window shows.
-    shell::FinishStartWriteBacks();
-    Trace("written back");
     FirstPicture picture(f);
     f.show();
     {
