@@ -1,10 +1,6 @@
 #include "platform/mediaplayer/clip_join.h"
 
-#include "platform/mediaplayer/media_library.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/mediaplayer/media_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,7 +11,6 @@ namespace vyro::media {
 
 namespace {
 
-constexpr int kBufferSize = 64 * 1024;
 constexpr AVRational kMicroseconds{1, AV_TIME_BASE};
 // Packets between two questions to `goOn`.
 constexpr int kPacketsPerPump = 256;
@@ -35,112 +30,16 @@ bool Carried(const AVStream* s) {
 
 const char* KindName(AVMediaType kind) { return kind == AVMEDIA_TYPE_VIDEO ? "video" : "audio"; }
 
-// The media library's reads or writes through callbacks of ours, with the buffer they go through.
-class Io {
- public:
-  Io() = default;
-  Io(const Io&) = delete;
-  Io& operator=(const Io&) = delete;
-  ~Io() {
-    if (ctx_) {
-      av_freep(&ctx_->buffer);
-      avio_context_free(&ctx_);
-    }
-  }
-  // False when there is no memory for it, or no media library.
-  bool Make(void* opaque, int (*read)(void*, uint8_t*, int), int (*write)(void*, AvioWriteBuffer, int),
-            int64_t (*seek)(void*, int64_t, int)) {
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
-    if (buffer) ctx_ = avio_alloc_context(buffer, kBufferSize, write ? 1 : 0, opaque, read, write, seek);
-    if (!ctx_) av_free(buffer);
-    return ctx_ != nullptr;
-  }
-  AVIOContext* get() const { return ctx_; }
-
- private:
-  AVIOContext* ctx_ = nullptr;
-};
-
-// One source, read through its own descriptor: the name goes to the file system only, never to
-// the media library, which would take "pipe:", "concat:" and the like in a name for its
-// protocols. Only the MPEG demuxers may read it, so no content can make it open other files.
-class Source {
- public:
-  Source() = default;
-  Source(const Source&) = delete;
-  Source& operator=(const Source&) = delete;
-  ~Source() {
-    if (ctx_) avformat_close_input(&ctx_);
-    if (fd_ >= 0) ::close(fd_);
-  }
-
-  // Opens the file as a clip; false with the reason when it is no clip the joiner reads.
-  bool Open(const std::string& path, std::string* why) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ < 0) {
-      *why = std::strerror(errno);
-      return false;
-    }
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) {
-      *why = std::strerror(errno);
-      return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-      *why = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "it is not a file";
-      return false;
-    }
-    ctx_ = avformat_alloc_context();
-    if (!ctx_ || !io_.Make(this, &Source::Read, nullptr, &Source::Seek)) {
-      *why = std::strerror(ENOMEM);
-      return false;
-    }
-    ctx_->pb = io_.get();
-    ctx_->flags |= AVFMT_FLAG_CUSTOM_IO;
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "format_whitelist", "mpeg,mpegts,mpegvideo,mp3", 0);
-    int r = avformat_open_input(&ctx_, "", nullptr, &options);  // frees ctx_ on failure
-    av_dict_free(&options);
-    if (r >= 0) r = avformat_find_stream_info(ctx_, nullptr);
-    if (r < 0) {
-      *why = readError_ ? std::strerror(readError_) : "it is not an MPEG file the joiner can read (" + AvError(r) + ")";
-      return false;
-    }
-    return true;
-  }
-
-  AVFormatContext* ctx() const { return ctx_; }
-  // The errno of a failed read of the file, 0 when every read succeeded.
-  int readError() const { return readError_; }
-
- private:
-  static int Read(void* opaque, uint8_t* buffer, int size) {
-    auto* self = static_cast<Source*>(opaque);
-    ssize_t n;
-    do n = ::read(self->fd_, buffer, size_t(size));
-    while (n < 0 && errno == EINTR);
-    if (n == 0) return AVERROR_EOF;
-    if (n < 0) {
-      self->readError_ = errno;
-      return AVERROR(errno);
-    }
-    return int(n);
-  }
-  static int64_t Seek(void* opaque, int64_t offset, int whence) {
-    auto* self = static_cast<Source*>(opaque);
-    if (whence & AVSEEK_SIZE) {
-      struct stat st {};
-      return ::fstat(self->fd_, &st) == 0 ? int64_t(st.st_size) : AVERROR(errno);
-    }
-    const off_t at = ::lseek(self->fd_, off_t(offset), whence & ~AVSEEK_FORCE);
-    return at < 0 ? AVERROR(errno) : int64_t(at);
-  }
-
-  int fd_ = -1;
-  Io io_;  // goes after the context that reads through it
-  AVFormatContext* ctx_ = nullptr;
-  int readError_ = 0;
-};
+// A part of the join, read with its streams' facts; false with the reason when it is no clip the
+// joiner reads. Only the MPEG demuxers may read it.
+bool OpenPart(MediaFile& part, const std::string& path, std::string* why) {
+  int r = part.Open(path, "mpeg,mpegts,mpegvideo,mp3", why);
+  if (r >= 0) r = avformat_find_stream_info(part.ctx(), nullptr);
+  if (r >= 0) return true;
+  if (why->empty())
+    *why = part.readError() ? std::strerror(part.readError()) : "it is not an MPEG file the joiner can read (" + AvError(r) + ")";
+  return false;
+}
 
 // Which of the result's streams each of a source's streams goes to (-1: left out): the n-th
 // stream of a kind to the n-th of that kind.
@@ -201,7 +100,7 @@ class Output {
   }
 
   const std::function<bool(std::string_view)>& write_;
-  Io io_;  // goes after the context that writes through it
+  AvIo io_;  // goes after the context that writes through it
   AVFormatContext* ctx_ = nullptr;
   bool failed_ = false;
 };
@@ -227,9 +126,9 @@ ClipJoinResult JoinClips(const std::vector<std::string>& sources, const std::fun
   std::vector<AVMediaType> outKinds;
   std::vector<AVCodecID> outCodecs;
   for (size_t k = 0; k < sources.size(); ++k) {
-    Source s;
+    MediaFile s;
     std::string why;
-    if (!s.Open(sources[k], &why)) return SourceFailure(sources[k], why);
+    if (!OpenPart(s, sources[k], &why)) return SourceFailure(sources[k], why);
     const AVFormatContext* in = s.ctx();
     if (k == 0) {
       for (unsigned i = 0; i < in->nb_streams; ++i)
@@ -274,9 +173,9 @@ ClipJoinResult JoinClips(const std::vector<std::string>& sources, const std::fun
       result.status = ClipJoinResult::Stopped;
       return result;
     }
-    Source s;
+    MediaFile s;
     std::string why;
-    if (!s.Open(sources[k], &why)) return SourceFailure(sources[k], why);
+    if (!OpenPart(s, sources[k], &why)) return SourceFailure(sources[k], why);
     AVFormatContext* in = s.ctx();
     std::vector<int> map;
     if (k == 0) {
