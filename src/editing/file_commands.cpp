@@ -84,9 +84,10 @@ SaveOutcome AskToSave(Bracket&& bracketed) {
   const std::string previous = gCollFile;
   gSettings.LoadFrom(ModFile::FolderOf(path));
   gCollFile = ModFile::FileNameOf(path);
-  if (!shell::WriteCollection(ModFile::FolderOf(path), ModFile::FileNameOf(path))) {
+  std::string why;
+  if (!shell::WriteCollection(ModFile::FolderOf(path), ModFile::FileNameOf(path), &why)) {
     gCollFile = previous;
-    bracketed([] { return dialogs::MsgBox("Failed to write data, Please consult the Error Log", dialogs::OKOnly, kTitle); });
+    bracketed([&] { return dialogs::MsgBox(shell::WriteFailedMessage(why), dialogs::OKOnly, kTitle); });
     Pump();
     return SaveOutcome::Failed;
   }
@@ -450,7 +451,8 @@ void EditingPart::mnu_SaveShow_Click() {
     w_.Lbl_Name->hide();
 
     // A failed write changes no name and no flag: the collection is still unsaved.
-    const bool ok = shell::WriteCollection(ModFile::FolderOf(path), ModFile::FileNameOf(path));
+    std::string why;
+    const bool ok = shell::WriteCollection(ModFile::FolderOf(path), ModFile::FileNameOf(path), &why);
     if (ok) {
       gCollFile = ModFile::FileNameOf(path);
       shell::SetCollectionFile(path);
@@ -464,7 +466,7 @@ void EditingPart::mnu_SaveShow_Click() {
     w_.PreviewMovie(w_.iCurMov(), true);
     PlaylistTitle();
     if (!ok) {
-      Bracketed([] { return dialogs::MsgBox("Failed to write data, Please consult the Error Log", dialogs::OKOnly, kTitle); });
+      Bracketed([&] { return dialogs::MsgBox(shell::WriteFailedMessage(why), dialogs::OKOnly, kTitle); });
       return;
     }
     SubMain::ClearDirtyFlags();

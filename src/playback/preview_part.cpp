@@ -31,8 +31,11 @@ PreviewPart::PreviewPart(FrmFileOpen& window) : w_(window) {
   w_.RealAudio1->hide();
 }
 
-// The players' end events are the editing's and the transport's; nothing of this part's own yet.
-void PreviewPart::Connect() {}
+// The players' end events are the editing's and the transport's; the RealMedia player's failure
+// is this part's.
+void PreviewPart::Connect() {
+  connect(w_.RealAudio1, &realplayer::RealPlayer::Failed, this, &PreviewPart::RealAudio1_Failed);
+}
 
 }  // namespace vyro::playback
 
@@ -42,6 +45,7 @@ namespace vyro {
 
 int16_t FrmFileOpen::PreviewMovie(int16_t Indexno, bool IsForced) { return preview_->PreviewMovie(Indexno, IsForced); }
 void FrmFileOpen::ClearRM() { preview_->ClearRM(); }
+void FrmFileOpen::RealAudio1_Failed() { preview_->RealAudio1_Failed(); }
 void FrmFileOpen::Med_previewClear() { preview_->Med_previewClear(); }
 bool FrmFileOpen::IsASFASXStream() { return preview_->IsASFASXStream(); }
 

@@ -21,6 +21,13 @@ class PreviewPart : public QObject {
 
   // Lets go of the RealMedia player (realmedia.cpp).
   void ClearRM();
+  // The RealMedia player's failures (realmedia.cpp). The clip the preview gives the player is
+  // watched until the player lets go of it: when it fails later (a stream that holds no playable
+  // clip, or breaks off), the player's failure event says why, once, as a clip that does not open
+  // at once is told.
+  void WatchRealMediaClip(const std::string& clip);
+  void RealAudio1_Failed();
+  void SayRealMediaFailure();
 
   // The dispatcher (preview_dispatcher.cpp).
   int16_t PreviewMovie(int16_t Indexno, bool IsForced);
@@ -62,6 +69,7 @@ class PreviewPart : public QObject {
   void streamFailure(int16_t Indexno);
 
   FrmFileOpen& w_;
+  std::string watchedRmClip_;  // the preview's clip on RealAudio1 whose failure is still to be told
   std::function<int64_t()> clock_;
   std::function<void()> pump_;
 };

@@ -110,6 +110,7 @@ std::function<void()> SetRealMediaWaitPass(std::function<void()> p) {
 }
 
 void PreviewPart::ClearRM() {
+  watchedRmClip_.clear();
   if (!playerInUse()) return;
   realplayer::RealPlayer& p = *w_.RealAudio1;
   shell::Skip([&] { p.RmRepeat(false); });
@@ -122,6 +123,21 @@ void PreviewPart::ClearRM() {
   shell::Skip([&] {
     for (int n = 1; !p.RmSource().isEmpty() && n <= 1000; ++n) p.setRmSource("");
   });
+}
+
+void PreviewPart::WatchRealMediaClip(const std::string& clip) { watchedRmClip_ = clip; }
+
+void PreviewPart::RealAudio1_Failed() {
+  if (watchedRmClip_.empty() || !w_.RealAudio1->RmSource().isEmpty()) return;
+  watchedRmClip_.clear();
+  SayRealMediaFailure();
+}
+
+void PreviewPart::SayRealMediaFailure() {
+  const bool onTop = w_.Checked(menus::mnu_StayOnTop);
+  if (onTop) w_.OnTop(0);
+  dialogs::MsgBox(w_.RealAudio1->errorText().toStdString(), dialogs::Exclamation, "Vyro Viewer");
+  if (onTop) w_.OnTop(-1);
 }
 
 }  // namespace vyro::playback
@@ -140,9 +156,12 @@ void FrmFileOpen::RMSourceClip(const std::string& ClipName) {
   p.setRmSource(QString::fromStdString(ClipName));
   if (p.RmSource().isEmpty() && !p.errorText().isEmpty()) {
     // A clip that is not there or does not open: said once, and nothing to wait for.
-    dialogs::MsgBox(p.errorText().toStdString(), dialogs::Exclamation, "Vyro Viewer");
+    preview_->SayRealMediaFailure();
     return;
   }
+  // A stream opens as it comes: when it turns out to hold nothing playable, or a clip breaks off
+  // later, the player's failure event says so.
+  preview_->WatchRealMediaClip(ClipName);
   p.RmPlay();
   if (InStr(UCase(ClipName), "://") > 0) return;  // a stream plays as it comes
   // A local clip starts again cleanly from 0 once it plays; one count bounds both waits.

@@ -605,10 +605,11 @@ void FrmFileOpen::Label16_Click() {
         const std::string previous = gCollFile;
         gSettings.LoadFrom(ModFile::FolderOf(path));
         gCollFile = ModFile::FileNameOf(path);
-        if (!shell::WriteCollection(ModFile::FolderOf(path), ModFile::FileNameOf(path))) {
+        std::string why;
+        if (!shell::WriteCollection(ModFile::FolderOf(path), ModFile::FileNameOf(path), &why)) {
           gCollFile = previous;
           if (Checked(menus::mnu_StayOnTop)) OnTop(0);
-          bracketed([] { return dialogs::MsgBox("Failed to write data, Please consult the Error Log"); });
+          bracketed([&] { return dialogs::MsgBox(shell::WriteFailedMessage(why)); });
           QCoreApplication::processEvents();
           // Nothing was saved: the program runs on with its changes.
           resume();

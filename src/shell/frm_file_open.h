@@ -251,6 +251,7 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   // and its steps of 5 and 1 seconds; RMEndCount counts the preview's end events (the transport's).
   void ShowRMFormat(int16_t Indexno);
   void RMSourceClip(const std::string& ClipName);
+  void RealAudio1_Failed();  // the RealMedia player's failure event: says why the preview's clip failed
   void RMAdv5secs();
   void RMAdv1sec();
   void RmRew1Sec();

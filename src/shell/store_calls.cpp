@@ -9,7 +9,18 @@ namespace vyro::shell {
 
 void LoadCollection(const std::string& file) { SubMain::LoadCollectionIni(file); }
 
-bool WriteCollection(const std::string& folder, const std::string& file) { return SubMain::WriteINI(folder, file); }
+bool WriteCollection(const std::string& folder, const std::string& file, std::string* reason) {
+  return SubMain::WriteINI(folder, file, reason);
+}
+
+std::string WriteFailedMessage(const std::string& reason) {
+  std::string text = "Failed to write data, Please consult the Error Log";
+  if (reason.empty()) return text;
+  std::string why = reason;
+  if (why.front() >= 'a' && why.front() <= 'z') why.front() = char(why.front() - 'a' + 'A');
+  if (why.back() != '.') why += '.';
+  return text + "\r\n\r\n" + why;
+}
 
 void ClearDirtyFlags() { SubMain::ClearDirtyFlags(); }
 

@@ -6,7 +6,10 @@ namespace vyro::shell {
 
 // SubMain.LoadCollectionIni ("" = the program's own); its write-backs are in the file when it returns.
 void LoadCollection(const std::string& file);
-bool WriteCollection(const std::string& folder, const std::string& file);  // SubMain.WriteINI
+// SubMain.WriteINI; `reason` says why a write failed.
+bool WriteCollection(const std::string& folder, const std::string& file, std::string* reason = nullptr);
+// The box of a failed write of the collection: the program's own words, then why (when known).
+std::string WriteFailedMessage(const std::string& reason);
 void ClearDirtyFlags();                        // SubMain.ClearDirtyFlags
 bool AnyChanged();                             // any entry's or the settings' changed flag
 // A save of the collection (Save As, and the save that New, Open and the close offer) offers the

@@ -91,8 +91,9 @@ std::string GetCollectionVersion(const std::string& file, bool& flag);
 // Writes the whole collection and settings file `file` in `folder` from gSettings, gMovies and
 // gAudMovies. The text is built in memory and replaces the old file atomically, so a failure
 // leaves the old file as it was. Returns false, after logging a warning, when the arguments are
-// unusable or the file could not be written; clears gSettings.IsDirty on success.
-bool WriteINI(const std::string& folder, const std::string& file);
+// unusable or the file could not be written, with the reason in words in `reason` when given
+// ("the file ... is read-only: Permission denied"); clears gSettings.IsDirty on success.
+bool WriteINI(const std::string& folder, const std::string& file, std::string* reason = nullptr);
 
 // Marks every entry and the settings object unchanged.
 void ClearDirtyFlags();

@@ -352,19 +352,23 @@ void ClearDirtyFlags() {
   gSettings.IsDirty(false);
 }
 
-bool WriteINI(const std::string& folderIn, const std::string& file) {
+bool WriteINI(const std::string& folderIn, const std::string& file, std::string* reason) {
+  const auto failed = [reason](const std::string& why) {
+    if (reason) *reason = why;
+    return false;
+  };
   // A folder is an absolute path here; an empty or relative one cannot be meant.
   if (folderIn.empty() || folderIn.front() != '/') {
     LogError("<<Warning001>> WriteINI - Bad input parameter of <" + folderIn + "> & <" + file +
                  "> passed to Iniwrite",
              false, false);
-    return false;
+    return failed("the folder \"" + folderIn + "\" is not a full path");
   }
   if (file.empty()) {
     LogError("<<Warning002>> WriteINI - Bad input parameter of <" + folderIn + "> & <" + file +
                  "> passed to Iniwrite",
              false, false);
-    return false;
+    return failed("no file name was given");
   }
   std::string folder = folderIn;
   if (folder.back() != '/') folder += '/';
@@ -393,7 +397,7 @@ bool WriteINI(const std::string& folderIn, const std::string& file) {
                    folder + "> & <" + file + "> (" + error + ")",
                false, false);
     }
-    return false;
+    return failed(error);
   }
   gSettings.IsDirty(false);
   return true;

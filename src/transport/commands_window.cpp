@@ -91,6 +91,13 @@ void TransportPart::Img_Play_Click() {
     return;
   }
   if (m->IsTrueRM()) {
+    // A clip the RealMedia player could not play (it let go of it, saying why) is previewed
+    // again: it plays now, or the box says why once more.
+    realplayer::RealPlayer& rm = *w_.RealAudio1;
+    if (rm.RmSource().isEmpty() && !rm.errorText().isEmpty() && !w_.ShowActive) {
+      w_.PreviewMovie(w_.iCurMov(), true);
+      return;
+    }
     if (w_.RealAudio1->RmPlayable()) {
       w_.RealAudio1->RmPlay();
       if (w_.Lbl_Speedo->isVisible()) w_.Lbl_Speedo->setText("1.0x");

@@ -12,6 +12,9 @@
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QListWidget>
 #include <QMenu>
@@ -220,7 +223,8 @@ TEST_F(FileCommands, OpenAsksBeforeReplacingAChangedCollection) {
   profile::faults::FailNextReplaces(profile::faults::Step::Write);
   f.mnu_LoadShow_Click();
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Do you want to save the changes you made to 'kept.INI' ?",
-                                                   "Failed to write data, Please consult the Error Log"}));
+                                                   "Failed to write data, Please consult the Error Log\r\n\r\n"
+                                                   "Write failed: No space left on device."}));
   EXPECT_EQ(test::readFile(shows_ / "other.INI"), before);
   EXPECT_EQ(gMovies.Count(), 3);
   EXPECT_EQ(gCollFile, "kept.INI");
@@ -257,7 +261,8 @@ TEST_F(FileCommands, NewEmptiesTheCollectionOnlyWhenNothingIsLost) {
   profile::faults::FailNextReplaces(profile::faults::Step::Write);
   f.mnu_New_Click();
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Do you want to save the changes you made to 'VyroView.INI' ?",
-                                                   "Failed to write data, Please consult the Error Log"}));
+                                                   "Failed to write data, Please consult the Error Log\r\n\r\n"
+                                                   "Write failed: No space left on device."}));
   EXPECT_EQ(test::readFile(prog_ / "VyroView.INI"), before);
   EXPECT_EQ(gMovies.Count(), 2);
   EXPECT_EQ(gCollFile, "VyroView.INI");
@@ -319,7 +324,8 @@ TEST_F(FileCommands, SaveAsWritesOnlyCollectionFilesAndKeepsTheFlagsWhenTheWrite
   dlg_->queueSave(Chosen(shows_ / "other.INI"));
   profile::faults::FailNextReplaces(profile::faults::Step::Rename);
   f.mnu_SaveShow_Click();
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"Failed to write data, Please consult the Error Log"}));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Failed to write data, Please consult the Error Log\r\n\r\n"
+                                                   "Rename failed: Permission denied."}));
   EXPECT_EQ(test::readFile(shows_ / "other.INI"), before);
   EXPECT_EQ(gCollFile, "VyroView.INI");
   EXPECT_EQ(f.Label1->text().toStdString(), "VyroView Collection");
@@ -338,6 +344,65 @@ TEST_F(FileCommands, SaveAsWritesOnlyCollectionFilesAndKeepsTheFlagsWhenTheWrite
   EXPECT_FALSE(shell::AnyChanged());
   EXPECT_EQ(gSettings.LoadFrom(), shows_.string() + "/");
   EXPECT_FALSE(f.lbl_Novid->isVisible());
+}
+
+// Save As onto a collection file of another user's that the user may not write: nothing is
+// written, and the box says why after the program's own words.
+TEST_F(FileCommands, TheWriteFailureBoxSaysWhy) {
+  FrmFileOpen& f = MainForm();
+  gMovies.Item(2).LoopStart(Variant::Double(1));
+  const fs::path theirs = shows_ / "theirs.INI";
+  fs::copy_file(shows_ / "other.INI", theirs);
+  const std::string before = test::readFile(theirs);
+  ASSERT_EQ(::chmod(theirs.c_str(), 0444), 0);
+  (void)!::chown(theirs.c_str(), test::kOtherUser, gid_t(test::kOtherUser));  // another user's, where allowed
+  dlg_->queueSave(Chosen(theirs));
+  f.mnu_SaveShow_Click();
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Failed to write data, Please consult the Error Log\r\n\r\nThe file " +
+                                                   theirs.string() + " is read-only: Permission denied."}));
+  EXPECT_EQ(dlg_->calls.back().title, "Vyro Viewer");
+  EXPECT_EQ(test::readFile(theirs), before);
+  EXPECT_EQ(gCollFile, "VyroView.INI");
+  EXPECT_TRUE(shell::AnyChanged());
+}
+
+// Save As onto a name in a folder open to all (as /tmp) that another user made a link to a file
+// of the user's: nothing is written through the link, and the box names it. The user's own link
+// there is followed, as before.
+TEST_F(FileCommands, SaveAsDoesNotWriteThroughAnotherUsersLinkInASharedFolder) {
+  FrmFileOpen& f = MainForm();
+  gMovies.Item(2).LoopStart(Variant::Double(1));
+  const fs::path shared = dir_.path() / "shared";
+  test::makeSharedFolder(shared);
+  const fs::path mine = dir_.path() / "mine.txt";
+  test::writeFile(mine, "my own words\n");
+  if (!test::linkOfUser(shared / "coll.INI", mine))
+    GTEST_SKIP() << "links can be given to another user only by the super-user";
+  dlg_->queueSave(Chosen(shared / "coll.INI"));
+  f.mnu_SaveShow_Click();
+  ASSERT_EQ(Messages().size(), 1u);
+  const std::string box = Messages()[0];
+  EXPECT_EQ(box.rfind("Failed to write data, Please consult the Error Log\r\n\r\n", 0), 0u) << box;
+  EXPECT_NE(box.find((shared / "coll.INI").string() + " is another user's link to " + mine.string()),
+            std::string::npos)
+      << box;
+  EXPECT_TRUE(test::readFile(mine) == "my own words\n") << fs::file_size(mine) << " bytes";
+  EXPECT_TRUE(fs::is_symlink(shared / "coll.INI"));
+  EXPECT_EQ(gCollFile, "VyroView.INI");
+  EXPECT_TRUE(shell::AnyChanged());
+
+  // The user's own link there leads the collection into the file it names.
+  dlg_->calls.clear();
+  const fs::path own = dir_.path() / "own.INI";
+  test::writeFile(own, "");
+  fs::create_symlink(own, shared / "own link.INI");
+  dlg_->queueSave(Chosen(shared / "own link.INI"));
+  f.mnu_SaveShow_Click();
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(fs::is_symlink(shared / "own link.INI"));
+  EXPECT_TRUE(SubMain::IsValidCollection(own.string()));
+  EXPECT_EQ(gCollFile, "own link.INI");
+  EXPECT_FALSE(shell::AnyChanged());
 }
 
 TEST_F(FileCommands, AFailureAfterTheOldCollectionIsGoneGivesTheWindowBack) {

@@ -242,6 +242,41 @@ TEST_F(Engine, AFailingCopyIsReportedAndEndsTheBatchWithTheListKept) {
   EXPECT_TRUE(idle(*rip));
 }
 
+// An output folder open to all (as /tmp) where another user made the track's name a link to a
+// file of the user's: the track is not written through the link, the box names it, and the file
+// keeps its bytes. The user's own link there is followed, as before.
+TEST_F(Engine, AnotherUsersLinkInASharedOutputFolderIsNotWrittenThrough) {
+  const fs::path shared = outDir / "shared";
+  vyro::test::makeSharedFolder(shared);
+  const fs::path mine = outDir / "mine.txt";
+  vyro::test::writeFile(mine, "my own words\n");
+  if (!vyro::test::linkOfUser(shared / "Track01.WAV", mine))
+    GTEST_SKIP() << "links can be given to another user only by the super-user";
+  const fs::path own = outDir / "own.WAV";
+  fs::create_symlink(own, shared / "Track02.WAV");
+  gJobs.Add(job("/sim/cd0/Track01.cda", 10));
+  auto rip = window(shared.string() + "/");
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
+  ASSERT_EQ(boxes->messages().size(), 1u);
+  const std::string box = boxes->messages()[0];
+  EXPECT_NE(box.find((shared / "Track01.WAV").string() + " is another user's link to " + mine.string()),
+            std::string::npos)
+      << box;
+  EXPECT_TRUE(vyro::test::readFile(mine) == "my own words\n") << fs::file_size(mine) << " bytes";
+  EXPECT_TRUE(fs::is_symlink(shared / "Track01.WAV"));
+
+  boxes->calls.clear();
+  gJobs.Clear();
+  gJobs.Add(job("/sim/cd0/Track02.cda", 10));
+  rip->RebuildJobList();
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
+  EXPECT_EQ(boxes->messages(), std::vector<std::string>{"Conversion(s) completed"});
+  EXPECT_TRUE(fs::is_symlink(shared / "Track02.WAV"));
+  EXPECT_TRUE(readWave(own).data == trackPcm(makeDisc(std::vector<long>(5, 780)), 2));
+}
+
 TEST_F(Engine, AnOutputFolderWithBlanksWorks) {
   const fs::path folder = outDir / "my rips folder";
   fs::create_directories(folder);

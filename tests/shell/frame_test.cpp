@@ -103,7 +103,9 @@ TEST_F(Closing, AFailedWriteSaysSoAndTheProgramRunsOnWithItsChanges) {
   r.files = {(dir_.path() / "no-such-folder" / "Mine.INI").string()};
   dlg_->queueSave(r);
   EXPECT_FALSE(Ends([] { MainForm().Label16_Click(); }));
-  EXPECT_EQ(dlg_->messages().back(), "Failed to write data, Please consult the Error Log");
+  EXPECT_EQ(dlg_->messages().back(), "Failed to write data, Please consult the Error Log\r\n\r\nCannot create a "
+                                     "temporary file in " + (dir_.path() / "no-such-folder").string() +
+                                     ": No such file or directory.");
   EXPECT_EQ(gCollFile, "VyroView.INI");
   EXPECT_TRUE(gSettings.IsDirty());
 }

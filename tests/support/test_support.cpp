@@ -1,5 +1,8 @@
 #include "support/test_support.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -42,6 +45,16 @@ std::string readFile(const std::filesystem::path& p) {
 void writeFile(const std::filesystem::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+void makeSharedFolder(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  if (::chmod(folder.c_str(), 01777) != 0) throw std::runtime_error("cannot open " + folder.string() + " to all");
+}
+
+bool linkOfUser(const std::filesystem::path& link, const std::filesystem::path& target, uid_t uid) {
+  std::filesystem::create_symlink(target, link);
+  return ::lchown(link.c_str(), uid, gid_t(uid)) == 0;
 }
 
 }  // namespace vyro::test

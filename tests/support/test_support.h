@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 
@@ -24,5 +26,14 @@ class TempDir {
 
 std::string readFile(const std::filesystem::path& p);
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
+
+// A user the tests are not: the one that owns what `LinkOfUser` makes.
+inline constexpr uid_t kOtherUser = 65534;
+// Makes `folder` a folder open to all as /tmp is: sticky, and writable by everyone.
+void makeSharedFolder(const std::filesystem::path& folder);
+// Makes the symbolic link `link` to `target` and gives it to the user `uid`, as that user would
+// leave it in a shared folder. False when the link cannot be given away (only the super-user may:
+// a test run as another user then skips).
+bool linkOfUser(const std::filesystem::path& link, const std::filesystem::path& target, uid_t uid = kOtherUser);
 
 }  // namespace vyro::test

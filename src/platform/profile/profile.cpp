@@ -987,14 +987,42 @@ std::string ErrnoText(const char* what, int err) {
   return std::string(what) + ": " + std::strerror(err);
 }
 
-// The file that a path names, following a symbolic link to its target.
-std::string ResolveTarget(const std::string& path) {
+std::string FolderOfPath(const std::string& path);
+
+// Whether the kernel's rule for protected links lets the user follow `link` (lstat in `st`): a
+// link in a folder that is sticky and writable by all (such as /tmp) is followed only when it
+// belongs to the user or to the folder's owner. Elsewhere any link is followed.
+bool MayFollowLink(const std::filesystem::path& link, const struct stat& st) {
+  if (st.st_uid == ::geteuid()) return true;
+  struct stat folder {};
+  if (::stat(FolderOfPath(link.string()).c_str(), &folder) != 0) return false;
+  if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
+  return folder.st_uid == st.st_uid;
+}
+
+// The file that a path names, following symbolic links to their target as the kernel would open
+// it: the program reads the links itself, so the kernel's rule for protected links is checked
+// here on every link of the chain. A link the rule does not let the user follow gives nullopt,
+// with `error` naming the link and its target: another user's link in a shared folder such as
+// /tmp would otherwise have a save write into any file of the user's that it points to.
+std::optional<std::string> ResolveTarget(const std::string& path, std::string* error = nullptr) {
   std::error_code ec;
   std::filesystem::path p(path);
-  for (int hops = 0; hops < 16 && std::filesystem::is_symlink(p, ec); ++hops) {
+  for (int hops = 0; hops < 16; ++hops) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
     std::filesystem::path target = std::filesystem::read_symlink(p, ec);
     if (ec) break;
-    p = target.is_absolute() ? target : p.parent_path() / target;
+    target = target.is_absolute() ? target : p.parent_path() / target;
+    if (!MayFollowLink(p, st)) {
+      if (error)
+        *error = ErrnoText(("the name " + p.string() + " is another user's link to " + target.string() +
+                            " in a folder open to all, which is not followed")
+                               .c_str(),
+                           EACCES);
+      return std::nullopt;
+    }
+    p = std::move(target);
   }
   return p.string();
 }
@@ -1271,7 +1299,9 @@ bool ReplaceWithTemporary(const std::string& path, const std::string& tempPrefix
 }
 
 bool MayReplace(const std::string& path, std::string* error) {
-  const std::string target = ResolveTarget(path);
+  const std::optional<std::string> resolved = ResolveTarget(path, error);
+  if (!resolved) return false;
+  const std::string& target = *resolved;
   struct stat st {};
   if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;  // made, or refused, later
   // An ordinary user is asked of the system, which knows access lists too; the super-user, whom
@@ -1292,10 +1322,12 @@ bool ReplaceUsing(const std::string& path, size_t size, const std::function<bool
     return false;
   };
   const faults::Step planned = faults::TakePlanned();
-  const std::string target = ResolveTarget(path);
+  std::string why;
+  const std::optional<std::string> resolved = ResolveTarget(path, &why);
+  if (!resolved) return fail(why);
+  const std::string& target = *resolved;
   const std::string folder = FolderOfPath(target);
   const std::string prefix = tempPrefix.empty() ? TempNamePrefix(target) : tempPrefix;
-  std::string why;
   if (!MayReplace(target, &why)) return fail(why);
   if (planned == faults::Step::Create) return fail(ErrnoText("cannot create a temporary file", EACCES));
   // What a replace of this file killed half-way left goes first, as a load of it removes it: a file
@@ -1355,15 +1387,16 @@ bool ReplaceUsing(const std::string& path, size_t size, const std::function<bool
 
 bool CanWrite(const std::string& path) {
   if (faults::Planned()) return false;
-  const std::string target = ResolveTarget(path);
-  if (!MayReplace(target)) return false;
+  const std::optional<std::string> target = ResolveTarget(path);
+  if (!target || !MayReplace(*target)) return false;
   Temp temp;
-  return temp.Create(FolderOfPath(target), TempNamePrefix(target), false);  // removed again as it goes
+  return temp.Create(FolderOfPath(*target), TempNamePrefix(*target), false);  // removed again as it goes
 }
 
 void RemoveStaleTemporaries(const std::string& path) {
-  const std::string target = ResolveTarget(path);
-  RemoveStaleTemporariesIn(FolderOfPath(target), TempNamePrefix(target));
+  // A link that is not followed leads to no file of the program's.
+  const std::optional<std::string> target = ResolveTarget(path);
+  if (target) RemoveStaleTemporariesIn(FolderOfPath(*target), TempNamePrefix(*target));
 }
 
 bool IsTemporaryName(std::string_view name, std::string_view prefix) {

@@ -258,7 +258,9 @@ std::string NormaliseName(std::string_view name);
 
 // Writes bytes to path atomically: a temporary file in the same folder, written whole, flushed
 // to disk, checked by `verify` when given (it receives the temporary file's path and may refuse),
-// then renamed over path. A path that is a symbolic link has its target replaced. An existing
+// then renamed over path. A path that is a symbolic link has its target replaced, where the
+// kernel's rule for protected links would follow it: another user's link in a folder that is
+// sticky and writable by all (such as /tmp) is not followed, and nothing is written. An existing
 // file's permission bits are kept, and its owner where the system allows; a file that the user
 // may not write (see MayReplace) is never replaced. On any failure the temporary file is removed,
 // path is left as it was, `error` says why and the result is false.
@@ -300,7 +302,8 @@ bool CanWrite(const std::string& path);
 // replacing it (which needs only the right to write its folder) would go around its read-only
 // mode. A process of the super-user, which the system lets write anything, is held to the file's
 // permission bits: those of the owner when it owns the file, of the group when it is in the
-// file's group, else of others. A missing file may be created.
+// file's group, else of others. A missing file may be created. A path through a link that is not
+// followed (see ReplaceFile) may not be replaced.
 bool MayReplace(const std::string& path, std::string* error = nullptr);
 
 // Removes the temporaries `.<name>.XXXXXX` of path's file (name: its file name) in its folder that

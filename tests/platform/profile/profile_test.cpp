@@ -755,3 +755,73 @@ TEST(ProfileFile, ASingleKeyWriteThatChangesNothingLeavesTheFileAlone) {
     EXPECT_NE(error.find("read-only"), std::string::npos) << error;
   }
 }
+
+// Links as the kernel's rule for protected links follows them: in a folder open to all (sticky
+// and writable by everyone, as /tmp), another user's link is followed only when that user owns
+// the folder; the user's own links, and links in other folders, are followed. Every link of a
+// chain is held to the rule. A link not followed writes nothing anywhere.
+TEST(ProfileFile, AnotherUsersLinkInAFolderOpenToAllIsNotFollowed) {
+  const uid_t self = ::geteuid();
+  const uid_t other = vyro::test::kOtherUser;
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    uid_t folderOwner;
+    std::vector<uid_t> links;  // the owners of the links, from the name written on to the file
+    bool followed;
+  };
+  const Case cases[] = {
+      {"another user's link in a folder open to all", 01777, self, {other}, false},
+      {"the user's own link there", 01777, self, {self}, true},
+      {"the folder owner's link", 01777, other, {other}, true},
+      {"another user's link in a folder that is not sticky", 0777, self, {other}, true},
+      {"another user's link in a sticky folder only its owner writes", 01755, self, {other}, true},
+      {"the user's link to another user's link", 01777, self, {self, other}, false},
+      {"another user's link to the user's link", 01777, self, {other, self}, false},
+      {"a chain of the user's own links", 01777, self, {self, self}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::filesystem::path secret = dir / "private.INI";
+    writeFile(secret, "[Mine]\r\nkey=private\r\n");
+    const std::filesystem::path shared = dir / "shared";
+    vyro::test::makeSharedFolder(shared);
+    // The chain: coll.INI, hop1.INI, ... the last of them to the private file.
+    std::vector<std::filesystem::path> names;
+    for (size_t i = 0; i < c.links.size(); ++i)
+      names.push_back(shared / (i == 0 ? "coll.INI" : "hop" + std::to_string(i) + ".INI"));
+    for (size_t i = 0; i < names.size(); ++i)
+      if (!vyro::test::linkOfUser(names[i], i + 1 < names.size() ? names[i + 1] : secret, c.links[i]))
+        GTEST_SKIP() << "links can be given to another user only by the super-user";
+    ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+    ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, gid_t(c.folderOwner)), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);  // chown drops the sticky bit on some systems
+
+    const std::string path = names.front().string();
+    EXPECT_EQ(CanWrite(path), c.followed);
+    std::string error;
+    EXPECT_EQ(MayReplace(path, &error), c.followed) << error;
+    error.clear();
+    EXPECT_EQ(ReplaceFile(path, "[Saved]\r\nkey=saved\r\n", &error), c.followed) << error;
+    if (c.followed) {
+      EXPECT_EQ(readFile(secret), "[Saved]\r\nkey=saved\r\n");
+    } else {
+      EXPECT_EQ(readFile(secret), "[Mine]\r\nkey=private\r\n");
+      // The message names the link that is not followed, and where it leads.
+      const size_t hop = size_t(std::find(c.links.begin(), c.links.end(), other) - c.links.begin());
+      const std::string leads = (hop + 1 < names.size() ? names[hop + 1] : secret).string();
+      EXPECT_NE(error.find(names[hop].string() + " is another user's link to " + leads), std::string::npos)
+          << error;
+      EXPECT_FALSE(WriteKey(path, "Mine", "key", "changed"));
+      EXPECT_EQ(readFile(secret), "[Mine]\r\nkey=private\r\n");
+    }
+    // The links stay links, and no temporary is left beside any of them.
+    for (const auto& name : names) EXPECT_TRUE(std::filesystem::is_symlink(name)) << name;
+    std::vector<std::string> left;
+    for (const auto& folder : {dir.path(), shared})
+      for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().filename().string().front() == '.') left.push_back(e.path().string());
+    EXPECT_TRUE(left.empty()) << left.front();
+  }
+}
