@@ -28,6 +28,30 @@ macro(vyro_add_subfolders)
   endforeach()
 endmacro()
 
+# vyro_targets_below(dir out TYPES type... [UNDER regex]): the targets of the given types that the
+# folder `dir` defines, and those of every folder below it whose path from the source root matches
+# UNDER (all of them without it).
+function(vyro_targets_below dir out)
+  cmake_parse_arguments(A "" "UNDER" "TYPES" ${ARGN})
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  set(found)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(type IN_LIST A_TYPES)
+      list(APPEND found ${t})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${sub})
+    if(NOT A_UNDER OR rel MATCHES "${A_UNDER}")
+      vyro_targets_below(${sub} sub_found TYPES ${A_TYPES} UNDER "${A_UNDER}")
+      list(APPEND found ${sub_found})
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # vyro_library(name SOURCES ... [LIBS ...] [QT])
 #   A static library whose headers are included as "folder/file.h" from src/.
 function(vyro_library name)

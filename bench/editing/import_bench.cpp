@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
   std::printf("  AddMoviesm (libmpv)   %9.1f ms  %6.2f ms/file  %d entries, %d measured\n", oursMs, oursMs / files,
               vyro::gMovies.Count(), measured);
   std::printf("  ffprobe per file      %9.1f ms  %6.2f ms/file  %d ran\n", peerMs, peerMs / files, probed);
-  std::printf("  ratio                 %9.2f  (goal: at most 1.0)\n", oursMs / peerMs);
+  std::printf("  ratio                 %9.2f  (goal at most 1.0: %s)\n", oursMs / peerMs,
+              oursMs <= peerMs ? "met" : "not met");
   std::printf("  events: %d ticks of a 10 ms timer, longest gap %.1f ms\n", ticks, longestGap);
   std::printf("  peak memory           %ld KB before, %ld KB after (+%ld KB, %.1f KB/file)\n", peakBefore, peakAfter,
               peakAfter - peakBefore, double(peakAfter - peakBefore) / files);

@@ -2,7 +2,9 @@
 // level-table sprites (121, two raster copies each), against the tick it must fit in (40 ms for CD
 // audio), with Qt's plain drawing of the same pre-masked sprites as the peer; and the shape of the
 // remote's 321 x 202 face from its picture, against Qt's own mask from the same picture.
+// Usage: remote_bench [Google Benchmark's options, e.g. --benchmark_min_time=0.01]
 #include "base/folders.h"
+#include "common/benchmark_times.h"
 #include "remote/cdib_section.h"
 #include "remote/cdib_section_region.h"
 #include "remote/effects.h"
@@ -75,7 +77,25 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  vyro::bench::TimesReporter report;
+  benchmark::RunSpecifiedBenchmarks(&report);
+  const auto& t = report.wall;
+  // A frame is drawn in the 40 ms tick of the animation, beside all else the program does then.
+  constexpr double kTenthOfTickUs = 4000;
+  for (const char* sprites : {"120", "200"}) {
+    const std::string ours = std::string("BM_SpriteFrame/") + sprites;
+    const std::string qt = std::string("BM_QtSpriteFrame/") + sprites;
+    if (report.Have(ours, qt) && t.at(qt) > 0)
+      std::printf("frame of %d sprites: %.0f us, %.2fx Qt's drawing; goal within a tenth of the 40 ms tick (%.0f us): %s\n",
+                  std::atoi(sprites) + 1, t.at(ours), t.at(ours) / t.at(qt), kTenthOfTickUs,
+                  vyro::bench::Verdict(t.at(ours) <= kTenthOfTickUs));
+  }
+  if (report.Have("BM_RemoteShape", "BM_QtMaskShape") && t.at("BM_QtMaskShape") > 0) {
+    const double ratio = t.at("BM_RemoteShape") / t.at("BM_QtMaskShape");
+    std::printf("the remote's shape: %.0f us, %.2fx Qt's mask; goal at most 2x: %s\n", t.at("BM_RemoteShape"), ratio,
+                vyro::bench::Verdict(ratio <= 2.0));
+  }
+  std::fflush(stdout);
   vyro::ResetRemoteWindows();
   benchmark::Shutdown();
   return 0;

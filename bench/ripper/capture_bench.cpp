@@ -2,7 +2,7 @@
 // run ahead at once (libcdio-paranoia reading, our WAV writer), against cd-paranoia reading the
 // same track of the same image to a WAV file, in the same run.
 //
-//   ripper_capture_bench [ROUNDS]   (default 3; the medians are compared)
+//   ripper_capture_bench [ROUNDS] [MINUTES]   (defaults 3 and 10; the medians are compared)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <spawn.h>
@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "common/scratch_folder.h"
 #include "platform/cd/cd.h"
 #include "platform/mci/mci.h"
 
@@ -30,13 +31,11 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr long kFrames = 10 * 60 * 75;  // ten minutes
-
-// A one-track image of two tones, left and right of their own pitch.
-fs::path writeImage(const fs::path& dir) {
+// A one-track image of two tones, left and right of their own pitch, `frames` sectors long.
+fs::path writeImage(const fs::path& dir, long frames) {
   std::ofstream bin(dir / "long.bin", std::ios::binary);
   std::vector<char> sector(2352);
-  for (long f = 0; f < kFrames; ++f) {
+  for (long f = 0; f < frames; ++f) {
     for (int i = 0; i < 588; ++i) {
       const double n = double(f * 588 + i);
       const auto l = int16_t(std::lround(9000 * std::sin(2 * std::numbers::pi * 440 * n / 44100)));
@@ -60,8 +59,8 @@ bool ok(const std::string& command) {
 }
 
 // One recording of track 1 in the given format; the seconds from the save's start to its end.
-double ours(vyro::mci::SimulatedPlayer& player, const std::string& drive, const fs::path& out, int bits, int rate,
-            int channels) {
+double ours(vyro::mci::SimulatedPlayer& player, const std::string& drive, long frames, const fs::path& out, int bits,
+            int rate, int channels) {
   vyro::mci::UseDrive(drive);
   ok("close all");
   ok("open cdaudio alias cd wait shareable");
@@ -73,7 +72,7 @@ double ours(vyro::mci::SimulatedPlayer& player, const std::string& drive, const 
   ok("set capture samplespersec " + std::to_string(rate));
   ok("set capture channels " + std::to_string(channels));
   ok("record capture");
-  player.advance(int(kFrames * 1000 / 75) + 1000);  // the play clock runs to the track's end at once
+  player.advance(int(frames * 1000 / 75) + 1000);  // the play clock runs to the track's end at once
   ok("pause cd");
   const auto t0 = Clock::now();
   const bool saved = ok("save capture \"" + out.string() + "\"");
@@ -110,9 +109,11 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-  const fs::path dir = fs::temp_directory_path() / ("vyro-capture-bench-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  const fs::path cue = writeImage(dir);
+  const double minutes = argc > 2 ? std::max(0.05, std::atof(argv[2])) : 10;
+  const long frames = std::lround(minutes * 60 * 75);
+  vyro::bench::ScratchFolder scratch("vyro-capture-bench");
+  const fs::path& dir = scratch.path();
+  const fs::path cue = writeImage(dir, frames);
   const std::string drive = (dir / "drive").string() + "/";
   vyro::cd::RegisterImage(drive, cue.string());
   std::vector<double> a, b, c;
@@ -121,8 +122,8 @@ int main(int argc, char** argv) {
     for (int r = 0; r < rounds; ++r) {
       // Alternated, so that neither side always finds the image in the cache first.
       b.push_back(theirs(cue, dir / "paranoia.wav"));
-      a.push_back(ours(player.sim(), drive, dir / "ours16.wav", 16, 44100, 2));
-      c.push_back(ours(player.sim(), drive, dir / "ours8.wav", 8, 22050, 1));
+      a.push_back(ours(player.sim(), drive, frames, dir / "ours16.wav", 16, 44100, 2));
+      c.push_back(ours(player.sim(), drive, frames, dir / "ours8.wav", 8, 22050, 1));
     }
     vyro::mci::Reset();
   }
@@ -133,13 +134,13 @@ int main(int argc, char** argv) {
   }();
   double load[3] = {};
   getloadavg(load, 3);
-  std::printf("10-minute track (%ld sectors), %d rounds, load average %.2f\n", kFrames, rounds, load[0]);
+  std::printf("%g-minute track (%ld sectors), %d rounds, load average %.2f\n", minutes, frames, rounds, load[0]);
   std::printf("  cd-paranoia -w 1 (whole process)        median %.3f s\n", median(b));
-  std::printf("  recorder 16-bit 44.1 kHz stereo (save)  median %.3f s  ratio %.2fx (goal at most 1.2x)\n",
-              median(a), median(a) / median(b));
+  std::printf("  recorder 16-bit 44.1 kHz stereo (save)  median %.3f s  ratio %.2fx (goal at most 1.2x: %s)\n",
+              median(a), median(a) / median(b), median(a) <= 1.2 * median(b) ? "met" : "not met");
   std::printf("  recorder 8-bit 22.05 kHz mono (save)    median %.3f s  ratio %.2fx\n", median(c), median(c) / median(b));
   std::printf("  16-bit samples equal cd-paranoia's: %s\n", same ? "yes" : "NO");
+  std::fflush(stdout);
   vyro::cd::UnregisterImage(drive);
-  fs::remove_all(dir);
   return same ? 0 : 1;
 }

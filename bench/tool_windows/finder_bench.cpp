@@ -1,13 +1,15 @@
 // The media finder's search as the user pays for it: the finder window shown over the main window,
 // its "&Search Drive" handler timed from the click until the handler returns with the list filled,
 // the caption set and the window's pending paints done. Against it `find ROOT ( -iname '*.avi' -o
-// ... )` with the same six patterns, run as a whole process. Over a generated tree of 100,000
+// ... )` with the patterns the finder searches for (taken from the finder window itself), run as a
+// whole process. Over a generated tree of 100,000
 // files, alternating rounds, warm cache, medians. The finder's preview player is simulated (the
 // files are empty; its opening is not the search). Then Stop pressed during the search: how soon
 // the search has ended after the click.
 // Usage: tools_finder_bench [FILES] [ROUNDS]
 #include "base/folders.h"
 #include "common/process_runs.h"
+#include "common/scratch_folder.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/simulation.h"
 #include "platform/process/process.h"
@@ -17,7 +19,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -35,8 +36,6 @@ namespace fs = std::filesystem;
 using vyro::bench::MsSince;
 
 namespace {
-
-const std::vector<std::string> kPatterns = {"*.avi", "*.mpg", "*.mp3", "*.asf", "*.wav", "*.rm"};
 
 // find as a whole process, timed from just before its start to its end, its output read through a
 // pipe. Started with posix_spawn, not fork: a fork of this large process would put a copy-on-write
@@ -78,14 +77,14 @@ FindRun RunFind(const std::vector<std::string>& argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before the application starts its threads.
+  vyro::bench::ScratchFolder dir("vyro-finder-bench");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const long files = argc > 1 ? std::max(1L, std::atol(argv[1])) : 100000;
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
 
-  QTemporaryDir dir;
-  if (!dir.isValid()) return 1;
-  const fs::path base = dir.path().toStdString();
+  const fs::path base = dir.path();
   // The main window on a fresh program folder, its dialogs, processes and players simulated.
   const fs::path prog = base / "prog", run = base / "run";
   fs::create_directories(prog);
@@ -98,7 +97,7 @@ int main(int argc, char** argv) {
   vyro::SetProgramFolder(prog.string());
   vyro::SeedProgramFolder();
 
-  // 40 folders of 25 sub-folders of 100 files: six in ten a media file of one of the kinds, in
+  // 40 folders of 25 sub-folders of 100 files: seven in ten a media file of one of the kinds, in
   // mixed case, the rest other files.
   const fs::path root = base / "tree";
   const char* kinds[] = {".avi", ".MPG", ".mp3", ".Asf", ".wav", ".RM", ".txt", ".jpg", ".doc", ".dat"};
@@ -111,19 +110,21 @@ int main(int argc, char** argv) {
         std::ofstream(folder / ("file" + std::to_string(c) + kinds[(c * 7 + b) % 10]));
     }
   const std::string rootText = root.string() + "/";
-  std::vector<std::string> findArgv = {"/usr/bin/find", rootText, "("};
-  for (size_t i = 0; i < kPatterns.size(); ++i) {
-    if (i) findArgv.push_back("-o");
-    findArgv.push_back("-iname");
-    findArgv.push_back(kPatterns[i]);
-  }
-  findArgv.push_back(")");
 
   vyro::FrmFileOpen& main = vyro::MainForm();
   auto* finderWindow = new vyro::tool_windows::FrmMediaFind(main);
   vyro::tool_windows::FrmMediaFind& finder = *finderWindow;
   finder.Form_Load();
   finder.show();
+  // find looks for what the finder looks for with the kinds ticked as it opens.
+  const std::vector<std::string> patterns = finder.SearchPatterns();
+  std::vector<std::string> findArgv = {"/usr/bin/find", rootText, "("};
+  for (size_t i = 0; i < patterns.size(); ++i) {
+    if (i) findArgv.push_back("-o");
+    findArgv.push_back("-iname");
+    findArgv.push_back(patterns[i]);
+  }
+  findArgv.push_back(")");
   finder.Drive1->addItem(QString::fromStdString(rootText));
   finder.Drive1->setCurrentIndex(finder.Drive1->count() - 1);
   QCoreApplication::processEvents();
@@ -171,10 +172,14 @@ int main(int argc, char** argv) {
   std::printf("finder over %ld files, %d rounds alternating, load average %s (before) %s (after)\n", made,
               rounds, loadBefore.c_str(), vyro::bench::LoadAverage().c_str());
   std::printf("  finder, Search Drive with the list filled: median %.1f ms, %ld matches\n", o, ourCount);
-  std::printf("  find -iname x6 (whole process):            median %.1f ms, %ld matches\n", f, findCount);
+  std::printf("  find -iname x%-2zu (whole process):           median %.1f ms, %ld matches\n", patterns.size(), f,
+              findCount);
   std::printf("  ratio finder/find: %.2fx (goal at most 1.3x: %s)\n", o / f, o <= 1.3 * f ? "met" : "not met");
-  std::printf("  Stop during the search: ended %.1f ms after the click (median of %zu), the last with %ld matches listed\n",
-              vyro::bench::Median(stopMs), stopMs.size(), stoppedCount);
+  if (stopMs.empty())
+    std::printf("  Stop during the search: not measured, every search had ended before the click\n");
+  else
+    std::printf("  Stop during the search: ended %.1f ms after the click (median of %zu), the last with %ld matches listed\n",
+                vyro::bench::Median(stopMs), stopMs.size(), stoppedCount);
   std::fflush(stdout);
   delete finderWindow;
   vyro::UnloadMainForm();

@@ -1,84 +1,184 @@
-// The MPEG joiner's join against `cat a b > out` on the same two files, alternating, warm cache.
-// Usage: tools_join_bench [MB_PER_FILE] [ROUNDS]
+// The MPEG joiner's in-process join of two MPEG-1 program streams against the program a user would
+// pick for the same job, `ffmpeg -f concat -c copy`, and `cat a b > out` as the floor (the bytes
+// read and written, nothing parsed: no clip). Every side's output is synced to disk, as the
+// joiner's is, and the time until then is what is measured; the sides take turns, warm cache.
+// The clips are made at the start with ffmpeg (a second of generated picture and tone, MPEG-1
+// video and layer II sound, repeated to the size asked for), under names with a blank and a
+// leading "-". The benchmark's folder goes however it ends.
+// Usage: tools_join_bench [MB_PER_FILE] [ROUNDS]   (defaults 100 and 7)
 #include "common/process_runs.h"
+#include "common/scratch_folder.h"
 #include "tools/mpeg_join.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using vyro::bench::MsSince;
 
 namespace {
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double CatMs(const std::string& a, const std::string& b, const std::string& out) {
-  const auto t0 = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
+// Runs a program to its end, its output to `out` (or nowhere); true when it ended well.
+bool Run(const std::vector<std::string>& argv, const std::string& out = "/dev/null") {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const pid_t pid = ::fork();
   if (pid == 0) {
-    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) _exit(126);
-    dup2(fd, 1);
-    execlp("cat", "cat", a.c_str(), b.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+    vyro::bench::EndWithParent();
+    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || null < 0) ::_exit(126);
+    ::dup2(null, 0);
+    ::dup2(fd, 1);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "cat failed\n");
-  return MsSince(t0);
+  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+// A clip's length in seconds as ffprobe measures it, or -1; ffprobe's answer goes through `scratch`.
+double Length(const fs::path& clip, const fs::path& scratch) {
+  if (!Run({"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "default=nw=1:nk=1",
+            "file:" + clip.string()},
+           scratch.string()))
+    return -1;
+  std::ifstream in(scratch);
+  double d = -1;
+  in >> d;
+  return in ? d : -1;
+}
+
+// Puts a written file on the disk, and its name in its folder, as the joiner does with its own.
+void Sync(const fs::path& file) {
+  for (const fs::path& p : {file, file.parent_path()}) {
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      ::fsync(fd);
+      ::close(fd);
+    }
+  }
+}
+
+struct Side {
+  const char* name;
+  std::function<bool()> run;  // writes the side's output; false when it failed
+  fs::path output;
+  std::vector<double> ms;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const long mb = argc > 1 ? std::atol(argv[1]) : 200;
-  const int rounds = argc > 2 ? std::atoi(argv[2]) : 7;
-  const fs::path dir = fs::temp_directory_path() / ("vyro-join-bench-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  const std::string a = (dir / "a b.mpg").string(), b = (dir / "-c.mpg").string();
-  std::mt19937_64 rng(7);
-  for (const std::string& f : {a, b}) {
-    std::ofstream o(f, std::ios::binary);
-    std::vector<uint64_t> block(1 << 17);
-    for (long i = 0; i < mb * 8; ++i) {
-      for (auto& x : block) x = rng();
-      o.write(reinterpret_cast<const char*>(block.data()), std::streamsize(block.size() * 8));
+  const long mb = argc > 1 ? std::max(1L, std::atol(argv[1])) : 100;
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+  vyro::bench::ScratchFolder dir("vyro-join-bench");
+
+  // One second of moving picture (noise keeps it from shrinking to nothing) and a tone, then that
+  // second repeated, its timestamps running on, until a part has the size asked for.
+  const fs::path seed = dir / "seed.mpg";
+  if (!Run({"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+            "testsrc=size=640x480:rate=25:duration=1", "-f", "lavfi", "-i",
+            "sine=frequency=440:sample_rate=44100:duration=1", "-vf", "noise=alls=12:allf=t", "-c:v", "mpeg1video",
+            "-q:v", "4", "-g", "12", "-c:a", "mp2", "-b:a", "192k", "-f", "mpeg", seed.string()})) {
+    std::fprintf(stderr, "ffmpeg could not make the clips (is it installed?)\n");
+    return 1;
+  }
+  const double seedMb = double(fs::file_size(seed)) / 1e6;
+  const long repeats = std::max(1L, std::lround(double(mb) / seedMb));
+  const fs::path a = dir / "a b.mpg", b = dir / "-c.mpg";
+  if (!Run({"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-stream_loop",
+            std::to_string(repeats - 1), "-i", seed.string(), "-map", "0", "-c", "copy", "-f", "mpeg",
+            "file:" + a.string()})) {
+    std::fprintf(stderr, "ffmpeg could not make the clips\n");
+    return 1;
+  }
+  fs::copy_file(a, b);
+  fs::remove(seed);
+  const double partLength = Length(a, dir / "length.txt");
+
+  // ffmpeg's list of the parts, its names as they are.
+  const fs::path list = dir / "parts.txt";
+  {
+    std::ofstream l(list);
+    l << "ffconcat version 1.0\n";
+    for (const fs::path& p : {a, b}) l << "file '" << p.string() << "'\n";
+  }
+
+  std::vector<Side> sides;
+  sides.push_back({"joiner (in this process)", nullptr, dir / "joiner.mpg", {}});
+  sides.push_back({"ffmpeg -f concat -c copy", nullptr, dir / "ffmpeg.mpg", {}});
+  sides.push_back({"cat (the floor, no clip)", nullptr, dir / "cat.mpg", {}});
+  std::string joinFailure;
+  sides[0].run = [&] {
+    const auto r = vyro::mpegjoin::JoinFiles({a.string(), b.string()}, sides[0].output.string());
+    if (!r.ok) joinFailure = r.file + ": " + r.reason;
+    return r.ok;
+  };
+  sides[1].run = [&] {
+    const bool ok = Run({"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "concat", "-safe",
+                         "0", "-i", "file:" + list.string(), "-map", "0", "-c", "copy", "-f", "mpeg",
+                         "file:" + sides[1].output.string()});
+    Sync(sides[1].output);
+    return ok;
+  };
+  sides[2].run = [&] {
+    const bool ok = Run({"cat", a.string(), b.string()}, sides[2].output.string());
+    Sync(sides[2].output);
+    return ok;
+  };
+
+  // Warm the cache: one run of each first. Then each round in another order.
+  for (Side& s : sides)
+    if (!s.run()) {
+      std::fprintf(stderr, "%s failed%s%s\n", s.name, joinFailure.empty() ? "" : ": ", joinFailure.c_str());
+      return 1;
     }
+  const std::string loadBefore = vyro::bench::LoadAverage();
+  for (int r = 0; r < rounds; ++r)
+    for (size_t i = 0; i < sides.size(); ++i) {
+      Side& s = sides[(i + size_t(r)) % sides.size()];
+      fs::remove(s.output);
+      const auto t0 = std::chrono::steady_clock::now();
+      if (!s.run()) {
+        std::fprintf(stderr, "%s failed%s%s\n", s.name, joinFailure.empty() ? "" : ": ", joinFailure.c_str());
+        return 1;
+      }
+      s.ms.push_back(MsSince(t0));
+    }
+
+  std::printf("join of two MPEG-1 program streams of %.1f MB and %.1f s each, %d rounds taking turns, warm cache, "
+              "every output synced to disk\n",
+              double(fs::file_size(a)) / 1e6, partLength, rounds);
+  std::printf("  folder %s, load average %s (before) %s (after)\n", dir.path().c_str(), loadBefore.c_str(),
+              vyro::bench::LoadAverage().c_str());
+  bool lengthsRight = true;
+  for (Side& s : sides) {
+    const double ms = vyro::bench::Median(s.ms), bytes = double(fs::file_size(s.output));
+    std::printf("  %-26s median %8.1f ms, %6.0f MB/s, output %.1f MB", s.name, ms, bytes / 1e6 / (ms / 1e3), bytes / 1e6);
+    if (&s != &sides.back()) {
+      const double length = Length(s.output, dir / "length.txt");
+      const bool right = std::fabs(length - 2 * partLength) < 0.2;
+      lengthsRight = lengthsRight && right;
+      std::printf(", %.2f s long%s", length, right ? "" : " (NOT the two parts' length)");
+    }
+    std::printf("\n");
   }
-  const std::string ours = (dir / "ours.mpg").string(), theirs = (dir / "cat.mpg").string();
-  // Warm the cache: one run of each first.
-  vyro::mpegjoin::JoinFiles({a, b}, ours);
-  CatMs(a, b, theirs);
-  std::vector<double> joinMs, catMs;
-  for (int r = 0; r < rounds; ++r) {
-    fs::remove(ours);
-    fs::remove(theirs);
-    auto t0 = std::chrono::steady_clock::now();
-    const auto res = vyro::mpegjoin::JoinFiles({a, b}, ours);
-    joinMs.push_back(MsSince(t0));
-    if (!res.ok) std::fprintf(stderr, "join failed: %s %s\n", res.file.c_str(), res.reason.c_str());
-    catMs.push_back(CatMs(a, b, theirs));
-  }
-  const double bytes = double(fs::file_size(ours));
-  const bool same = fs::file_size(ours) == fs::file_size(theirs);
-  const double j = Median(joinMs), c = Median(catMs);
-  double load[3] = {0, 0, 0};
-  getloadavg(load, 3);
-  std::printf("join %ld MB + %ld MB, %d rounds, file system %s\n", mb, mb, rounds, dir.c_str());
-  std::printf("  joiner: median %.1f ms (%.0f MB/s)\n", j, bytes / 1e6 / (j / 1e3));
-  std::printf("  cat:    median %.1f ms (%.0f MB/s)\n", c, bytes / 1e6 / (c / 1e3));
-  std::printf("  throughput ratio joiner/cat: %.2fx (goal at least 0.9x); outputs %s\n", c / j,
-              same ? "of equal size" : "DIFFER");
-  std::printf("  load average %.1f %.1f %.1f\n", load[0], load[1], load[2]);
-  fs::remove_all(dir);
-  return 0;
+  const double ours = vyro::bench::Median(sides[0].ms), peer = vyro::bench::Median(sides[1].ms),
+               floor = vyro::bench::Median(sides[2].ms);
+  std::printf("  throughput ratio joiner/ffmpeg: %.2fx (goal at least 0.9x: %s); joiner/cat: %.2fx\n", peer / ours,
+              peer / ours >= 0.9 ? "met" : "not met", floor / ours);
+  std::fflush(stdout);
+  return lengthsRight ? 0 : 1;
 }

@@ -2,6 +2,9 @@
 // against TagLib reading the same files in the same run, and against the floor of that work: the
 // open, the read of the same bytes our reader reads (the last 128, then the audio before them)
 // and the close of the same files. Prints our time as a ratio of each.
+// Usage: tools_mp3_bench [FILES] [SECONDS]   (defaults 10000 files, at least 2 s of rounds a side)
+#include "common/benchmark_times.h"
+#include "common/scratch_folder.h"
 #include "tools/mp3_file.h"
 
 #include <benchmark/benchmark.h>
@@ -16,7 +19,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -24,10 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int FileCount = 10000;
 std::vector<std::string> gFiles;
 std::vector<int64_t> gSizes;
-fs::path gFolder;
 
 // One MPEG-1 Layer III frame at 128 kbit/s, 44.1 kHz, joint stereo: 417 bytes of silence.
 std::string frame() {
@@ -42,18 +42,15 @@ std::string field(const std::string& text, size_t width) {
   return f;
 }
 
-void makeFiles() {
-  std::string pattern = (fs::temp_directory_path() / "vyro-mp3-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  gFolder = pattern;
+void makeFiles(const fs::path& folder, int count) {
   std::string audio;
   for (int i = 0; i < 12; ++i) audio += frame();
-  for (int i = 0; i < FileCount; ++i) {
+  for (int i = 0; i < count; ++i) {
     std::string n = std::to_string(i);
     std::string tag = "TAG" + field("Title " + n, 30) + field("Artist " + n, 30) +
                       field("Album " + std::to_string(i / 12), 30) + field(std::to_string(1970 + i % 50), 4) +
                       field("generated", 30) + char(i % 148);
-    fs::path p = gFolder / ("song" + n + ".mp3");
+    fs::path p = folder / ("song" + n + ".mp3");
     std::ofstream(p, std::ios::binary) << audio << tag;
     gFiles.push_back(p.string());
     gSizes.push_back(int64_t(audio.size() + tag.size()));
@@ -71,7 +68,7 @@ void BM_Ours(benchmark::State& state) {
     }
   }
   benchmark::DoNotOptimize(checksum);
-  state.SetItemsProcessed(int64_t(state.iterations()) * FileCount);
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(gFiles.size()));
 }
 
 void BM_TagLib(benchmark::State& state) {
@@ -87,7 +84,7 @@ void BM_TagLib(benchmark::State& state) {
     }
   }
   benchmark::DoNotOptimize(checksum);
-  state.SetItemsProcessed(int64_t(state.iterations()) * FileCount);
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(gFiles.size()));
 }
 
 // The system calls alone: no parsing, nothing kept but a checksum of the bytes.
@@ -105,54 +102,43 @@ void BM_Floor(benchmark::State& state) {
     }
   }
   benchmark::DoNotOptimize(checksum);
-  state.SetItemsProcessed(int64_t(state.iterations()) * FileCount);
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(gFiles.size()));
 }
-
-// The console report, and each run's time per round kept for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) {
-        seconds[r.run_name.function_name] = r.GetAdjustedRealTime();
-        cpu[r.run_name.function_name] = r.GetAdjustedCPUTime();
-      }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds, cpu;
-};
-
-BENCHMARK(BM_Ours)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_TagLib)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  makeFiles();
+  vyro::bench::ScratchFolder folder("vyro-mp3-bench");
+  benchmark::Initialize(&argc, argv);
+  const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
+  const double seconds = argc > 2 ? std::max(0.001, std::atof(argv[2])) : 2.0;
+  makeFiles(folder.path(), count);
+  for (const auto& [name, fn] : {std::pair{"BM_Ours", &BM_Ours}, std::pair{"BM_TagLib", &BM_TagLib}, std::pair{"BM_Floor", &BM_Floor}})
+    benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->MinTime(seconds);
   // Both readers see the same facts before they are timed.
+  const std::string& sample = gFiles[gFiles.size() / 2];
   vyro::cIDV3 ours;
-  ours.Filename(gFiles[7]);
-  TagLib::MPEG::File theirs(gFiles[7].c_str());
+  ours.Filename(sample);
+  TagLib::MPEG::File theirs(sample.c_str());
   if (ours.Title() != theirs.tag()->title().to8Bit(true) || ours.Kbits() != theirs.audioProperties()->bitrate() ||
       ours.Hz() != theirs.audioProperties()->sampleRate()) {
-    std::fprintf(stderr, "the two readers disagree on %s\n", gFiles[7].c_str());
+    std::fprintf(stderr, "the two readers disagree on %s\n", sample.c_str());
     return 1;
   }
-  benchmark::Initialize(&argc, argv);
-  RatioReporter report;
+  vyro::bench::TimesReporter report;
   benchmark::RunSpecifiedBenchmarks(&report);
-  const auto& t = report.seconds;
+  const auto& t = report.wall;
   const auto& c = report.cpu;
+  std::printf("%d files\n", count);
   // On a busy machine the wall times of runs made one after the other drift apart; the processor
-  // times stay comparable.
-  if (t.count("BM_Ours") && t.count("BM_Floor") && t.at("BM_Floor") > 0 && c.at("BM_Floor") > 0)
-    std::printf("ours / floor (open, read of the same bytes, close): %.2fx wall, %.2fx processor (goal: at most 1.5x)\n",
-                t.at("BM_Ours") / t.at("BM_Floor"), c.at("BM_Ours") / c.at("BM_Floor"));
-  if (t.count("BM_Ours") && t.count("BM_TagLib") && t.at("BM_Ours") > 0)
+  // times stay comparable, and decide.
+  if (report.Have("BM_Ours", "BM_Floor") && t.at("BM_Floor") > 0 && c.at("BM_Floor") > 0)
+    std::printf("ours / floor (open, read of the same bytes, close): %.2fx wall, %.2fx processor (goal at most 1.5x: %s)\n",
+                t.at("BM_Ours") / t.at("BM_Floor"), c.at("BM_Ours") / c.at("BM_Floor"),
+                vyro::bench::Verdict(c.at("BM_Ours") / c.at("BM_Floor") <= 1.5));
+  if (report.Have("BM_Ours", "BM_TagLib") && t.at("BM_Ours") > 0)
     std::printf("TagLib / ours: %.2fx\n", t.at("BM_TagLib") / t.at("BM_Ours"));
+  std::fflush(stdout);
   benchmark::Shutdown();
-  std::error_code ec;
-  fs::remove_all(gFolder, ec);
   return 0;
 }

@@ -3,7 +3,6 @@
 #include "tool_windows/modal.h"
 #include "tool_windows/tools_part.h"
 
-#include "base/folders.h"
 #include "base/twips.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
@@ -249,7 +248,7 @@ void FrmFileJoin::cmd_Next_Click() {
     if (filList->item(i)->isSelected()) names.push_back(Bytes(filList->item(i)->data(kNameRole)));
   if (names.empty()) return;
 
-  mpegjoin::WriteRecord(ProgramFolderText() + "/VyroCopy.bat", mpegjoin::CopyLine(folder, names, *answer));
+  mpegjoin::WriteRecord(mpegjoin::RecordFile(), mpegjoin::CopyLine(folder, names, *answer));
 
   std::vector<std::string> sources;
   const std::string base = folder == "/" ? "/" : folder + "/";

@@ -100,6 +100,11 @@ class FrmMediaFind : public QDialog, private finder::SearchHost {
   const std::string& SearchingFolder() const { return searching_; }
   // The kind pattern last searched.
   const std::string& CurrentPattern() const { return pattern_; }
+  // The patterns a search looks for with the kinds ticked now, in the order it looks for them.
+  std::vector<std::string> SearchPatterns() const {
+    std::string last;
+    return tickedPatterns(last);
+  }
   int ResultCount() const { return results_->rowCount(); }
   std::string ResultPath(int row) const { return std::string(results_->pathText(row)); }
   // Selects result rows (as the user does with Shift and Ctrl).

@@ -1,5 +1,6 @@
 #include "tools/mpeg_join.h"
 
+#include "base/folders.h"
 #include "platform/mediaplayer/clip_join.h"
 #include "platform/profile/profile.h"
 
@@ -52,6 +53,8 @@ std::string CopyLine(const std::string& folder, const std::vector<std::string>& 
   const std::string outFolder = fileNames.empty() ? std::string() : WithSlash(folder);
   return "Copy /b " + sources + " " + outFolder + OutputName(outputName);
 }
+
+std::string RecordFile() { return ProgramFolderText() + "VyroCopy.bat"; }
 
 bool WriteRecord(const std::string& batchFile, const std::string& line) {
   ::unlink(batchFile.c_str());

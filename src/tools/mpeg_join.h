@@ -17,6 +17,9 @@ std::string OutputName(const std::string& typed);
 std::string CopyLine(const std::string& folder, const std::vector<std::string>& fileNames,
                      const std::string& outputName);
 
+// The record's file: "VyroCopy.bat" in the program folder.
+std::string RecordFile();
+
 // Writes `line` and CR LF as the whole of `batchFile` (an old one is deleted first); false when
 // it could not be written.
 bool WriteRecord(const std::string& batchFile, const std::string& line);

@@ -62,6 +62,34 @@ int ChildProgram::Finish() {
   return status;
 }
 
+int ChildProgram::Finish(std::chrono::milliseconds limit) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + limit;
+  auto left = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count(); };
+  while (pid_ > 0 && out_ >= 0 && left() > 0) {
+    pollfd p{out_, POLLIN, 0};
+    if (::poll(&p, 1, int(left())) <= 0) continue;
+    char buf[512];
+    const ssize_t n = ::read(out_, buf, sizeof buf);
+    if (n == 0) break;
+    if (n > 0) said_.append(buf, size_t(n));
+  }
+  // Its output has ended; the program itself ends a moment later.
+  while (pid_ > 0) {
+    int status = 0;
+    const pid_t r = ::waitpid(pid_, &status, WNOHANG);
+    if (r == pid_) {
+      pid_ = -1;
+      return status;
+    }
+    if (r < 0 && errno != EINTR) return -1;
+    if (left() <= 0) break;
+    ::poll(nullptr, 0, 10);
+  }
+  Kill();
+  return -1;
+}
+
 void ChildProgram::Kill() {
   if (pid_ <= 0) return;
   ::kill(pid_, SIGKILL);

@@ -26,6 +26,8 @@ class ChildProgram {
   // Reads the program's output to its end and waits for it to end; its wait status (-1 when it
   // never started).
   int Finish();
+  // The same within `limit`: when the time is up first, the program is ended and -1 returned.
+  int Finish(std::chrono::milliseconds limit);
   // What the program has printed so far.
   const std::string& said() const { return said_; }
 

@@ -185,6 +185,44 @@ TEST_F(MpegJoiner, ANameTypedWithItsExtensionGetsNoSecondOne) {
   }
 }
 
+// Files the media library's program-stream muxer would abort on, or refuses: a transport stream of
+// 40 programs joins as one program, alone or first; a sound no program stream holds is refused
+// with the library's reason. The program goes on either way.
+TEST_F(MpegJoiner, ATransportStreamOfManyProgramsJoinsAndAnUncarriableSoundIsRefusedWithItsReason) {
+  ASSERT_TRUE(test::MakeManyProgramStream(fs::path(folder_) / "many.mpg", 40, 0));
+  ASSERT_TRUE(test::MakeAacStream(fs::path(folder_) / "aac.mpg"));
+  gSettings.JoinSaveAs(folder_);
+  struct Case {
+    std::vector<std::string> selected;
+    std::string refusal;  // a text of the message; empty: the join succeeds
+  } cases[] = {
+      {{"many.mpg"}, ""},
+      {{"many.mpg", "p&q.mpg"}, ""},
+      {{"aac.mpg"}, "Unsupported audio codec"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selected.size() == 2 ? "many.mpg first" : c.selected[0]);
+    dlg_->calls.clear();
+    dlg_->queueInput("joined");
+    fs::remove(fs::path(folder_) / "joined.mpg");
+    Drive<FrmFileJoin>([&](FrmFileJoin& j) {
+      j.SelectFiles(c.selected);
+      j.cmd_Next->click();
+    });
+    MainForm().mnu_MpegJoin_Click();
+    EXPECT_TRUE(MainForm().isVisible());
+    if (c.refusal.empty()) {
+      EXPECT_EQ(dlg_->calls.size(), 1u);
+      EXPECT_EQ(test::ProbeStreams(fs::path(folder_) / "joined.mpg").size(), 2u);
+    } else {
+      ASSERT_EQ(dlg_->calls.size(), 2u);
+      EXPECT_NE(dlg_->calls[1].prompt.find(c.refusal), std::string::npos) << dlg_->calls[1].prompt;
+      EXPECT_NE(dlg_->calls[1].prompt.find("No output file was written."), std::string::npos);
+      EXPECT_FALSE(fs::exists(fs::path(folder_) / "joined.mpg"));
+    }
+  }
+}
+
 // Names are the file system's bytes: a folder or a file whose name is not UTF-8 is listed, opened
 // and joined like any other.
 TEST_F(MpegJoiner, NamesThatAreNotUtf8AreJoined) {

@@ -1,7 +1,9 @@
 // A joined clip on the main window's preview player, on libmpv: it plays through the end of its
 // first part into the second one.
 #include "join_check.h"
+#include "platform/mediaplayer/media_log.h"
 #include "platform/mediaplayer/mediaplayer.h"
+#include "platform/mediaplayer/mpv_engine.h"
 #include "shell/frm_file_open.h"
 #include "store/collection.h"
 #include "store/playlist.h"
@@ -89,6 +91,54 @@ TEST_F(JoinedClipPreview, PlaysPastTheFirstPartsEndAndShowsTheSecondPartsFrames)
   EXPECT_GT(furthest, redLength + 1.0) << "the clip ended at " << furthest << " s";
   EXPECT_LT(fellBack, 0.5) << "the position went back";
   EXPECT_EQ(shown(), 'b');
+}
+
+// The join keeps the media library's messages to itself, and libmpv, which hears the library's
+// messages in the same process, still hears every player's: a damaged clip is told as before,
+// whether the join came before the first player or while one was open.
+class JoinBesidePlayers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    media::mpvSettings().audioOutput = QStringLiteral("null");
+    media::mpvSettings().pcmFile.clear();
+  }
+  // A join of two clips: it succeeds and prints nothing.
+  void Join() {
+    ASSERT_TRUE(media::LogCapture::Works()) << "this program does not export av_log_set_callback";
+    testing::internal::CaptureStderr();
+    const auto r = mpegjoin::JoinFiles(
+        {test::mediaFile("join_red.mpg").string(), test::mediaFile("join_blue.mpg").string()},
+        (work_ / "joined.mpg").string());
+    const std::string printed = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(r.ok) << r.file << ": " << r.reason;
+    EXPECT_EQ(printed, "");
+  }
+  // A player told of a damaged clip, and one that plays a good clip.
+  static void ExpectDamageTold(media::MediaPlayer& p) {
+    p.setClipSource(QString::fromStdString(test::mediaFile("truncated.mpg").string()));
+    EXPECT_EQ(p.ClipSource(), QString());
+    EXPECT_TRUE(p.PlayerErrorText().contains(QLatin1String("damaged or incomplete"))) << p.PlayerErrorText().toStdString();
+    p.setClipSource(QString::fromStdString(test::mediaFile("clip.mpg").string()));
+    EXPECT_EQ(p.PlayerErrorCode(), 0) << p.PlayerErrorText().toStdString();
+    EXPECT_TRUE(p.DurationKnown());
+  }
+  test::TempDir work_;
+};
+
+TEST_F(JoinBesidePlayers, AJoinBeforeTheFirstPlayer) {
+  Join();
+  media::MediaPlayer p;
+  p.setStartOnLoad(false);
+  ExpectDamageTold(p);
+}
+
+TEST_F(JoinBesidePlayers, AJoinWhileAPlayerIsOpen) {
+  media::MediaPlayer p;
+  p.setStartOnLoad(false);
+  p.setClipSource(QString::fromStdString(test::mediaFile("clip.mpg").string()));
+  ASSERT_TRUE(p.DurationKnown());
+  Join();
+  ExpectDamageTold(p);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "tools/mpeg_join.h"
 
 #include "join_check.h"
+#include "base/folders.h"
+#include "platform/mediaplayer/media_log.h"
 #include "platform/profile/profile.h"
 #include "support/test_support.h"
 
@@ -55,6 +57,17 @@ TEST(MpegJoinRecord, ReplacesTheOldRecordWithOneLine) {
   writeFile(bat, "old line\r\nmore\r\n");
   ASSERT_TRUE(mpegjoin::WriteRecord(bat.string(), "Copy /b /a.mpg /b.mpg"));
   EXPECT_EQ(readFile(bat), "Copy /b /a.mpg /b.mpg\r\n");
+}
+
+TEST(MpegJoinRecord, IsVyroCopyBatInTheProgramFolderNamedWithOneSlash) {
+  const std::filesystem::path before = ProgramFolder();
+  for (const auto& [folder, record] : {std::pair{"/home/u/.local/share/vyro", "/home/u/.local/share/vyro/VyroCopy.bat"},
+                                       std::pair{"/home/u/.local/share/vyro/", "/home/u/.local/share/vyro/VyroCopy.bat"},
+                                       std::pair{"/", "/VyroCopy.bat"}}) {
+    SetProgramFolder(folder);
+    EXPECT_EQ(mpegjoin::RecordFile(), record) << folder;
+  }
+  SetProgramFolder(before);
 }
 
 // Two clips whose timestamps each start at their own beginning join into one clip that runs their
@@ -166,6 +179,64 @@ TEST(MpegJoinFiles, AFailureNamesTheFileAndLeavesNoOutput) {
   }
   EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"a.mpg", "list.mpg", "text.mpg"}))
       << "no temporary left";
+}
+
+// The media library says what it thinks of the clips (a buffer size it was not told, packets without
+// times): none of that reaches the terminal, and none is kept when the join succeeds.
+TEST(MpegJoinFiles, AJoinPrintsNothing) {
+  TempDir dir;
+  ASSERT_TRUE(media::LogCapture::Works()) << "this program does not export av_log_set_callback";
+  testing::internal::CaptureStderr();
+  const auto r = mpegjoin::JoinFiles({test::mediaFile("join_red.mpg").string(), test::mediaFile("join_blue.mpg").string()},
+                                     (dir / "joined.mpg").string());
+  const std::string printed = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(r.ok) << r.file << ": " << r.reason;
+  EXPECT_EQ(printed, "");
+}
+
+// A join the media library refuses says why in the library's own words, and prints nothing.
+TEST(MpegJoinFiles, ARefusedJoinGivesTheLibrarysReason) {
+  TempDir dir;
+  ASSERT_TRUE(test::MakeAacStream(dir / "aac.mpg"));
+  testing::internal::CaptureStderr();
+  const auto r = mpegjoin::JoinFiles({(dir / "aac.mpg").string()}, (dir / "joined.mpg").string());
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.file, (dir / "aac.mpg").string());
+  EXPECT_NE(r.reason.find("cannot be carried in an MPEG file"), std::string::npos) << r.reason;
+  EXPECT_NE(r.reason.find("Unsupported audio codec"), std::string::npos) << r.reason;
+  EXPECT_EQ(printed, "");
+  EXPECT_FALSE(fs::exists(dir / "joined.mpg"));
+}
+
+// A transport stream of 40 programs (80 streams: more than a program stream's headers hold) gives
+// the join one program: its largest picture and that program's sound, alone, first or later.
+TEST(MpegJoinFiles, ATransportStreamOfManyProgramsGivesOneProgram) {
+  TempDir dir;
+  ASSERT_TRUE(test::MakeManyProgramStream(dir / "many.mpg", 40, 7));
+  ASSERT_EQ(test::ProbeStreamCount(dir / "many.mpg"), 80);
+  const double many = ProbeDuration(dir / "many.mpg"), red = ProbeDuration(test::mediaFile("join_red.mpg"));
+  const std::string redFile = test::mediaFile("join_red.mpg").string(), manyFile = (dir / "many.mpg").string();
+  struct Case {
+    std::vector<std::string> sources;
+    double length;
+    std::string video, audio;  // as ProbeStreams lists them ("audio|" alone: a sound of any rate)
+  } cases[] = {
+      {{manyFile}, many, "video|160", "audio|48000"},
+      {{manyFile, redFile, manyFile}, 2 * many + red, "video|160", "audio|"},
+      {{redFile, manyFile}, red + many, "video|320", "audio|44100"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sources.size());
+    const fs::path out = dir / "joined.mpg";
+    const auto r = mpegjoin::JoinFiles(c.sources, out.string());
+    ASSERT_TRUE(r.ok) << r.file << ": " << r.reason;
+    const std::vector<std::string> streams = test::ProbeStreams(out);
+    ASSERT_EQ(streams.size(), 2u);
+    EXPECT_EQ(streams[0], c.video);
+    EXPECT_EQ(streams[1].substr(0, c.audio.size()), c.audio);
+    EXPECT_NEAR(ProbeDuration(out), c.length, 0.15);
+  }
 }
 
 // A join asked to stop, at its start or half-way, writes nothing and leaves an old output as it was.

@@ -1,11 +1,13 @@
 #include "platform/mediaplayer/clip_join.h"
 
 #include "platform/mediaplayer/media_file.h"
+#include "platform/mediaplayer/media_log.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <tuple>
 
 namespace vyro::media {
 
@@ -41,28 +43,54 @@ bool OpenPart(MediaFile& part, const std::string& path, std::string* why) {
   return false;
 }
 
-// Which of the result's streams each of a source's streams goes to (-1: left out): the n-th
-// stream of a kind to the n-th of that kind.
-std::vector<int> MapStreams(const AVFormatContext* in, const std::vector<AVMediaType>& outKinds) {
-  std::vector<int> map(in->nb_streams, -1);
-  std::vector<size_t> used;
+// The streams of a part that go into the result: its largest picture, and the first sound of the
+// program that holds that picture (of the whole file when no program does, or when there is no
+// picture); -1 where there is none.
+struct Chosen {
+  int video = -1;
+  int audio = -1;
+};
+
+bool InProgram(const AVProgram* program, unsigned stream) {
+  for (unsigned k = 0; k < program->nb_stream_indexes; ++k)
+    if (program->stream_index[k] == stream) return true;
+  return false;
+}
+
+Chosen Choose(const AVFormatContext* in) {
+  Chosen c;
+  int64_t largest = -1;
   for (unsigned i = 0; i < in->nb_streams; ++i) {
-    if (!Carried(in->streams[i])) continue;
-    const AVMediaType kind = in->streams[i]->codecpar->codec_type;
-    // The n-th of this kind in the source...
-    size_t nth = 0;
-    for (unsigned j = 0; j < i; ++j)
-      nth += Carried(in->streams[j]) && in->streams[j]->codecpar->codec_type == kind;
-    // ...goes to the n-th of this kind in the result.
-    size_t seen = 0;
-    for (size_t o = 0; o < outKinds.size(); ++o) {
-      if (outKinds[o] != kind) continue;
-      if (seen++ == nth) {
-        map[i] = int(o);
-        break;
-      }
+    const AVStream* s = in->streams[i];
+    if (!Carried(s) || s->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) continue;
+    const int64_t area = int64_t(s->codecpar->width) * s->codecpar->height;
+    if (area > largest) {
+      largest = area;
+      c.video = int(i);
     }
   }
+  const AVProgram* program = nullptr;
+  for (unsigned p = 0; c.video >= 0 && !program && p < in->nb_programs; ++p)
+    if (InProgram(in->programs[p], unsigned(c.video))) program = in->programs[p];
+  for (unsigned i = 0; i < in->nb_streams && c.audio < 0; ++i)
+    if (Carried(in->streams[i]) && in->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO &&
+        (!program || InProgram(program, i)))
+      c.audio = int(i);
+  return c;
+}
+
+// The result's streams: which of them is the picture and which the sound (-1: none), and their
+// coding, as the first part gave them.
+struct Layout {
+  int video = -1, audio = -1;
+  AVCodecID videoCodec = AV_CODEC_ID_NONE, audioCodec = AV_CODEC_ID_NONE;
+};
+
+// Which of the result's streams each of a source's streams goes to (-1: left out).
+std::vector<int> MapStreams(const AVFormatContext* in, const Chosen& c, const Layout& out) {
+  std::vector<int> map(in->nb_streams, -1);
+  if (c.video >= 0) map[size_t(c.video)] = out.video;
+  if (c.audio >= 0) map[size_t(c.audio)] = out.audio;
   return map;
 }
 
@@ -113,6 +141,12 @@ ClipJoinResult SourceFailure(const std::string& file, std::string reason) {
   return r;
 }
 
+// A failure's reason with the media library's own words for it, where it gave any.
+std::string Explained(const std::string& reason, const LogCapture& log) {
+  const std::string words = log.Errors();
+  return words.empty() ? reason : reason + ": " + words;
+}
+
 }  // namespace
 
 ClipJoinResult JoinClips(const std::vector<std::string>& sources, const std::function<bool(std::string_view)>& write,
@@ -120,35 +154,47 @@ ClipJoinResult JoinClips(const std::vector<std::string>& sources, const std::fun
   ClipJoinResult result;
   if (sources.empty()) return SourceFailure("", "no file was chosen");
   if (!MediaLibraryAvailable()) return SourceFailure(sources.front(), MediaLibraryError());
+  // The library's messages are the join's own: they explain a failure, and go nowhere else.
+  LogCapture log;
+  auto goingOn = [&] {
+    LogCapture::Pause others;
+    return !goOn || goOn();
+  };
 
   // Every source is looked at before anything is written: one that cannot be read, or whose
   // streams do not go with the first one's, stops the join before it starts.
-  std::vector<AVMediaType> outKinds;
-  std::vector<AVCodecID> outCodecs;
+  Layout layout;
   for (size_t k = 0; k < sources.size(); ++k) {
     MediaFile s;
     std::string why;
-    if (!OpenPart(s, sources[k], &why)) return SourceFailure(sources[k], why);
+    log.Clear();
+    if (!OpenPart(s, sources[k], &why)) return SourceFailure(sources[k], Explained(why, log));
     const AVFormatContext* in = s.ctx();
+    const Chosen c = Choose(in);
     if (k == 0) {
-      for (unsigned i = 0; i < in->nb_streams; ++i)
-        if (Carried(in->streams[i])) {
-          outKinds.push_back(in->streams[i]->codecpar->codec_type);
-          outCodecs.push_back(in->streams[i]->codecpar->codec_id);
-        }
-      if (outKinds.empty()) return SourceFailure(sources[k], "it holds no audio or video");
+      if (c.video < 0 && c.audio < 0) return SourceFailure(sources[k], "it holds no audio or video");
+      // In the order the first part holds them.
+      const bool videoFirst = c.video >= 0 && (c.audio < 0 || c.video < c.audio);
+      if (c.video >= 0) {
+        layout.video = videoFirst ? 0 : 1;
+        layout.videoCodec = in->streams[c.video]->codecpar->codec_id;
+      }
+      if (c.audio >= 0) {
+        layout.audio = videoFirst ? int(c.video >= 0) : 0;
+        layout.audioCodec = in->streams[c.audio]->codecpar->codec_id;
+      }
       continue;
     }
-    const std::vector<int> map = MapStreams(in, outKinds);
     bool any = false;
-    for (unsigned i = 0; i < in->nb_streams; ++i) {
-      if (map[i] < 0) continue;
+    for (const auto& [index, kind, outIndex, outCodec] :
+         {std::tuple{c.video, AVMEDIA_TYPE_VIDEO, layout.video, layout.videoCodec},
+          std::tuple{c.audio, AVMEDIA_TYPE_AUDIO, layout.audio, layout.audioCodec}}) {
+      if (index < 0 || outIndex < 0) continue;
       any = true;
-      const AVCodecID codec = in->streams[i]->codecpar->codec_id;
-      if (codec != outCodecs[size_t(map[i])])
-        return SourceFailure(sources[k], std::string("its ") + KindName(outKinds[size_t(map[i])]) + " (" +
-                                             avcodec_get_name(codec) + ") is not coded as the first file's (" +
-                                             avcodec_get_name(outCodecs[size_t(map[i])]) + ")");
+      const AVCodecID codec = in->streams[index]->codecpar->codec_id;
+      if (codec != outCodec)
+        return SourceFailure(sources[k], std::string("its ") + KindName(kind) + " (" + avcodec_get_name(codec) +
+                                             ") is not coded as the first file's (" + avcodec_get_name(outCodec) + ")");
     }
     if (!any) return SourceFailure(sources[k], "it holds none of the kinds of stream the first file holds");
   }
@@ -164,47 +210,49 @@ ClipJoinResult JoinClips(const std::vector<std::string>& sources, const std::fun
   auto writeFailure = [&](int err) {
     ClipJoinResult r;
     r.status = ClipJoinResult::WriteFailed;
-    if (!out.writeFailed()) r.reason = AvError(err);
+    if (!out.writeFailed()) r.reason = Explained(AvError(err), log);
     return r;
   };
 
   for (size_t k = 0; k < sources.size(); ++k) {
-    if (goOn && !goOn()) {
+    if (!goingOn()) {
       result.status = ClipJoinResult::Stopped;
       return result;
     }
     MediaFile s;
     std::string why;
-    if (!OpenPart(s, sources[k], &why)) return SourceFailure(sources[k], why);
+    log.Clear();
+    if (!OpenPart(s, sources[k], &why)) return SourceFailure(sources[k], Explained(why, log));
     AVFormatContext* in = s.ctx();
-    std::vector<int> map;
+    const Chosen chosen = Choose(in);
     if (k == 0) {
-      map.assign(in->nb_streams, -1);
-      for (unsigned i = 0; i < in->nb_streams; ++i) {
-        if (!Carried(in->streams[i])) continue;
+      // The result's streams, in the layout's order.
+      const int kept[2] = {layout.video == 0 ? chosen.video : chosen.audio,
+                           layout.video == 0 ? chosen.audio : chosen.video};
+      for (const int i : kept) {
+        if (i < 0) continue;
         AVStream* os = avformat_new_stream(out.ctx(), nullptr);
         if (!os || avcodec_parameters_copy(os->codecpar, in->streams[i]->codecpar) < 0)
           return SourceFailure(sources[k], std::strerror(ENOMEM));
         os->codecpar->codec_tag = 0;
         os->time_base = in->streams[i]->time_base;
-        map[i] = int(out.ctx()->nb_streams - 1);
       }
       const int r = avformat_write_header(out.ctx(), nullptr);
       if (r < 0) {
         if (out.writeFailed()) return writeFailure(r);
-        return SourceFailure(sources[k], "its audio or video cannot be carried in an MPEG file (" + AvError(r) + ")");
+        return SourceFailure(sources[k],
+                             Explained("its audio or video cannot be carried in an MPEG file (" + AvError(r) + ")", log));
       }
       lastDts.assign(out.ctx()->nb_streams, AV_NOPTS_VALUE);
-    } else {
-      map = MapStreams(in, outKinds);
     }
+    const std::vector<int> map = MapStreams(in, chosen, layout);
 
     // This part starts where the one before it ended.
     int64_t startUs = in->start_time != AV_NOPTS_VALUE ? in->start_time : 0;
     const int64_t shiftUs = k == 0 || endUs == AV_NOPTS_VALUE ? 0 : endUs - startUs;
 
     for (int count = 1;; ++count) {
-      if (count % kPacketsPerPump == 0 && goOn && !goOn()) {
+      if (count % kPacketsPerPump == 0 && !goingOn()) {
         result.status = ClipJoinResult::Stopped;
         return result;
       }

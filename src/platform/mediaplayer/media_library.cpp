@@ -30,6 +30,8 @@ std::string MediaLibraryError() {
   return {};
 }
 
+void* MediaUtilFunction(const char* name) { return Util().Symbol(name); }
+
 }  // namespace vyro::media
 
 namespace {

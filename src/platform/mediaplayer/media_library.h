@@ -24,5 +24,8 @@ using AvioWriteBuffer = uint8_t*;
 bool MediaLibraryAvailable();
 // Why they could not be opened, in words.
 std::string MediaLibraryError();
+// The address of a function of libavutil, or nullptr when it cannot be had (for the few that the
+// program does not call by name: see media_log.cpp).
+void* MediaUtilFunction(const char* name);
 
 }  // namespace vyro::media
