@@ -141,12 +141,6 @@ ClipJoinResult SourceFailure(const std::string& file, std::string reason) {
   return r;
 }
 
-// A failure's reason with the media library's own words for it, where it gave any.
-std::string Explained(const std::string& reason, const LogCapture& log) {
-  const std::string words = log.Errors();
-  return words.empty() ? reason : reason + ": " + words;
-}
-
 }  // namespace
 
 ClipJoinResult JoinClips(const std::vector<std::string>& sources, const std::function<bool(std::string_view)>& write,
@@ -168,7 +162,7 @@ ClipJoinResult JoinClips(const std::vector<std::string>& sources, const std::fun
     MediaFile s;
     std::string why;
     log.Clear();
-    if (!OpenPart(s, sources[k], &why)) return SourceFailure(sources[k], Explained(why, log));
+    if (!OpenPart(s, sources[k], &why)) return SourceFailure(sources[k], log.Explained(why));
     const AVFormatContext* in = s.ctx();
     const Chosen c = Choose(in);
     if (k == 0) {
@@ -210,7 +204,7 @@ ClipJoinResult JoinClips(const std::vector<std::string>& sources, const std::fun
   auto writeFailure = [&](int err) {
     ClipJoinResult r;
     r.status = ClipJoinResult::WriteFailed;
-    if (!out.writeFailed()) r.reason = Explained(AvError(err), log);
+    if (!out.writeFailed()) r.reason = log.Explained(AvError(err));
     return r;
   };
 
@@ -222,7 +216,7 @@ ClipJoinResult JoinClips(const std::vector<std::string>& sources, const std::fun
     MediaFile s;
     std::string why;
     log.Clear();
-    if (!OpenPart(s, sources[k], &why)) return SourceFailure(sources[k], Explained(why, log));
+    if (!OpenPart(s, sources[k], &why)) return SourceFailure(sources[k], log.Explained(why));
     AVFormatContext* in = s.ctx();
     const Chosen chosen = Choose(in);
     if (k == 0) {
@@ -241,7 +235,7 @@ ClipJoinResult JoinClips(const std::vector<std::string>& sources, const std::fun
       if (r < 0) {
         if (out.writeFailed()) return writeFailure(r);
         return SourceFailure(sources[k],
-                             Explained("its audio or video cannot be carried in an MPEG file (" + AvError(r) + ")", log));
+                             log.Explained("its audio or video cannot be carried in an MPEG file (" + AvError(r) + ")"));
       }
       lastDts.assign(out.ctx()->nb_streams, AV_NOPTS_VALUE);
     }

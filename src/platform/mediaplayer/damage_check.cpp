@@ -1,6 +1,7 @@
 #include "platform/mediaplayer/damage_check.h"
 
 #include "platform/mediaplayer/media_file.h"
+#include "platform/mediaplayer/media_log.h"
 
 #include <memory>
 #include <system_error>
@@ -88,8 +89,9 @@ struct Track {
 
 }  // namespace
 
-std::string DamageAtStart(const std::string& path) {
-  if (!MediaLibraryAvailable()) return {};
+namespace {
+
+std::string DamageIn(const std::string& path) {
   MediaFile file;
   std::string why;
   if (file.Open(path, nullptr, &why) < 0) return {};
@@ -122,6 +124,17 @@ std::string DamageAtStart(const std::string& path) {
     if (!t->settled())
       if (std::string damage = t->feed(nullptr, frame.get()); !damage.empty()) return damage;
   return {};
+}
+
+}  // namespace
+
+std::string DamageAtStart(const std::string& path) {
+  if (!MediaLibraryAvailable()) return {};
+  // The decoders' complaints about the clip are the check's own: they go with its answer, not to
+  // the terminal or to a player's log.
+  LogCapture log;
+  const std::string damage = DamageIn(path);
+  return damage.empty() ? damage : log.Explained(damage);
 }
 
 std::future<std::string> DamageAtStartAside(const std::string& path) {

@@ -10,8 +10,10 @@ namespace vyro::media {
 
 // Reads the start of the file at `path` and decodes its first picture and its first sound, as a
 // player does before it shows the clip. Returns what is wrong with it in words ("the start of its
-// picture cannot be decoded"), or "" when it starts sound, or when the library cannot tell (a file
-// it does not read at all is for the player to judge). Bounded: a few hundred packets, a few MB.
+// picture cannot be decoded", with the library's own words after a colon where it gave any), or ""
+// when it starts sound, or when the library cannot tell (a file it does not read at all is for the
+// player to judge). Bounded: a few hundred packets, a few MB. The library's messages about the
+// file stay out of the terminal and the players' logs (media_log.h).
 std::string DamageAtStart(const std::string& path);
 
 // DamageAtStart on a thread of its own, for a player that opens the clip meanwhile. The future may

@@ -1,6 +1,8 @@
 // The check of a clip's start for damage, on the media library and the generated media.
 #include "platform/mediaplayer/damage_check.h"
 
+#include "platform/mediaplayer/media_log.h"
+
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +58,27 @@ TEST(DamageAtStart, TellsWhatIsWrongWithADamagedStartAndNothingOfASoundOne) {
     else
       EXPECT_EQ(damage, "");
   }
+}
+
+// The decoders' complaints about a damaged start go with the answer, in the library's own words,
+// and never to the terminal, whether a player has taken the library's log or not.
+TEST(DamageAtStart, KeepsTheLibrarysComplaintsToItsAnswer) {
+  ASSERT_TRUE(LogCapture::Works()) << "this program does not export av_log_set_callback";
+  test::TempDir dir;
+  const std::string paths[] = {mediaFile("truncated.mpg").string(), Garbled(dir, 4000, 300)};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    testing::internal::CaptureStderr();
+    const std::string damage = DamageAtStart(path);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed, "");
+    const size_t colon = damage.find(": ");
+    ASSERT_NE(colon, std::string::npos) << damage;
+    EXPECT_GT(damage.size(), colon + 2) << damage;
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(DamageAtStart(mediaFile("clip.mpg").string()), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(DamageAtStart, ReadsNoFileButTheOneItIsGiven) {
