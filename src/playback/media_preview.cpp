@@ -22,6 +22,7 @@
 #include "shell/skip.h"
 #include "shell/windows.h"
 #include "show/show_state.h"
+#include "show/status_tick.h"
 #include "skin/skin_state.h"
 #include "store/collection.h"
 #include "store/mod_file.h"
@@ -283,6 +284,8 @@ void PreviewPart::SectionToPlay(int16_t Indexno) {
   if (m.LoopStart().toDouble() < 0) m.LoopStart(Variant::Double(0));
   p->setSpanStart(m.LoopStart().toDouble());
   p->setSpanEnd(m.LoopEnd().toDouble());
+  // A looping entry repeats without end, also while previews do not loop.
+  p->setPlayCount(show::PreviewPlayCount(w_.Checked(menus::mnu_Looping), p->PlayCount(), &m));
 }
 
 void PreviewPart::WaitForValidDuration() {

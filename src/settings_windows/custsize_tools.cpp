@@ -610,7 +610,7 @@ void Custsize::Playit() {
     if (Med1->FileName().isEmpty()) return;
     // The entry's looping is what the window plays: a looping entry (its whole clip or its
     // section) over and over, any other once.
-    Med1->setPlayCount(m->LoopForever() ? media::MediaPlayer::kEndlessRepeat : 1);
+    Med1->setPlayCount(PlayCountOf(*m));
     Med1->Play();
   });
 }

@@ -159,7 +159,9 @@ void FrmFileOpen::miniEnter() {
     show();
   });
   Skip([&] {
-    if (!Checked(menus::mnu_Looping)) Med_Preview->setPlayCount(1);
+    if (Checked(menus::mnu_Looping)) return;
+    const Movie* m = Current();
+    Med_Preview->setPlayCount(m ? PlayCountOf(*m) : 1);
   });
   Skip([&] {
     Movie* m = Current();

@@ -103,7 +103,7 @@ void LocalSetUp(Movie& m, ShowPlayerMembers& p, ShowSurface& surface) {
     p.SetSelectionEnd(m.LoopEnd().toDouble());
   }
   if (LeadingNumber(m.LoopEnd().toString()) > 0) p.SetSelectionEnd(m.LoopEnd().toDouble());
-  p.SetPlayCount(m.LoopForever() ? 30000 : 1);
+  p.SetPlayCount(PlayCountOf(m));
   if (m.PlayFullScreen()) {
     FullScreen(p, surface);
     return;

@@ -23,6 +23,11 @@ std::string RealText(StatusHost& h, const std::string& prefix) {
 
 }  // namespace
 
+int PreviewPlayCount(bool loopPreviews, int now, const Movie* current) {
+  if (loopPreviews) return now <= 1 ? kEndlessPlays : now;
+  return current ? PlayCountOf(*current) : 1;
+}
+
 void StatusTick(int& statusTick, StatusHost& h) {
   if (shell::Met([&] { return h.MiniMode(); })) return;
   statusTick = NextStatusTick(statusTick);
@@ -84,15 +89,13 @@ void StatusTick(int& statusTick, StatusHost& h) {
               });
           }
           if (shell::Met([&] { return h.LoopPreviews(); })) {
-            shell::Skip([&] {
-              if (h.PreviewPlayCount() <= 1) h.SetPreviewPlayCount(30000);
-            });
+            shell::Skip([&] { h.SetPreviewPlayCount(PreviewPlayCount(true, h.PreviewPlayCount(), nullptr)); });
             shell::Skip([&] {
               if (h.RealHasSource() && real) h.SetRealLoop(!stream);
             });
           } else {
             shell::Skip([&] { h.SetRealLoop(false); });
-            shell::Skip([&] { h.SetPreviewPlayCount(1); });
+            shell::Skip([&] { h.SetPreviewPlayCount(PreviewPlayCount(false, h.PreviewPlayCount(), &h.CurrentEntry())); });
           }
         }
       }

@@ -12,6 +12,7 @@
 #include "shell/shell_state.h"
 #include "shell/skip.h"
 #include "shell/windows.h"
+#include "show/status_tick.h"
 #include "store/collection.h"
 #include "store/playlist.h"
 
@@ -86,7 +87,12 @@ void SkinPart::mnu_Looping_Click() {
         w_.Med_Preview->dispatchCall(2001);
     });
   } else {
-    Skip([&] { w_.Med_Preview->dispatchSet(1030, 1); });
+    // A looping entry goes on repeating.
+    Skip([&] {
+      const int i = w_.iCurMov();
+      const Movie* current = i >= 1 && i <= gMovies.Count() ? &gMovies.Item(i) : nullptr;
+      w_.Med_Preview->dispatchSet(1030, show::PreviewPlayCount(false, w_.Med_Preview->PlayCount(), current));
+    });
     Skip([&] { gSettings.LoopPreviews(false); });
   }
 }

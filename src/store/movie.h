@@ -209,4 +209,11 @@ class Movie {
   mutable bool kindFromFile_ = false;  // FType is still to be read from the file
 };
 
+// The play count that stands for plays without end.
+inline constexpr int32_t kEndlessPlays = 30000;
+
+// The play count the players give an entry: a looping entry repeats without end, any other plays
+// once.
+inline int32_t PlayCountOf(const Movie& m) { return m.LoopForever() ? kEndlessPlays : 1; }
+
 }  // namespace vyro

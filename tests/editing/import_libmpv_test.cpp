@@ -14,6 +14,7 @@
 #include "store/main_window.h"
 #include "support/libmpv_window_fixture.h"
 #include "support/test_support.h"
+#include "support/wait_for.h"
 
 #include <QCoreApplication>
 #include <QListWidget>
@@ -84,6 +85,35 @@ TEST_F(ImportOnLibmpv, PlayableFilesAreMeasuredAndTheRestRefused) {
     }
     f.grab().save(QString::fromLocal8Bit(shots) + "/import.png");
   }
+}
+
+TEST_F(ImportOnLibmpv, ADamagedFileIsRefusedWhileTheBusyClockPlays) {
+  // The icon window's busy clock plays in a player of its own, started before the import's: the
+  // media library's decoders then write their complaints to the clock's player only, and the
+  // import still tells the truncated clip.
+  frmIcon& icon = IconForm();
+  icon.show();
+  icon.Connecting(true, false);
+  const QString clock = QString::fromStdString(ProgramFolderText() + "clock.m1v");
+  auto clockPlays = [&] {
+    const media::MediaPlayer* p = IconFormLoaded() ? IconForm().MediaPlayer1 : nullptr;
+    return p && p->ClipSource() == clock && p->PlayPosition() > 0.1;
+  };
+  ASSERT_TRUE(test::waitFor(clockPlays));
+
+  FrmFileOpen& f = MainForm();
+  const std::vector<std::string> chosen{test::mediaFile("truncated.mpg").string(), test::mediaFile("clip.mpg").string()};
+  dlg_->queueOpen(dialogs::FileDialogResult{chosen, 2});
+  f.AddMoviesm("");
+
+  ASSERT_EQ(gMovies.Count(), 1);
+  EXPECT_EQ(gMovies.Item(1).MovieName(), "clip.mpg");
+  EXPECT_NEAR(gMovies.Item(1).DurationTime().toDouble(), 2.0, 0.1);
+  ASSERT_FALSE(dlg_->calls.empty());
+  EXPECT_EQ(dlg_->calls.back().prompt, "These files were not added to the collection:\r\n" + chosen[0] + "\r\n");
+  // The clock played on.
+  ASSERT_TRUE(IconFormLoaded() && IconForm().MediaPlayer1);
+  EXPECT_EQ(IconForm().MediaPlayer1->ClipSource(), clock);
 }
 
 }  // namespace

@@ -418,5 +418,29 @@ TEST_F(Dispatcher, ALocalClipShowsThePlayerWhereTheLayoutPutsIt) {
   }
 }
 
+TEST_F(Dispatcher, ALoopingEntryRepeatsWithoutEndWhetherOrNotPreviewsLoop) {
+  // The preview plays a looping entry without end, and any other once unless "Loop Movie
+  // Previews" is ticked; unticking it leaves a looping entry repeating.
+  FrmFileOpen& f = MainForm();
+  ASSERT_FALSE(f.Checked(menus::mnu_Looping));
+  Movie looped = Local("clip.mpg");
+  looped.LoopForever(true);
+  SetEntries({looped, Local("clip.mpg")});
+  Preview(1);
+  EXPECT_EQ(f.Med_Preview->PlayCount(), media::MediaPlayer::kEndlessRepeat);
+  for (bool ticked : {true, false}) {
+    f.Action(menus::mnu_Looping)->trigger();
+    ASSERT_EQ(f.Checked(menus::mnu_Looping), ticked);
+    EXPECT_EQ(f.Med_Preview->PlayCount(), media::MediaPlayer::kEndlessRepeat) << ticked;
+  }
+  Preview(2);
+  EXPECT_EQ(f.Med_Preview->PlayCount(), 1);
+  f.Action(menus::mnu_Looping)->trigger();
+  Preview(2);
+  EXPECT_EQ(f.Med_Preview->PlayCount(), media::MediaPlayer::kEndlessRepeat);
+  f.Action(menus::mnu_Looping)->trigger();
+  EXPECT_EQ(f.Med_Preview->PlayCount(), 1);
+}
+
 }  // namespace
 }  // namespace vyro

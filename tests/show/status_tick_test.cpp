@@ -186,14 +186,20 @@ TEST(StatusTick, ViewerAndWebEntriesGetNoTextWhileTheMainWindowIsVisible) {
 }
 
 TEST(StatusTick, LoopMoviePreviews) {
+  // Unticked, the preview plays the current entry as often as the entry says: a looping entry
+  // repeats without end, any other plays once.
   struct Case {
     bool loop;
     int before, after;
+    bool entryLoops = false;
   };
-  for (const Case& c : {Case{true, 1, 30000}, Case{true, 0, 30000}, Case{true, 2, 2}, Case{false, 30000, 1}}) {
+  for (const Case& c : {Case{true, 1, 30000}, Case{true, 0, 30000}, Case{true, 2, 2}, Case{false, 30000, 1},
+                        Case{false, 1, 30000, true}, Case{false, 30000, 30000, true}, Case{true, 1, 30000, true}}) {
+    SCOPED_TRACE(::testing::Message() << c.loop << " " << c.before << " " << c.entryLoops);
     FakeStatus h;
     h.loopPreviews = c.loop;
     h.playCount = c.before;
+    h.entry.LoopForever(c.entryLoops);
     int tick = 0;
     StatusTick(tick, h);
     EXPECT_EQ(h.playCount, c.after);

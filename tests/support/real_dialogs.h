@@ -58,7 +58,7 @@ void WhenShown(std::function<void(W*)> work, int timeoutMs = 60000) {
   struct Look {
     static void again(std::function<void(W*)> work, QDeadlineTimer deadline) {
       QTimer::singleShot(10, [work = std::move(work), deadline]() mutable {
-        if (W* shown = qobject_cast<W*>(QApplication::activeModalWidget()); shown && shown->isVisible()) {
+        if (W* shown = dynamic_cast<W*>(QApplication::activeModalWidget()); shown && shown->isVisible()) {
           work(shown);
         } else if (!deadline.hasExpired()) {
           again(std::move(work), deadline);

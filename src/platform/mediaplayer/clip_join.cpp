@@ -1,11 +1,7 @@
 #include "platform/mediaplayer/clip_join.h"
 
-#include "platform/mediaplayer/media_library.h"
+#include "platform/mediaplayer/media_file.h"
 #include "platform/mediaplayer/media_log.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,7 +13,6 @@ namespace vyro::media {
 
 namespace {
 
-constexpr int kBufferSize = 64 * 1024;
 constexpr AVRational kMicroseconds{1, AV_TIME_BASE};
 // Packets between two questions to `goOn`.
 constexpr int kPacketsPerPump = 256;
@@ -37,112 +32,16 @@ bool Carried(const AVStream* s) {
 
 const char* KindName(AVMediaType kind) { return kind == AVMEDIA_TYPE_VIDEO ? "video" : "audio"; }
 
-// The media library's reads or writes through callbacks of ours, with the buffer they go through.
-class Io {
- public:
-  Io() = default;
-  Io(const Io&) = delete;
-  Io& operator=(const Io&) = delete;
-  ~Io() {
-    if (ctx_) {
-      av_freep(&ctx_->buffer);
-      avio_context_free(&ctx_);
-    }
-  }
-  // False when there is no memory for it, or no media library.
-  bool Make(void* opaque, int (*read)(void*, uint8_t*, int), int (*write)(void*, AvioWriteBuffer, int),
-            int64_t (*seek)(void*, int64_t, int)) {
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
-    if (buffer) ctx_ = avio_alloc_context(buffer, kBufferSize, write ? 1 : 0, opaque, read, write, seek);
-    if (!ctx_) av_free(buffer);
-    return ctx_ != nullptr;
-  }
-  AVIOContext* get() const { return ctx_; }
-
- private:
-  AVIOContext* ctx_ = nullptr;
-};
-
-// One source, read through its own descriptor: the name goes to the file system only, never to
-// the media library, which would take "pipe:", "concat:" and the like in a name for its
-// protocols. Only the MPEG demuxers may read it, so no content can make it open other files.
-class Source {
- public:
-  Source() = default;
-  Source(const Source&) = delete;
-  Source& operator=(const Source&) = delete;
-  ~Source() {
-    if (ctx_) avformat_close_input(&ctx_);
-    if (fd_ >= 0) ::close(fd_);
-  }
-
-  // Opens the file as a clip; false with the reason when it is no clip the joiner reads.
-  bool Open(const std::string& path, std::string* why) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ < 0) {
-      *why = std::strerror(errno);
-      return false;
-    }
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) {
-      *why = std::strerror(errno);
-      return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-      *why = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "it is not a file";
-      return false;
-    }
-    ctx_ = avformat_alloc_context();
-    if (!ctx_ || !io_.Make(this, &Source::Read, nullptr, &Source::Seek)) {
-      *why = std::strerror(ENOMEM);
-      return false;
-    }
-    ctx_->pb = io_.get();
-    ctx_->flags |= AVFMT_FLAG_CUSTOM_IO;
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "format_whitelist", "mpeg,mpegts,mpegvideo,mp3", 0);
-    int r = avformat_open_input(&ctx_, "", nullptr, &options);  // frees ctx_ on failure
-    av_dict_free(&options);
-    if (r >= 0) r = avformat_find_stream_info(ctx_, nullptr);
-    if (r < 0) {
-      *why = readError_ ? std::strerror(readError_) : "it is not an MPEG file the joiner can read (" + AvError(r) + ")";
-      return false;
-    }
-    return true;
-  }
-
-  AVFormatContext* ctx() const { return ctx_; }
-  // The errno of a failed read of the file, 0 when every read succeeded.
-  int readError() const { return readError_; }
-
- private:
-  static int Read(void* opaque, uint8_t* buffer, int size) {
-    auto* self = static_cast<Source*>(opaque);
-    ssize_t n;
-    do n = ::read(self->fd_, buffer, size_t(size));
-    while (n < 0 && errno == EINTR);
-    if (n == 0) return AVERROR_EOF;
-    if (n < 0) {
-      self->readError_ = errno;
-      return AVERROR(errno);
-    }
-    return int(n);
-  }
-  static int64_t Seek(void* opaque, int64_t offset, int whence) {
-    auto* self = static_cast<Source*>(opaque);
-    if (whence & AVSEEK_SIZE) {
-      struct stat st {};
-      return ::fstat(self->fd_, &st) == 0 ? int64_t(st.st_size) : AVERROR(errno);
-    }
-    const off_t at = ::lseek(self->fd_, off_t(offset), whence & ~AVSEEK_FORCE);
-    return at < 0 ? AVERROR(errno) : int64_t(at);
-  }
-
-  int fd_ = -1;
-  Io io_;  // goes after the context that reads through it
-  AVFormatContext* ctx_ = nullptr;
-  int readError_ = 0;
-};
+// A part of the join, read with its streams' facts; false with the reason when it is no clip the
+// joiner reads. Only the MPEG demuxers may read it.
+bool OpenPart(MediaFile& part, const std::string& path, std::string* why) {
+  int r = part.Open(path, "mpeg,mpegts,mpegvideo,mp3", why);
+  if (r >= 0) r = avformat_find_stream_info(part.ctx(), nullptr);
+  if (r >= 0) return true;
+  if (why->empty())
+    *why = part.readError() ? std::strerror(part.readError()) : "it is not an MPEG file the joiner can read (" + AvError(r) + ")";
+  return false;
+}
 
 // The streams of a part that go into the result: its largest picture, and the first sound of the
 // program that holds that picture (of the whole file when no program does, or when there is no
@@ -229,7 +128,7 @@ class Output {
   }
 
   const std::function<bool(std::string_view)>& write_;
-  Io io_;  // goes after the context that writes through it
+  AvIo io_;  // goes after the context that writes through it
   AVFormatContext* ctx_ = nullptr;
   bool failed_ = false;
 };
@@ -240,12 +139,6 @@ ClipJoinResult SourceFailure(const std::string& file, std::string reason) {
   r.file = file;
   r.reason = std::move(reason);
   return r;
-}
-
-// A failure's reason with the media library's own words for it, where it gave any.
-std::string Explained(const std::string& reason, const LogCapture& log) {
-  const std::string words = log.Errors();
-  return words.empty() ? reason : reason + ": " + words;
 }
 
 }  // namespace
@@ -266,10 +159,10 @@ ClipJoinResult JoinClips(const std::vector<std::string>& sources, const std::fun
   // streams do not go with the first one's, stops the join before it starts.
   Layout layout;
   for (size_t k = 0; k < sources.size(); ++k) {
-    Source s;
+    MediaFile s;
     std::string why;
     log.Clear();
-    if (!s.Open(sources[k], &why)) return SourceFailure(sources[k], Explained(why, log));
+    if (!OpenPart(s, sources[k], &why)) return SourceFailure(sources[k], log.Explained(why));
     const AVFormatContext* in = s.ctx();
     const Chosen c = Choose(in);
     if (k == 0) {
@@ -311,7 +204,7 @@ ClipJoinResult JoinClips(const std::vector<std::string>& sources, const std::fun
   auto writeFailure = [&](int err) {
     ClipJoinResult r;
     r.status = ClipJoinResult::WriteFailed;
-    if (!out.writeFailed()) r.reason = Explained(AvError(err), log);
+    if (!out.writeFailed()) r.reason = log.Explained(AvError(err));
     return r;
   };
 
@@ -320,10 +213,10 @@ ClipJoinResult JoinClips(const std::vector<std::string>& sources, const std::fun
       result.status = ClipJoinResult::Stopped;
       return result;
     }
-    Source s;
+    MediaFile s;
     std::string why;
     log.Clear();
-    if (!s.Open(sources[k], &why)) return SourceFailure(sources[k], Explained(why, log));
+    if (!OpenPart(s, sources[k], &why)) return SourceFailure(sources[k], log.Explained(why));
     AVFormatContext* in = s.ctx();
     const Chosen chosen = Choose(in);
     if (k == 0) {
@@ -342,7 +235,7 @@ ClipJoinResult JoinClips(const std::vector<std::string>& sources, const std::fun
       if (r < 0) {
         if (out.writeFailed()) return writeFailure(r);
         return SourceFailure(sources[k],
-                             Explained("its audio or video cannot be carried in an MPEG file (" + AvError(r) + ")", log));
+                             log.Explained("its audio or video cannot be carried in an MPEG file (" + AvError(r) + ")"));
       }
       lastDts.assign(out.ctx()->nb_streams, AV_NOPTS_VALUE);
     }

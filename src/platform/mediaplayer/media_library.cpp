@@ -79,6 +79,15 @@ VYRO_FORWARD(Codec(), void, av_packet_unref, (AVPacket * pkt), (pkt), (void)0)
 VYRO_FORWARD(Codec(), void, av_packet_rescale_ts, (AVPacket * pkt, AVRational tb_src, AVRational tb_dst),
              (pkt, tb_src, tb_dst), (void)0)
 VYRO_FORWARD(Codec(), const char*, avcodec_get_name, (enum AVCodecID id), (id), "unknown")
+VYRO_FORWARD(Codec(), const AVCodec*, avcodec_find_decoder, (enum AVCodecID id), (id), nullptr)
+VYRO_FORWARD(Codec(), AVCodecContext*, avcodec_alloc_context3, (const AVCodec* codec), (codec), nullptr)
+VYRO_FORWARD(Codec(), void, avcodec_free_context, (AVCodecContext * *ctx), (ctx), (void)0)
+VYRO_FORWARD(Codec(), int, avcodec_parameters_to_context, (AVCodecContext * ctx, const AVCodecParameters* par),
+             (ctx, par), kMissing)
+VYRO_FORWARD(Codec(), int, avcodec_open2, (AVCodecContext * ctx, const AVCodec* codec, AVDictionary** options),
+             (ctx, codec, options), kMissing)
+VYRO_FORWARD(Codec(), int, avcodec_send_packet, (AVCodecContext * ctx, const AVPacket* pkt), (ctx, pkt), kMissing)
+VYRO_FORWARD(Codec(), int, avcodec_receive_frame, (AVCodecContext * ctx, AVFrame* frame), (ctx, frame), kMissing)
 
 // libavutil
 VYRO_FORWARD(Util(), void*, av_malloc, (size_t size), (size), nullptr)
@@ -90,3 +99,6 @@ VYRO_FORWARD(Util(), int, av_strerror, (int errnum, char* errbuf, size_t errbuf_
 VYRO_FORWARD(Util(), int, av_dict_set, (AVDictionary * *pm, const char* key, const char* value, int flags),
              (pm, key, value, flags), kMissing)
 VYRO_FORWARD(Util(), void, av_dict_free, (AVDictionary * *m), (m), (void)0)
+VYRO_FORWARD(Util(), AVFrame*, av_frame_alloc, (void), (), nullptr)
+VYRO_FORWARD(Util(), void, av_frame_free, (AVFrame * *frame), (frame), (void)0)
+VYRO_FORWARD(Util(), void, av_frame_unref, (AVFrame * frame), (frame), (void)0)

@@ -1,5 +1,5 @@
 #pragma once
-// The media library's demuxers and muxers (libavformat, with libavcodec and libavutil), opened the
+// The media library's demuxers, decoders and muxers (libavformat, libavcodec and libavutil), opened the
 // first time something reads or writes a container through them, not when the program starts.
 // Each of their functions that the program calls is defined in media_library.cpp and looked up on
 // its first call.

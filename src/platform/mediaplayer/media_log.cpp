@@ -115,6 +115,11 @@ std::string LogCapture::Errors() const {
   return out;
 }
 
+std::string LogCapture::Explained(const std::string& reason) const {
+  const std::string words = Errors();
+  return words.empty() ? reason : reason + ": " + words;
+}
+
 void LogCapture::Clear() {
   errors_.clear();
   partial_.clear();

@@ -1,8 +1,10 @@
 #include "platform/mediaplayer/mpv_engine.h"
 
 #include "base/shared_library.h"
+#include "platform/mediaplayer/damage_check.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QMutexLocker>
@@ -216,9 +218,6 @@ MpvEngine::Core MpvEngine::makeCore(const MpvSettings& settings) {
     core.error = QString::fromUtf8(mpv_error_string(err));
     return core;
   }
-  // Decoder and demuxer complaints while a clip opens tell a damaged file. Asked for before any
-  // clip opens, so that a clip opened ahead leaves them in the queue too.
-  mpv_request_log_messages(core.handle, "warn");
   mpv_observe_property(core.handle, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
   mpv_observe_property(core.handle, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
   mpv_observe_property(core.handle, kDuration, "duration", MPV_FORMAT_DOUBLE);
@@ -232,20 +231,13 @@ MpvEngine::Core MpvEngine::makeCore(const MpvSettings& settings) {
   return core;
 }
 
-QString MpvEngine::damageOf(const mpv_event_log_message& m) {
-  const QByteArray prefix(m.prefix), text = QByteArray(m.text).trimmed();
-  const bool decoder = prefix.startsWith("ffmpeg/video") || prefix.startsWith("ffmpeg/audio");
-  if ((decoder && m.log_level <= MPV_LOG_LEVEL_ERROR) ||
-      (prefix.startsWith("ffmpeg") && (text.contains("corrupt") || text.contains("damaged"))))
-    return QString::fromUtf8(text);
-  return {};
-}
-
 namespace {
 
 // How long a clip opened ahead is waited for on the worker; past that, the engine's own wait
 // goes on where the worker left off.
 constexpr double kAheadOpenSeconds = 8.0;
+// How long the check of a clip's start for damage is waited for once libmpv shows the clip.
+constexpr int kDamageCheckWaitSeconds = 2;
 
 // Wakes the worker that opens a clip ahead: a frame to draw, or a notice to read.
 struct AheadWaiter {
@@ -296,10 +288,6 @@ MpvEngine::Core MpvEngine::makeCoreAndOpen(const MpvSettings& settings, const QS
       &wakeFrame);
   mpv_set_wakeup_callback(watch, &AheadWaiter::wake, &waiter);
   mpv_observe_property(watch, 1, "eof-reached", MPV_FORMAT_FLAG);
-  // libmpv gives a client its log lines only once no other notice is waiting: read behind the
-  // notices of the whole opening, as the engine would read the core's queue, they would come after
-  // the first picture. The worker reads them as they come and keeps the first complaint.
-  mpv_request_log_messages(watch, "warn");
 
   const QByteArray name = source.toUtf8();
   const char* cmd[] = {"loadfile", name.constData(), "replace", nullptr};
@@ -309,6 +297,7 @@ MpvEngine::Core MpvEngine::makeCoreAndOpen(const MpvSettings& settings, const QS
       core.aheadId = id->u.int64;
     mpv_free_node_contents(&result);
     core.aheadSource = source;
+    core.aheadDamage = DamageAtStartAside(QFile::encodeName(source).toStdString());
   }
   // Frames are drawn small: libmpv holds each one back until it has been drawn.
   constexpr int kSide = 64;
@@ -350,10 +339,6 @@ MpvEngine::Core MpvEngine::makeCoreAndOpen(const MpvSettings& settings, const QS
           if (loaded && p->format == MPV_FORMAT_FLAG && *static_cast<int*>(p->data)) done = true;
           break;
         }
-        case MPV_EVENT_LOG_MESSAGE:
-          if (core.aheadDamage.isEmpty())
-            core.aheadDamage = damageOf(*static_cast<mpv_event_log_message*>(ev->data));
-          break;
         default:
           break;
       }
@@ -402,7 +387,7 @@ bool MpvEngine::start() {
   useCNumbers();
   KeepLargeBuffersMapped();
   // The options as they were when the engine was made.
-  const Core core = preparing_.valid() ? preparing_.get() : makeCore(settings_);
+  Core core = preparing_.valid() ? preparing_.get() : makeCore(settings_);
   mpv_ = core.handle;
   if (!mpv_) {
     startError_ = core.error;
@@ -417,7 +402,7 @@ bool MpvEngine::start() {
     }
     aheadSource_ = core.aheadSource;
     aheadId_ = core.aheadId;
-    aheadDamage_ = core.aheadDamage;
+    aheadDamage_ = std::move(core.aheadDamage);
     if (aheadSource_.isEmpty()) listen();
     // The player let go of its clip before the core was taken.
     if (dropAheadOnStart_) dropAhead();
@@ -715,7 +700,7 @@ void MpvEngine::open(const QString& source) {
   fileLoaded_ = false;
   bufferedOpen_ = false;
   origin_ = 0;
-  damage_.clear();
+  damageCheck_ = {};
   core_ = {};
   buffering_ = isAddress(source) ? 0 : 100;
   paused_ = true;
@@ -750,12 +735,14 @@ void MpvEngine::open(const QString& source) {
   }
   if (takeAhead) {
     state_ = LoadState::Opening;
-    damage_ = aheadDamage_;
+    damageCheck_ = std::move(aheadDamage_);
     expectedId_ = aheadId;
     startedId_ = -1;
     redirected_ = false;
     return;
   }
+  // The clip's start is checked for damage while libmpv opens it.
+  if (!isAddress(source)) damageCheck_ = DamageAtStartAside(QFile::encodeName(target).toStdString());
   // A meter nobody reads any more stays out of the new clip's filters.
   applyAudioFilter();
   state_ = LoadState::Opening;
@@ -853,12 +840,12 @@ void MpvEngine::finishOpen() {
   position_ = 0;
   refreshInfo();
   const bool noPicture = !isAddress(source_) && info_.hasVideo && core_.videoWidth <= 0;
-  if (noPicture || !damage_.isEmpty()) {
+  const QString damage = noPicture ? QStringLiteral("no picture in it can be decoded") : damageFound();
+  if (!damage.isEmpty()) {
     const QString name = source_;
-    const QString why = noPicture ? QStringLiteral("no picture in it can be decoded") : damage_;
     close();
     source_ = name;
-    failOpen(QStringLiteral("The clip \"%1\" is damaged or incomplete (%2).").arg(name, why));
+    failOpen(QStringLiteral("The clip \"%1\" is damaged or incomplete (%2).").arg(name, damage));
     return;
   }
   state_ = LoadState::Loaded;
@@ -867,8 +854,18 @@ void MpvEngine::finishOpen() {
   emit opened();
 }
 
+QString MpvEngine::damageFound() {
+  if (!damageCheck_.valid()) return {};
+  // The check does on a thread of its own what libmpv has done up to the first picture: it has
+  // answered by now, unless the file system holds it up.
+  std::future<std::string> check = std::move(damageCheck_);
+  if (check.wait_for(std::chrono::seconds(kDamageCheckWaitSeconds)) != std::future_status::ready) return {};
+  return QString::fromStdString(check.get());
+}
+
 void MpvEngine::dropAhead() {
   if (aheadSource_.isEmpty()) return;
+  aheadDamage_ = {};
   listen();
   const char* cmd[] = {"stop", nullptr};
   mpv_command(mpv_, cmd);
@@ -883,6 +880,7 @@ void MpvEngine::close() {
     mpv_command(mpv_, cmd);
   }
   if (repeatedPart_) repeatPart(std::nullopt);
+  damageCheck_ = {};
   expectedId_ = -1;
   startedId_ = -1;
   state_ = LoadState::Empty;
@@ -897,10 +895,6 @@ void MpvEngine::close() {
 
 void MpvEngine::handleEvent(const mpv_event& ev) {
   switch (ev.event_id) {
-    case MPV_EVENT_LOG_MESSAGE:
-      if (state_ != LoadState::Opening || !damage_.isEmpty() || isAddress(source_)) break;
-      damage_ = damageOf(*static_cast<mpv_event_log_message*>(ev.data));
-      break;
     case MPV_EVENT_START_FILE: {
       auto* start = static_cast<mpv_event_start_file*>(ev.data);
       if (start->playlist_entry_id == expectedId_) {

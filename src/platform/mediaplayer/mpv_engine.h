@@ -11,6 +11,7 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,7 +20,6 @@
 struct mpv_handle;
 struct mpv_render_context;
 struct mpv_event;
-struct mpv_event_log_message;
 struct mpv_node;
 
 namespace vyro {
@@ -156,10 +156,8 @@ class MpvEngine : public Engine {
     mpv_render_context* render = nullptr;
     QString aheadSource;
     int64_t aheadId = -1;
-    QString aheadDamage;  // libmpv's first complaint of a damaged file while it opened
+    std::future<std::string> aheadDamage;  // its check for damage (damage_check.h)
   };
-  // The text of a log line of libmpv that tells a damaged file, or "".
-  static QString damageOf(const mpv_event_log_message& m);
   static Core makeCore(const MpvSettings& settings);
   // makeCore, then `source` opened paused up to its first picture (or its failure, or the time
   // bound), its frames drawn as libmpv hands them over. Runs on any thread.
@@ -206,7 +204,7 @@ class MpvEngine : public Engine {
   // A clip opened ahead that no open() has taken yet; libmpv's callbacks wait until one does.
   QString aheadSource_;
   int64_t aheadId_ = -1;
-  QString aheadDamage_;
+  std::future<std::string> aheadDamage_;
   bool dropAheadOnStart_ = false;  // close() came while the core was still being made
   QString startError_;        // why libmpv could not be started
   mpv_handle* mpv_ = nullptr;
@@ -224,7 +222,10 @@ class MpvEngine : public Engine {
   bool bufferedOpen_ = false; // the address was opened again with a buffer that holds it whole
   bool restarted_ = false;    // the first picture after loading is on show
   double origin_ = 0;         // time of the clip's first picture: position 0
-  QString damage_;            // what libmpv complained of while the clip opened
+  // The check of the opening clip's start for damage (damage_check.h), and its answer: what is
+  // wrong with the clip, or "" (also when the check did not answer in time).
+  std::future<std::string> damageCheck_;
+  QString damageFound();
   // What libmpv last reported of the clip, from its property events.
   struct CoreFacts {
     double duration = -1;

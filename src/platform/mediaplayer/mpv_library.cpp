@@ -107,8 +107,6 @@ VYRO_FORWARD(mpvLibrary(), int, mpv_set_property_string,
 VYRO_FORWARD(mpvLibrary(), int, mpv_observe_property,
              (mpv_handle* ctx, uint64_t reply, const char* name, mpv_format format),
              (ctx, reply, name, format), kMissing)
-VYRO_FORWARD(mpvLibrary(), int, mpv_request_log_messages, (mpv_handle* ctx, const char* level),
-             (ctx, level), kMissing)
 VYRO_FORWARD(mpvLibrary(), mpv_event*, mpv_wait_event, (mpv_handle* ctx, double timeout),
              (ctx, timeout), noEvent())
 VYRO_FORWARD(mpvLibrary(), void, mpv_set_wakeup_callback,

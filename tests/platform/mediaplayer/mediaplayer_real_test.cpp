@@ -210,6 +210,40 @@ TEST_F(RealMediaPlayer, AClipOpenedAheadIsTakenByTheFirstOpenAndFailsAsAnyOpenWo
   }
 }
 
+TEST_F(RealMediaPlayer, ADamagedFileIsRefusedWhilePlayersStartedBeforeItPlay) {
+  // The media library's decoders write their complaints to one place per process, which the
+  // first player of the process takes: the players started after it still tell a damaged file,
+  // whether they open it themselves or ahead of their first open.
+  MediaPlayer first;
+  first.setAudioMuted(true);
+  first.setPlayCount(MediaPlayer::kEndlessRepeat);
+  first.setClipSource(media("clip.mpg"));
+  first.StartPlayback();
+  ASSERT_TRUE(waitFor([&] { return first.PlayPosition() > 0.2; }));
+  for (const bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "opened ahead" : "opened");
+    MediaPlayer p;
+    p.setStartOnLoad(false);
+    if (ahead) {
+      p.engine()->prepare(media("truncated.mpg"));
+      ASSERT_TRUE(waitFor([&] { return !p.engine()->preparing(); }, 15000));
+    }
+    p.setClipSource(media("truncated.mpg"));
+    deliverPosted();
+    EXPECT_EQ(p.ClipSource().toStdString(), "");
+    EXPECT_EQ(p.PlayerErrorCode(), MediaPlayer::E_FAIL);
+    EXPECT_TRUE(p.PlayerErrorText().contains(QLatin1String("damaged or incomplete"))) << p.PlayerErrorText().toStdString();
+    // A sound clip opens on the same player after it.
+    p.setClipSource(media("clip.mpg"));
+    EXPECT_EQ(p.ClipSource(), media("clip.mpg"));
+    EXPECT_TRUE(p.DurationKnown());
+  }
+  // The first player played on meanwhile, round and round.
+  const double before = first.PlayPosition();
+  EXPECT_TRUE(waitFor([&] { return first.PlayPosition() != before; }));
+  EXPECT_EQ(first.ClipSource(), media("clip.mpg"));
+}
+
 TEST_F(RealMediaPlayer, AClipOpenedAheadThatNothingTookIsLetGo) {
   // A player released before its first open, or one that goes, leaves no clip behind.
   for (const bool release : {true, false}) {

@@ -1,0 +1,111 @@
+// The check of a clip's start for damage, on the media library and the generated media.
+#include "platform/mediaplayer/damage_check.h"
+
+#include "platform/mediaplayer/media_log.h"
+
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace vyro::media {
+namespace {
+
+using test::mediaFile;
+
+// clip.mpg with `count` bytes from `at` on overwritten.
+std::string Garbled(const test::TempDir& dir, size_t at, size_t count) {
+  std::string bytes = test::readFile(mediaFile("clip.mpg"));
+  bytes.replace(at, count, count, 'U');
+  const std::string path = (dir / "garbled.mpg").string();
+  test::writeFile(path, bytes);
+  return path;
+}
+
+TEST(DamageAtStart, TellsWhatIsWrongWithADamagedStartAndNothingOfASoundOne) {
+  test::TempDir dir;
+  struct Case {
+    std::string path;
+    const char* damage;  // nullptr: nothing to tell
+  };
+  const Case cases[] = {
+      {mediaFile("clip.mpg").string(), nullptr},
+      {mediaFile("clip_part2.mpg").string(), nullptr},
+      {mediaFile("small.mpg").string(), nullptr},  // picture only
+      {mediaFile("tone.mp3").string(), nullptr},   // sound only, with a tag before it
+      {mediaFile("tone.wav").string(), nullptr},
+      {mediaFile("clip.mp4").string(), nullptr},
+      {mediaFile("film.mp4").string(), nullptr},
+      {mediaFile("clip.avi").string(), nullptr},
+      {mediaFile("picture.jpg").string(), nullptr},
+      // The header and the first packs of a clip: its first picture is cut off.
+      {mediaFile("truncated.mpg").string(), "the start of its picture"},
+      // Bytes of the first picture overwritten: the file is whole, its picture is not.
+      {Garbled(dir, 4000, 300), "the start of its picture cannot be decoded"},
+      // What the library does not read at all is for the player to judge.
+      {mediaFile("x.mpg").string(), nullptr},
+      {mediaFile("playlist.asx").string(), nullptr},
+      {(dir / "missing.mpg").string(), nullptr},
+      {dir.path().string(), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::string damage = DamageAtStart(c.path);
+    if (c.damage)
+      EXPECT_NE(damage.find(c.damage), std::string::npos) << damage;
+    else
+      EXPECT_EQ(damage, "");
+  }
+}
+
+// The decoders' complaints about a damaged start go with the answer, in the library's own words,
+// and never to the terminal, whether a player has taken the library's log or not.
+TEST(DamageAtStart, KeepsTheLibrarysComplaintsToItsAnswer) {
+  ASSERT_TRUE(LogCapture::Works()) << "this program does not export av_log_set_callback";
+  test::TempDir dir;
+  const std::string paths[] = {mediaFile("truncated.mpg").string(), Garbled(dir, 4000, 300)};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    testing::internal::CaptureStderr();
+    const std::string damage = DamageAtStart(path);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed, "");
+    const size_t colon = damage.find(": ");
+    ASSERT_NE(colon, std::string::npos) << damage;
+    EXPECT_GT(damage.size(), colon + 2) << damage;
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(DamageAtStart(mediaFile("clip.mpg").string()), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(DamageAtStart, ReadsNoFileButTheOneItIsGiven) {
+  // A list naming a damaged clip: the library would open the clip on the list's behalf, and tell
+  // its damage, if it were let open anything but the file it was given.
+  test::TempDir dir;
+  std::filesystem::copy_file(mediaFile("truncated.mpg"), dir / "truncated.mpg");
+  test::writeFile(dir / "list.ffconcat", "ffconcat version 1.0\nfile truncated.mpg\n");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  const std::string damage = DamageAtStart("list.ffconcat");
+  std::filesystem::current_path(before);
+  EXPECT_EQ(damage, "");
+  // The clip itself, named directly, is told.
+  EXPECT_NE(DamageAtStart((dir / "truncated.mpg").string()), "");
+}
+
+TEST(DamageAtStart, AnswersAsideOnAThreadOfItsOwn) {
+  std::future<std::string> damaged = DamageAtStartAside(mediaFile("truncated.mpg").string());
+  std::future<std::string> sound = DamageAtStartAside(mediaFile("clip.mpg").string());
+  ASSERT_TRUE(damaged.valid());
+  ASSERT_TRUE(sound.valid());
+  EXPECT_NE(damaged.get(), "");
+  EXPECT_EQ(sound.get(), "");
+  // An answer nobody reads is let go.
+  (void)DamageAtStartAside(mediaFile("clip.mpg").string());
+}
+
+}  // namespace
+}  // namespace vyro::media
