@@ -8,7 +8,7 @@ VYRO_BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-webengine-dev libgl-dev
   libmpv-dev libavformat-dev libavcodec-dev libavutil-dev
-  libcurl4-openssl-dev libcdio-dev libcdio-paranoia-dev libasound2-dev libxcb1-dev
+  libcurl4-openssl-dev libcdio-dev libcdio-paranoia-dev libasound2-dev libxcb1-dev libxcb-xtest0-dev
   libgtest-dev libgmock-dev libbenchmark-dev libdiscid-dev libtag1-dev
   libsimpleini-dev libinih-dev
   ffmpeg

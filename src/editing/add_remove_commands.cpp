@@ -80,6 +80,7 @@ void EditingPart::Removeit() {
   const int entry = w_.iCurMov();
   const int row = list->currentRow();
   if (entry >= 1 && entry <= gMovies.Count()) gMovies.Remove(entry);
+  w_.PreviewedEntry = PreviewedAfterRemoval(w_.PreviewedEntry, entry);
   delete list->takeItem(row);
   Skip([&] { w_.Lbl_Name->setText(""); });
   Skip([&] { w_.FraDetsONOFF(0); });
@@ -173,8 +174,10 @@ void EditingPart::Med_Preview_EndOfStream() {
   // start-up can finish, whether or not previews loop.
   if (gStartupClipPlaying) Skip([&] { w_.StartupClipEndStep(); });
   if (!looping) {
-    // The next row is selected now and previewed by the command timer's next tick.
-    const EndOfClip next = EndOfClipCommand(w_.iCurMov(), w_.filList->count());
+    // The row after the one that played is selected now and previewed by the command timer's
+    // next tick.
+    const int rows = w_.filList->count();
+    const EndOfClip next = EndOfClipCommand(EntryThatPlayed(w_.PreviewedEntry, w_.iCurMov(), rows), rows);
     if (next.row >= 0) Skip([&] { w_.filList->setCurrentRow(next.row); });
     w_.PendingCommand = next.command;
     return;

@@ -100,6 +100,21 @@ EndOfClip EndOfClipCommand(int current, int rows) {
   return {-1, "KILL"};
 }
 
+int EntryThatPlayed(int previewed, int current, int rows) {
+  return previewed >= 1 && previewed <= rows ? previewed : current;
+}
+
+int PreviewedAfterMove(int previewed, int a, int b) {
+  if (previewed == a) return b;
+  if (previewed == b) return a;
+  return previewed;
+}
+
+int PreviewedAfterRemoval(int previewed, int removed) {
+  if (previewed == removed) return 0;
+  return previewed > removed ? previewed - 1 : previewed;
+}
+
 // ---- Characters of UTF-8 texts
 
 namespace {

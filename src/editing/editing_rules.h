@@ -60,6 +60,14 @@ struct EndOfClip {
   bool operator==(const EndOfClip&) const = default;
 };
 EndOfClip EndOfClipCommand(int current, int rows);
+// The entry whose clip has ended: the one the preview last opened (`previewed`, from 1), which a
+// key or a scroll may have left without the highlight; the highlighted `current` entry when none
+// of the `rows` entries is known to be the one.
+int EntryThatPlayed(int previewed, int current, int rows);
+// The previewed entry's number after entries `a` and `b` exchanged their places.
+int PreviewedAfterMove(int previewed, int a, int b);
+// The previewed entry's number after entry `removed` left the collection: 0 when it was that one.
+int PreviewedAfterRemoval(int previewed, int removed);
 
 // ---- Display name and the name label
 

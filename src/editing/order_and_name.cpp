@@ -54,6 +54,8 @@ void EditingPart::MoveEntry(bool up) {
     CopyProperties(*TempMovie, n);
     gSettings.IsDirty(true);
     TempMovie.reset();
+    // The entry on the preview player keeps its place in the collection's order.
+    w_.PreviewedEntry = PreviewedAfterMove(w_.PreviewedEntry, current, neighbour);
     // The two rows exchange their texts and the selection moves with the entry.
     const int other = up ? row - 1 : row + 1;
     QListWidgetItem* a = w_.filList->item(row);

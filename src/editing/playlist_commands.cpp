@@ -13,6 +13,7 @@
 #include "shell/skip.h"
 #include "store/collection.h"
 #include "store/mod_file.h"
+#include "transport/transport_commands.h"
 
 #include <QCursor>
 #include <QDropEvent>
@@ -35,6 +36,18 @@ std::vector<std::string> LocalFilesOf(const QMimeData* data) {
   for (const QUrl& u : data->urls())
     if (u.isLocalFile() && !u.toLocalFile().isEmpty()) out.push_back(QFile::encodeName(u.toLocalFile()).toStdString());
   return out;
+}
+
+// A key released in a playlist with rows: Ctrl with a letter goes to the Alt-letter table, Up and
+// Down preview the row the list has moved to, and the window's key-up handler sends Alt with a
+// letter to the Alt-letter table too (see the routes below).
+bool CtrlLetter(int keyCode, int shift) { return shift == shell::CtrlKey && keyCode >= 'A' && keyCode <= 'Z'; }
+bool PreviewKey(int keyCode) { return keyCode == 38 || keyCode == 40; }
+// Whether the release of the key runs a command of the single-key table.
+bool ReleaseRunsKeyCommand(int keyCode, int shift) {
+  if (shell::RouteMainKeyUp(keyCode, shift, false).route != shell::KeyRoute::KeyTable) return false;
+  if (CtrlLetter(keyCode, shift) || PreviewKey(keyCode)) return false;
+  return transport::HasKeyCommand(keyCode);
 }
 
 }  // namespace
@@ -62,6 +75,14 @@ bool EditingPart::eventFilter(QObject* watched, QEvent* e) {
     }
     return true;
   }
+  if ((watched == list || watched == list->viewport()) && type == QEvent::KeyPress) {
+    // A key whose release runs a command of the single-key table does that command only: the
+    // list's own answer to the press (the highlight to the row that begins with the letter, the
+    // keypad's digit or the comma) is held back, so the highlight stays on the entry that plays.
+    auto* k = static_cast<QKeyEvent*>(e);
+    const std::optional<int> code = shell::KeyCodeOf(k);
+    if (code && list->count() > 0 && ReleaseRunsKeyCommand(*code, shell::ShiftOf(k->modifiers()))) return true;
+  }
   if ((watched == list || watched == list->viewport()) && type == QEvent::KeyRelease) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (k->isAutoRepeat()) return true;
@@ -87,12 +108,11 @@ bool EditingPart::eventFilter(QObject* watched, QEvent* e) {
 
 void EditingPart::filList_KeyUp(int KeyCode, int Shift) {
   if (w_.filList->count() == 0) return;
-  const bool letter = KeyCode >= 'A' && KeyCode <= 'Z';
-  if (Shift == shell::CtrlKey && letter) {
+  if (CtrlLetter(KeyCode, Shift)) {
     // Ctrl with a letter: the Alt-letter table (N, O and S are New, Open and Save As). Only
     // letters reach it.
     w_.KeyCommandCntrl(KeyCode);
-  } else if (KeyCode == 38 || KeyCode == 40) {
+  } else if (PreviewKey(KeyCode)) {
     // The list has already moved its selection.
     w_.PreviewMovie(w_.iCurMov(), true);
   } else {

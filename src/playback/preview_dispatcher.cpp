@@ -115,6 +115,7 @@ int16_t PreviewPart::PreviewMovie(int16_t Indexno, bool /*IsForced: changes noth
       t->stop();
   });
   if (count == 0) {
+    w_.PreviewedEntry = 0;
     step("filList.Hide", [&] { w_.filList->hide(); });
     step("Med_Preview.Park", [&] { shell::SetLeft(w_.Med_Preview, 20000); });
     step("PosNoVid", [&] { w_.PosNoVid(); });
@@ -131,6 +132,7 @@ int16_t PreviewPart::PreviewMovie(int16_t Indexno, bool /*IsForced: changes noth
   step("DisabAll(False)", [&] { w_.DisabAll(kFalse); });
   step("Lbl_Name.Hide", [&] { w_.Lbl_Name->hide(); });
   step("filList.Select", [&] { w_.filList->setCurrentRow(Indexno - 1); });
+  w_.PreviewedEntry = Indexno;
 
   // The flags are the current entry's; the names and the adapters use Indexno.
   const auto current = [&]() -> const Movie* {

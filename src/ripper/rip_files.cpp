@@ -1,6 +1,7 @@
 #include "ripper/rip_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,6 +41,15 @@ bool CopyRecording(const std::string& source, const std::string& target, std::st
   ::close(in);
   if (!copied && error) *error = readError.empty() ? why + "." : readError;
   return copied;
+}
+
+std::optional<std::string> UnwritableFolderReason(const std::string& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 && errno != ENOTDIR)
+    return errno == ENOENT ? std::string("it does not exist.") : std::string(std::strerror(errno)) + ".";
+  if (!S_ISDIR(st.st_mode)) return std::string("it is not a folder.");
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return "it cannot be written: " + std::string(std::strerror(errno)) + ".";
+  return std::nullopt;
 }
 
 void RemoveStaleRipFiles(const std::string& folder) { profile::RemoveStaleTemporariesIn(folder, mci::kWaveTempPrefix); }

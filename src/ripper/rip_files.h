@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 // The ripper's files in its output folder: the copy of a recorded track to its output name, and
@@ -10,6 +11,10 @@ namespace vyro::ripper {
 // whole, so that neither a failed nor a killed copy leaves half a file. False, with `error` saying
 // why (a full disk: "No space left on device"), when it could not be copied.
 bool CopyRecording(const std::string& source, const std::string& target, std::string* error);
+
+// Why the output folder `folder` cannot take the recordings, or nullopt when it can: it is not
+// there, is no folder, or cannot be written ("it cannot be written: Permission denied.").
+std::optional<std::string> UnwritableFolderReason(const std::string& folder);
 
 // Removes, from `folder`, the temporary files of the ripper's writes that no running write holds:
 // those a killed ripper left.

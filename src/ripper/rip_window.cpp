@@ -291,7 +291,9 @@ void Rip::setBatchControls(bool running) {
 void Rip::Cmd_StartEnc_Click() {
   if (gJobs.Count() == 0 || Timer6.isActive()) return;
   // Refused before anything records, not after the first track has played through.
-  if (const auto why = UnsavableNameReason(OutputFolder())) {
+  std::optional<std::string> why = UnsavableNameReason(OutputFolder());
+  if (!why) why = UnwritableFolderReason(OutputFolder());
+  if (why) {
     dialogs::MsgBox("The output folder \"" + OutputFolder() + "\" cannot be used: " + *why +
                         "\nPlease choose another output folder.",
                     dialogs::OKOnly + dialogs::Exclamation, "Vyro Conversion Error");
@@ -318,12 +320,12 @@ void Rip::Timer6_Timer() {
     SetStatus("Copying - Please Wait....");
     std::string why;
     if (!copyTrack(&why)) {
-      gTrackRecording = false;
+      // The batch ends before the box shows: no job starts while it is up.
       const std::string target = OutputFileOf(gJobs.Item(gCurJob), OutputFolder());
-      dialogs::MsgBox("The converted track could not be copied to \"" + target + "\": " + why,
-                      dialogs::OKOnly + dialogs::Exclamation, "Vyro Conversion Error");
       endBatchKeepingList("Copying to " + ModFile::FileNameOf(target) + " failed - " +
                           std::to_string(converted_) + " Tracks Converted");
+      dialogs::MsgBox("The converted track could not be copied to \"" + target + "\": " + why,
+                      dialogs::OKOnly + dialogs::Exclamation, "Vyro Conversion Error");
       return;
     }
     ++converted_;
@@ -355,7 +357,6 @@ void Rip::Timer6_Timer() {
   fs::remove(OutputFolder() + kTempName, ec);
   gTrackStart = RoundedNow();
   Timer1.setInterval(500);
-  Timer1.start();
   SetStatus("** RECORDING AUDIO ** " + std::to_string(ProgressBar1->value()) + "% Complete " + "Processing Track " +
             std::to_string(gCurJob) + " Of " + std::to_string(gJobs.Count()));
   gStopRecording = false;
@@ -376,8 +377,10 @@ void Rip::Timer6_Timer() {
       return;
     }
     // The track's time runs from when it plays and records: starting the media engine can take a
-    // while on a busy machine, and that time must not be taken from the track.
+    // while on a busy machine, and that time must not be taken from the track. Its clock starts
+    // only then, too: no track time runs out while the recorder's box about a failed start is up.
     gTrackStart = RoundedNow();
+    Timer1.start();
   }
 }
 
@@ -397,12 +400,13 @@ void Rip::Timer1_Timer() {
     std::string why;
     const bool saved = WriteWav(&why);
     if (!saved) {
-      gTrackRecording = false;
-      dialogs::MsgBox("Track " + std::to_string(gCurJob) + " could not be saved to \"" + OutputFolder() + kTempName +
-                          "\": " + why + "\nNothing was copied to \"" + OutputFileOf(job, OutputFolder()) + "\".",
-                      dialogs::OKOnly + dialogs::Exclamation, "Vyro Conversion Error");
+      // The batch ends before the box shows: the job tick would otherwise go on while it is up.
+      const std::string box = "Track " + std::to_string(gCurJob) + " could not be saved to \"" + OutputFolder() +
+                              kTempName + "\": " + why + "\nNothing was copied to \"" +
+                              OutputFileOf(job, OutputFolder()) + "\".";
       endBatchKeepingList("Saving " + ModFile::FileNameOf(job.InputFilename) + " failed - " +
                           std::to_string(converted_) + " Tracks Converted");
+      dialogs::MsgBox(box, dialogs::OKOnly + dialogs::Exclamation, "Vyro Conversion Error");
       return;
     }
     gTrackRecording = false;
@@ -472,11 +476,14 @@ void Rip::finishBatch() {
   std::string skipped;
   for (const std::string& name : skipped_) skipped += (skipped.empty() ? "" : ", ") + name;
   if (converted_ == 0) {
-    // Nothing was written: no completion is reported, and the list stays as it was.
+    // Nothing was written: no completion is reported, and the list stays as it was. The box names
+    // the jobs passed over; there is none when nothing was there to convert.
     endBatchKeepingList("No Files Converted");
     resumeFrom_ = 0;
-    dialogs::MsgBox("Nothing was converted: " + skipped + (skipped_.size() == 1 ? " is not an Audio CD track." : " are not Audio CD tracks."),
-                    dialogs::OKOnly + dialogs::Exclamation, "Vyro Conversion Error");
+    if (!skipped_.empty())
+      dialogs::MsgBox("Nothing was converted: " + skipped +
+                          (skipped_.size() == 1 ? " is not an Audio CD track." : " are not Audio CD tracks."),
+                      dialogs::OKOnly + dialogs::Exclamation, "Vyro Conversion Error");
     return;
   }
   Timer1.stop();

@@ -242,6 +242,10 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   bool ShowActive = false;
   bool CDIdentTried = false;
   int32_t StatusTick = 0;
+  // The entry (from 1) the dispatcher last opened, which the preview player plays: the clip's end
+  // moves on from it, wherever the playlist's highlight has gone meanwhile. 0: none. Moving and
+  // removing entries keep it on its entry.
+  int16_t PreviewedEntry = 0;
   QTimer TimePlayShow;
   // The players, the entry's name and the stream's information and buffering labels.
   media::MediaPlayer* Med_Preview = nullptr;

@@ -23,10 +23,20 @@ void SkinPart::mnu_Dummy_Click() {
   Skip([&] {
     w_.Timer2.stop();
     w_.Timer7.stop();
+    commandPollHeld_ = commandPollHeld_ || w_.Timer6.isActive();
     w_.Timer6.stop();
   });
   gWindowDragging = false;
   Skip([&] { w_.StopAnimations(true); });
+}
+
+// The command poll holds still while the File menu is open and goes on once it closes (before
+// the command picked in it runs, which switches the poll off itself where it must): a clip that
+// ended meanwhile has left its next entry pending, and that entry is previewed then.
+void SkinPart::FileMenuClosed() {
+  if (!commandPollHeld_) return;
+  commandPollHeld_ = false;
+  Skip([&] { w_.Timer6.start(); });
 }
 
 void SkinPart::mnu_Dummy353_Click() {

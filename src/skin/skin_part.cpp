@@ -6,6 +6,8 @@
 #include "shell/menu_table.h"
 #include "store/collection.h"
 
+#include <QMenu>
+
 namespace vyro::skin {
 
 SkinPart::SkinPart(FrmFileOpen& window)
@@ -116,6 +118,7 @@ void SkinPart::Connect() {
 
   // The menus' opening steps.
   w_.SetMenuHandler(menus::mnu_Dummy, [this] { mnu_Dummy_Click(); });
+  connect(w_.mnu_Dummy, &QMenu::aboutToHide, this, &SkinPart::FileMenuClosed);
   for (std::string_view menu : {menus::mnu_Media, menus::Mnu_Dummy46, menus::mnu_Extractor, menus::mnu_Help})
     w_.SetMenuHandler(menu, [this] { MenuOpening(); });
   w_.SetMenuHandler(menus::mnu_Dummy353, [this] { mnu_Dummy353_Click(); });

@@ -45,10 +45,11 @@ class SkinPart : public QObject {
   bool PlayAllLit() const { return sprites_.PlayAllLit; }
   void SetPlayAllLit(bool lit) { sprites_.PlayAllLit = lit; }
 
-  // The menus' opening steps (menu_opening.cpp).
+  // The menus' opening steps (menu_opening.cpp), and the File menu's closing.
   void mnu_Dummy_Click();
   void mnu_Dummy353_Click();
   void MenuOpening();
+  void FileMenuClosed();
 
   // The video area (video_area.cpp).
   void PositionAndSize(int Indexno, bool IsStream);
@@ -103,6 +104,8 @@ class SkinPart : public QObject {
   FrmFileOpen& w_;
   // The sprite painter of the window's picture; it keeps the play and pause buttons' state.
   art::SpriteBoard sprites_;
+  // The File menu's opening held the command poll (Timer6), which its closing lets go on.
+  bool commandPollHeld_ = false;
 };
 
 }  // namespace skin

@@ -308,13 +308,14 @@ double ThumbLeftAfterMarkInRelease(const MarkBoxes& b) { return b.inLeft - b.thu
 
 double MarkInReleaseValue(std::optional<double> markSecs, double loopStart, double loopEnd) {
   double start = markSecs.value_or(loopStart);
-  return start > loopEnd ? 0.0 : start;
+  return start > loopEnd || start < 0 ? 0.0 : start;
 }
 
 double MarkOutReleaseValue(std::optional<double> markSecs, double loopEnd, double loopStart,
                            double clipDuration) {
   double end = markSecs.value_or(loopEnd);
-  return end < loopStart ? clipDuration : end;
+  if (end < loopStart) return clipDuration;
+  return clipDuration > 0 && end > clipDuration ? clipDuration : end;
 }
 
 CdSeek CdReleaseSeek(double releaseX, double slideDownX, int32_t currentSecs, int32_t targetSecs) {

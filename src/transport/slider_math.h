@@ -195,11 +195,12 @@ void MarkInOrderCheck(MarkBoxes& b);
 double ThumbLeftAfterMarkInRelease(const MarkBoxes& b);
 
 // The value a Mark In release stores: the mark's seconds, or 0 when they are later than the end
-// (with an end of 0, every start above 0). markSecs nullopt: the read failed and the old start stays
-// (and is tested the same way).
+// (with an end of 0, every start above 0) or before the clip's start (the mark's left edge, which
+// the seconds are read from, stands half the mark's width before 0 s when the mark is at 0 s).
+// markSecs nullopt: the read failed and the old start stays (and is tested the same way).
 double MarkInReleaseValue(std::optional<double> markSecs, double loopStart, double loopEnd);
 // The value a Mark Out release stores: the mark's seconds, or the clip's duration when they are
-// earlier than the start.
+// earlier than the start or later than the clip's end (a duration of 0 is not known: no limit).
 double MarkOutReleaseValue(std::optional<double> markSecs, double loopEnd, double loopStart,
                            double clipDuration);
 

@@ -56,6 +56,12 @@ void PlayAnimationClip(FrmFileOpen& w) {
   if (AnimationClipRuns(w)) w.Med_AudAnim->StartPlayback();
 }
 
+// The press and release handlers let pending window messages run (paints, timers, the players'
+// events) while the user's own input waits its turn: a quick drag brings its move and release
+// at once, and run inside the press, before it has taken the control, they would leave a drag
+// going that nothing ends.
+void LetMessagesRun() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
 Movie* Entry(FrmFileOpen& w) {
   const int i = w.iCurMov();
   if (i < 1 || i > gMovies.Count()) return nullptr;
@@ -482,12 +488,12 @@ void TransportPart::Release(int Button, double X) {
     p->setClipSource("");
     if (auto s = PosPctToSecs()) w_.RealAudio1->RmSeek(*s * 1000);
     for (int i = 1; i <= 300; ++i)
-      if (i % 10 == 0) QCoreApplication::processEvents();
+      if (i % 10 == 0) LetMessagesRun();
   }
   if (back == Back::Cd) {
     // The disc lands on the thumb's second of the track and plays on.
     MCIbas::PauseCD();
-    QCoreApplication::processEvents();
+    LetMessagesRun();
     int16_t track = 0, minutes = 0, seconds = 0;
     MCIbas::CDPosition(track, minutes, seconds);
     const int32_t current = int16_t(minutes * 60 + seconds);
@@ -496,12 +502,12 @@ void TransportPart::Release(int Button, double X) {
       if (seek.forward) {
         MCIbas::ForwardCD(seek.seconds, &w_);
       } else {
-        QCoreApplication::processEvents();
+        LetMessagesRun();
         MCIbas::RewindCD(seek.seconds, &w_);
-        QCoreApplication::processEvents();
+        LetMessagesRun();
       }
     }
-    QCoreApplication::processEvents();
+    LetMessagesRun();
     MCIbas::ResumeCD();
     w_.BuildButton("PLAYON");
     PlayAnimationClip(w_);
@@ -514,7 +520,7 @@ void TransportPart::Release(int Button, double X) {
 }
 
 void TransportPart::RestoreTail() {
-  QCoreApplication::processEvents();
+  LetMessagesRun();
   w_.Timer5.start();
   SpritesTick(true);
   w_.Timer6.start();
@@ -541,7 +547,7 @@ void TransportPart::MarkIn_MouseDown(int, int, double X, double) {
   w_.ImageBlob->hide();
   if (BackEnd() == Back::Cd) return;
   w_.Med_Preview->setPositionUnit(0);
-  QCoreApplication::processEvents();
+  LetMessagesRun();
   DragState s = LoadDrag(w_);
   Press(s, X, Left(w_.Img_MarkIn), Screen().perPixelX);
   StoreDrag(w_, s);
@@ -557,7 +563,7 @@ void TransportPart::MarkOut_MouseDown(int, int, double X, double) {
   w_.MarkOutFlag = true;
   w_.Timer6.stop();
   w_.Med_Preview->setPositionUnit(0);
-  QCoreApplication::processEvents();
+  LetMessagesRun();
   DragState s = LoadDrag(w_);
   Press(s, X, Left(w_.Img_MarkOut), Screen().perPixelX);
   StoreDrag(w_, s);
@@ -639,7 +645,7 @@ void TransportPart::MarkIn_MouseUp(int Button, int, double, double) {
     w_.Timer5.start();
     PlayOnIfPlaying(w_);
   }
-  QCoreApplication::processEvents();
+  LetMessagesRun();
   w_.Timer5.start();
   w_.ShowSliderStuff(false);
   w_.SlideFlag = false;
@@ -673,7 +679,7 @@ void TransportPart::MarkOut_MouseUp(int Button, int, double, double) {
       return;
     }
     p->setPositionUnit(0);
-    QCoreApplication::processEvents();
+    LetMessagesRun();
     m->LoopEnd(Variant::Double(MarkOutReleaseValue(PosPctToSecsMark(1), LeadingNumber(m->LoopEnd().toString()),
                                                    LeadingNumber(m->LoopStart().toString()),
                                                    p->ClipDurationSeconds())));
@@ -681,7 +687,7 @@ void TransportPart::MarkOut_MouseUp(int Button, int, double, double) {
     w_.SectionToPlay(w_.iCurMov());
     PlayOnIfPlaying(w_);
   }
-  QCoreApplication::processEvents();
+  LetMessagesRun();
   w_.Timer5.start();
   w_.ShowSliderStuff(false);
   w_.SlideFlag = false;

@@ -146,6 +146,8 @@ KeyCommand KeyCommandFor(int keyChar, const KeyContext& ctx) {
   }
 }
 
+bool HasKeyCommand(int keyChar) { return KeyCommandFor(keyChar, KeyContext{}) != KeyCommand::Nothing; }
+
 std::optional<double> JumpTarget(KeyCommand c, double clipDuration) {
   switch (c) {
     case KeyCommand::GoToEnd: return clipDuration - 1;

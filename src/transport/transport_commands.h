@@ -128,6 +128,8 @@ struct KeyContext {
 };
 // KeyCommand: the guards in their order, then the command of the key code.
 KeyCommand KeyCommandFor(int keyChar, const KeyContext& ctx);
+// Whether the key code has a command in the table (for a collection with a selected row).
+bool HasKeyCommand(int keyChar);
 // The position a jump command sets, from ClipDuration (in the player's current unit).
 std::optional<double> JumpTarget(KeyCommand c, double clipDuration);
 

@@ -99,6 +99,22 @@ TEST(EndOfClipRules, TheNextRowIsSelectedOrTheLastRowKills) {
     EXPECT_EQ(EndOfClipCommand(c.current, c.rows), c.expected) << c.current << " of " << c.rows;
 }
 
+// The clip's end moves on from the entry that played; the entry keeps its number through the
+// playlist's moves and removals.
+TEST(EndOfClipRules, TheEntryThatPlayedFollowsItsPlaceInTheCollection) {
+  EXPECT_EQ(EntryThatPlayed(1, 5, 6), 1);  // the highlight went on to row 5 without a preview
+  EXPECT_EQ(EntryThatPlayed(0, 5, 6), 5);  // none known: the highlighted entry
+  EXPECT_EQ(EntryThatPlayed(7, 5, 6), 5);  // no longer in the playlist
+  // Entries 2 and 3 exchange places.
+  EXPECT_EQ(PreviewedAfterMove(2, 2, 3), 3);
+  EXPECT_EQ(PreviewedAfterMove(3, 2, 3), 2);
+  EXPECT_EQ(PreviewedAfterMove(4, 2, 3), 4);
+  // Entry 3 goes.
+  EXPECT_EQ(PreviewedAfterRemoval(3, 3), 0);
+  EXPECT_EQ(PreviewedAfterRemoval(5, 3), 4);
+  EXPECT_EQ(PreviewedAfterRemoval(2, 3), 2);
+}
+
 TEST(NameLabelRules, ShortNamesOnOneLineLongNamesOnTwo) {
   const NameLabel shortName = NameLabelOf("  clip.mpg  ");
   EXPECT_EQ(shortName.text, "clip.mpg");

@@ -257,22 +257,41 @@ TEST_F(EntryCommands, RemovalPreviewsTheNeighbourCountsTheRestAndEmptiesTheWindo
   EXPECT_EQ(gMovies.Count(), 0);
 }
 
-TEST_F(EntryCommands, TheEndOfAClipSelectsTheNextRowAndLeavesItsCommand) {
+// The end of a clip selects the row after the one that played, and leaves the command timer its
+// command; the highlight may have gone elsewhere meanwhile (a key, a scroll), and the entry that
+// played keeps its place through moves in the playlist.
+TEST_F(EntryCommands, TheEndOfAClipSelectsTheRowAfterTheOneThatPlayedAndLeavesItsCommand) {
   StartOn({"clip.mpg", "clip.avi", "tone.mp3", "clip.mpg", "clip.avi"});
   FrmFileOpen& f = MainForm();
   f.SetChecked(menus::mnu_Looping, false);
-  f.filList->setCurrentRow(2);
+  f.PreviewMovie(3, true);
   const QString previewed = f.Med_Preview->ClipSource();
   f.Med_Preview_EndOfStream();
   EXPECT_EQ(f.filList->currentRow(), 3);
   EXPECT_EQ(f.PendingCommand, "REDO");
   EXPECT_EQ(f.Med_Preview->ClipSource(), previewed);  // the command timer previews it
 
+  // The highlight moved on without a preview: the row after the one that played all the same.
+  f.PreviewMovie(2, true);
   f.filList->setCurrentRow(4);
+  f.Med_Preview_EndOfStream();
+  EXPECT_EQ(f.filList->currentRow(), 2);
+  EXPECT_EQ(f.PendingCommand, "REDO");
+
+  // The entry that plays moves up a row, and the next one follows its new place.
+  f.PreviewMovie(3, true);
+  f.mnu_Advmovie_Click();
+  ASSERT_EQ(f.filList->currentRow(), 1);
+  f.Med_Preview_EndOfStream();
+  EXPECT_EQ(f.filList->currentRow(), 2);
+
+  f.PreviewMovie(5, true);
   f.Med_Preview_EndOfStream();
   EXPECT_EQ(f.filList->currentRow(), 4);
   EXPECT_EQ(f.PendingCommand, "KILL");
 
+  // No entry known to have played, and no row selected: the first row.
+  f.PreviewedEntry = 0;
   f.filList->setCurrentRow(-1);
   f.Med_Preview_EndOfStream();
   EXPECT_EQ(f.filList->currentRow(), 0);

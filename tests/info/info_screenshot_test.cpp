@@ -13,6 +13,7 @@
 #include "settings_windows/settings_windows_state.h"
 #include "shell/windows.h"
 #include "store/collection.h"
+#include "support/held_widget.h"
 #include "support/main_window_fixture.h"
 #include "support/loopback_http_server.h"
 #include "support/test_support.h"
@@ -69,20 +70,21 @@ QVariant RunScript(QWebEngineView& view, const QString& script) {
 double ScrollY(QWebEngineView& view) { return RunScript(view, "window.scrollY").toDouble(); }
 
 // Clicks the link that `selector` finds where it shows on the page, as the user does: the mouse
-// moves over it and clicks in the widget that takes the page's input.
-::testing::AssertionResult ClickLink(QWebEngineView& view, const QString& selector) {
-  const QVariantList r = RunScript(view, "(function() { const e = document.querySelector(\"" + selector +
-                                              "\"); if (!e) return []; const r = e.getBoundingClientRect();"
-                                              " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+// moves over it and clicks in the widget that takes the page's input. The view is read again after
+// the script's wait.
+::testing::AssertionResult ClickLink(const test::Held<QWebEngineView>& view, const QString& selector) {
+  const QVariantList r = RunScript(*view, "(function() { const e = document.querySelector(\"" + selector +
+                                               "\"); if (!e) return []; const r = e.getBoundingClientRect();"
+                                               " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
                              .toList();
   if (r.size() != 2) return ::testing::AssertionFailure() << "no link " << selector.toStdString() << " on the page";
-  QWidget* input = view.focusProxy();
+  const test::Held<QWidget> input(view->focusProxy(), "the page view's input widget");
   if (!input) return ::testing::AssertionFailure() << "the page view has no input widget";
-  const QPoint at = input->mapFrom(&view, QPoint(qRound(r[0].toDouble()), qRound(r[1].toDouble())));
+  const QPoint at = input->mapFrom(view.get(), QPoint(qRound(r[0].toDouble()), qRound(r[1].toDouble())));
   if (!input->rect().contains(at))
     return ::testing::AssertionFailure() << "the link is outside the view at " << at.x() << "," << at.y();
-  QTest::mouseMove(input, at);
-  QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseMove(input.get(), at);
+  QTest::mouseClick(input.get(), Qt::LeftButton, Qt::NoModifier, at);
   return ::testing::AssertionSuccess();
 }
 
@@ -112,13 +114,14 @@ TEST_F(OnDisplay, TheHelpPageInTheWebEngineItsLinksThenBackAndForward) {
   const std::string helpUrl = QUrl::fromLocalFile(QString::fromStdString(help.string())).toString().toStdString();
   gWebURL = ProgramFolderText() + "Vyrohlp.htm";
   frmVyroWeb().Show(false);
-  info::frmVyroWeb* w = info::LoadedWebWindow();
-  ASSERT_NE(w, nullptr);
+  // The web window and its page view: a page or a command may unload the window meanwhile.
+  const test::Held<info::frmVyroWeb> w(info::LoadedWebWindow(), "the web window");
+  ASSERT_TRUE(w);
   EXPECT_EQ(w->Mode(), info::WebMode::Help);
   ASSERT_TRUE(test::waitFor([&] { return w->windowTitle() == "Vyro Viewer Help"; }, 60000))
       << w->windowTitle().toStdString();
-  QWebEngineView* view = PageView(*w);
-  ASSERT_NE(view, nullptr);
+  const test::Held<QWebEngineView> view(PageView(*w), "the web window's page view");
+  ASSERT_TRUE(view);
   ASSERT_TRUE(test::waitFor([&] { return view->focusProxy() && view->focusProxy()->isVisible(); }, 30000));
   test::waitFor([] { return false; }, 1500);  // let the page paint
   const QImage page = Grab(*w);
@@ -128,7 +131,7 @@ TEST_F(OnDisplay, TheHelpPageInTheWebEngineItsLinksThenBackAndForward) {
   // A link of the page's contents, clicked: the page moves to its section, and the address box
   // shows the section's address.
   const std::string keysUrl = helpUrl + "#keys";
-  ASSERT_TRUE(ClickLink(*view, "a[href='#keys']"));
+  ASSERT_TRUE(ClickLink(view, "a[href='#keys']"));
   ASSERT_TRUE(test::waitFor([&] { return w->brwWebBrowser->LocationURL().toStdString() == keysUrl; }, 30000))
       << w->brwWebBrowser->LocationURL().toStdString();
   ASSERT_TRUE(test::waitFor([&] { return !w->History().empty() && w->History().front() == keysUrl; }, 30000))
@@ -157,7 +160,7 @@ TEST_F(OnDisplay, TheHelpPageInTheWebEngineItsLinksThenBackAndForward) {
   w->cboAddress->setEditText(QString::fromStdString(a.string()));
   w->cboAddress_KeyPress(13);
   ASSERT_TRUE(test::waitFor([&] { return w->windowTitle() == "Page A"; }, 30000)) << w->windowTitle().toStdString();
-  ASSERT_TRUE(ClickLink(*view, "#go"));
+  ASSERT_TRUE(ClickLink(view, "#go"));
   ASSERT_TRUE(test::waitFor([&] { return w->windowTitle() == "Page B"; }, 30000)) << w->windowTitle().toStdString();
   EXPECT_EQ(w->History().front(), bUrl);
   w->tbToolBar_ButtonClick("Back");
@@ -182,12 +185,13 @@ TEST_F(OnDisplay, ALocalPageReadsNoOtherFileAndNoPageSendsTheWindowToAProgramRes
   // The help page, a page of our own from disk, still shows.
   gWebURL = ProgramFolderText() + "Vyrohlp.htm";
   frmVyroWeb().Show(false);
-  info::frmVyroWeb* w = info::LoadedWebWindow();
-  ASSERT_NE(w, nullptr);
+  // The web window and its page view: a page or a command may unload the window meanwhile.
+  const test::Held<info::frmVyroWeb> w(info::LoadedWebWindow(), "the web window");
+  ASSERT_TRUE(w);
   ASSERT_TRUE(test::waitFor([&] { return w->windowTitle() == "Vyro Viewer Help"; }, 60000))
       << w->windowTitle().toStdString();
-  QWebEngineView* view = PageView(*w);
-  ASSERT_NE(view, nullptr);
+  const test::Held<QWebEngineView> view(PageView(*w), "the web window's page view");
+  ASSERT_TRUE(view);
   EXPECT_EQ(RunScript(*view, "document.querySelectorAll('h2').length > 3").toBool(), true);
 
   // A page opened from disk whose script reads a file beside it, a file elsewhere and a page of a

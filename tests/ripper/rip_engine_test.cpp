@@ -196,21 +196,88 @@ TEST_F(Engine, AJobOfNoLengthCountsAsDone) {
   EXPECT_TRUE(fs::exists(outDir / "Track02.WAV"));
 }
 
-TEST_F(Engine, AnUnwritableOutputFolderIsReportedNothingIsCopiedAndTheListIsKept) {
+// An output folder that is not there, or is no folder, is refused at Start, before a whole track
+// has played in real time for nothing.
+TEST_F(Engine, AnUnwritableOutputFolderIsRefusedAtStartAndTheListIsKept) {
   addJobs(2);
-  const std::string missing = (outDir / "gone").string() + "/";
-  auto rip = window(missing);
+  vyro::test::writeFile(outDir / "a file", "x");
+  const std::pair<std::string, std::string> cases[] = {
+      {(outDir / "gone").string() + "/", "it does not exist."},
+      {(outDir / "a file").string() + "/", "it is not a folder."},
+  };
+  for (const auto& [folder, why] : cases) {
+    boxes->calls.clear();
+    auto rip = window(folder);
+    player->clear();
+    rip->Cmd_StartEnc_Click();
+    EXPECT_FALSE(rip->Timer6.isActive());
+    EXPECT_EQ(boxes->messages(), std::vector<std::string>{"The output folder \"" + folder + "\" cannot be used: " + why +
+                                                          "\nPlease choose another output folder."});
+    EXPECT_TRUE(player->commands().empty()) << folder;
+    EXPECT_EQ(gJobs.Count(), 2);
+    EXPECT_EQ(rip->Fillist->count(), 2);
+    EXPECT_TRUE(idle(*rip));
+    EXPECT_TRUE(rip->Cmd_StartEnc->isEnabled());
+  }
+  EXPECT_FALSE(fs::exists(outDir / "gone"));
+}
+
+// Boxes that stay up while the user reads them, the window's events running meanwhile: here the
+// window's timers, for three seconds of the virtual clock.
+class ReadBoxes : public dialogs::SimulatedBackend {
+ public:
+  std::function<void()> whileUp;
+  dialogs::Answer messageBox(const std::string& prompt, int32_t style, const std::string& title) override {
+    const dialogs::Answer a = SimulatedBackend::messageBox(prompt, style, title);
+    if (whileUp && !up_) {
+      up_ = true;
+      whileUp();
+      up_ = false;
+    }
+    return a;
+  }
+
+ private:
+  bool up_ = false;
+};
+
+// The output folder goes while a track records: one box says that the track could not be saved,
+// and no job of the batch goes on behind it.
+TEST_F(Engine, AnOutputFolderThatGoesWhileATrackRecordsIsReportedInOneBox) {
+  addJobs(1);
+  const fs::path folder = outDir / "rips";
+  fs::create_directories(folder);
+  auto rip = window(folder.string() + "/");
+  platform::ScopedSimulation<ReadBoxes, dialogs::Backend, &dialogs::exchange> shown;
+  shown->whileUp = [&] { run(*rip, 3, [] { return false; }); };
   rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 10, [&] { return rip->Timer1.isActive(); }));
+  fs::remove_all(folder);
   ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
-  ASSERT_EQ(boxes->messages().size(), 1u);
-  const std::string box = boxes->messages()[0];
-  EXPECT_NE(box.find(missing + "Vyrotmp.Wav"), std::string::npos) << box;
+  ASSERT_EQ(shown->messages().size(), 1u) << testing::PrintToString(shown->messages());
+  const std::string box = shown->messages()[0];
+  EXPECT_EQ(box.rfind("Track 1 could not be saved to \"" + folder.string() + "/Vyrotmp.Wav\": ", 0), 0u) << box;
   EXPECT_NE(box.find("cannot be written"), std::string::npos) << box;
-  EXPECT_FALSE(fs::exists(missing));
-  EXPECT_EQ(gJobs.Count(), 2);
-  EXPECT_EQ(rip->Fillist->count(), 2);
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_EQ(gJobs.Count(), 1);
+  EXPECT_EQ(rip->Fillist->count(), 1);
   EXPECT_TRUE(idle(*rip));
   EXPECT_TRUE(rip->Cmd_StartEnc->isEnabled());
+  EXPECT_EQ(rip->Status(), "Saving Track01.cda failed - 0 Tracks Converted");
+}
+
+// The recorder refuses to start while the track's time would run: its box is the only one, however
+// long it stays up.
+TEST_F(Engine, ARecordingThatCannotStartGivesOneBoxHoweverLongItIsUp) {
+  gJobs.Add(job("/sim/cd0/Track01.cda", 2, "48000"));  // no rate the recorder records
+  auto rip = window(outDir.path().string() + "/");
+  platform::ScopedSimulation<ReadBoxes, dialogs::Backend, &dialogs::exchange> shown;
+  shown->whileUp = [&] { run(*rip, 5, [] { return false; }); };
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 30, [&] { return !rip->Timer6.isActive(); }));
+  ASSERT_EQ(shown->messages().size(), 1u) << testing::PrintToString(shown->messages());
+  EXPECT_EQ(shown->calls.back().title, "Vyro Audio Record Error");
+  EXPECT_TRUE(idle(*rip));
 }
 
 TEST_F(Engine, AStaleCaptureIsNeverCopiedWhenTheDriveIsGoneMidBatch) {

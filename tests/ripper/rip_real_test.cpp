@@ -2,15 +2,21 @@
 // playing on libmpv (no sound device needed), the recorder reading through libcdio-paranoia, the
 // real clock. The WAV files are checked against the image's PCM, soxi, cd-paranoia and sox.
 #include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "base/folders.h"
 #include "platform/cd/cd.h"
@@ -24,6 +30,8 @@
 #include "ripper/select_cd_to_wav.h"
 #include "support/cd_image.h"
 #include "support/file_dialog_user.h"
+#include "support/pipe_guard.h"
+#include "support/real_dialogs.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
 
@@ -172,6 +180,122 @@ TEST_F(RealRip, ATrackPickedInTheSheetsFolderOfTracksIsRippedToTheImagesPcm) {
   expectTrackAsRead(2);
   EXPECT_FALSE(fs::exists(out / "Track01.WAV"));
   cd::UnregisterImage(image.cue.string() + "/");
+}
+
+// A sheet whose data file is a named pipe, picked in the Add Tracks dialog: a box says the image
+// cannot be read as a disc, and the dialog goes on answering: a track of another image is added.
+TEST_F(RealRip, ASheetWhoseDataIsANamedPipeIsRefusedInTheAddDialogWhichGoesOn) {
+  const QByteArray previousRuntime = qgetenv("XDG_RUNTIME_DIR");
+  fs::create_directories(dir / "run");
+  ::chmod((dir / "run").c_str(), 0700);
+  qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString((dir / "run").string()));
+  const test::CdImage piped = test::WriteCdImage(dir.path(), {100}, "fifo");
+  fs::remove(piped.bin);
+  ASSERT_EQ(::mkfifo(piped.bin.c_str(), 0600), 0);
+  QString box, stayedIn;
+  {
+    const test::PipeGuard guard({piped.bin});
+    platform::ScopedSimulation<test::RealOpenDialog, dialogs::Backend, &dialogs::exchange> user;
+    SelectCDtoWAV dialog;
+    dialog.Form_Activate();
+    test::WhenFileDialogShown([&](QFileDialog* d) {
+      d->setDirectory(QString::fromStdString(dir.path().string()));  // where the user keeps the images
+      test::WhenShown<QMessageBox>([&](QMessageBox* b) {
+        box = b->text();
+        b->accept();
+      });
+      test::DoubleClickName(d, "fifo.cue");
+      stayedIn = d->directory().absolutePath();
+      test::DoubleClickName(d, "disc.cue");
+      test::WaitListed(d, {"Track01.cda", "Track02.cda"});
+      test::DoubleClickName(d, "Track01.cda");
+    });
+    dialog.Command4_Click();
+    dialog.Command3_Click();
+    EXPECT_FALSE(guard.released()) << "the dialog read the image from the named pipe";
+  }
+  qputenv("XDG_RUNTIME_DIR", previousRuntime);
+  EXPECT_EQ(box.toStdString(), "The CD image " + piped.cue.string() + " cannot be read as a disc: its data file "
+                               "\"fifo.bin\" is not a regular file.");
+  EXPECT_EQ(stayedIn.toStdString(), dir.path().string());
+  ASSERT_EQ(gJobs.Count(), 1);
+  EXPECT_EQ(gJobs.Item(1).InputFilename, image.cue.string() + "/Track01.cda");
+  EXPECT_EQ(gJobs.Item(1).TrackLength, 3);
+  cd::UnregisterImage(image.cue.string() + "/");
+}
+
+// An image made elsewhere: its sheet names a data file of another name than its own.
+TEST_F(RealRip, AnImageWhoseSheetNamesADataFileOfAnotherNameIsRippedSampleForSample) {
+  cd::UnregisterImage(drive);
+  fs::create_directories(dir / "album");
+  image = test::WriteCdImage(dir / "album", {240, 195}, "album", "Album (Disc 1).bin");
+  drive = image.cue.string() + "/";
+  addTracks(false);
+  ASSERT_EQ(gJobs.Count(), 2) << testing::PrintToString(boxes->messages());
+  EXPECT_EQ(gJobs.Item(1).TrackLength, 3);
+  ripAll();
+  for (int t = 1; t <= 2; ++t) {
+    const fs::path wav = out / ("Track0" + std::to_string(t) + ".WAV");
+    EXPECT_TRUE(wavData(wav) == trackPcm(t)) << t;
+    EXPECT_EQ(soxi("-s", wav), std::to_string(image.trackFrames[size_t(t - 1)] * 588));
+  }
+}
+
+// Boxes that stay up while the user reads them, the window's events running meanwhile.
+class ReadBoxes : public dialogs::SimulatedBackend {
+ public:
+  std::function<void()> whileUp;
+  dialogs::Answer messageBox(const std::string& prompt, int32_t style, const std::string& title) override {
+    const dialogs::Answer a = SimulatedBackend::messageBox(prompt, style, title);
+    if (whileUp) whileUp();
+    return a;
+  }
+};
+
+// The output folder is checked at Start; one that goes while a track records is reported in one
+// box, which no other box covers: the batch has ended before it shows.
+TEST_F(RealRip, AnOutputFolderThatIsGoneIsRefusedAtStartAndOneThatGoesWhileATrackRecordsGivesOneBox) {
+  addTracks(false);
+  ASSERT_EQ(gJobs.Count(), 2);
+  gJobs.Remove(2);  // one track, as the user picked it
+  Rip rip;
+  rip.Label2->setText(QString::fromStdString(out.string() + "/"));
+  rip.RebuildJobList();
+  rip.Form_Activate();
+  platform::ScopedSimulation<ReadBoxes, dialogs::Backend, &dialogs::exchange> shown;
+  // While a box is up, the window's events run until its job tick has had two turns, or has ended.
+  shown->whileUp = [&] {
+    int ticks = 0;
+    const QMetaObject::Connection counting = QObject::connect(&rip.Timer6, &QTimer::timeout, [&] { ++ticks; });
+    test::waitFor([&] { return !rip.Timer6.isActive() || ticks >= 2; }, 60000);
+    QObject::disconnect(counting);
+  };
+
+  fs::remove_all(out);
+  rip.Cmd_StartEnc_Click();
+  EXPECT_FALSE(rip.Timer6.isActive());
+  EXPECT_EQ(shown->messages(), std::vector<std::string>{"The output folder \"" + out.string() +
+                                                        "/\" cannot be used: it does not exist.\nPlease choose "
+                                                        "another output folder."});
+  std::string mode;
+  mci::SendString("status cd mode", &mode, 30);
+  EXPECT_NE(mode, "playing");
+
+  shown->calls.clear();
+  fs::create_directories(out);
+  rip.Cmd_StartEnc_Click();
+  ASSERT_TRUE(test::waitFor([&] { return rip.Timer1.isActive(); }, 60000));
+  fs::remove_all(out);
+  ASSERT_TRUE(test::waitFor([&] { return !rip.Timer6.isActive(); }, 90000));
+  ASSERT_EQ(shown->messages().size(), 1u) << testing::PrintToString(shown->messages());
+  const std::string box = shown->messages()[0];
+  EXPECT_EQ(box.rfind("Track 1 could not be saved to \"" + out.string() + "/Vyrotmp.Wav\": ", 0), 0u) << box;
+  EXPECT_NE(box.find("No such file or directory"), std::string::npos) << box;
+  EXPECT_EQ(shown->calls[0].title, "Vyro Conversion Error");
+  EXPECT_EQ(gJobs.Count(), 1);
+  EXPECT_EQ(rip.Fillist->count(), 1);
+  EXPECT_TRUE(rip.Cmd_StartEnc->isEnabled());
+  EXPECT_FALSE(fs::exists(out));
 }
 
 TEST_F(RealRip, EightBitMonoTracksHaveHalfTheSamplesAndFollowSoxsConversion) {

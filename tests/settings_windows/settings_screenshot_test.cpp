@@ -14,6 +14,7 @@
 #include "shell/startup.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
+#include "support/held_widget.h"
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
@@ -90,8 +91,9 @@ TEST(SettingsScreenshot, SettingsWindowWithAllFramesAndTheEditorOverMinimalDetai
   ASSERT_TRUE(f.Checked(menus::mnu_AllDetOff));
   Settle(500);
   f.mnu_Position_Click();
-  settings_windows::FrmPosit* w = settings_windows::Frm_Posit().Window();
-  ASSERT_NE(w, nullptr);
+  // A preview or a details change unloads the editor: held, so a wait cannot outlive it.
+  const test::Held<settings_windows::FrmPosit> w(settings_windows::Frm_Posit().Window(), "the position editor");
+  ASSERT_TRUE(w);
   ASSERT_TRUE(test::waitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }, 10000));
   w->move(f.x() + f.width() - w->width() - 30, f.y() + 70);
   Settle(800);

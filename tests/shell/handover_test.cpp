@@ -1,7 +1,12 @@
-// Two real starts of VyroView: the second hands its file to the first through the local socket and
-// ends; the first's command timer passes the name on to the media import.
+// Real starts of VyroView: a second start hands its file to the running program (another start, or
+// the window in this process) through the local socket and ends; the running program's command
+// timer passes the name on to the media import.
+#include "shell/frm_file_open.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
+#include "support/cd_image.h"
+#include "support/main_window_fixture.h"
+#include "support/pipe_guard.h"
 #include "support/program_folders.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
@@ -9,6 +14,10 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
 
 
 namespace vyro {
@@ -21,16 +30,20 @@ namespace fs = std::filesystem;
 constexpr int ProgramWaitMs = 120000;
 constexpr int ProcessStartMs = 30000;
 
-TEST(HandOver, ASecondStartHandsItsFileToTheRunningProgram) {
-  test::TempDir dir;
-  const test::ProgramFolders folders(dir.path());
-  const fs::path media = test::mediaDir();
-  // A collection that has run before (no first-run notice), with one entry.
+// A collection that has run before (no first-run notice), with one entry: the clip in `media`.
+void CollectionThatHasRun(const fs::path& media) {
   Movie m;
   m.Path(media.string() + "/");
   m.MovieName("clip.mpg");
   gMovies.Add(std::move(m));
   gSettings.NoofUses(40);
+}
+
+TEST(HandOver, ASecondStartHandsItsFileToTheRunningProgram) {
+  test::TempDir dir;
+  const test::ProgramFolders folders(dir.path());
+  const fs::path media = test::mediaDir();
+  CollectionThatHasRun(media);
   ASSERT_TRUE(SubMain::WriteINI(folders.prog.string() + "/", "VyroView.INI"));
   gMovies.Clear();
 
@@ -116,6 +129,65 @@ TEST(HandOver, OfTwoStartsAtTheSameMomentOneRunsAndTheOtherHandsOverAndEnds) {
       p.waitForFinished(5000);
     }
   }
+}
+
+// A track of a CD image whose data file is a named pipe, handed over by a second start to the
+// program running in this process: it is refused at once, the box saying that the image cannot be
+// read as a disc, and the window goes on answering: a file handed over next is added.
+class HandOverToTheWindow : public test::ProgramFixture {};
+
+TEST_F(HandOverToTheWindow, ATrackOfAnImageWhoseDataIsANamedPipeIsRefusedAndTheWindowGoesOn) {
+  const fs::path media = test::mediaDir();
+  CollectionThatHasRun(media);
+  ASSERT_TRUE(test::StartOnSavedCollection(prog_, dir_.path()));
+  ASSERT_EQ(gMovies.Count(), 1);
+
+  fs::create_directories(dir_ / "discs");
+  const test::CdImage image = test::WriteCdImage(dir_ / "discs", {100}, "fifo");
+  fs::remove(image.bin);
+  ASSERT_EQ(::mkfifo(image.bin.c_str(), 0600), 0);
+  const test::PipeGuard guard({image.bin});
+
+  // A second start with `file`, on a copy of the running program's folder (so it is no first run)
+  // and its runtime folder: true when it handed the file over and ended.
+  int starts = 0;
+  auto handOver = [&](const std::string& file) {
+    const fs::path data = dir_ / ("second" + std::to_string(++starts));
+    fs::create_directories(data);
+    fs::copy(prog_, data / "vyro", fs::copy_options::recursive);
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", QString::fromStdString(data.string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    second.setProcessEnvironment(env);
+    second.start(qEnvironmentVariable("VYRO_BIN_DIR") + "/VyroView", {QString::fromStdString(file)});
+    return second.waitForStarted(ProcessStartMs) &&
+           test::waitFor([&] { return second.state() == QProcess::NotRunning; }, ProgramWaitMs) &&
+           second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0;
+  };
+  auto boxes = [&] {
+    std::vector<std::string> out;
+    for (const auto& c : dlg_->calls)
+      if (c.kind == "MsgBox") out.push_back(c.prompt);
+    return out;
+  };
+  auto told = [&](const std::string& text) {
+    const std::vector<std::string> shown = boxes();
+    return std::any_of(shown.begin(), shown.end(), [&](const std::string& b) { return b.find(text) != std::string::npos; });
+  };
+
+  const std::string track = image.cue.string() + "/Track01.cda";
+  ASSERT_TRUE(handOver(track));
+  const std::string why = "The CD image " + image.cue.string() +
+                          " cannot be read as a disc: its data file \"fifo.bin\" is not a regular file.";
+  EXPECT_TRUE(test::waitFor([&] { return told(why); }, ProgramWaitMs)) << testing::PrintToString(boxes());
+
+  const int entries = gMovies.Count();
+  ASSERT_TRUE(handOver((media / "small.mpg").string()));
+  EXPECT_TRUE(test::waitFor([&] { return gMovies.Count() == entries + 1; }, ProgramWaitMs))
+      << testing::PrintToString(boxes());
+  EXPECT_EQ(gMovies.Item(gMovies.Count()).MovieName(), "small.mpg");
+  EXPECT_FALSE(guard.released()) << "the window read the image from the named pipe";
 }
 
 }  // namespace

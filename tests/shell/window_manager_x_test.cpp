@@ -33,10 +33,7 @@ class UnderAWindowManager : public ::testing::Test {
  protected:
   void SetUp() override {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
-    if (!wm_) {
-      wm_ = new WindowManager;
-      if (!wm_->start()) GTEST_SKIP() << "openbox (Debian package openbox) is needed: it frames the windows";
-    }
+    if (!SharedWindowManager()) GTEST_SKIP() << "openbox (Debian package openbox) is needed: it frames the windows";
     prog_ = test::UseProgramFolders(dir_.path());
     menus::SetUnknownNameHandler(
         [](std::string_view name) { ADD_FAILURE() << "no menu entry named '" << name << "'"; });
@@ -70,12 +67,10 @@ class UnderAWindowManager : public ::testing::Test {
   }
   bool Settled() { return f().isVisible() && f().windowHandle()->isExposed() && Mapped(f()); }
 
-  static WindowManager* wm_;
   test::TempDir dir_;
   fs::path prog_;
   dialogs::ScopedSimulation dlg_;
 };
-WindowManager* UnderAWindowManager::wm_ = nullptr;
 
 TEST_F(UnderAWindowManager, TheRoundTripThroughMiniModeAndFullScreenGivesTheWindowBack) {
   // Normal details with the slider shown, the clip paused on a frame, the remote control shown.

@@ -38,10 +38,10 @@ void fillSector(uint8_t* out, int track, long sectorInTrack) {
 }  // namespace
 
 CdImage WriteCdImage(const std::filesystem::path& folder, const std::vector<long>& trackFrames,
-                     const std::string& name) {
+                     const std::string& name, const std::string& dataName) {
   if (trackFrames.empty() || trackFrames.size() > 99) throw std::invalid_argument("a disc has 1 to 99 tracks");
   CdImage img;
-  img.bin = folder / (name + ".bin");
+  img.bin = folder / (dataName.empty() ? name + ".bin" : dataName);
   img.cue = folder / (name + ".cue");
   img.trackFrames = trackFrames;
 

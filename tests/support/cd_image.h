@@ -18,9 +18,10 @@ struct CdImage {
 };
 
 // Writes "<name>.bin" and "<name>.cue" into `folder` for audio tracks of the given lengths (each
-// at least one frame). Each track holds a tone of its own pitch.
+// at least one frame). Each track holds a tone of its own pitch. With `dataName`, the sheet names
+// that data file (in `folder`) instead of "<name>.bin".
 CdImage WriteCdImage(const std::filesystem::path& folder, const std::vector<long>& trackFrames,
-                     const std::string& name = "disc");
+                     const std::string& name = "disc", const std::string& dataName = "");
 
 // The bytes the image holds from sector `lsn` (absolute frame minus 150) for `count` sectors.
 std::vector<uint8_t> CdImagePcm(const CdImage& image, long lsn, long count);

@@ -122,4 +122,16 @@ class WindowManager {
   QProcess process_;
 };
 
+// openbox for the whole test program: started by the first test that asks and kept until the
+// program ends. False when it cannot start (and it is not tried again).
+inline bool SharedWindowManager() {
+  static WindowManager* manager = [] {
+    auto* m = new WindowManager;
+    if (m->start()) return m;
+    delete m;
+    return static_cast<WindowManager*>(nullptr);
+  }();
+  return manager != nullptr;
+}
+
 }  // namespace vyro::test::x11

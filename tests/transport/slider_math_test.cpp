@@ -349,6 +349,18 @@ TEST(MarkRelease, OutOfOrderValuesFallBackToTheWholeClip) {
   EXPECT_DOUBLE_EQ(MarkOutReleaseValue(std::nullopt, 35, 10, 40), 35);
 }
 
+// A section lies within the clip: the start mark at 0 s reads half its width before the track
+// (-0.4 s of a 10 s clip), an end mark can read past the clip's end where the track's unit was
+// rounded down.
+TEST(MarkRelease, TheSectionStaysWithinTheClip) {
+  EXPECT_DOUBLE_EQ(MarkInReleaseValue(-0.4, 0, 10), 0);
+  EXPECT_DOUBLE_EQ(MarkInReleaseValue(std::nullopt, -0.4, 10), 0);
+  EXPECT_DOUBLE_EQ(MarkOutReleaseValue(10.2, 10, 0, 10), 10);
+  EXPECT_DOUBLE_EQ(MarkOutReleaseValue(std::nullopt, 10.2, 0, 10), 10);
+  // With no duration known, an end is taken as read.
+  EXPECT_DOUBLE_EQ(MarkOutReleaseValue(10.2, 10, 0, 0), 10.2);
+}
+
 TEST(Release, CdSeekDirectionFollowsThePressBothLandOnTheTarget) {
   CdSeek fwd = CdReleaseSeek(500, 100, 30, 90);
   EXPECT_TRUE(fwd.forward);

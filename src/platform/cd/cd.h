@@ -127,6 +127,9 @@ std::string WhyNoTrack(const std::string& path);
 std::optional<std::string> TrackFolder(const std::string& drive, std::string* error = nullptr);
 // The folders of every drive with an audio disc, brought up to date, in the drives' order.
 std::vector<std::string> TrackFolders();
+// Removes the folders this program made or brought up to date, except those another running
+// program uses too (which that program removes when it ends). A program calls it as it ends.
+void ReleaseTrackFolders();
 // True for a path in the folder that holds the drives' folders.
 bool IsInTrackFolders(const std::string& path);
 // A path inside a drive's track folder as the same path in the drive's own folder

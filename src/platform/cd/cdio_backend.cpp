@@ -12,11 +12,14 @@
 #include <mutex>
 
 #include "platform/cd/cd.h"
+#include "platform/cd/image_files.h"
 
 namespace vyro::cd {
 
-// paranoia_reader.cpp: a reader through libcdio-paranoia on an open handle it takes over.
-std::unique_ptr<SectorReader> MakeParanoiaReader(CdIo_t* handle, const std::string& drive, std::string* error);
+// paranoia_reader.cpp: a reader through libcdio-paranoia on an open handle it takes over, with the
+// image files (none for a drive) that the handle reads through.
+std::unique_ptr<SectorReader> MakeParanoiaReader(CdIo_t* handle, std::unique_ptr<ImageFiles> files,
+                                                 const std::string& drive, std::string* error);
 
 namespace {
 
@@ -36,7 +39,13 @@ struct CdioCloser {
     if (p) cdio_destroy(p);
   }
 };
-using CdioHandle = std::unique_ptr<CdIo_t, CdioCloser>;
+// A libcdio handle and, for an image, the files it reads through, which go after it.
+struct CdioHandle {
+  std::unique_ptr<ImageFiles> files;
+  std::unique_ptr<CdIo_t, CdioCloser> cd;
+  explicit operator bool() const { return bool(cd); }
+  CdIo_t* get() const { return cd.get(); }
+};
 
 // libcdio reports a missing disc on stderr at warning level; the callers report it themselves.
 void quietLog(cdio_log_level_t level, const char* message) {
@@ -140,7 +149,7 @@ class CdioBackend : public Backend {
   std::unique_ptr<SectorReader> openReader(const std::string& drive, std::string* error) override {
     CdioHandle cd = open(drive, error);
     if (!cd) return nullptr;
-    return MakeParanoiaReader(cd.release(), DriveFolderText(drive), error);
+    return MakeParanoiaReader(cd.cd.release(), std::move(cd.files), DriveFolderText(drive), error);
   }
 
  private:
@@ -182,20 +191,17 @@ class CdioBackend : public Backend {
     std::string cue = sheetOf(folder);
     CdioHandle cd;
     if (!cue.empty()) {
-      struct stat st {};
-      if (::stat(cue.c_str(), &st) != 0) {
-        if (error) *error = "The CD image " + cue + " cannot be found.";
-        return nullptr;
-      }
-      cd.reset(cdio_open(cue.c_str(), DRIVER_BINCUE));
+      cd.files = ImageFiles::Open(cue, error);
+      if (!cd.files) return {};
+      cd.cd.reset(cdio_open(cd.files->LibrarySheet().c_str(), DRIVER_BINCUE));
     } else {
       auto known = deviceFolders();
       if (std::find(known.begin(), known.end(), folder) == known.end()) {
         if (error) *error = folder + " is not a CD drive.";
-        return nullptr;
+        return {};
       }
       std::string device = folder.substr(0, folder.size() - 1);
-      cd.reset(cdio_open(device.c_str(), DRIVER_DEVICE));
+      cd.cd.reset(cdio_open(device.c_str(), DRIVER_DEVICE));
     }
     if (!cd && error)
       *error = cue.empty() ? "There is no readable disc in " + folder + "."

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/cd/cd.h"
+#include "platform/cd/image_files.h"
 
 namespace vyro::cd {
 
@@ -14,8 +15,9 @@ namespace {
 
 class ParanoiaReader : public SectorReader {
  public:
-  ParanoiaReader(CdIo_t* handle, cdrom_drive_t* drive, cdrom_paranoia_t* paranoia, std::string folder)
-      : handle_(handle), drive_(drive), paranoia_(paranoia), folder_(std::move(folder)) {}
+  ParanoiaReader(CdIo_t* handle, std::unique_ptr<ImageFiles> files, cdrom_drive_t* drive, cdrom_paranoia_t* paranoia,
+                 std::string folder)
+      : files_(std::move(files)), handle_(handle), drive_(drive), paranoia_(paranoia), folder_(std::move(folder)) {}
   ~ParanoiaReader() override {
     cdio_paranoia_free(paranoia_);
     cdio_cddap_close_no_free_cdio(drive_);
@@ -50,6 +52,7 @@ class ParanoiaReader : public SectorReader {
   }
 
  private:
+  std::unique_ptr<ImageFiles> files_;  // goes after the handle that reads through it
   CdIo_t* handle_;
   cdrom_drive_t* drive_;
   cdrom_paranoia_t* paranoia_;
@@ -59,7 +62,8 @@ class ParanoiaReader : public SectorReader {
 
 }  // namespace
 
-std::unique_ptr<SectorReader> MakeParanoiaReader(CdIo_t* handle, const std::string& folder, std::string* error) {
+std::unique_ptr<SectorReader> MakeParanoiaReader(CdIo_t* handle, std::unique_ptr<ImageFiles> files,
+                                                 const std::string& folder, std::string* error) {
   cdrom_drive_t* drive = cdio_cddap_identify_cdio(handle, CDDA_MESSAGE_FORGETIT, nullptr);
   if (!drive || cdio_cddap_open(drive) != 0) {
     if (drive) cdio_cddap_close_no_free_cdio(drive);
@@ -78,7 +82,7 @@ std::unique_ptr<SectorReader> MakeParanoiaReader(CdIo_t* handle, const std::stri
   // Full verification, as a rip of a real drive wants; a sector that stays unreadable after the
   // retries is given up rather than retried for ever.
   cdio_paranoia_modeset(paranoia, PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP);
-  return std::make_unique<ParanoiaReader>(handle, drive, paranoia, folder);
+  return std::make_unique<ParanoiaReader>(handle, std::move(files), drive, paranoia, folder);
 }
 
 }  // namespace vyro::cd

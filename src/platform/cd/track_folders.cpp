@@ -1,12 +1,25 @@
 // The drives as folders for the file dialogs: one real folder per drive in the runtime folder,
 // holding a small file "TrackNN.cda" for each audio track of the disc, and a hidden file naming
 // the drive the folder stands for (so that every program of the user agrees on it).
+//
+// Every program that uses a folder holds it, by a shared lock on its hidden file, for as long as it
+// runs; a program that ends removes each of its folders that no other program holds. A folder is
+// made under a hidden name with its hidden file written and held, then renamed into place, so a
+// folder seen under a drive's name is always whole and held.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <thread>
 
 #include "platform/cd/cd.h"
 #include "platform/singleinstance/singleinstance.h"
@@ -51,6 +64,77 @@ std::optional<std::string> driveNamedIn(const fs::path& folder) {
   return drive;
 }
 
+// The folders this program holds, each with the descriptor of its hidden file that holds the lock.
+struct HeldFolder {
+  std::string path;
+  int fd;
+};
+std::mutex& heldMutex() {
+  static std::mutex m;
+  return m;
+}
+std::vector<HeldFolder>& heldFolders() {
+  static std::vector<HeldFolder> held;
+  return held;
+}
+
+// True while the hidden file open on `fd` is still the folder's (a folder removed has none).
+bool stillThere(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && st.st_nlink > 0;
+}
+
+// Holds `folder` for this program from now on (when it does not yet). False when it is gone, or
+// when the program that ends with it still removes it: that takes a moment, which is waited for.
+bool hold(const fs::path& folder) {
+  std::lock_guard<std::mutex> lock(heldMutex());
+  auto& held = heldFolders();
+  for (auto it = held.begin(); it != held.end(); ++it) {
+    if (it->path != folder.string()) continue;
+    if (stillThere(it->fd)) return true;
+    ::close(it->fd);  // removed by another hand: held no longer
+    held.erase(it);
+    break;
+  }
+  const int fd = ::open((folder / kDriveFile).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  for (int tries = 0; tries < 200; ++tries) {
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+      if (!stillThere(fd)) break;
+      held.push_back({folder.string(), fd});
+      return true;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ::close(fd);
+  return false;
+}
+
+enum class Making { Made, NameTaken, Failed };
+
+// Makes `folder` in `root` standing for `drive`, held by this program.
+Making makeFolder(const std::string& root, const fs::path& folder, const std::string& drive) {
+  std::string temp = root + "/.new-XXXXXX";
+  if (!::mkdtemp(temp.data())) return Making::Failed;
+  std::error_code ec;
+  const fs::path file = fs::path(temp) / kDriveFile;
+  int fd = -1;
+  if (writeIfChanged(file, drive)) fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+    std::lock_guard<std::mutex> lock(heldMutex());
+    // Never onto a folder that is there: another program's may have come first.
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, folder.c_str(), RENAME_NOREPLACE) == 0) {
+      heldFolders().push_back({folder.string(), fd});
+      return Making::Made;
+    }
+  }
+  const int why = errno;
+  if (fd >= 0) ::close(fd);
+  fs::remove_all(temp, ec);
+  return why == EEXIST ? Making::NameTaken : Making::Failed;
+}
+
 // "album (CD image)" for the image "/music/album.cue/", "Audio CD (sr0)" for the drive "/dev/sr0/".
 std::string folderNameOf(const std::string& drive) {
   const std::string path = drive.substr(0, drive.size() - 1);
@@ -66,13 +150,18 @@ std::optional<fs::path> folderOf(const std::string& root, const std::string& dri
   std::error_code ec;
   for (int n = 1; n <= kMostFoldersOfOneName; ++n) {
     const fs::path folder = fs::path(root) / (n == 1 ? base : base + " " + std::to_string(n));
-    if (fs::is_directory(folder, ec)) {
-      if (driveNamedIn(folder) == drive) return folder;
-      continue;
+    // A folder that another program makes or removes meanwhile is looked at again.
+    for (int look = 0; look < 3; ++look) {
+      if (fs::is_directory(folder, ec)) {
+        if (driveNamedIn(folder) != drive) break;  // another drive's
+        if (hold(folder)) return folder;
+        continue;
+      }
+      if (!create) break;
+      const Making made = makeFolder(root, folder, drive);
+      if (made == Making::Made) return folder;
+      if (made == Making::Failed) break;
     }
-    if (!create) continue;
-    if (!fs::create_directory(folder, ec) || ec) continue;  // made by another program meanwhile
-    if (writeIfChanged(folder / kDriveFile, drive)) return folder;
   }
   return std::nullopt;
 }
@@ -121,6 +210,20 @@ std::optional<std::string> TrackFolder(const std::string& drivePath, std::string
   return folder->string() + "/";
 }
 
+void ReleaseTrackFolders() {
+  std::lock_guard<std::mutex> lock(heldMutex());
+  for (const HeldFolder& h : heldFolders()) {
+    // Its shared lock becomes an exclusive one only when no other program holds the folder.
+    if (::flock(h.fd, LOCK_EX | LOCK_NB) == 0 && stillThere(h.fd)) {
+      std::error_code ec, removing;
+      for (fs::directory_iterator e(h.path, ec), end; !ec && e != end; e.increment(ec)) fs::remove(e->path(), removing);
+      fs::remove(h.path, removing);
+    }
+    ::close(h.fd);
+  }
+  heldFolders().clear();
+}
+
 std::vector<std::string> TrackFolders() {
   std::vector<std::string> out;
   for (const std::string& drive : current().drives())
@@ -150,8 +253,12 @@ std::string StablePath(const std::string& path) {
 
 std::optional<std::string> OpenImage(const std::string& cueFile, std::string* error) {
   struct stat st {};
-  if (::stat(cueFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::stat(cueFile.c_str(), &st) != 0) {
     if (error) *error = "The CD image " + cueFile + " cannot be found.";
+    return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    if (error) *error = "The CD image " + cueFile + " cannot be read as a disc: it is not a regular file.";
     return std::nullopt;
   }
   const std::string folder = DriveFolderText(cueFile);

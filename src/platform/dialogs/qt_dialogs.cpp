@@ -125,6 +125,8 @@ class TrackFileDialog : public QFileDialog {
  public:
   TrackFileDialog(QWidget* parent, const FileDialogRequest& r) : QFileDialog(parent), tracks_(trackFilters(r)) {
     prepareFileDialog(*this, r);
+    // The drives' folders made for the dialogs go when the program ends.
+    AtApplicationEnd(&cd::ReleaseTrackFolders);
     showPlaces(cd::TrackFolders());
     // Qt starts where the last dialog was left, which may be a drive's folder: brought up to date.
     if (cd::IsInTrackFolders(directory().absolutePath().toStdString()))

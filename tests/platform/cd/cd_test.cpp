@@ -1,6 +1,9 @@
 #include "platform/cd/cd.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cd/image_files.h"
 #include "support/cd_image.h"
+#include "support/pipe_guard.h"
 #include "support/test_support.h"
 
 namespace vyro::cd {
@@ -244,6 +249,143 @@ TEST(CdImageFolder, ATrackPathInTheSheetsFolderIsAskedOfTheImage) {
   EXPECT_EQ(WhyNoTrack(dir.path().string() + "/clip.avi"), "");
 }
 
+TEST(CdImageSheet, TheDataFileIsTheOneItsFileLineNames) {
+  struct Case {
+    std::string text;
+    std::optional<std::string> name;
+    std::string why;  // a part of the reason given
+  };
+  const Case cases[] = {
+      {"FILE \"Album (Disc 1).bin\" BINARY\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n", "Album (Disc 1).bin", ""},
+      {"REM GENRE Rock\nFILE album.bin BINARY\n  TRACK 01 AUDIO\n", "album.bin", ""},
+      {"\tFILE   \"sub/disc.img\"\tbinary\n", "sub/disc.img", ""},
+      {"FILE \"two..dots.bin\" BINARY\n", "two..dots.bin", ""},
+      // No sheet at all: no reason beyond that.
+      {"this is not a cue sheet\n", std::nullopt, ""},
+      {"REM FILE \"x.bin\" BINARY\n", std::nullopt, ""},
+      {"", std::nullopt, ""},
+      {"FILE \"a.bin\" BINARY\n  TRACK 01 AUDIO\nFILE \"b.bin\" BINARY\n  TRACK 02 AUDIO\n", std::nullopt, "several data files"},
+      {"FILE \"a.wav\" WAVE\n", std::nullopt, "\"a.wav\" is not given as BINARY data"},
+      {"FILE \"a.bin\"\n", std::nullopt, "\"a.bin\" is not given as BINARY data"},
+      {"FILE \"a.bin\" MOTOROLA\n", std::nullopt, "not given as BINARY data"},
+      // Nothing outside the sheet's folder: a sheet from anywhere names no device or other file.
+      {"FILE \"/dev/sda\" BINARY\n", std::nullopt, "\"/dev/sda\" lies outside the sheet's folder"},
+      {"FILE /home/me/a.bin BINARY\n", std::nullopt, "outside the sheet's folder"},
+      {"FILE \"../elsewhere/a.bin\" BINARY\n", std::nullopt, "outside the sheet's folder"},
+      {"FILE \"sub/../../a.bin\" BINARY\n", std::nullopt, "outside the sheet's folder"},
+      {"FILE \"..\" BINARY\n", std::nullopt, "outside the sheet's folder"},
+      {"FILE \"a.bin BINARY\n", std::nullopt, "not complete"},
+      {"FILE \"\" BINARY\n", std::nullopt, "names no data file"},
+      {std::string("FILE \"a\0b.bin\" BINARY\n", 22), std::nullopt, "names no data file"},
+  };
+  for (const Case& c : cases) {
+    std::string why = "unchanged";
+    EXPECT_EQ(SheetDataFileName(c.text, &why), c.name) << c.text;
+    if (c.why.empty()) {
+      EXPECT_EQ(why, "") << c.text;
+    } else {
+      EXPECT_NE(why.find(c.why), std::string::npos) << c.text << " gave: " << why;
+    }
+  }
+}
+
+// An image whose sheet names a data file of another name than its own, the usual case of an image
+// made elsewhere, is read sample for sample, by the sectors and through the rip's reader.
+TEST(CdImageSheet, ADataFileOfAnotherNameIsTheImagesData) {
+  test::TempDir dir;
+  const test::CdImage image = test::WriteCdImage(dir.path(), {300, 120}, "album", "Album (Disc 1).bin");
+  ASSERT_FALSE(std::filesystem::exists(dir / "album.bin"));
+  std::string error;
+  const std::optional<std::string> drive = OpenImage(image.cue.string(), &error);
+  ASSERT_EQ(drive, image.cue.string() + "/") << error;
+  const std::optional<Toc> toc = current().readToc(*drive, &error);
+  ASSERT_TRUE(toc) << error;
+  EXPECT_EQ(toc->trackCount(), 2);
+  EXPECT_EQ(frames(toc->starts[1]), 450);
+  EXPECT_EQ(frames(toc->leadOut), 570);
+  std::vector<uint8_t> pcm;
+  ASSERT_TRUE(current().readAudio(*drive, 0, 420, pcm, &error)) << error;
+  EXPECT_TRUE(pcm == test::CdImagePcm(image, 0, 420));
+  std::unique_ptr<SectorReader> reader = current().openReader(*drive, &error);
+  ASSERT_TRUE(reader) << error;
+  ASSERT_TRUE(reader->read(290, 130, pcm, &error)) << error;
+  EXPECT_TRUE(pcm == test::CdImagePcm(image, 290, 130));
+  reader.reset();
+  EXPECT_TRUE(TrackExists(*drive + "Track02.cda"));
+  UnregisterImage(*drive);
+
+  // A sheet in any letter case of ".cue" is read all the same.
+  std::filesystem::rename(image.cue, dir / "Album.Cue");
+  ASSERT_TRUE(OpenImage((dir / "Album.Cue").string(), &error)) << error;
+  UnregisterImage((dir / "Album.Cue").string() + "/");
+}
+
+// A named pipe (or a device, or a folder) where an image's sheet or data should be is never opened
+// to be read: the programs would wait until some program wrote to it. The image cannot be read as
+// a disc, and says why.
+TEST(CdImageSheet, ANamedPipeOrDeviceIsNoImagesSheetOrData) {
+  test::TempDir dir;
+  namespace fs = std::filesystem;
+  const test::CdImage good = test::WriteCdImage(dir.path(), {100}, "good");
+  const std::string fileLine = "FILE \"good.bin\" BINARY\r\n";
+  const std::string tracks = test::readFile(good.cue).substr(fileLine.size());
+  ASSERT_EQ(test::readFile(good.cue).substr(0, fileLine.size()), fileLine);
+  auto sheet = [&](const std::string& name, const std::string& data) {
+    test::writeFile(dir / name, "FILE \"" + data + "\" BINARY\r\n" + tracks);
+    return (dir / name).string();
+  };
+  ASSERT_EQ(::mkfifo((dir / "fifo.bin").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  fs::create_symlink(dir / "pipe", dir / "link.bin");
+  fs::create_symlink("/dev/zero", dir / "zero.bin");
+  fs::create_directories(dir / "folder.bin");
+  ASSERT_EQ(::mkfifo((dir / "sheet.cue").c_str(), 0600), 0);
+  const std::vector<fs::path> pipes = {dir / "fifo.bin", dir / "pipe", dir / "sheet.cue"};
+  const std::string notRegular = " is not a regular file.";
+  const std::pair<std::string, std::string> cases[] = {
+      // The sheet's own name with ".bin" is a pipe, as is the data file the sheet names.
+      {sheet("fifo.cue", "fifo.bin"), "its data file \"fifo.bin\"" + notRegular},
+      {sheet("named.cue", "pipe"), "its data file \"pipe\"" + notRegular},
+      {sheet("link.cue", "link.bin"), "its data file \"link.bin\"" + notRegular},
+      {sheet("zero.cue", "zero.bin"), "its data file \"zero.bin\"" + notRegular},
+      {sheet("folder.cue", "folder.bin"), "its data file \"folder.bin\"" + notRegular},
+      {sheet("device.cue", "/dev/zero"), "its data file \"/dev/zero\" lies outside the sheet's folder."},
+      {sheet("missing.cue", "Missing.bin"), "its data file \"Missing.bin\" cannot be found."},
+      {(dir / "sheet.cue").string(), "it" + notRegular},
+  };
+  for (const auto& [cue, why] : cases) {
+    const std::string expected = "The CD image " + cue + " cannot be read as a disc: " + why;
+    const std::string folder = cue + "/";
+    const test::PipeGuard guard(pipes);
+    std::string error;
+    EXPECT_EQ(OpenImage(cue, &error), std::nullopt) << cue;
+    EXPECT_EQ(error, expected);
+    RegisterImage(folder, cue);
+    EXPECT_EQ(current().readToc(folder, &error), std::nullopt) << cue;
+    EXPECT_EQ(error, expected);
+    std::vector<uint8_t> pcm;
+    EXPECT_FALSE(current().readAudio(folder, 0, 1, pcm, &error)) << cue;
+    EXPECT_EQ(current().openReader(folder, &error), nullptr) << cue;
+    EXPECT_EQ(error, expected);
+    EXPECT_FALSE(TrackExists(folder + "Track01.cda")) << cue;
+    EXPECT_EQ(WhyNoTrack(folder + "Track01.cda"), expected);
+    UnregisterImage(folder);
+    EXPECT_FALSE(guard.released()) << cue << ": read from a named pipe";
+  }
+
+  // A CD-TEXT file the sheet names is never read: a pipe there takes nothing from the image.
+  test::writeFile(dir / "text.cue", "CDTEXTFILE \"pipe\"\r\n" + test::readFile(good.cue));
+  const test::PipeGuard guard(pipes);
+  std::string error;
+  const std::optional<std::string> drive = OpenImage((dir / "text.cue").string(), &error);
+  ASSERT_TRUE(drive) << error;
+  std::vector<uint8_t> pcm;
+  EXPECT_TRUE(current().readAudio(*drive, 0, 100, pcm, &error)) << error;
+  EXPECT_TRUE(pcm == test::CdImagePcm(good, 0, 100));
+  UnregisterImage(*drive);
+  EXPECT_FALSE(guard.released()) << "the CD-TEXT file was read from a named pipe";
+}
+
 // The drives' folders for the file dialogs, in a runtime folder of the test's own.
 class CdTrackFolders : public ::testing::Test {
  protected:
@@ -360,6 +502,38 @@ TEST_F(CdTrackFolders, ADriveWithAnAudioDiscIsAFolderAndAnEmptyOneIsNone) {
   EXPECT_TRUE(TrackFolders().empty());
   EXPECT_TRUE(listed(sr0).empty());
   EXPECT_FALSE(TrackExists(sr0 + "Track03.cda"));
+}
+
+// A program removes the folders it used as it ends, but not one another running program uses.
+TEST_F(CdTrackFolders, TheFoldersAProgramUsedGoAtItsEndUnlessAnotherProgramUsesThem) {
+  const test::CdImage a = test::WriteCdImage(dir_.path(), {80}, "first");
+  const test::CdImage b = test::WriteCdImage(dir_.path(), {80, 90}, "second");
+  std::string error;
+  const auto driveA = OpenImage(a.cue.string(), &error), driveB = OpenImage(b.cue.string(), &error);
+  ASSERT_TRUE(driveA && driveB) << error;
+  const auto folderA = TrackFolder(*driveA), folderB = TrackFolder(*driveB);
+  ASSERT_TRUE(folderA && folderB);
+
+  // Another program uses the second folder: it holds the folder's hidden file, as every program
+  // that uses a folder does (its own open file, as from another process).
+  const int other = ::open((*folderB + ".drive").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_SH | LOCK_NB), 0);
+  ReleaseTrackFolders();
+  EXPECT_FALSE(std::filesystem::exists(*folderA));
+  EXPECT_EQ(listed(*folderB), (std::vector<std::string>{"Track01.cda", "Track02.cda"}));
+  EXPECT_EQ(StablePath(*folderB + "Track02.cda"), *driveB + "Track02.cda");
+
+  // Used again, with the other program gone: the folders are made again as they are asked for,
+  // and go at the end, nothing left behind.
+  ::close(other);
+  EXPECT_EQ(TrackFolder(*driveB), folderB);
+  EXPECT_EQ(TrackFolder(*driveA), folderA);
+  EXPECT_EQ(listed(*folderA), std::vector<std::string>{"Track01.cda"});
+  ReleaseTrackFolders();
+  EXPECT_TRUE(std::filesystem::is_empty(run_ / "vyro-cd"));
+  UnregisterImage(*driveA);
+  UnregisterImage(*driveB);
 }
 
 TEST(CdSimulation, RegisteredDriveWithTrackTableAndPcm) {

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "platform/cd/cd.h"
 #include "platform/dialogs/dialogs.h"
 #include "support/cd_image.h"
+#include "support/child_program.h"
 #include "support/file_dialog_user.h"
 #include "support/test_support.h"
 
@@ -287,6 +289,36 @@ TEST_F(TrackDialog, ACueSheetChosenOpensItsImageAsAFolderOfTracks) {
   EXPECT_EQ(current().openFile(req), std::nullopt);
   EXPECT_EQ(shownIn.toStdString(), dir_.path().string());
   cd::UnregisterImage(image.cue.string() + "/");
+}
+
+// The folders of the images a program opened in the dialog go when it ends, by the dialogs layer's
+// end or by returning from main, except one that another running program uses; that one goes at
+// the end of the last program that used it.
+TEST_F(TrackDialog, AProgramsImageFoldersGoWhenItEndsButNotOneAnotherProgramUses) {
+  namespace fs = std::filesystem;
+  const test::CdImage first = test::WriteCdImage(dir_.path(), {80}, "first");
+  const test::CdImage second = test::WriteCdImage(dir_.path(), {80, 90}, "second");
+  const fs::path firstFolder = trackFolder("first (CD image)"), secondFolder = trackFolder("second (CD image)");
+  constexpr auto kBound = std::chrono::minutes(2);  // far beyond a start and a dialog on any machine
+  {
+    test::ChildProgram other(VYRO_TRACK_FOLDER_USER, {"stay", second.cue.string()});
+    ASSERT_TRUE(other.WaitFor("opened", kBound)) << other.said();
+    ASSERT_TRUE(fs::exists(secondFolder / "Track02.cda"));
+    for (const char* how : {"end", "return"}) {
+      test::ChildProgram user(VYRO_TRACK_FOLDER_USER, {how, first.cue.string(), second.cue.string()});
+      ASSERT_TRUE(user.WaitFor("opened", kBound)) << how << ": " << user.said();
+      const int status = user.Finish();
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << how << ": " << status;
+      EXPECT_FALSE(fs::exists(firstFolder)) << how;
+      EXPECT_TRUE(fs::exists(secondFolder / "Track02.cda")) << how << ": the other program uses it";
+    }
+    other.Kill();  // an end without its end: its folder stays behind it
+  }
+  EXPECT_TRUE(fs::exists(secondFolder / "Track02.cda"));
+  test::ChildProgram last(VYRO_TRACK_FOLDER_USER, {"end", second.cue.string()});
+  ASSERT_TRUE(last.WaitFor("opened", kBound)) << last.said();
+  last.Finish();
+  EXPECT_TRUE(fs::is_empty(run_ / "vyro-cd"));
 }
 
 TEST(QtDialogs, SaveDialogAsksBeforeOverwriting) {

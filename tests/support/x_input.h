@@ -1,0 +1,80 @@
+#pragma once
+// The pointer and the keyboard as a user works them, through the X server's test extension
+// (XTEST), on the program's own X connection: the server moves its pointer, presses its buttons
+// and keys, and hands the events to the window under the pointer or to the one with the focus,
+// queued as a user's are. A test that includes this links PkgConfig::XCB_XTEST and runs on the
+// xcb platform (under Xvfb).
+#include "support/x_window_manager.h"
+
+#include <QPoint>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+
+namespace vyro::test::x11 {
+
+// Waits until the server has made the events of every request sent so far: a round trip.
+inline void Sync() {
+  xcb_connection_t* c = Connection();
+  free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+inline void FakeInput(uint8_t type, uint8_t detail, QPoint at = {}) {
+  xcb_test_fake_input(Connection(), type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? Root() : XCB_NONE,
+                      int16_t(at.x()), int16_t(at.y()), 0);
+}
+
+// The pointer to a point of the screen.
+inline void MovePointer(QPoint global) { FakeInput(XCB_MOTION_NOTIFY, 0, global); }
+// Button 1 is the left button, 3 the right one.
+inline void PressButton(int button = 1) { FakeInput(XCB_BUTTON_PRESS, uint8_t(button)); }
+inline void ReleaseButton(int button = 1) { FakeInput(XCB_BUTTON_RELEASE, uint8_t(button)); }
+
+// The key that gives `keysym` (a Latin-1 character's code, or an X key symbol) without Shift; 0
+// when the keyboard has none.
+inline xcb_keycode_t KeyOf(xcb_keysym_t keysym) {
+  xcb_connection_t* c = Connection();
+  const xcb_setup_t* setup = xcb_get_setup(c);
+  const int count = setup->max_keycode - setup->min_keycode + 1;
+  xcb_get_keyboard_mapping_reply_t* r = xcb_get_keyboard_mapping_reply(
+      c, xcb_get_keyboard_mapping(c, setup->min_keycode, uint8_t(count)), nullptr);
+  xcb_keycode_t found = 0;
+  if (r) {
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r);
+    for (int k = 0; k < count && !found; ++k)
+      if (syms[k * r->keysyms_per_keycode] == keysym) found = xcb_keycode_t(setup->min_keycode + k);
+  }
+  free(r);
+  return found;
+}
+
+// One press and release of the key that gives `keysym`; false when the keyboard has no such key.
+inline bool TapKey(xcb_keysym_t keysym) {
+  const xcb_keycode_t key = KeyOf(keysym);
+  if (!key) return false;
+  FakeInput(XCB_KEY_PRESS, key);
+  FakeInput(XCB_KEY_RELEASE, key);
+  Sync();
+  return true;
+}
+
+// A quick drag with the left button, as a hand that moves fast makes it: the press at `from`, one
+// move to `to` and the release there, all with the server before the program has seen the first.
+inline void QuickDrag(QPoint from, QPoint to) {
+  MovePointer(from);
+  PressButton();
+  MovePointer(to);
+  ReleaseButton();
+  Sync();
+}
+
+// A click of `button` at a point of the screen.
+inline void ClickAt(QPoint global, int button = 1) {
+  MovePointer(global);
+  PressButton(button);
+  ReleaseButton(button);
+  Sync();
+}
+
+}  // namespace vyro::test::x11

@@ -1,0 +1,310 @@
+// VyroView driven as a user drives it: the pointer and the keys go through the X server (Xvfb,
+// under openbox) to the real window, on the real players. The section start's mark is dragged
+// quickly and slowly; keys are typed into the playlist while a clip plays; the File menu is open
+// when a clip ends.
+#include "base/twips.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/mediaplayer/mediaplayer.h"
+#include "platform/process/process.h"
+#include "shell/frm_file_open.h"
+#include "shell/menu_table.h"
+#include "shell/shell_state.h"
+#include "shell/startup.h"
+#include "store/collection.h"
+#include "store/collection_file.h"
+#include "store/duration.h"
+#include "support/main_window_fixture.h"
+#include "support/test_support.h"
+#include "support/wait_for.h"
+#include "support/x_input.h"
+#include "support/x_window_manager.h"
+#include "transport/line_control.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPointer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace vyro {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace test::x11;
+
+constexpr int kWaitMs = 30000;
+
+class AsAUser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
+    if (!SharedWindowManager())
+      GTEST_SKIP() << "openbox (Debian package openbox) is needed: it gives the window the keyboard";
+    prog_ = test::UseProgramFolders(dir_.path());
+    menus::SetUnknownNameHandler(
+        [](std::string_view name) { ADD_FAILURE() << "no menu entry named '" << name << "'"; });
+  }
+  void TearDown() override {
+    if (MainFormLoaded()) UnloadMainForm();
+    menus::SetUnknownNameHandler({});
+    gMovies.Clear();
+  }
+
+  static Movie Entry(const std::string& name) {
+    Movie m;
+    m.Path(test::mediaDir().string() + "/");
+    m.MovieName(name);
+    return m;
+  }
+  // Starts the program on a collection of these entries, with the window on the screen.
+  void Start(std::vector<Movie> entries) {
+    for (Movie& m : entries) gMovies.Add(std::move(m));
+    gSettings.NoofUses(40);
+    ASSERT_TRUE(test::StartOnSavedCollection(prog_, dir_.path()) || test::waitFor([&] { return Settled(); }, 60000));
+    ASSERT_TRUE(SubMain::FinishStart(kWaitMs));
+    ASSERT_TRUE(test::waitFor([&] { return Settled(); }, kWaitMs));
+  }
+  bool Settled() { return f().isVisible() && f().windowHandle() && f().windowHandle()->isExposed() && Mapped(f()); }
+  FrmFileOpen& f() { return MainForm(); }
+  media::MediaPlayer* p() { return f().Med_Preview; }
+  std::string Playing() { return p()->ClipSource().toStdString(); }
+  static std::string MediaFile(const std::string& name) { return test::mediaDir().string() + "/" + name; }
+
+  // The middle of a control on the screen.
+  static QPoint Middle(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+  // A click on playlist row `row` with the pointer: the row is selected and previewed, and the
+  // playlist has the keyboard.
+  void ClickRow(int row) {
+    QListWidget* list = f().filList;
+    const QRect r = list->visualItemRect(list->item(row));
+    // The preview that the click starts ends with the window's timers switched on again.
+    bool previewed = false;
+    f().PreviewStepHook = [&](const std::string& step) { previewed = previewed || step == "Timers.Enable"; };
+    ClickAt(list->viewport()->mapToGlobal(r.center()));
+    const bool done = test::waitFor(
+        [&] {
+          return previewed && f().filList->currentRow() == row && p()->DurationKnown() && f().filList->hasFocus() &&
+                 f().isActiveWindow();
+        },
+        kWaitMs);
+    f().PreviewStepHook = {};
+    ASSERT_TRUE(done) << "previewed " << previewed << " row " << f().filList->currentRow() << " focus "
+                      << f().filList->hasFocus() << " active " << f().isActiveWindow();
+  }
+  // The clip of the current entry paused at `seconds`, with the play button showing it paused.
+  void PauseAt(double seconds) {
+    p()->PausePlayback();
+    f().BuildButton("PAUSEON");
+    p()->setPositionUnit(0);
+    p()->setPlayPositionSeconds(seconds);
+    p()->waitUntilSettled(5000);
+  }
+
+  test::TempDir dir_;
+  fs::path prog_;
+  dialogs::ScopedSimulation dlg_;
+};
+
+// ---- The section start's mark
+
+class SectionMark : public AsAUser {
+ protected:
+  // A 6 s clip paused near 2 s, with the slider shown in normal details.
+  void SetUp() override {
+    AsAUser::SetUp();
+    if (IsSkipped()) return;
+    Start({Entry("join_red.mpg")});
+    if (f().Checked(menus::mnu_AllDetOff)) f().mnu_AllDetOff_Click();
+    ASSERT_TRUE(test::waitFor(
+        [&] { return p()->DurationKnown() && !f().Lbl_Pos->text().endsWith(" 0.00"); }, kWaitMs));
+    PauseAt(2);
+    f().SetChecked(menus::mnu_ShowSlider, true);
+    f().SweepDone = true;
+    f().ShowSliderStuff(false);
+    f().Timer5_Timer();
+    ASSERT_TRUE(f().Line1->isVisible() && f().Img_MarkIn->isVisible() && f().ImageBlob->isVisible());
+    d_ = p()->ClipDurationSeconds();
+    ASSERT_GT(d_, 5);
+    in_ = f().Img_MarkIn;
+    window_ = Where(f()).inner;
+  }
+  double SectionStart() const { return LeadingNumber(gMovies.Item(1).LoopStart().toString()); }
+  // The mark has been let go: no drag goes on, and the mark's timer is off.
+  bool Released() { return !f().SlideFlag && !f().MarkInFlag && !f().Timer3.isActive(); }
+  // What a user sees once the mark is let go: the section inside the clip, starting at the mark
+  // as the slider's arithmetic reads it; the thumb on the track; the player where it was (the
+  // marks move the section, not the play position); the readout under the track, clear of the
+  // "Time =" label; the window where it stood.
+  void ExpectSectionFromMark(double markLeft) {
+    const transport::LineControl* line = f().Line1;
+    const double x1 = line->X1(), x2 = line->X2();
+    // The mark's left edge as a share of the track's whole seconds.
+    const double expected = std::round((markLeft - x1) / std::round((x2 - x1) / 100)) * std::trunc(d_) / 100;
+    EXPECT_GE(SectionStart(), 0);
+    EXPECT_LE(SectionStart(), d_);
+    EXPECT_NEAR(SectionStart(), expected, 0.2);
+    EXPECT_FALSE(f().Lbl_Acto->text().startsWith("-")) << f().Lbl_Acto->text().toStdString();
+    // The slider's timer brings the thumb back onto the track (the release lays the slider out
+    // again, with the thumb parked until then), and the readout under it.
+    EXPECT_TRUE(test::waitFor(
+        [&] {
+          const double thumb = shell::Left(f().ImageBlob);
+          return f().ImageBlob->isVisible() && thumb >= x1 - shell::Width(f().ImageBlob) && thumb <= x2;
+        },
+        10000))
+        << "the thumb stands at " << shell::Left(f().ImageBlob);
+    EXPECT_LT(p()->PlayPositionSeconds(), d_ - 1);
+    EXPECT_FALSE(f().Picture4->isVisible() && f().Picture4->geometry().intersects(f().Lbl_Pos->geometry()))
+        << "the readout covers the \"Time =\" label";
+    EXPECT_EQ(Where(f()).inner, window_) << "the window moved";
+  }
+
+  double d_ = 0;
+  QPointer<Label> in_;
+  QPoint window_;
+};
+
+// One move of 90 pixels between the press and the release: the press has taken the mark before
+// the move and the release are handled, so the mark lands where it is let go and the section
+// starts there. Before, the release ran inside the press, which then started a drag that never
+// ended: the section started at -0.4 s and the player ran to the clip's end.
+TEST_F(SectionMark, AQuickDragTakesTheMarkToWhereItIsLetGo) {
+  const double before = shell::Left(in_);
+  const QPoint grab = Middle(in_);
+  QuickDrag(grab, grab + QPoint(90, 0));
+  // Let go, the mark goes to the whole second the section starts at.
+  ASSERT_TRUE(test::waitFor([&] { return in_ && shell::Left(in_) > before + 30 * Screen().perPixelX && Released(); },
+                            10000))
+      << "mark from " << before << " to " << (in_ ? shell::Left(in_) : -1) << ", drag going on " << f().SlideFlag
+      << ", mark timer on " << f().Timer3.isActive();
+  ExpectSectionFromMark(before + 90 * Screen().perPixelX);
+}
+
+// A slower hand after the quick one: every move is handled before the next comes. The press takes
+// the mark (not the window), the mark follows the pointer, and the release stores where it stands.
+TEST_F(SectionMark, ASlowDragAfterAQuickOneTakesTheMarkNotTheWindow) {
+  const QPoint grab = Middle(in_);
+  QuickDrag(grab, grab + QPoint(90, 0));
+  ASSERT_TRUE(test::waitFor([&] { return Released() && in_ && Middle(in_).x() > grab.x() + 60; }, 10000));
+  // The mark stands at whole seconds again after its release; it is taken where it stands now.
+  const QPoint from = Middle(in_);
+  MovePointer(from);
+  PressButton();
+  Sync();
+  ASSERT_TRUE(test::waitFor([&] { return f().MarkInFlag; }, 10000)) << "the press did not take the mark";
+  for (int step = 1; step <= 6; ++step) {
+    const QPoint at = from - QPoint(10 * step, 0);
+    MovePointer(at);
+    Sync();
+    ASSERT_TRUE(test::waitFor([&] { return in_ && std::abs(Middle(in_).x() - at.x()) <= 1; }, 10000))
+        << "step " << step << ": the mark stands at " << (in_ ? Middle(in_).x() : -1) << ", the pointer at " << at.x();
+  }
+  const double markLeft = shell::Left(in_);
+  ReleaseButton();
+  Sync();
+  ASSERT_TRUE(test::waitFor([&] { return Released(); }, 10000));
+  ExpectSectionFromMark(markLeft);
+}
+
+// ---- Keys in the playlist and the next clip
+
+// The clip of the first row plays; a key is typed into the playlist. A command key does its
+// command only: the highlight stays. A key that is no command may move the highlight (the list
+// finds the row that begins with the letter) without previewing that row. Either way the clip's
+// end previews the row after the one that played.
+TEST_F(AsAUser, KeysInThePlaylistLeaveTheNextClipToTheRowThatPlayed) {
+  Start({Entry("clip.mp4"), Entry("clip.mpg"), Entry("join_blue.mpg"), Entry("clip.avi"), Entry("small.mpg"),
+         Entry("clip_part2.mpg")});
+  struct Case {
+    xcb_keysym_t key;
+    int rowAfterKey;   // where the highlight stands once the key is handled
+    bool keyPlays;     // S plays the clip from its start; J does nothing to the player
+  };
+  for (const Case c : {Case{'s', 0, true}, Case{'j', 2, false}}) {
+    SCOPED_TRACE(std::string(1, char(c.key)));
+    ClickRow(0);
+    ASSERT_EQ(Playing(), MediaFile("clip.mp4"));
+    PauseAt(1);
+    std::vector<int> rows;
+    const QMetaObject::Connection watch =
+        QObject::connect(f().filList, &QListWidget::currentRowChanged, [&](int row) { rows.push_back(row); });
+    ASSERT_TRUE(TapKey(c.key));
+    if (c.keyPlays) {
+      // The key's command: the clip plays again from its start.
+      ASSERT_TRUE(test::waitFor([&] { return p()->PlayPositionSeconds() < 0.9 || Playing() != MediaFile("clip.mp4"); },
+                                kWaitMs));
+    } else {
+      ASSERT_TRUE(test::waitFor([&] { return !rows.empty(); }, kWaitMs)) << "the key did not reach the playlist";
+      p()->StartPlayback();
+    }
+    EXPECT_EQ(f().filList->currentRow(), c.rowAfterKey);
+    // The clip's end moves on to the row after it, whatever the highlight shows.
+    ASSERT_TRUE(test::waitFor([&] { return Playing() != MediaFile("clip.mp4") && p()->DurationKnown(); }, kWaitMs));
+    QObject::disconnect(watch);
+    EXPECT_EQ(Playing(), MediaFile("clip.mpg"));
+    EXPECT_EQ(f().filList->currentRow(), 1);
+    std::vector<int> expected{1};
+    if (c.rowAfterKey != 0) expected.insert(expected.begin(), c.rowAfterKey);
+    EXPECT_EQ(rows, expected) << "the rows the highlight went to";
+  }
+}
+
+// ---- A menu open when a clip ends
+
+// The clip ends while the File menu is open: the highlight goes on to the next row, a picture
+// shown by the outside viewer. Once the menu closes, that picture is previewed: the viewer is
+// started on it, and the main window lets the clip go with its time. Before, the File menu's
+// opening held the command timer, which nothing started again, so the picture never came.
+TEST_F(AsAUser, APictureReachedWhileTheFileMenuIsOpenIsPreviewedOnceTheMenuCloses) {
+  process::ScopedSimulation procs;
+  // The outside viewer, found in the program folder (the simulation records its start).
+  const fs::path viewer = prog_ / "VyroMovieViewer";
+  std::ofstream(viewer) << "#!/bin/sh\n";
+  ::chmod(viewer.c_str(), 0755);
+  Movie picture = Entry("picture.jpg");
+  picture.IsTrueQT4(true);
+  picture.DurationTime(Variant("N/A"));
+  Start({Entry("clip.mpg"), std::move(picture), Entry("clip.avi")});
+  ClickRow(0);
+  PauseAt(1);
+  // While the menu's own event loop runs: the clip plays on once the menu shows, and Esc closes
+  // the menu once the clip's end has moved the highlight.
+  enum { Open, Playing_, Closed } stage = Open;
+  QTimer script;
+  script.setInterval(20);
+  QObject::connect(&script, &QTimer::timeout, [&] {
+    if (stage == Open && QApplication::activePopupWidget()) {
+      p()->StartPlayback();
+      stage = Playing_;
+    } else if (stage == Playing_ && f().filList->currentRow() == 1) {
+      ASSERT_TRUE(QApplication::activePopupWidget()) << "the menu closed before the clip ended";
+      EXPECT_EQ(Playing(), MediaFile("clip.mpg"));
+      TapKey(0xff1b);  // Escape
+      stage = Closed;
+    }
+  });
+  script.start();
+  ClickAt(Middle(f().Label4));  // the File hot spot
+  ASSERT_TRUE(test::waitFor([&] { return stage == Closed && !QApplication::activePopupWidget(); }, kWaitMs))
+      << "stage " << stage;
+  script.stop();
+  const auto viewerStarted = [&] {
+    for (const auto& c : procs->calls)
+      if (c.kind == "start" && !c.args.empty() && c.args.front() == MediaFile("picture.jpg")) return true;
+    return false;
+  };
+  EXPECT_TRUE(test::waitFor(viewerStarted, 10000)) << "the picture was not previewed";
+  EXPECT_EQ(f().filList->currentRow(), 1);
+  EXPECT_EQ(Playing(), "");
+  EXPECT_FALSE(f().Lbl_Pos->isVisible()) << f().Lbl_Pos->text().toStdString();
+}
+
+}  // namespace
+}  // namespace vyro
