@@ -219,21 +219,14 @@ void frmIcon::Connecting(bool OnOff, bool IsStream) {
   SetCaption(IsStream ? "Locating Server" : "Vyro");
   if (!OnOff) return;
   Restore();
-  // The clock starts once the program waits for events again, and only where it can be seen:
-  // a busy step that never lets events run (a skin painted at start-up) shows no clock anyway.
-  // A clock played out of sight would also start a media library of its own, and libmpv hands the
-  // decoders' messages to the first library a process starts only: the preview player would no
-  // longer hear that a file is damaged.
+  // The clock starts once the program waits for events again, whether or not the window shows: a
+  // hidden window (the start, a skin that loads) plays it where nobody sees it.
   if (clockPending_) return;
   clockPending_ = true;
   QTimer::singleShot(0, this, [this] { StartClock(); });
 }
 
 void frmIcon::StartClock() {
-  if (!isVisible() || gSkinLoading) {
-    clockPending_ = false;
-    return;
-  }
   // The clock's player starts its media library on a thread of its own. That thread is made
   // neither while the start builds its first screen nor while the start's libraries load, which
   // it would hold up: the clock waits for them.

@@ -1,9 +1,10 @@
 // The start as a user sees it under a real window manager (openbox on Xvfb), on the real players:
 // the main window's first picture is on the screen before the media library begins to load, and the
 // icon window that stands for the main window in the task bar sits minimised from the first start
-// on, off the main window's prompt. What is checked is what the X server shows and what it was
+// on, off the main window's prompt, and plays its busy clock while hidden. What is checked is what the X server shows and what it was
 // asked to map.
 #include "platform/dialogs/dialogs.h"
+#include "platform/mediaplayer/mediaplayer.h"
 #include "platform/mediaplayer/mpv_engine.h"
 #include "shell/frm_file_open.h"
 #include "shell/icon_window.h"
@@ -230,6 +231,35 @@ TEST_F(FirstStart, TheIconWindowSitsMinimisedAndLeavesThePromptUncovered) {
   // It was never on the screen.
   WaitForWindowManager();
   EXPECT_EQ(observer.mapped(), 0);
+}
+
+// Every start runs the busy indicator (the main window's load, its skin): the icon window stays
+// hidden meanwhile, and its clock plays in it where nobody sees it, on the real player.
+TEST_F(FirstStart, TheBusyClockPlaysWhileTheIconWindowIsHidden) {
+  Observer observer;
+  observer.watchMaps(xcb_window_t(IconForm().winId()));
+  Start();
+  QPointer<frmIcon> icon = &IconForm();
+  const QString clock = QString::fromStdString((prog_ / "clock.m1v").string());
+  // The clock's picture moves on: two positions apart, read while it plays.
+  double first = -1;
+  ASSERT_TRUE(test::waitFor(
+      [&] {
+        if (!icon || !icon->MediaPlayer1 || icon->MediaPlayer1->ClipSource() != clock) return false;
+        const media::Engine* engine = icon->MediaPlayer1->engine();
+        if (engine->paused() || engine->position() <= 0) return false;
+        if (first < 0) first = engine->position();
+        return engine->position() != first;
+      },
+      30000))
+      << "the clock did not play";
+  ASSERT_TRUE(icon) << "the icon window went";
+  EXPECT_EQ(icon->MediaPlayer1->PlayCount(), 100);
+  EXPECT_FALSE(icon->MediaPlayer1->ShowControls());
+  // The window was never on the screen while it played.
+  WaitForWindowManager();
+  EXPECT_EQ(observer.mapped(), 0);
+  EXPECT_FALSE(Mapped(*icon));
 }
 
 // The remote control's load runs the busy indicator on the icon window that sits minimised in the

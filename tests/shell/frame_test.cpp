@@ -2,17 +2,23 @@
 #include "platform/cd/cd.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mci/mci.h"
+#include "platform/mediaplayer/mediaplayer.h"
+#include "platform/mediaplayer/simulation.h"
 #include "playback/playback_state.h"
 #include "shell/frm_file_open.h"
 #include "shell/icon_window.h"
 #include "shell/layout_rules.h"
 #include "shell/shell_state.h"
+#include "skin/skin_state.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
 
+#include <QPointer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace vyro {
 namespace {
@@ -143,6 +149,42 @@ TEST_F(Closing, MinimiseHandsOverToTheIconWindow) {
   IconForm().Restore();
   EXPECT_FALSE(gMinimised);
   EXPECT_TRUE(f.isVisible());
+}
+
+// The busy indicator loads and plays its clock whether or not the icon window shows: during the
+// start and while a skin loads the window stays hidden, and the clock plays where nobody sees it.
+TEST_F(Closing, TheBusyClockPlaysInAHiddenIconWindow) {
+  const struct {
+    const char* busy;
+    bool* flag;
+  } cases[] = {{"the start", &gStartupPending}, {"a skin loading", &gSkinLoading}};
+  const QString clock = QString::fromStdString((prog_ / "clock.m1v").string());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.busy);
+    IconForm().hide();
+    if (IconForm().MediaPlayer1) IconForm().MediaPlayer1->setClipSource("");
+    *c.flag = true;
+    world_.clearCalls();
+    QPointer<frmIcon> icon = &IconForm();
+    icon->Connecting(true, false);
+    auto played = [&] {
+      if (!icon || !icon->MediaPlayer1 || icon->MediaPlayer1->ClipSource() != clock) return false;
+      const int engine = static_cast<media::sim::SimEngine*>(icon->MediaPlayer1->engine())->number();
+      return std::any_of(world_.calls().begin(), world_.calls().end(),
+                         [&](const media::sim::Call& call) { return call.engine == engine && call.op == "play"; });
+    };
+    EXPECT_TRUE(test::waitFor(
+        [&] {
+          world_.advance(10);
+          return played();
+        },
+        20000));
+    ASSERT_TRUE(icon) << "the icon window went";
+    EXPECT_EQ(icon->MediaPlayer1 ? icon->MediaPlayer1->PlayCount() : 0, 100);
+    EXPECT_FALSE(icon->isVisible());
+    EXPECT_EQ(icon->Caption(), "Vyro");
+    *c.flag = false;
+  }
 }
 
 // Minimised on an entry without a position text, the icon window's caption tick switches the main
