@@ -1,5 +1,6 @@
 // The yardstick of the start-up benchmark: a bare Qt window of the main window's size that writes
-// "shown" once it has been painted, and ends. For reference:
+// "shown" once it has been painted, and ends (with --stay it stays open, so that its picture can be
+// seen on the screen; the benchmark ends it). For reference:
 //   --text  it also holds one line of text in a label (the font set-up and the first font a window
 //           with any text pays);
 //   --list  the line of text and a list of the names of the collection's entries, read from the
@@ -23,13 +24,21 @@
 #include <sys/stat.h>
 
 class Bare : public QWidget {
+ public:
+  bool stay = false;
+
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter(this).fillRect(rect(), Qt::black);
+    if (shown_) return;
+    shown_ = true;
     std::fputs("shown\n", stdout);
     std::fflush(stdout);
-    std::_Exit(0);
+    if (!stay) std::_Exit(0);
   }
+
+ private:
+  bool shown_ = false;
 };
 
 namespace {
@@ -63,10 +72,15 @@ QStringList EntryNames() {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  bool list = false, text = false;
   Bare w;
+  for (int i = 1; i < argc; ++i) {
+    list = list || std::strcmp(argv[i], "--list") == 0;
+    text = text || std::strcmp(argv[i], "--text") == 0;
+    w.stay = w.stay || std::strcmp(argv[i], "--stay") == 0;
+  }
   w.resize(562, 410);
-  const bool list = argc > 1 && std::strcmp(argv[1], "--list") == 0;
-  if (list || (argc > 1 && std::strcmp(argv[1], "--text") == 0)) {
+  if (list || text) {
     auto* line = new QLabel(QStringLiteral("Vyro Collection"), &w);
     line->setFont(QFont(QStringLiteral("Arial"), 8));
     line->adjustSize();

@@ -1,9 +1,10 @@
 // Loaded into a program under test by the start-up benchmark (LD_PRELOAD), so that the program
 // itself is measured as it is: once the window named in VYRO_PROBE_WINDOW (any window when unset)
 // gets its first paint, the probe writes
-//   probe-shown CPU-MS LIBRARIES
-// (the processor time of all the program's threads so far, and how many shared libraries the
-// process has mapped by then, this probe not counted), then watches the event loop for
+//   probe-shown CPU-MS LIBRARIES WINDOW MONOTONIC-MS
+// (the processor time of all the program's threads so far, how many shared libraries the process
+// has mapped by then, this probe not counted, the window system's id of the window painted, and
+// when the paint began on the system's monotonic clock), then watches the event loop for
 // VYRO_PROBE_HOLD_MS milliseconds (none when unset) with a timer due every millisecond, writes
 //   probe-stall LONGEST-MS AT-MS
 // (the longest time the loop went without running that timer, and when it began, counted from the
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTimerEvent>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +26,12 @@
 #include <string>
 
 namespace {
+
+double MonotonicMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 double ProcessCpuMs() {
   timespec t{};
@@ -59,7 +67,10 @@ class LoopProbe : public QObject {
     if (!shown_ && e->type() == QEvent::Paint && (window_.isEmpty() || watched->objectName() == window_)) {
       shown_ = true;
       const double cpu = ProcessCpuMs();
-      std::printf("probe-shown %.3f %d\n", cpu, MappedLibraries());
+      const double at = MonotonicMs();
+      const auto* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched)->window() : nullptr;
+      const unsigned long long window = widget ? static_cast<unsigned long long>(widget->winId()) : 0;
+      std::printf("probe-shown %.3f %d %llu %.3f\n", cpu, MappedLibraries(), window, at);
       std::fflush(stdout);
       if (holdMs_ <= 0) return false;
       clock_.start();
@@ -71,11 +82,8 @@ class LoopProbe : public QObject {
   void timerEvent(QTimerEvent*) override {
     const qint64 now = clock_.nsecsElapsed();
     if (logMs_ > 0 && now - last_ > qint64(logMs_) * 1000000) {
-      timespec mono{};
-      clock_gettime(CLOCK_MONOTONIC, &mono);
       const double gapMs = double(now - last_) / 1e6;
-      std::printf("probe-gap %.3f %.3f %.3f\n", gapMs, double(last_) / 1e6,
-                  double(mono.tv_sec) * 1e3 + double(mono.tv_nsec) / 1e6 - gapMs);
+      std::printf("probe-gap %.3f %.3f %.3f\n", gapMs, double(last_) / 1e6, MonotonicMs() - gapMs);
     }
     if (now - last_ > longest_) {
       longest_ = now - last_;

@@ -1,22 +1,33 @@
 // The start as the user pays for it: VyroView with an empty collection and with 1,000 entries
-// against a bare Qt window program, in the same run (the three take turns; medians of the runs):
+// against a bare Qt window program, in the same run (the programs take turns; medians of the runs):
 //   - the time from just before the start until the start's work is done: the main window's first
 //     paint, and the start's write-backs (the use count among them) in the collection file; the
 //     first paint alone is shown beside it;
+//   - under X, when the window's first pixels are on the screen: the X server is asked for the
+//     window's area until it shows the window's picture (screen_watch.h), so what counts is the
+//     picture the user sees, not the paint the program was asked for;
 //   - the processor time (all threads) spent until that paint, and the shared libraries mapped;
-//   - the longest stall of VyroView's event loop in the first 3 s after that paint.
+//   - the longest stall of VyroView's event loop in the 3 s after that paint, and the longest in
+//     the first second after the first pixels (after the paint, offscreen);
+//   - when the first entry can play: the start has opened it in the preview player.
 // For reference, two more windows run in the same turns: the bare window with one line of text
 // (what any window with text pays for its font set-up and first font), and with that line and the
-// names of the 1,000 entries in a list (the least any program pays to show that collection).
+// names of the 1,000 entries in a list, read from the collection file with the least parse and each
+// file looked up (`bare_window --list`): the least any program pays to show that collection, and
+// the yardstick of the first pixels.
 // The programs run unchanged: a small library preloaded into them (vyro_loop_probe) reports the
-// first paint, the processor time and the stalls.
+// first paint, the processor time and the stalls; VyroView's start-up trace gives the first
+// entry's opening.
 // Headless (offscreen), and under X as well: with DISPLAY set the X server given is used beside
-// the offscreen runs; without it the program runs itself again under xvfb-run when that is there.
-//   startup_bench [--keep] [runs]
-// --keep leaves the two data folders in place and names them (for profiling a start by hand:
+// the offscreen runs (openbox is started on it when no window manager runs there and openbox is
+// installed); without it the program runs itself again under xvfb-run when that is there.
+//   startup_bench [--keep] [--against OTHER_VYROVIEW] [runs]
+// --against runs another build of VyroView on the 1,000 entries in the same turns (to tell two
+// builds apart, many rounds). --keep leaves the two data folders in place and names them (for profiling a start by hand:
 // XDG_DATA_HOME=FOLDER VyroView).
 #include "base/folders.h"
 #include "platform/profile/profile.h"
+#include "shell/screen_watch.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
 
@@ -24,6 +35,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -33,22 +45,39 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
 constexpr int kHoldMs = 3000;
+// The stalls the probe lists: every one longer than this.
+constexpr int kGapLogMs = 2;
+// The share of the window's area that shows its picture when it counts as on the screen (the main
+// window's rounded corners show what lies behind it).
+constexpr double kPaintedShare = 0.9;
+
+double MonotonicMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 struct Run {
-  double ms = -1;       // start to the start's work done: the first paint, and the write-backs
-  double paintMs = -1;  // start to first paint
-  double cpuMs = -1;    // processor time until then
-  double stallMs = -1;  // longest stall in the hold after it
+  double ms = -1;        // start to the start's work done: the first paint, and the write-backs
+  double paintMs = -1;   // start to first paint
+  double pixelsMs = -1;  // start to the first pixels on the screen (under X)
+  double cpuMs = -1;     // processor time until the paint
+  double stallMs = -1;   // longest stall in the hold after the paint
   double stallAtMs = -1;
-  double libraries = -1;  // shared libraries mapped at the first paint
+  double stallAfterPixelsMs = -1;  // longest stall in the first second after the pixels (the paint offscreen)
+  double playMs = -1;              // start to the first entry opened in the preview player
+  double libraries = -1;           // shared libraries mapped at the first paint
 };
 
 // The collection file as the start finds it, to tell when its write-backs are in it: they replace
@@ -78,17 +107,57 @@ bool WrittenBack(const CollectionFile& f) {
   return vyro::profile::ReadKey(f.path, "User", "TimesUsed") == std::to_string(std::atol(f.usesBefore.c_str()) + 1);
 }
 
-Run RunOnce(const QString& program, const QProcessEnvironment& env, bool hold, const QStringList& args = {},
-            const std::string& collection = {}) {
+// The longest part of a listed stall ("probe-gap LENGTH AT MONOTONIC" lines) that falls in the
+// second after `fromMs` (monotonic clock); the log's threshold when none does.
+double LongestStallAfter(const QByteArray& out, double fromMs) {
+  double longest = kGapLogMs;
+  for (const QByteArray& line : out.split('\n')) {
+    if (!line.startsWith("probe-gap ")) continue;
+    const QList<QByteArray> f = line.mid(10).trimmed().split(' ');
+    if (f.size() != 3) continue;
+    const double length = f[0].toDouble(), begins = f[2].toDouble();
+    const double overlap = std::min(begins + length, fromMs + 1000) - std::max(begins, fromMs);
+    longest = std::max(longest, overlap);
+  }
+  return longest;
+}
+
+// When the start's trace says the first entry was opened in the preview ("previewed"), on the
+// monotonic clock; nullopt when it does not.
+std::optional<double> PreviewedAt(const QString& traceFile) {
+  std::ifstream in(traceFile.toStdString());
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("previewed ", 0) == 0) return std::atof(line.c_str() + 10);
+  return std::nullopt;
+}
+
+struct Program {
+  QString path;
+  QStringList args;
+  bool hold = false;       // the probe holds the program for its stalls, then ends it
+  std::string collection;  // the collection file whose write-backs the start makes
+  QString traceFile;       // the start-up trace to read the first entry's opening from
+};
+
+Run RunOnce(const Program& program, const QProcessEnvironment& env, vyro::bench::ScreenWatch* screen) {
   Run r;
-  const CollectionFile file = Watch(collection);
+  const CollectionFile file = Watch(program.collection);
   QProcess p;
   QProcessEnvironment e = env;
-  if (hold) e.insert("VYRO_PROBE_HOLD_MS", QString::number(kHoldMs));
+  if (program.hold) {
+    e.insert("VYRO_PROBE_HOLD_MS", QString::number(kHoldMs));
+    e.insert("VYRO_PROBE_LOG_MS", QString::number(kGapLogMs));
+  }
+  if (!program.traceFile.isEmpty()) {
+    QFile::remove(program.traceFile);
+    e.insert("VYRO_TRACE_FILE", program.traceFile);
+  }
   p.setProcessEnvironment(e);
+  if (screen) screen->paintRoot();
   QElapsedTimer t;
+  const double startedAt = MonotonicMs();
   t.start();
-  p.start(program, args);
+  p.start(program.path, program.args);
   if (!p.waitForStarted(10000)) return r;
   QByteArray out;
   auto lineAfter = [&](const QByteArray& tag) -> QByteArray {
@@ -97,37 +166,56 @@ Run RunOnce(const QString& program, const QProcessEnvironment& env, bool hold, c
     const int end = out.indexOf('\n', at);
     return end < 0 ? QByteArray() : out.mid(at + tag.size(), end - at - tag.size());
   };
-  // Until the first paint and the write-backs, whichever comes last; the file is looked at between
-  // short waits for the program's output.
-  double paintMs = -1, writtenMs = -1;
+  // Until the first paint, then (under X) its pixels on the screen, and the write-backs, whichever
+  // comes last; the file is looked at between short waits for the program's output.
+  double paintMs = -1, writtenMs = -1, pixelsAt = -1;
+  QList<QByteArray> shown;
   while (t.elapsed() < 30000) {
     const bool ended = p.state() == QProcess::NotRunning;
     if (paintMs < 0) {
       if (!ended) p.waitForReadyRead(2);
       out += p.readAllStandardOutput();
-      if (!lineAfter("probe-shown ").isEmpty()) paintMs = t.nsecsElapsed() / 1e6;
+      if (!lineAfter("probe-shown ").isEmpty()) {
+        paintMs = t.nsecsElapsed() / 1e6;
+        shown = lineAfter("probe-shown ").trimmed().split(' ');
+      }
+    } else if (screen && r.pixelsMs < 0) {
+      // The window's area is read from the screen until it shows the picture.
+      const std::optional<double> share = screen->paintedShare(uint32_t(shown.value(2).toULongLong()));
+      if (share && *share >= kPaintedShare) {
+        r.pixelsMs = t.nsecsElapsed() / 1e6;
+        pixelsAt = startedAt + r.pixelsMs;
+      } else if (t.elapsed() > paintMs + 10000 || ended) {
+        break;
+      } else {
+        QThread::usleep(500);
+      }
     } else if (writtenMs < 0) {
       QThread::msleep(1);
     }
     if (writtenMs < 0 && WrittenBack(file)) writtenMs = t.nsecsElapsed() / 1e6;
-    if ((paintMs >= 0 && writtenMs >= 0) || ended) break;
+    if ((paintMs >= 0 && writtenMs >= 0 && (!screen || r.pixelsMs >= 0)) || ended) break;
   }
-  const QByteArray shown = lineAfter("probe-shown ");
   if (!shown.isEmpty() && writtenMs >= 0) {
     r.paintMs = paintMs;
     r.ms = std::max(paintMs, writtenMs);
-    const QList<QByteArray> f = shown.trimmed().split(' ');
-    r.cpuMs = f.value(0).toDouble();
-    if (f.size() > 1) r.libraries = f[1].toDouble();
+    r.cpuMs = shown.value(0).toDouble();
+    if (shown.size() > 1) r.libraries = shown[1].toDouble();
   }
-  if (hold && !shown.isEmpty()) {
+  if (program.hold && !shown.isEmpty()) {
     while (lineAfter("probe-stall ").isEmpty() && p.waitForReadyRead(kHoldMs + 30000)) out += p.readAllStandardOutput();
     const QList<QByteArray> f = lineAfter("probe-stall ").trimmed().split(' ');
     if (f.size() == 2) {
       r.stallMs = f[0].toDouble();
       r.stallAtMs = f[1].toDouble();
+      const double from = screen ? pixelsAt : shown.value(3).toDouble();
+      if (from > 0) r.stallAfterPixelsMs = LongestStallAfter(out, from);
     }
   }
+  if (!program.traceFile.isEmpty())
+    if (const std::optional<double> at = PreviewedAt(program.traceFile)) r.playMs = *at - startedAt;
+  // A window that stays open to be seen is ended here.
+  if (!program.hold) p.kill();
   p.waitForFinished(5000);
   if (p.state() != QProcess::NotRunning) p.kill(), p.waitForFinished(2000);
   return r;
@@ -149,6 +237,31 @@ QString LoadAverage() {
 
 const char* Verdict(bool met) { return met ? "met" : "not met"; }
 
+// openbox on the display for the runs under X, when no window manager runs there yet: a user's
+// desktop has one, and the windows' frames and placing are its.
+class WindowManager {
+ public:
+  bool start(vyro::bench::ScreenWatch& screen) {
+    if (screen.windowManagerRuns()) return true;
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (program.isEmpty()) return false;
+    process_.start(program, {QStringLiteral("--sm-disable")});
+    if (!process_.waitForStarted(30000)) return false;
+    QElapsedTimer t;
+    t.start();
+    while (!screen.windowManagerRuns() && t.elapsed() < 30000) QThread::msleep(20);
+    return screen.windowManagerRuns();
+  }
+  ~WindowManager() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.terminate();
+    if (!process_.waitForFinished(5000)) process_.kill(), process_.waitForFinished(2000);
+  }
+
+ private:
+  QProcess process_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,6 +269,12 @@ int main(int argc, char** argv) {
   QStringList args = app.arguments().mid(1);
   const bool xOnly = args.removeAll(QStringLiteral("--x-only")) > 0;
   const bool keep = args.removeAll(QStringLiteral("--keep")) > 0;
+  // --against PATH: another build of VyroView, run on the 1,000 entries in the same turns.
+  QString against;
+  if (const int at = int(args.indexOf(QStringLiteral("--against"))); at >= 0 && at + 1 < args.size()) {
+    against = QFileInfo(args[at + 1]).absoluteFilePath();
+    args.remove(at, 2);
+  }
   const int runs = !args.isEmpty() ? std::max(1, args[0].toInt()) : 7;
   const QString here = QCoreApplication::applicationDirPath();
   const QString viewer = here + "/../bin/VyroView";
@@ -205,43 +324,67 @@ int main(int argc, char** argv) {
 
   const std::string emptyIni = emptyHome.path().toStdString() + "/vyro/VyroView.INI";
   const std::string fullIni = fullHome.path().toStdString() + "/vyro/VyroView.INI";
+  const QString trace = runtime.path() + "/start.trace";
   const bool haveDisplay = qEnvironmentVariableIsSet("DISPLAY");
   auto measure = [&](bool x) {
+    vyro::bench::ScreenWatch screen;
+    WindowManager manager;
+    if (x) {
+      if (!screen.open()) {
+        std::printf("\nthe X display cannot be opened: the runs under X are skipped\n");
+        return false;
+      }
+      if (!manager.start(screen)) std::printf("\nno window manager runs and openbox is missing: windows are unframed\n");
+    }
     auto envFor = [&](const QString& home, const QString& window) {
       QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
       env.insert("XDG_DATA_HOME", home);
       env.insert("XDG_RUNTIME_DIR", runtime.path());
       env.insert("LD_PRELOAD", probe);
       env.remove("VYRO_QUIT_WHEN_SHOWN");
+      env.remove("VYRO_TRACE_FILE");
       if (!window.isEmpty()) env.insert("VYRO_PROBE_WINDOW", window);
       env.insert("QT_QPA_PLATFORM", x ? "xcb" : "offscreen");
       return env;
     };
+    // Under X the yardsticks stay open until their picture is on the screen.
+    const QStringList stay = x ? QStringList{"--stay"} : QStringList{};
+    struct Side {
+      const char* name;
+      Program program;
+      QProcessEnvironment env;
+      std::vector<Run> runs;
+    };
+    std::vector<Side> sides = {
+        {"bare Qt window", {bare, stay, false, {}, {}}, envFor(emptyHome.path(), {}), {}},
+        {"bare window, one text line", {bare, QStringList{"--text"} + stay, false, {}, {}},
+         envFor(emptyHome.path(), {}), {}},
+        {"1,000 names in a list", {bare, QStringList{"--list"} + stay, false, {}, {}}, envFor(fullHome.path(), {}), {}},
+        {"VyroView, empty", {viewer, {}, true, emptyIni, trace}, envFor(emptyHome.path(), "FrmFileOpen"), {}},
+        {"VyroView, 1,000 entries", {viewer, {}, true, fullIni, trace}, envFor(fullHome.path(), "FrmFileOpen"), {}}};
+    if (!against.isEmpty())
+      sides.push_back(
+          {"other build, 1,000 entries", {against, {}, true, fullIni, trace}, envFor(fullHome.path(), "FrmFileOpen"), {}});
+    Side &rBare = sides[0], &rList = sides[2], &rEmpty = sides[3], &rFull = sides[4];
+    vyro::bench::ScreenWatch* watch = x ? &screen : nullptr;
     const QString loadBefore = LoadAverage();
-    std::vector<Run> rBare, rText, rList, rEmpty, rFull;
+    const int count = int(sides.size());
     for (int i = 0; i < runs; ++i) {
       // The order turns every round, so that no program profits from another's warm caches.
-      const int first = i % 5;
-      for (int k = 0; k < 5; ++k) {
-        switch ((first + k) % 5) {
-          case 0: rBare.push_back(RunOnce(bare, envFor(emptyHome.path(), {}), false)); break;
-          case 1: rEmpty.push_back(RunOnce(viewer, envFor(emptyHome.path(), "FrmFileOpen"), true, {}, emptyIni)); break;
-          case 2: rFull.push_back(RunOnce(viewer, envFor(fullHome.path(), "FrmFileOpen"), true, {}, fullIni)); break;
-          case 3: rText.push_back(RunOnce(bare, envFor(emptyHome.path(), {}), false, {"--text"})); break;
-          case 4: rList.push_back(RunOnce(bare, envFor(fullHome.path(), {}), false, {"--list"})); break;
-        }
+      for (int k = 0; k < count; ++k) {
+        Side& side = sides[size_t((i + k) % count)];
+        side.runs.push_back(RunOnce(side.program, side.env, watch));
       }
     }
-    auto med = [](const std::vector<Run>& v, double Run::*field) {
+    auto med = [](const Side& side, double Run::*field) {
       std::vector<double> d;
-      for (const Run& r : v) d.push_back(r.*field);
+      for (const Run& r : side.runs) d.push_back(r.*field);
       return Median(d);
     };
-    auto worst = [](const std::vector<Run>& v) {
-      double w = -1, at = -1;
-      for (const Run& r : v)
-        if (r.stallMs > w) w = r.stallMs, at = r.stallAtMs;
-      return std::pair{w, at};
+    auto worst = [](const Side& side, double Run::*field) {
+      double w = -1;
+      for (const Run& r : side.runs) w = std::max(w, r.*field);
+      return w;
     };
     const double bareMs = med(rBare, &Run::ms), bareCpu = med(rBare, &Run::cpuMs);
     std::printf("\nstart to the start's work done (first paint and write-backs), %s, %d runs, medians; load "
@@ -249,21 +392,37 @@ int main(int argc, char** argv) {
                 x ? "X display (xcb)" : "offscreen", runs, qPrintable(loadBefore), qPrintable(LoadAverage()));
     std::printf("  %-26s %9s %8s %14s %8s %10s %22s %12s\n", "program", "wall", "ratio", "processor", "ratio",
                 "libraries", "longest stall (worst)", "first paint");
-    std::printf("  %-26s %6.1f ms %8s %11.1f ms %8s %10.0f\n", "bare Qt window", bareMs, "", bareCpu, "",
-                med(rBare, &Run::libraries));
-    for (auto [name, v] : {std::pair{"bare window, one text line", &rText}, std::pair{"1,000 names in a list", &rList}}) {
-      const double ms = med(*v, &Run::ms), cpu = med(*v, &Run::cpuMs);
-      std::printf("  %-26s %6.1f ms %7.2fx %11.1f ms %7.2fx %10.0f   (reference)\n", name, ms, ms / bareMs, cpu,
-                  cpu / bareCpu, med(*v, &Run::libraries));
-    }
     bool ok = bareMs > 0;
-    for (auto [name, v] : {std::pair{"VyroView, empty", &rEmpty}, std::pair{"VyroView, 1,000 entries", &rFull}}) {
-      const double ms = med(*v, &Run::ms), cpu = med(*v, &Run::cpuMs), stall = med(*v, &Run::stallMs);
-      const auto [w, at] = worst(*v);
-      std::printf(
-          "  %-26s %6.1f ms %7.2fx %11.1f ms %7.2fx %10.0f %8.1f ms (%.1f ms, %.0f ms after the paint) %6.1f ms\n",
-          name, ms, ms / bareMs, cpu, cpu / bareCpu, med(*v, &Run::libraries), stall, w, at, med(*v, &Run::paintMs));
-      ok = ok && ms > 0 && stall >= 0;
+    for (const Side& side : sides) {
+      const double ms = med(side, &Run::ms), cpu = med(side, &Run::cpuMs);
+      std::printf("  %-26s %6.1f ms %7.2fx %11.1f ms %7.2fx %10.0f", side.name, ms, ms / bareMs, cpu, cpu / bareCpu,
+                  med(side, &Run::libraries));
+      if (side.program.hold) {
+        const double stall = med(side, &Run::stallMs);
+        double w = -1, at = -1;
+        for (const Run& r : side.runs)
+          if (r.stallMs > w) w = r.stallMs, at = r.stallAtMs;
+        std::printf(" %8.1f ms (%.1f ms, %.0f ms after the paint) %6.1f ms", stall, w, at, med(side, &Run::paintMs));
+        ok = ok && ms > 0 && stall >= 0;
+      } else if (&side != &rBare) {
+        std::printf("   (reference)");
+      }
+      std::printf("\n");
+    }
+    // The picture the user sees, and what follows it.
+    double Run::*seen = x ? &Run::pixelsMs : &Run::paintMs;
+    const double listSeen = med(rList, seen);
+    std::printf("\n  %s, medians:\n", x ? "first pixels on the screen" : "first paint (offscreen: no screen)");
+    std::printf("  %-26s %12s %10s %12s %34s %21s\n", "program", x ? "first pixels" : "first paint", "ratio",
+                "paint event", "longest stall in 1 s after (worst)", "first entry can play");
+    for (const Side& side : sides) {
+      const double at = med(side, seen);
+      std::printf("  %-26s %9.1f ms %9.2fx %9.1f ms", side.name, at, at / listSeen, med(side, &Run::paintMs));
+      if (side.program.hold)
+        std::printf(" %21.1f ms (%6.1f ms)", med(side, &Run::stallAfterPixelsMs), worst(side, &Run::stallAfterPixelsMs));
+      if (side.program.hold && side.program.collection == fullIni) std::printf(" %18.1f ms", med(side, &Run::playMs));
+      std::printf("\n");
+      ok = ok && at > 0;
     }
     const double fullMs = med(rFull, &Run::ms), fullCpu = med(rFull, &Run::cpuMs);
     const double stall = std::max(med(rEmpty, &Run::stallMs), med(rFull, &Run::stallMs));
@@ -271,6 +430,12 @@ int main(int argc, char** argv) {
                 "processor time at most 2x: %s; "
                 "longest stall (median) at most 50 ms: %s\n",
                 Verdict(fullMs <= 1.5 * bareMs), Verdict(fullCpu <= 2 * bareCpu), Verdict(stall <= 50));
+    if (x) {
+      const double pixels = med(rFull, &Run::pixelsMs), after = med(rFull, &Run::stallAfterPixelsMs);
+      std::printf("  goals (1,000 entries): first pixels at most 1.3x the list program's: %s (%.2fx); the longest "
+                  "stall in the first second after them (median) at most 50 ms: %s\n",
+                  Verdict(pixels > 0 && pixels <= 1.3 * listSeen), pixels / listSeen, Verdict(after <= 50));
+    }
     std::fflush(stdout);
     return ok;
   };
@@ -286,8 +451,10 @@ int main(int argc, char** argv) {
     } else {
       QProcess again;
       again.setProcessChannelMode(QProcess::ForwardedChannels);
-      again.start(xvfbRun, {"-a", "-s", "-screen 0 1280x1024x24", QCoreApplication::applicationFilePath(),
-                            "--x-only", QString::number(runs)});
+      QStringList againArgs = {"-a", "-s", "-screen 0 1280x1024x24", QCoreApplication::applicationFilePath(),
+                                "--x-only", QString::number(runs)};
+      if (!against.isEmpty()) againArgs << "--against" << against;
+      again.start(xvfbRun, againArgs);
       ok = again.waitForFinished(-1) && again.exitStatus() == QProcess::NormalExit && again.exitCode() == 0 && ok;
     }
   }

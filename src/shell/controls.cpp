@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVariant>
@@ -173,6 +175,15 @@ void ProvidePicturePages(const QImage& picture) {
 void ProvideSurfacePages(QWidget* w) {
   if (QBackingStore* store = w->backingStore())
     if (const auto* surface = dynamic_cast<const QImage*>(store->paintDevice())) ProvidePicturePages(*surface);
+}
+
+void CopyPicture(QPainter& p, const QRegion& region, const QImage& picture) {
+  p.save();
+  for (const QRect& r : region) {
+    p.setClipRect(r);
+    p.drawImage(r.topLeft(), picture, r);
+  }
+  p.restore();
 }
 
 void SetArialFont(QWidget* w, double points, bool bold, bool italic) {

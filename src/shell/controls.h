@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+class QPainter;
+
 // The main window's controls are placed in twips; these helpers keep each control's place in
 // twips (so a control parked at left 20000 reads back 20000) and put it on screen in pixels.
 namespace vyro::shell {
@@ -70,6 +72,12 @@ void SetListColours(QListWidget* list, const QColor& text);
 void ProvidePicturePages(const QImage& picture);
 // The same for the drawing surface of `w`'s window, which its first paint writes all over.
 void ProvideSurfacePages(QWidget* w);
+
+// Copies `picture` (placed at the widget's corner) onto the part of a widget that `region` asks
+// to be painted, one rectangle at a time. Drawn at once through the region (whose rectangles go
+// round the widget's children), a large picture is handed to the painter's helper threads, which
+// a window's first paint would have to make and then wait for; each rectangle alone is a plain copy.
+void CopyPicture(QPainter& p, const QRegion& region, const QImage& picture);
 
 // Gives `w` the font "Arial" at `points`, bold and italic as asked.
 void SetArialFont(QWidget* w, double points, bool bold, bool italic = false);

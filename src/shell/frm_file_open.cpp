@@ -33,6 +33,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
@@ -224,7 +225,7 @@ void FrmFileOpen::RoundedShape(bool on) {
   if (QWindow* handle = windowHandle(); handle && !testAttribute(Qt::WA_WState_Created)) handle->setMask(region);
 }
 
-void FrmFileOpen::paintEvent(QPaintEvent*) {
+void FrmFileOpen::paintEvent(QPaintEvent* e) {
   // The pictures the window's first show did not need are painted ahead once it has been painted.
   static bool restAsked = false;
   if (!restAsked) {
@@ -242,7 +243,7 @@ void FrmFileOpen::paintEvent(QPaintEvent*) {
     p.drawImage(rect(), art::SkinPicture(art::pic::MiniBackground));
     return;
   }
-  p.drawImage(0, 0, image_);
+  shell::CopyPicture(p, e->region(), image_);
 }
 
 void FrmFileOpen::resizeEvent(QResizeEvent* e) {
@@ -643,7 +644,8 @@ void FrmFileOpen::Label19_Click() {
   step([&] {
     icon.SetSize(2472, 2136);
     if (gSmallFonts) icon.HidePlayer();
-    icon.show();
+    // Made visible minimised, as the next steps leave it: it never shows restored on the way.
+    icon.ShowMinimised();
   });
   step([&] {
     if (!Med_Preview->ClipSource().isEmpty() || !RealAudio1->RmSource().isEmpty()) icon.Timer1.stop();
@@ -671,9 +673,8 @@ void FrmFileOpen::PutIconintaskbar(bool Showit) {
   try {
     frmIcon& icon = IconForm();
     icon.Timer1.stop();
-    icon.show();
     icon.SetCaption("Vyro - " + Lbl_Name->text().toStdString());
-    icon.Minimise();
+    icon.ShowMinimised();
   } catch (const std::exception&) {
   }
 }

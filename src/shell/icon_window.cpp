@@ -10,6 +10,7 @@
 #include "shell/controls.h"
 #include "shell/frm_file_open.h"
 #include "shell/shell_state.h"
+#include "shell/startup.h"
 #include "skin/skin_state.h"
 #include "store/collection.h"
 
@@ -21,6 +22,8 @@
 namespace vyro {
 namespace {
 frmIcon* theIcon = nullptr;
+// How often the clock looks again while it waits for its media library.
+constexpr int kClockWaitMs = 10;
 }
 
 frmIcon& IconForm() {
@@ -116,14 +119,46 @@ void frmIcon::paintEvent(QPaintEvent*) {
 
 void frmIcon::Minimise() {
   minimised_ = true;
-  if (isVisible()) showMinimized();
+  ShowStateLater();
   Form_Resize();
 }
 
 void frmIcon::Restore() {
   minimised_ = false;
-  if (isVisible()) showNormal();
+  ShowStateLater();
   Form_Resize();
+}
+
+void frmIcon::ShowMinimised() {
+  Minimise();
+  show();
+}
+
+void frmIcon::ShowStateLater() {
+  if (statePending_) return;
+  statePending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        statePending_ = false;
+        // A hidden window takes its state when it is shown.
+        if (!isVisible() || minimised_ == isMinimized()) return;
+        if (minimised_)
+          showMinimized();
+        else
+          showNormal();
+      },
+      Qt::QueuedConnection);
+}
+
+void frmIcon::setVisible(bool visible) {
+  if (visible && heldOffDisplay_) return;
+  // A window shown minimised is minimised before it is first mapped.
+  if (visible && !isVisible()) {
+    const Qt::WindowStates state = windowState();
+    setWindowState(minimised_ ? state | Qt::WindowMinimized : state & ~Qt::WindowMinimized);
+  }
+  QWidget::setVisible(visible);
 }
 
 void frmIcon::changeEvent(QEvent* e) {
@@ -189,13 +224,23 @@ void frmIcon::Connecting(bool OnOff, bool IsStream) {
   // A clock played out of sight would also start a media library of its own, and libmpv hands the
   // decoders' messages to the first library a process starts only: the preview player would no
   // longer hear that a file is damaged.
+  if (clockPending_) return;
+  clockPending_ = true;
   QTimer::singleShot(0, this, [this] { StartClock(); });
 }
 
 void frmIcon::StartClock() {
-  // A skin is painted in one step without letting events run: the splash comes and goes before a
-  // clock could show a frame, so none is loaded for it.
-  if (!isVisible() || gSkinLoading) return;
+  if (!isVisible() || gSkinLoading) {
+    clockPending_ = false;
+    return;
+  }
+  // The clock's player starts its media library on a thread of its own. That thread is made
+  // neither while the start builds its first screen nor while the start's libraries load, which
+  // it would hold up: the clock waits for them.
+  if (!clockPrepared_ && !SubMain::LibraryThreadsMayStart()) {
+    QTimer::singleShot(kClockWaitMs, this, [this] { StartClock(); });
+    return;
+  }
   Player();
   const QString clock = QString::fromStdString(ProgramFolderText() + "clock.m1v");
   // The first clock starts the media library and opens the clip on a thread of their own; the
@@ -205,9 +250,10 @@ void frmIcon::StartClock() {
     MediaPlayer1->engine()->prepare(clock);
   }
   if (MediaPlayer1->engine()->preparing()) {
-    QTimer::singleShot(10, this, [this] { StartClock(); });
+    QTimer::singleShot(kClockWaitMs, this, [this] { StartClock(); });
     return;
   }
+  clockPending_ = false;
   try {
     MediaPlayer1->hide();
     shell::SetLeft(MediaPlayer1, 5000);

@@ -29,10 +29,23 @@ class frmIcon : public QWidget {
   void SetCaption(const std::string& c);
   std::string Caption() const { return caption_; }
   void SetSize(double widthTwips, double heightTwips);
+  // The window state (minimised or normal), each raising the resize handler. The display takes
+  // the state once the program waits for events again: a restore that a minimise follows at once
+  // (the resize handler minimises the task-bar proxy again) never reaches the window manager,
+  // which could otherwise leave the window standing restored.
   void Minimise();
   void Restore();
   bool Minimised() const { return minimised_; }
+  // Makes the window visible, minimised: a hidden window goes onto the display minimised, the
+  // window manager told so before it first shows the window.
+  void ShowMinimised();
+  // While held, the window is not put on the display: the start holds it while it loads the main
+  // window, whose skin shows the window as a busy indicator and hides it again within one step,
+  // before the display could show anything (a window manager handed a window that is taken back
+  // at once may leave it standing).
+  void HoldOffDisplay(bool held) { heldOffDisplay_ = held; }
   void HidePlayer();
+  void setVisible(bool visible) override;
 
   QTimer Timer1;
   // The clock's player, made on first use (null until then).
@@ -44,10 +57,15 @@ class frmIcon : public QWidget {
   void changeEvent(QEvent* e) override;
 
  private:
+  // Brings the display's window state to the form's, once the program waits for events again.
+  void ShowStateLater();
   std::string caption_;
   bool minimised_ = false;
+  bool statePending_ = false;   // the display is still to take the window state
+  bool heldOffDisplay_ = false;
   bool stoppedMainTimers_ = false;  // the one-time flag of the position tick
   bool clockPrepared_ = false;      // the clock's media library has been started ahead
+  bool clockPending_ = false;       // the clock is waiting to play
   bool surfaceProvided_ = false;    // the first paint's drawing surface has had its pages made
 };
 

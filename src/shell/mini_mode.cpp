@@ -99,8 +99,7 @@ void FrmFileOpen::miniEnter() {
   Skip([&] {
     frmIcon& icon = IconForm();
     icon.SetCaption("Vyro");
-    icon.show();
-    icon.Minimise();
+    icon.ShowMinimised();
   });
   Skip([&] {
     shell::SetLeft(Lbl_Line, 200);

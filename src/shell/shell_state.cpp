@@ -1,5 +1,7 @@
 #include "shell/shell_state.h"
 
+#include "shell/startup.h"
+
 namespace vyro {
 
 bool PendingTruth::settled() const {
@@ -47,6 +49,7 @@ bool gMinimised = false;
 bool gWindowDragging = false;
 
 void ResetShellState() {
+  SubMain::ForgetStart();
   gEarlyStartup = false;
   gRealPlayerAvailable = false;
   gRealPlayerVersion.clear();

@@ -4,6 +4,7 @@
 #include "base/folders.h"
 #include "base/strings.h"
 #include "info/info_state.h"
+#include "platform/desktop/desktop.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/mediaplayer/mpv_engine.h"
@@ -27,15 +28,21 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QPointer>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <filesystem>
+#include <exception>
 #include <fstream>
 #include <functional>
 #include <iomanip>
+#include <latch>
+#include <memory>
 
 #include <time.h>
 
@@ -43,6 +50,10 @@ namespace vyro {
 namespace {
 
 std::vector<std::string> steps;
+
+// Where the start is with the libraries it loads (see SubMain::LibraryThreadsMayStart).
+enum class StartLoads { None, Building, Held, UnderWay };
+StartLoads startLoads = StartLoads::None;
 
 // Error 339: a component that is not correctly registered. A step that raises it runs again, a
 // few times at most.
@@ -92,6 +103,70 @@ bool WaitFor(F&& done, int ms) {
   t.start();
   while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return done();
+}
+
+// The longest the start waits for the main window's first picture before it goes on without it
+// (a window that the window manager keeps off the screen, or a display that does not answer).
+constexpr int kFirstPictureWaitMs = 3000;
+
+// The main window's first picture: painted, sent to the display, and drawn there.
+class FirstPicture : public QObject {
+ public:
+  explicit FirstPicture(QWidget& window) : window_(&window) { window.installEventFilter(this); }
+
+  // Waits, the window's events running and the user's input held back, until the window's first
+  // paint has been sent to the display (at most `ms`), then until the display has drawn it.
+  void await(int ms) {
+    if (!sent_) {
+      QTimer bound;
+      bound.setSingleShot(true);
+      connect(&bound, &QTimer::timeout, &loop_, &QEventLoop::quit);
+      bound.start(ms);
+      loop_.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (window_) window_->removeEventFilter(this);
+    desktop::FinishDrawing();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == window_ && e->type() == QEvent::Paint && !painted_) {
+      painted_ = true;
+      // The paint's picture goes to the display as the paint returns: by the next turn of the
+      // event loop it has been sent.
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            sent_ = true;
+            loop_.quit();
+          },
+          Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, e);
+  }
+
+ private:
+  QPointer<QWidget> window_;
+  QEventLoop loop_;
+  bool painted_ = false;
+  bool sent_ = false;
+};
+
+// Qt's painter hands large copies and fills to the threads of the global thread pool, which it
+// makes when it first needs them. They are all made here, before any thread begins loading a
+// library: made while one loads, each would wait for it. Each holds its thread until all have one,
+// so that none is taken twice; the window's thread does not wait for them.
+void MakePainterHelpers() {
+  QThreadPool* pool = QThreadPool::globalInstance();
+  const int wanted = pool->maxThreadCount() - pool->activeThreadCount();
+  if (wanted <= 0) return;
+  auto all = std::make_shared<std::latch>(wanted);
+  for (int made = 0; made < wanted; ++made) {
+    if (!pool->tryStart([all] { all->arrive_and_wait(); })) {
+      all->count_down(wanted - made);
+      return;
+    }
+  }
 }
 
 // Until the fill loads the main window, the store's calls of it reach this stand-in: an empty
@@ -233,6 +308,8 @@ void HoldInput(bool on) {
 }
 
 void RunRest() {
+  // The rest runs once the probe has answered and the players' libraries are up: the loads are over.
+  startLoads = StartLoads::None;
   std::function<void()> rest = std::move(pendingRest);
   pendingRest = nullptr;
   HoldInput(false);
@@ -378,6 +455,13 @@ void RestOfStart(FrmFileOpen& f, bool warningPending) {
 
 void SubMain::Main(const std::vector<std::string>& args, const std::string& workingFolder) {
   steps.clear();
+  startLoads = StartLoads::Building;
+  // A start that ends here (a hand-over, a fatal error) leaves nothing to wait for.
+  struct Ended {
+    ~Ended() {
+      if (std::uncaught_exceptions() > 0) startLoads = StartLoads::None;
+    }
+  } ended;
   shell::CommandLine cl;
   Step("early", [] { gEarlyStartup = true; });
   Step("probe", [] { CheckRealPlayer(); });
@@ -397,10 +481,10 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
     dialogs::EndProgram(0);
   });
   Step("icon", [] {
-    frmIcon& icon = IconForm();
-    icon.show();
-    icon.Form_Activate();  // hides itself again while the start-up is early
-    QCoreApplication::processEvents();
+    // The icon window loads (its load probes the font size). Shown now, it would hide itself the
+    // moment it is activated, while the start-up is early: it is not put on the display at all,
+    // which spares the start the display's round trips for a window nobody would see.
+    IconForm().Form_Activate();
     gEarlyStartup = false;
   });
   Step("messenger", [] { Messenger().open(singleinstance::MessengerCaption); });
@@ -418,8 +502,9 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
   });
   Step("viewmode", [] { gViewMode = 1; });
   Step("load", [&] {
-    // The load's write-backs (the use count among them) are in the file when it returns.
-    shell::LoadCollection(cl.collectionFile);
+    // The load's write-backs (the use count among them) go down beside the making of the window,
+    // and are in the file before it shows.
+    shell::LoadCollectionAtStart(cl.collectionFile);
     if (!cl.collectionFile.empty()) gCollFile = cl.collectionFile;
   });
   Step("display", [] {
@@ -435,6 +520,13 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
     gStartupPending = true;
   });
   Step("fill", [] {
+    // The icon window stays off the display while the main window loads (see HoldOffDisplay).
+    struct OffDisplay {
+      OffDisplay() { IconForm().HoldOffDisplay(true); }
+      ~OffDisplay() {
+        if (IconFormLoaded()) IconForm().HoldOffDisplay(false);
+      }
+    } offDisplay;
     FrmFileOpen& f = MainForm();  // the fill's first use of the window loads it
     f.SetMailbox([] { return Messenger().empty(); }, [] {
       std::string text = Messenger().take();
@@ -459,19 +551,32 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
       shell::SetLeft(f.Med_Preview, 20000);
       f.Lbl_Name->hide();
     }
+    // The load's write-backs are in the file before the window shows.
+    shell::FinishStartWriteBacks();
+    Trace("written back");
+    FirstPicture picture(f);
     f.show();
-    // The window paints itself before the probe is waited for and a clip is opened.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    // libmpv takes a good part of a second to load: the probe goes on beside the event loop, and
-    // so does the start of the player that shows the first clip.
-    // A thread made while another loads libraries waits for it (the dynamic loader's lock): the
-    // threads that load them are all made before any begins.
-    media::LibraryLoadsHeld held;
-    StartRealPlayerProbe();
-    if (gMovies.Count() > 0 || !Trim(gSettings.DefaultStartupVid()).empty())
-      f.Med_Preview->engine()->prepare(QString::fromStdString(FirstPreviewClip()));
-    // So is the display's OpenGL driver, which tells how the preview draws.
-    media::prepareOpenGL();
+    {
+      // libmpv takes a good part of a second to load: the probe goes on beside the event loop, and
+      // so does the start of the player that shows the first clip, and the loading of the
+      // display's OpenGL driver, which tells how the preview draws.
+      // The window's first picture is on the screen before any of them begins: while a thread
+      // loads libraries, the window's own thread waits for the dynamic loader's lock whenever it
+      // makes a thread or opens a library (a paint after the loads had begun reached the screen
+      // only once libmpv had loaded). A thread made while another loads waits for it as well, so
+      // all the threads that load are made first, held back, while the window manager puts the
+      // window on the screen; so are the painter's helpers, which the window's later paints use.
+      media::LibraryLoadsHeld held;
+      startLoads = StartLoads::Held;
+      MakePainterHelpers();
+      StartRealPlayerProbe();
+      if (gMovies.Count() > 0 || !Trim(gSettings.DefaultStartupVid()).empty())
+        f.Med_Preview->engine()->prepare(QString::fromStdString(FirstPreviewClip()));
+      media::prepareOpenGL();
+      picture.await(kFirstPictureWaitMs);
+      Trace("first picture");
+      startLoads = StartLoads::UnderWay;
+    }
   });
   // Answers at hand (the probe read already, or one that runs where it is read) are taken now.
   pendingRest = [window = &f, warningPending] { RestOfStart(*window, warningPending); };
@@ -489,6 +594,12 @@ void SubMain::StartRealPlayerProbe() {
 }
 
 bool SubMain::StartPending() { return bool(pendingRest); }
+
+bool SubMain::LibraryThreadsMayStart() {
+  return startLoads == StartLoads::None || startLoads == StartLoads::Held;
+}
+
+void SubMain::ForgetStart() { startLoads = StartLoads::None; }
 
 bool SubMain::FinishStart(int timeoutMs) {
   if (!pendingRest) return true;

@@ -48,6 +48,15 @@ const PendingTruth& CheckRealPlayer();
 // when the probe runs already or has answered.
 void StartRealPlayerProbe();
 
+// Whether a thread that loads a library (a player's media library) may be made now. Not while the
+// start builds its first screen, nor while its libraries load (from the window's first picture
+// until its players are ready): a thread made then, or a library loaded then, would hold up the
+// window's first picture or its thread. It may while the start holds its loads back (the threads
+// made then begin with the others), and outside a start.
+bool LibraryThreadsMayStart();
+// Forgets a start that never finished (program-wide values reset between runs).
+void ForgetStart();
+
 // The screen's size in pixels and its colour count; the width, " x ", the height and the depth's
 // suffix, or "False" when the screen cannot be read.
 std::string GetDisplayInfo(int16_t& Width, int16_t& Height, std::string& Colours);

@@ -9,6 +9,12 @@ namespace vyro::shell {
 
 void LoadCollection(const std::string& file) { SubMain::LoadCollectionIni(file); }
 
+void LoadCollectionAtStart(const std::string& file) {
+  SubMain::LoadCollectionIni(file, SubMain::WriteBacks::MayGoOn);
+}
+
+void FinishStartWriteBacks() { SubMain::FinishWriteBacks(); }
+
 bool WriteCollection(const std::string& folder, const std::string& file, std::string* reason) {
   return SubMain::WriteINI(folder, file, reason);
 }

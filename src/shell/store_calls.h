@@ -6,6 +6,11 @@ namespace vyro::shell {
 
 // SubMain.LoadCollectionIni ("" = the program's own); its write-backs are in the file when it returns.
 void LoadCollection(const std::string& file);
+// The same at the start: its write-backs may still be going down when it returns, beside the
+// making of the main window; FinishStartWriteBacks waits for them (the start does, before its
+// window shows).
+void LoadCollectionAtStart(const std::string& file);
+void FinishStartWriteBacks();
 // SubMain.WriteINI; `reason` says why a write failed.
 bool WriteCollection(const std::string& folder, const std::string& file, std::string* reason = nullptr);
 // The box of a failed write of the collection: the program's own words, then why (when known).

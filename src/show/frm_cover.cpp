@@ -106,6 +106,7 @@ class CoverSurface : public ShowSurface {
   }
   double NowSeconds() override { return ShowNowSeconds(); }
   void PumpEvents() override { ShowPumpEvents(); }
+  void KeepCentred(bool on) override { w_.KeepPlayerCentred(on); }
 
  private:
   frmCover& w_;
@@ -204,6 +205,7 @@ frmCover::frmCover() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
   connect(Med_Saver, &media::MediaPlayer::PlayerError, this, [this] { Med_Saver_Error(); });
   connect(Lbl_AudOnly, &shell::Label::Click, this, [this] { Lbl_AudOnly_Click(); });
   connect(Lbl_AudOnly, &shell::Label::DblClick, this, [this] { Lbl_AudOnly_Click(); });
+  Med_Saver->installEventFilter(this);
 }
 
 frmCover::~frmCover() {
@@ -311,6 +313,11 @@ void frmCover::mouseDoubleClickEvent(QMouseEvent* e) {
 void frmCover::keyPressEvent(QKeyEvent* e) {
   QWidget::keyPressEvent(e);
   Form_KeyDown();
+}
+
+bool frmCover::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == Med_Saver && e->type() == QEvent::Resize && keepCentred_) CentreShowPlayer(*members_, *surface_);
+  return QWidget::eventFilter(watched, e);
 }
 
 frmCover* LoadedShowWindow() { return Instance().get(); }

@@ -39,6 +39,8 @@ class frmCover : public QWidget, public CoverWindow {
   // The player's members and the screen around it, as the show's set-up and keys use them.
   ShowPlayerMembers& Members() { return *members_; }
   ShowSurface& Surface() { return *surface_; }
+  // The set-up's word on the player: centred again whenever its size changes, or left where it is.
+  void KeepPlayerCentred(bool on) { keepCentred_ = on; }
 
   shell::Label* Lbl_AudOnly = nullptr;
   CoverFlags Flags;  // CoverPaused, CoverMuted, CoverRepeat: false after every load
@@ -47,10 +49,12 @@ class frmCover : public QWidget, public CoverWindow {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   std::unique_ptr<ShowPlayerMembers> members_;
   std::unique_ptr<ShowSurface> surface_;
+  bool keepCentred_ = false;
 };
 
 // The window when it is loaded (null otherwise), without loading it.

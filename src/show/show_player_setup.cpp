@@ -33,9 +33,10 @@ std::optional<double> Number(const Variant& v) {
   }
 }
 
-void Centre(ShowPlayerMembers& p, ShowSurface& surface) {
-  p.SetLeft(surface.ScreenWidth() / 2 - p.Width() / 2);
-  p.SetTop(surface.ScreenHeight() / 2 - p.Height() / 2);
+// Centres the player; at its clip's own size it stays centred as that size comes or changes.
+void CentreAsSized(const Movie& m, ShowPlayerMembers& p, ShowSurface& surface) {
+  CentreShowPlayer(p, surface);
+  surface.KeepCentred(m.Playsize() == 0);
 }
 
 void SquareOrNatural(const Movie& m, ShowPlayerMembers& p) {
@@ -80,7 +81,7 @@ void StreamSetUp(Movie& m, ShowPlayerMembers& p, ShowSurface& surface) {
   p.SetVolume(PlayerVolume(m));
   p.SetPlayCount(1);
   SquareOrNatural(m, p);
-  Centre(p, surface);
+  CentreAsSized(m, p, surface);
   p.SetSwitch(member::ControlBar, false);
   p.SetSwitch(member::Switch1021, false);
 }
@@ -108,12 +109,19 @@ void LocalSetUp(Movie& m, ShowPlayerMembers& p, ShowSurface& surface) {
     return;
   }
   SquareOrNatural(m, p);
-  Centre(p, surface);
+  CentreAsSized(m, p, surface);
+  if (m.PanLeft() == 0 && m.PanUp() == 0) return;
+  surface.KeepCentred(false);  // the entry's own place
   if (m.PanLeft() != 0) p.SetLeft(double(m.MedLeft()) + m.PanLeft());
   if (m.PanUp() != 0) p.SetTop(double(m.MedUp()) + m.PanUp());
 }
 
 }  // namespace
+
+void CentreShowPlayer(ShowPlayerMembers& p, ShowSurface& surface) {
+  p.SetLeft(surface.ScreenWidth() / 2 - p.Width() / 2);
+  p.SetTop(surface.ScreenHeight() / 2 - p.Height() / 2);
+}
 
 bool IsShowStream(const Movie& m) {
   return InStr(UCase(m.Path() + m.MovieName()), "://") > 0 || Kind(m) == "ASX";
@@ -125,6 +133,7 @@ bool IsAudioOnlyKind(const Movie& m) {
 }
 
 bool SetUpShowPlayer(Movie& m, ShowPlayerMembers& p, ShowSurface& surface) {
+  surface.KeepCentred(false);
   p.SetSwitch(member::Switch1017, false);
   p.SetPositionUnit(0);
   p.SetSwitch(member::Switch1015, false);
@@ -141,6 +150,7 @@ bool SetUpShowPlayer(Movie& m, ShowPlayerMembers& p, ShowSurface& surface) {
   }
   if (p.FileName().empty()) return false;
   if (IsAudioOnlyKind(m)) {
+    surface.KeepCentred(false);
     p.SetLeft(OffScreen);
     surface.AudioLabel(true);
   } else {
@@ -182,7 +192,7 @@ void LoadTimeSetUp(ShowState& s, bool showTimerEnabled, int entryCount, Movie* e
   } else {
     // A natural-size entry keeps its Playsize of 0: the player's height is no setting of the entry.
     SquareOrNatural(m, p);
-    Centre(p, surface);
+    CentreAsSized(m, p, surface);
   }
   p.SetVisible(true);
   p.SetSwitch(member::Switch1017, true);
@@ -208,8 +218,6 @@ void HandOver(ShowState& s, ShowPlayerMembers& p, ShowKeyHost& host) {
   s.gShowUserInput = true;
   host.PumpEvents();
 }
-
-void ReCentre(ShowPlayerMembers& p, ShowSurface& surface) { Centre(p, surface); }
 
 void Key(int code, ShowState& s, CoverFlags& f, ShowPlayerMembers& p, ShowSurface& surface, ShowKeyHost& host) {
   const int upper = (code >= 'a' && code <= 'z') ? code - 32 : code;
@@ -282,11 +290,11 @@ void Key(int code, ShowState& s, CoverFlags& f, ShowPlayerMembers& p, ShowSurfac
       return;
     case 'X':
       p.SetHeight(std::max(p.Height() / 2, MinimumHeight));
-      ReCentre(p, surface);
+      CentreShowPlayer(p, surface);
       return;
     case 'Z':
       p.SetHeight(std::min(p.Height() * 2, surface.ScreenHeight()));
-      ReCentre(p, surface);
+      CentreShowPlayer(p, surface);
       return;
     default:
       if (upper >= '2' && upper <= '9') {

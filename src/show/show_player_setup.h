@@ -72,7 +72,14 @@ class ShowSurface {
   virtual void AudioLabel(bool shown) = 0;
   virtual double NowSeconds() = 0;    // the clock of the stream wait; never wraps
   virtual void PumpEvents() = 0;
+  // Whether the player is centred again whenever its size changes: a player at its clip's own size
+  // takes the picture's size when the picture comes, and a stream's comes once it has connected,
+  // which may be after the set-up centred the player.
+  virtual void KeepCentred(bool on) = 0;
 };
+
+// Centres the player on the screen at the size it has now.
+void CentreShowPlayer(ShowPlayerMembers& p, ShowSurface& surface);
 
 // An entry the show plays as a stream: an address ("://") or a file of kind ASX. A local file
 // whose folder merely contains the letters "ASX" is a local file.
@@ -84,7 +91,8 @@ bool IsAudioOnlyKind(const Movie& m);
 // when the player holds no file afterwards (nothing is started then). A stream waits at most 5 s
 // of the surface's clock for its length; it plays at rate 1, balance 0, the entry's volume, whole
 // and once. A local file's LoopEnd not after its start becomes the clip's length (the entry is
-// marked changed).
+// marked changed). A player centred at its clip's own size stays centred as that size comes; one
+// the entry pans, one full screen or parked off the screen, or a square, stays where it is put.
 bool SetUpShowPlayer(Movie& m, ShowPlayerMembers& p, ShowSurface& surface);
 
 // The set-up the show window runs when it is loaded while the show timer runs, for the show's

@@ -2,21 +2,13 @@
 
 #include <new>
 
+#include "base/sanitizer_build.h"
 #include "platform/system/system.h"
 #include "store/file_analysis.h"
 #include "store/slot_pool.h"
 
 // The sanitizer tree takes entries from the ordinary heap, so that it sees every misuse of one.
-#if defined(__SANITIZE_ADDRESS__)
-#define VYRO_ENTRY_POOL 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VYRO_ENTRY_POOL 0
-#endif
-#endif
-#ifndef VYRO_ENTRY_POOL
-#define VYRO_ENTRY_POOL 1
-#endif
+#define VYRO_ENTRY_POOL (!VYRO_SANITIZER_BUILD)
 
 namespace vyro {
 

@@ -13,6 +13,7 @@
 #include "settings_windows/settings_windows_state.h"
 #include "shell/windows.h"
 #include "store/collection.h"
+#include "support/held_widget.h"
 #include "support/main_window_fixture.h"
 #include "support/loopback_http_server.h"
 #include "support/test_support.h"
@@ -40,6 +41,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The bound of every wait below: the web engine on a loaded machine, in the sanitizer build, takes
+// many times its usual time to load and draw a page.
+constexpr int kWaitMs = 60000;
+
 // The window as it shows on the display: its own native window, with what its children draw.
 QImage Grab(QWidget& w) {
   QCoreApplication::processEvents();
@@ -62,29 +67,11 @@ QVariant RunScript(QWebEngineView& view, const QString& script) {
     result->value = v;
     result->done = true;
   });
-  test::waitFor([&] { return result->done; }, 30000);
+  test::waitFor([&] { return result->done; }, kWaitMs);
   return result->value;
 }
 
 double ScrollY(QWebEngineView& view) { return RunScript(view, "window.scrollY").toDouble(); }
-
-// Clicks the link that `selector` finds where it shows on the page, as the user does: the mouse
-// moves over it and clicks in the widget that takes the page's input.
-::testing::AssertionResult ClickLink(QWebEngineView& view, const QString& selector) {
-  const QVariantList r = RunScript(view, "(function() { const e = document.querySelector(\"" + selector +
-                                              "\"); if (!e) return []; const r = e.getBoundingClientRect();"
-                                              " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
-                             .toList();
-  if (r.size() != 2) return ::testing::AssertionFailure() << "no link " << selector.toStdString() << " on the page";
-  QWidget* input = view.focusProxy();
-  if (!input) return ::testing::AssertionFailure() << "the page view has no input widget";
-  const QPoint at = input->mapFrom(&view, QPoint(qRound(r[0].toDouble()), qRound(r[1].toDouble())));
-  if (!input->rect().contains(at))
-    return ::testing::AssertionFailure() << "the link is outside the view at " << at.x() << "," << at.y();
-  QTest::mouseMove(input, at);
-  QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, at);
-  return ::testing::AssertionSuccess();
-}
 
 // The share of sampled pixels that differ from the top left one: a drawn window has many.
 double Detail(const QImage& img) {
@@ -93,6 +80,43 @@ double Detail(const QImage& img) {
   for (int y = 0; y < img.height(); y += 3)
     for (int x = 0; x < img.width(); x += 3, ++all) varied += img.pixel(x, y) != first;
   return all ? double(varied) / all : 0;
+}
+
+// Clicks the link that `selector` finds where it shows on the page, as the user does: the mouse
+// moves over it and clicks in the widget that takes the page's input. The view is read again after
+// the script's wait.
+::testing::AssertionResult ClickLink(const test::Held<QWebEngineView>& view, const QString& selector) {
+  // A page that a loaded machine has not yet laid out and drawn lets a click fall through: the
+  // click waits until the page is complete and the display shows the link.
+  QVariantList r;
+  const bool drawn = test::waitFor(
+      [&] {
+        if (!view || RunScript(*view, "document.readyState").toString() != "complete") return false;
+        r = RunScript(*view, "(function() { const e = document.querySelector(\"" + selector +
+                                 "\"); if (!e) return []; const r = e.getBoundingClientRect();"
+                                 " return [r.left, r.top, r.width, r.height]; })()")
+                .toList();
+        if (r.size() != 4 || !view) return true;  // no such link, or no view: said below
+        QCoreApplication::processEvents();
+        const QPoint corner = view->mapToGlobal(QPoint(qRound(r[0].toDouble()), qRound(r[1].toDouble())));
+        const QImage link = view->screen()
+                                ->grabWindow(0, corner.x(), corner.y(), qRound(r[2].toDouble()), qRound(r[3].toDouble()))
+                                .toImage();
+        return !link.isNull() && Detail(link) > 0.02;
+      },
+      kWaitMs);
+  if (!view) return ::testing::AssertionFailure() << "the page view went";
+  if (r.size() != 4) return ::testing::AssertionFailure() << "no link " << selector.toStdString() << " on the page";
+  if (!drawn) return ::testing::AssertionFailure() << "the page was not complete with its link drawn";
+  r = {r[0].toDouble() + r[2].toDouble() / 2, r[1].toDouble() + r[3].toDouble() / 2};
+  const test::Held<QWidget> input(view->focusProxy(), "the page view's input widget");
+  if (!input) return ::testing::AssertionFailure() << "the page view has no input widget";
+  const QPoint at = input->mapFrom(view.get(), QPoint(qRound(r[0].toDouble()), qRound(r[1].toDouble())));
+  if (!input->rect().contains(at))
+    return ::testing::AssertionFailure() << "the link is outside the view at " << at.x() << "," << at.y();
+  QTest::mouseMove(input.get(), at);
+  QTest::mouseClick(input.get(), Qt::LeftButton, Qt::NoModifier, at);
+  return ::testing::AssertionSuccess();
 }
 
 class OnDisplay : public ::testing::Test {
@@ -112,14 +136,15 @@ TEST_F(OnDisplay, TheHelpPageInTheWebEngineItsLinksThenBackAndForward) {
   const std::string helpUrl = QUrl::fromLocalFile(QString::fromStdString(help.string())).toString().toStdString();
   gWebURL = ProgramFolderText() + "Vyrohlp.htm";
   frmVyroWeb().Show(false);
-  info::frmVyroWeb* w = info::LoadedWebWindow();
-  ASSERT_NE(w, nullptr);
+  // The web window and its page view: a page or a command may unload the window meanwhile.
+  const test::Held<info::frmVyroWeb> w(info::LoadedWebWindow(), "the web window");
+  ASSERT_TRUE(w);
   EXPECT_EQ(w->Mode(), info::WebMode::Help);
   ASSERT_TRUE(test::waitFor([&] { return w->windowTitle() == "Vyro Viewer Help"; }, 60000))
       << w->windowTitle().toStdString();
-  QWebEngineView* view = PageView(*w);
-  ASSERT_NE(view, nullptr);
-  ASSERT_TRUE(test::waitFor([&] { return view->focusProxy() && view->focusProxy()->isVisible(); }, 30000));
+  const test::Held<QWebEngineView> view(PageView(*w), "the web window's page view");
+  ASSERT_TRUE(view);
+  ASSERT_TRUE(test::waitFor([&] { return view->focusProxy() && view->focusProxy()->isVisible(); }, kWaitMs));
   test::waitFor([] { return false; }, 1500);  // let the page paint
   const QImage page = Grab(*w);
   EXPECT_TRUE(page.save("info-help-page.png"));
@@ -128,10 +153,10 @@ TEST_F(OnDisplay, TheHelpPageInTheWebEngineItsLinksThenBackAndForward) {
   // A link of the page's contents, clicked: the page moves to its section, and the address box
   // shows the section's address.
   const std::string keysUrl = helpUrl + "#keys";
-  ASSERT_TRUE(ClickLink(*view, "a[href='#keys']"));
-  ASSERT_TRUE(test::waitFor([&] { return w->brwWebBrowser->LocationURL().toStdString() == keysUrl; }, 30000))
+  ASSERT_TRUE(ClickLink(view, "a[href='#keys']"));
+  ASSERT_TRUE(test::waitFor([&] { return w->brwWebBrowser->LocationURL().toStdString() == keysUrl; }, kWaitMs))
       << w->brwWebBrowser->LocationURL().toStdString();
-  ASSERT_TRUE(test::waitFor([&] { return !w->History().empty() && w->History().front() == keysUrl; }, 30000))
+  ASSERT_TRUE(test::waitFor([&] { return !w->History().empty() && w->History().front() == keysUrl; }, kWaitMs))
       << testing::PrintToString(w->History());
   const double keysAt = ScrollY(*view);
   EXPECT_GT(keysAt, 100);
@@ -139,11 +164,11 @@ TEST_F(OnDisplay, TheHelpPageInTheWebEngineItsLinksThenBackAndForward) {
   test::waitFor([] { return false; }, 500);
   EXPECT_TRUE(Grab(*w).save("info-help-keys.png"));
   w->tbToolBar_ButtonClick("Back");
-  ASSERT_TRUE(test::waitFor([&] { return w->brwWebBrowser->LocationURL().toStdString() == helpUrl; }, 30000))
+  ASSERT_TRUE(test::waitFor([&] { return w->brwWebBrowser->LocationURL().toStdString() == helpUrl; }, kWaitMs))
       << w->brwWebBrowser->LocationURL().toStdString();
   EXPECT_TRUE(test::waitFor([&] { return ScrollY(*view) < keysAt; }, 10000));
   w->tbToolBar_ButtonClick("Forward");
-  ASSERT_TRUE(test::waitFor([&] { return w->brwWebBrowser->LocationURL().toStdString() == keysUrl; }, 30000))
+  ASSERT_TRUE(test::waitFor([&] { return w->brwWebBrowser->LocationURL().toStdString() == keysUrl; }, kWaitMs))
       << w->brwWebBrowser->LocationURL().toStdString();
   EXPECT_TRUE(test::waitFor([&] { return ScrollY(*view) == keysAt; }, 10000));
 
@@ -156,15 +181,15 @@ TEST_F(OnDisplay, TheHelpPageInTheWebEngineItsLinksThenBackAndForward) {
   const std::string bUrl = QUrl::fromLocalFile(QString::fromStdString(b.string())).toString().toStdString();
   w->cboAddress->setEditText(QString::fromStdString(a.string()));
   w->cboAddress_KeyPress(13);
-  ASSERT_TRUE(test::waitFor([&] { return w->windowTitle() == "Page A"; }, 30000)) << w->windowTitle().toStdString();
-  ASSERT_TRUE(ClickLink(*view, "#go"));
-  ASSERT_TRUE(test::waitFor([&] { return w->windowTitle() == "Page B"; }, 30000)) << w->windowTitle().toStdString();
+  ASSERT_TRUE(test::waitFor([&] { return w->windowTitle() == "Page A"; }, kWaitMs)) << w->windowTitle().toStdString();
+  ASSERT_TRUE(ClickLink(view, "#go"));
+  ASSERT_TRUE(test::waitFor([&] { return w->windowTitle() == "Page B"; }, kWaitMs)) << w->windowTitle().toStdString();
   EXPECT_EQ(w->History().front(), bUrl);
   w->tbToolBar_ButtonClick("Back");
-  ASSERT_TRUE(test::waitFor([&] { return w->windowTitle() == "Page A"; }, 30000)) << w->windowTitle().toStdString();
+  ASSERT_TRUE(test::waitFor([&] { return w->windowTitle() == "Page A"; }, kWaitMs)) << w->windowTitle().toStdString();
   EXPECT_EQ(w->History().front(), aUrl);
   w->tbToolBar_ButtonClick("Forward");
-  ASSERT_TRUE(test::waitFor([&] { return w->windowTitle() == "Page B"; }, 30000)) << w->windowTitle().toStdString();
+  ASSERT_TRUE(test::waitFor([&] { return w->windowTitle() == "Page B"; }, kWaitMs)) << w->windowTitle().toStdString();
   EXPECT_EQ(w->History().front(), bUrl);
   test::waitFor([] { return false; }, 500);
   EXPECT_TRUE(Grab(*w).save("info-web-page-b.png"));
@@ -182,12 +207,13 @@ TEST_F(OnDisplay, ALocalPageReadsNoOtherFileAndNoPageSendsTheWindowToAProgramRes
   // The help page, a page of our own from disk, still shows.
   gWebURL = ProgramFolderText() + "Vyrohlp.htm";
   frmVyroWeb().Show(false);
-  info::frmVyroWeb* w = info::LoadedWebWindow();
-  ASSERT_NE(w, nullptr);
+  // The web window and its page view: a page or a command may unload the window meanwhile.
+  const test::Held<info::frmVyroWeb> w(info::LoadedWebWindow(), "the web window");
+  ASSERT_TRUE(w);
   ASSERT_TRUE(test::waitFor([&] { return w->windowTitle() == "Vyro Viewer Help"; }, 60000))
       << w->windowTitle().toStdString();
-  QWebEngineView* view = PageView(*w);
-  ASSERT_NE(view, nullptr);
+  const test::Held<QWebEngineView> view(PageView(*w), "the web window's page view");
+  ASSERT_TRUE(view);
   EXPECT_EQ(RunScript(*view, "document.querySelectorAll('h2').length > 3").toBool(), true);
 
   // A page opened from disk whose script reads a file beside it, a file elsewhere and a page of a
@@ -265,7 +291,7 @@ TEST_F(OnDisplay, PropertiesOfAGeneratedClipPlayingInItsOwnPlayer) {
   dlg_->onModal = [&](QDialog& d) {
     auto& v = static_cast<info::frmView&>(d);
     QCoreApplication::processEvents();
-    playing = test::waitFor([&] { return v.Med_Play->PlayPositionSeconds() > 0.3; }, 30000);
+    playing = test::waitFor([&] { return v.Med_Play->PlayPositionSeconds() > 0.3; }, kWaitMs);
     shot = Grab(v);
     v.Command1_Click();
   };
@@ -287,7 +313,7 @@ TEST_F(OnDisplay, TheAboutBoxAfterItsWaits) {
   a.cmdOK->show();
   a.cmdOK->setEnabled(false);
   a.show();
-  ASSERT_TRUE(test::waitFor([&] { return a.Label1->y() == 0 && a.Label1->x() < a.width(); }, 30000));
+  ASSERT_TRUE(test::waitFor([&] { return a.Label1->y() == 0 && a.Label1->x() < a.width(); }, kWaitMs));
   EXPECT_TRUE(a.isVisible());
   EXPECT_TRUE(a.Label1->text().contains("0007"));
   const QImage shot = Grab(a);

@@ -38,6 +38,7 @@
 #include <future>
 #include <gtest/gtest.h>
 
+#include "support/held_widget.h"
 #include "support/main_window_fixture.h"
 #include "support/wait_for.h"
 
@@ -649,10 +650,11 @@ TEST_F(InfoWindows, TheHelpCommandOpensTheHelpPageInTheWebWindow) {
   std::string title;
   std::vector<bool> buttons;
   dlg_->onModal = [&](QDialog& d) {
-    auto& web = static_cast<info::frmVyroWeb&>(d);
+    // The program unloads its web window when the page asks it to: it is read again after the wait.
+    const test::Held<info::frmVyroWeb> web(static_cast<info::frmVyroWeb*>(&d), "the web window");
     web_->advance(200);
-    title = web.windowTitle().toStdString();
-    buttons = {!web.Cmd_AddURL->isHidden(), !web.Cmd_ContShow->isHidden(), !web.Command2->isHidden()};
+    title = web->windowTitle().toStdString();
+    buttons = {!web->Cmd_AddURL->isHidden(), !web->Cmd_ContShow->isHidden(), !web->Command2->isHidden()};
   };
   const std::string page = ProgramFolderText() + "Vyrohlp.htm";
   web_->pages[QUrl::fromLocalFile(QString::fromStdString(page)).toString()] = {"Vyro Viewer Help", {}, 100};

@@ -14,7 +14,9 @@
 #include "shell/startup.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
+#include "support/held_widget.h"
 #include "support/main_window_fixture.h"
+#include "support/still_screen.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
 
@@ -38,6 +40,15 @@ int CountColour(const QImage& img, QRgb c) {
   return n;
 }
 
+// The bound of every wait below, long enough for a loaded machine and the sanitizer build.
+constexpr int kWaitMs = 60000;
+
+// The settings window with its frames drawn: the pan arrows' bright green, and a black screen
+// around the picture.
+bool ShowsTheFrames(const QImage& shot) {
+  return CountColour(shot, qRgb(0, 255, 0)) > 50 && CountColour(shot, qRgb(0, 0, 0)) > shot.width() * shot.height() / 4;
+}
+
 void Settle(int ms) { test::waitFor([] { return false; }, ms); }
 
 TEST(SettingsScreenshot, SettingsWindowWithAllFramesAndTheEditorOverMinimalDetails) {
@@ -54,47 +65,52 @@ TEST(SettingsScreenshot, SettingsWindowWithAllFramesAndTheEditorOverMinimalDetai
   gSettings.NoofUses(40);
   ASSERT_TRUE(test::StartOnSavedCollection(prog, dir.path()));
   FrmFileOpen& f = MainForm();
-  ASSERT_TRUE(SubMain::FinishStart(10000));
+  ASSERT_TRUE(SubMain::FinishStart(kWaitMs));
   f.filList->setCurrentRow(0);
 
   QImage settings;
   settings_windows::Hooks().modal = [&](QDialog& d) {
     auto& c = dynamic_cast<Custsize&>(d);
     c.show();
-    ASSERT_TRUE(test::waitFor([&] { return c.windowHandle() && c.windowHandle()->isExposed(); }, 10000));
+    ASSERT_TRUE(test::waitFor([&] { return c.windowHandle() && c.windowHandle()->isExposed(); }, kWaitMs));
     Settle(300);
     c.Frame_MouseUp(c.Fra_Tools, 1, 1);  // Shift: all four frames
     c.Toolbar1_ButtonClick("Loop\\Edit");
     c.Toolbar1_ButtonClick("Loop\\Edit");
     c.Option1_Click(2);
     c.Image8_Click();
-    Settle(1200);
     EXPECT_FALSE(c.Fra_Zoom->isHidden());
     EXPECT_FALSE(c.Fra_Rate->isHidden());
     EXPECT_FALSE(c.Fra_Section->isHidden());
     EXPECT_FALSE(c.Fra_Tools->isHidden());
-    settings = c.screen()->grabWindow(0).toImage();
+    // The frames' paint reaches a loaded display late: the screen is taken once it shows them.
+    test::waitFor(
+        [&] {
+          settings = c.screen()->grabWindow(0).toImage();
+          return ShowsTheFrames(settings);
+        },
+        kWaitMs);
     c.Done();
   };
   f.mnu_Settings_Click();
   settings_windows::Hooks() = {};
   ASSERT_FALSE(settings.isNull());
   EXPECT_TRUE(settings.save("settings-window.png"));
-  // The pan arrows' bright green and a black screen around the picture.
-  EXPECT_GT(CountColour(settings, qRgb(0, 255, 0)), 50);
-  EXPECT_GT(CountColour(settings, qRgb(0, 0, 0)), settings.width() * settings.height() / 4);
+  EXPECT_TRUE(ShowsTheFrames(settings)) << "green " << CountColour(settings, qRgb(0, 255, 0)) << ", black "
+                                        << CountColour(settings, qRgb(0, 0, 0));
 
   // The editor over the main window in minimal details.
-  ASSERT_TRUE(test::waitFor([&] { return f.isVisible(); }, 5000));
+  ASSERT_TRUE(test::waitFor([&] { return f.isVisible(); }, kWaitMs));
   f.mnu_AllDetOff_Click();
   ASSERT_TRUE(f.Checked(menus::mnu_AllDetOff));
   Settle(500);
   f.mnu_Position_Click();
-  settings_windows::FrmPosit* w = settings_windows::Frm_Posit().Window();
-  ASSERT_NE(w, nullptr);
-  ASSERT_TRUE(test::waitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }, 10000));
+  // A preview or a details change unloads the editor: held, so a wait cannot outlive it.
+  const test::Held<settings_windows::FrmPosit> w(settings_windows::Frm_Posit().Window(), "the position editor");
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(test::waitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }, kWaitMs));
   w->move(f.x() + f.width() - w->width() - 30, f.y() + 70);
-  Settle(800);
+  test::waitForStillScreen(w->frameGeometry(), kWaitMs);
   EXPECT_EQ(w->Label4->text(), "Movie");
   const QImage editor = f.screen()->grabWindow(0).toImage();
   EXPECT_TRUE(editor.save("position-editor.png"));

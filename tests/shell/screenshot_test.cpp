@@ -28,6 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The bound of every wait below, long enough for a loaded machine and the sanitizer build.
+constexpr int kWaitMs = 60000;
+
 QImage Grab(QWidget& w) {
   QCoreApplication::processEvents();
   return w.screen()->grabWindow(0, w.x(), w.y(), w.width(), w.height()).toImage();
@@ -62,22 +65,25 @@ TEST(Screenshot, NormalAndMiniModeOnARealDisplay) {
   FrmFileOpen& f = MainForm();
   ASSERT_EQ(f.filList->count(), 4);
   f.Med_Preview->StartPlayback();
-  test::waitFor([&] { return f.Med_Preview->PlayPosition() > 0.5; }, 10000);
+  ASSERT_TRUE(test::waitFor([&] { return f.Med_Preview->PlayPosition() > 0.5; }, kWaitMs));
   f.Med_Preview->PausePlayback();
-  test::waitForStillScreen(f.frameGeometry());
-  const QImage normal = Grab(f);
+  test::waitForStillScreen(f.frameGeometry(), kWaitMs);
+  // A loaded display can show the paused frame after the screen has been still for a moment.
+  QImage normal;
+  test::waitFor([&] { normal = Grab(f); return Detail(normal) > 0.5; }, kWaitMs);
   EXPECT_TRUE(normal.save("shell-normal.png"));
   EXPECT_EQ(normal.size(), QSize(562, 410));
   EXPECT_GT(Detail(normal), 0.5);
 
   f.Lbl_MiniMode_Click();
   ASSERT_TRUE(gMiniMode);
-  ASSERT_TRUE(test::waitFor([&] { return f.isVisible() && f.windowHandle()->isExposed(); }, 10000));
+  ASSERT_TRUE(test::waitFor([&] { return f.isVisible() && f.windowHandle()->isExposed(); }, kWaitMs));
   f.Med_Preview->StartPlayback();
-  test::waitFor([&] { return f.Med_Preview->PlayPosition() > 1.0; }, 10000);
+  ASSERT_TRUE(test::waitFor([&] { return f.Med_Preview->PlayPosition() > 1.0; }, kWaitMs));
   f.Med_Preview->PausePlayback();
-  test::waitForStillScreen(f.frameGeometry());
-  const QImage mini = Grab(f);
+  test::waitForStillScreen(f.frameGeometry(), kWaitMs);
+  QImage mini;
+  test::waitFor([&] { mini = Grab(f); return Detail(mini) > 0.5; }, kWaitMs);
   EXPECT_TRUE(mini.save("shell-mini.png"));
   EXPECT_GT(Detail(mini), 0.5);
   f.Lbl_MiniMode_Click();

@@ -25,6 +25,7 @@
 #include "store/main_window.h"
 #include "support/loopback_http_server.h"
 #include "support/main_window_fixture.h"
+#include "support/held_widget.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
 
@@ -44,7 +45,9 @@ using show::frmCover;
 using show::LoadedShowWindow;
 using LoopbackAnswer = test::LoopbackHttpServer::Answer;
 
-constexpr int kWaitMs = 20000;
+// The bound of every wait below: a show on a loaded machine, in the sanitizer build, plays several
+// times slower than its clips' own time.
+constexpr int kWaitMs = 60000;
 
 // The share of sampled pixels of `area` on screen that are not black.
 double LitOnScreen(const QRect& area) {
@@ -153,10 +156,13 @@ TEST_F(ShowOnX, AnEntryThatLoopsItsSectionReplaysOnEveryAdvanceAndIsLeftByADigit
   f.Label22_Click();
   ASSERT_TRUE(f.TimePlayShow.isActive());
   ASSERT_TRUE(test::waitFor([] { return Playing() == "clip.mpg" && Position() > 0.6; }, kWaitMs));
-  frmCover* cover = LoadedShowWindow();
+  // The show window stays for the whole section loop: every replay plays on the same player.
+  const test::Held<frmCover> cover(LoadedShowWindow(), "the show window");
+  ASSERT_TRUE(cover);
   ASSERT_TRUE(test::waitFor([&] { return cover->windowHandle() && cover->windowHandle()->isExposed(); }, kWaitMs));
   int opens = 0;
-  QObject::connect(cover->Med_Saver->engine(), &media::Engine::opened, [&] { ++opens; });
+  QObject counting;  // the count is connected while this test runs
+  QObject::connect(cover->Med_Saver->engine(), &media::Engine::opened, &counting, [&] { ++opens; });
   // A replay opens the entry again and plays it on from its section start.
   auto replayed = [&](int before, const char* how) {
     EXPECT_TRUE(test::waitFor([&] { return opens > before; }, kWaitMs)) << how << ": no replay";
@@ -166,9 +172,9 @@ TEST_F(ShowOnX, AnEntryThatLoopsItsSectionReplaysOnEveryAdvanceAndIsLeftByADigit
     EXPECT_TRUE(gMovies.Item(1).LoopForever()) << how;
   };
   const QPoint black(5, 5);
-  ClickAt(cover, black);
+  ClickAt(cover.get(), black);
   replayed(0, "a click on the black window");
-  ClickAt(cover, cover->Med_Saver->geometry().center());
+  ClickAt(cover.get(), cover->Med_Saver->geometry().center());
   replayed(1, "a click on the picture");
   Key(Qt::Key_T);
   replayed(2, "T");
@@ -180,20 +186,20 @@ TEST_F(ShowOnX, AnEntryThatLoopsItsSectionReplaysOnEveryAdvanceAndIsLeftByADigit
 
   // The remote's Next Clip, with the show's tick running inside the command's pass of events: the
   // entry the tick starts there is not the one paused.
-  ClickAt(cover, black, Qt::RightButton);
+  ClickAt(cover.get(), black, Qt::RightButton);
   ASSERT_TRUE(test::waitFor([] { return RemoteControl().Visible(); }, kWaitMs));
   QWidget* remote = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == "FrmControl") remote = w;
   ASSERT_NE(remote, nullptr);
-  QWidget* next = remote->findChild<QWidget*>("Lbl_NextMov");
-  ASSERT_NE(next, nullptr);
+  const test::Held<QWidget> next(remote->findChild<QWidget*>("Lbl_NextMov"), "the remote's Next Clip");
+  ASSERT_TRUE(next);
   ASSERT_TRUE(test::waitFor([&] { return Position() > 0.7; }, kWaitMs));
   f.TimePlayShow.setInterval(0);
-  QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
+  QTest::mouseClick(next.get(), Qt::LeftButton, {}, next->rect().center());
   replayed(4, "the remote's Next Clip");
   f.TimePlayShow.setInterval(200);
-  ClickAt(cover, black, Qt::RightButton);
+  ClickAt(cover.get(), black, Qt::RightButton);
   ASSERT_TRUE(test::waitFor([] { return !RemoteControl().Visible(); }, kWaitMs));
 
   // 3 jumps to entry 3; 1 goes back to the first entry, the looped one; Esc ends the show.
@@ -243,21 +249,37 @@ TEST_P(StreamInAShow, FilmsFromAWebServerPlayAndTheShowMovesOnPastAPicture) {
   auto filmPlays = [&](const std::string& name) {
     ASSERT_TRUE(test::waitFor([&] { note(); return Playing() == name && Position() > 0.3; }, kWaitMs))
         << name << ": playing " << Playing() << " at " << Position();
-    QWidget* player = PlayerWidget();
-    ASSERT_NE(player, nullptr);
-    ASSERT_TRUE(test::waitFor([&] { return player->window()->windowHandle()->isExposed(); }, kWaitMs));
+    // The player that plays the film. Its window keeps it while the film plays; after the film the
+    // show moves on, and after the last entry it unloads its windows, so every look at the player
+    // below first asks whether the film still plays on it.
+    const test::Held<QWidget> player(PlayerWidget(), name + "'s player");
+    ASSERT_TRUE(player);
+    bool replaced = false;
+    auto plays = [&] {
+      if (Playing() != name) return false;
+      replaced = replaced || !player.is(PlayerWidget());
+      return !replaced;
+    };
     // The window centres its player once the stream's picture size has come; a loaded machine brings
-    // that later, so the place is read once it has settled (or the wait ran out).
+    // that later, so the place is read once it has settled (or the film is over).
     const QPoint middle = QGuiApplication::primaryScreen()->geometry().center();
-    auto placeNow = [&] { return QRect(player->mapToGlobal(QPoint(0, 0)), player->size()); };
-    test::waitFor([&] { return Playing() != name || (placeNow().center() - middle).manhattanLength() <= 2; }, kWaitMs);
-    const QRect picture = placeNow();
-    EXPECT_TRUE(test::waitFor([&] { note(); return Playing() != name || LitOnScreen(picture) > 0.5; }, kWaitMs))
+    QRect picture;
+    test::waitFor(
+        [&] {
+          if (!plays()) return true;
+          picture = QRect(player->mapToGlobal(QPoint(0, 0)), player->size());
+          return player->window()->windowHandle()->isExposed() && (picture.center() - middle).manhattanLength() <= 2;
+        },
+        kWaitMs);
+    EXPECT_TRUE(test::waitFor([&] { note(); return !plays() || LitOnScreen(picture) > 0.5; }, kWaitMs))
         << name << ": no picture";
     // At its natural size (640 x 360), in the middle of the screen.
-    EXPECT_EQ(player->size(), QSize(640, 360)) << name;
+    EXPECT_EQ(picture.size(), QSize(640, 360)) << name;
     EXPECT_LE((picture.center() - middle).manhattanLength(), 2) << name << ": the picture stands at " << picture.x()
                                                                 << "," << picture.y();
+    // The film plays to its end on that one player.
+    EXPECT_TRUE(test::waitFor([&] { note(); return !plays(); }, kWaitMs)) << name << ": still playing";
+    EXPECT_FALSE(replaced) << name << ": the window's player was replaced while the film played";
   };
   filmPlays("film.mp4");
   filmPlays("film.asf");

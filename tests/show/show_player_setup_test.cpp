@@ -84,8 +84,9 @@ class FakeSurface : public ShowSurface {
     now += 0.25;
     ++pumps;
   }
+  void KeepCentred(bool on) override { keepCentred = on; }
   bool windowVisible = false, stayOnTop = true, onTop = true, hourglass = false;
-  std::optional<bool> audioLabel;
+  std::optional<bool> audioLabel, keepCentred;
   double now = 1000;
   int pumps = 0;
 };
@@ -201,6 +202,40 @@ TEST(ShowPlayerSetUp, AudioOnlyEntriesShowTheLabelAndParkThePlayer) {
     EXPECT_EQ(s.audioLabel, audio);
     if (audio) EXPECT_EQ(p.left, 20000);
     else EXPECT_NE(p.left, 20000);
+  }
+}
+
+// A player centred at its clip's own size is centred again when that size comes (a stream's once it
+// has connected); one the entry places otherwise stays where it is put, and no entry's word outlasts
+// the next set-up.
+TEST(ShowPlayerSetUp, OnlyAPlayerCentredAtItsClipsSizeStaysCentred) {
+  struct Case {
+    const char* what;
+    const char* name;
+    void (*prepare)(Movie&);
+    bool keep;
+  };
+  const std::vector<Case> cases{
+      {"a stream at its own size", "http://example.org/live.asf", [](Movie&) {}, true},
+      {"a stream in a square", "http://example.org/live.asf", [](Movie& m) { m.Playsize(3000); }, false},
+      {"an audio stream, parked", "http://example.org/live.mp3", [](Movie&) {}, false},
+      {"a local clip at its own size", "clip.mpg", [](Movie&) {}, true},
+      {"a local clip in a square", "clip.mpg", [](Movie& m) { m.Playsize(3000); }, false},
+      {"a local clip full screen", "clip.mpg", [](Movie& m) { m.PlayFullScreen(true); }, false},
+      {"a local clip panned", "clip.mpg", [](Movie& m) { m.PanLeft(300); }, false},
+      {"a local audio clip, parked", "tone.mp3", [](Movie&) {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Movie m = Local(c.name);
+    if (std::string(c.name).find("://") != std::string::npos) m.Path("");
+    c.prepare(m);
+    FakePlayer p;
+    p.durationValid = true;
+    FakeSurface s;
+    s.keepCentred = true;  // the entry before asked for it
+    ASSERT_TRUE(SetUpShowPlayer(m, p, s));
+    EXPECT_EQ(s.keepCentred, c.keep);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "store/audmovies.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
+#include "support/held_widget.h"
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
@@ -31,6 +32,10 @@ namespace vyro {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The bound of every wait below: a show on a loaded machine, in the sanitizer build, plays several
+// times slower than its clips' own time.
+constexpr int kWaitMs = 60000;
 
 QImage GrabScreen() {
   QCoreApplication::processEvents();
@@ -77,14 +82,14 @@ TEST(ShowScreenshot, AShowRunsFullScreenAndAnimationsFollowEachOtherOnATone) {
 
   SubMain::Main({}, dir.path().string());
   FrmFileOpen& f = MainForm();
-  ASSERT_TRUE(test::waitFor([&] { return f.isVisible() && f.windowHandle() && f.windowHandle()->isExposed(); }, 10000));
+  ASSERT_TRUE(test::waitFor([&] { return f.isVisible() && f.windowHandle() && f.windowHandle()->isExposed(); }, kWaitMs));
   ASSERT_EQ(f.filList->count(), 3);
   ASSERT_EQ(gAudMovies.Count(), 2);
   // The start finishes with the preview of entry 1.
-  ASSERT_TRUE(test::waitFor([&] { return f.Med_Preview->FileName().endsWith("clip.mpg"); }, 20000));
+  ASSERT_TRUE(test::waitFor([&] { return f.Med_Preview->FileName().endsWith("clip.mpg"); }, kWaitMs));
   // Play Collection pressed before the start is done waits for it; the show here starts at once.
-  ASSERT_TRUE(SubMain::FinishStart(10000));
-  test::waitForStillScreen(f.frameGeometry());
+  ASSERT_TRUE(SubMain::FinishStart(kWaitMs));
+  test::waitForStillScreen(f.frameGeometry(), kWaitMs);
 
   // ---- The show: each entry full screen in turn.
   f.Label22_Click();
@@ -101,49 +106,51 @@ TEST(ShowScreenshot, AShowRunsFullScreenAndAnimationsFollowEachOtherOnATone) {
     if (!p.empty() && (played.empty() || played.back() != p)) played.push_back(p);
     return false;
   };
-  ASSERT_TRUE(test::waitFor([&] { note(); return playing() == "clip.mpg"; }, 20000));
-  show::frmCover* cover = show::LoadedShowWindow();
+  ASSERT_TRUE(test::waitFor([&] { note(); return playing() == "clip.mpg"; }, kWaitMs));
   ASSERT_TRUE(test::waitFor(
       [&] {
-        cover = show::LoadedShowWindow();
-        return !cover || (cover->windowHandle() && cover->windowHandle()->isExposed());
+        show::frmCover* c = show::LoadedShowWindow();
+        return !c || (c->windowHandle() && c->windowHandle()->isExposed());
       },
-      10000));
-  ASSERT_NE(cover, nullptr) << "the show ended at entry " << gShowState.gCurMovieIdx << " at once; played "
+      kWaitMs));
+  // The show window, held while it plays clip.mpg: the show may unload it when it moves on.
+  const test::Held<show::frmCover> cover(show::LoadedShowWindow(), "the show window of clip.mpg");
+  ASSERT_TRUE(cover) << "the show ended at entry " << gShowState.gCurMovieIdx << " at once; played "
                             << ::testing::PrintToString(played) << "; log: " << [&] {
                                  std::ifstream in(prog / "VyroError.Log");
                                  return std::string(std::istreambuf_iterator<char>(in), {});
                                }();
   EXPECT_EQ(cover->geometry(), QGuiApplication::primaryScreen()->geometry());
-  ASSERT_TRUE(test::waitFor([&] { return cover->Med_Saver->PlayPositionSeconds() > 0.8; }, 10000));
-  ASSERT_EQ(cover, show::LoadedShowWindow()) << "the show window went early";
+  ASSERT_TRUE(test::waitFor([&] { return cover->Med_Saver->PlayPositionSeconds() > 0.8; }, kWaitMs));
+  ASSERT_TRUE(cover.is(show::LoadedShowWindow())) << "the show window went early";
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   // The picture in the middle, black around it: a loaded display shows the first frames later.
   QImage clip;
   test::waitFor([&] {
     clip = GrabScreen();
     return Lit(clip, cover->Med_Saver->geometry()) > 0.5 && Lit(clip, QRect(0, 0, screen.width(), 40)) < 0.02;
-  });
+  }, kWaitMs);
   EXPECT_TRUE(clip.save("show-clip.png"));
   EXPECT_GT(Lit(clip, cover->Med_Saver->geometry()), 0.5);
   EXPECT_LT(Lit(clip, QRect(0, 0, screen.width(), 40)), 0.02);
 
-  ASSERT_TRUE(test::waitFor([&] { note(); return playing() == "tone.mp3"; }, 20000));
-  cover = show::LoadedShowWindow();
-  ASSERT_TRUE(test::waitFor([&] { return cover->Lbl_AudOnly->isVisible(); }, 5000));
+  ASSERT_TRUE(test::waitFor([&] { note(); return playing() == "tone.mp3"; }, kWaitMs));
+  const test::Held<show::frmCover> toneCover(show::LoadedShowWindow(), "the show window of tone.mp3");
+  ASSERT_TRUE(toneCover);
+  ASSERT_TRUE(test::waitFor([&] { return toneCover->Lbl_AudOnly->isVisible(); }, kWaitMs));
   QImage audio;
   test::waitFor([&] {
     audio = GrabScreen();
-    return Lit(audio, cover->Lbl_AudOnly->geometry()) > 0.02 &&
+    return Lit(audio, toneCover->Lbl_AudOnly->geometry()) > 0.02 &&
            Lit(audio, QRect(0, 0, screen.width(), screen.height() / 4)) < 0.02;
-  });
+  }, kWaitMs);
   EXPECT_TRUE(audio.save("show-audio.png"));
-  EXPECT_GT(Lit(audio, cover->Lbl_AudOnly->geometry()), 0.02);
+  EXPECT_GT(Lit(audio, toneCover->Lbl_AudOnly->geometry()), 0.02);
   EXPECT_LT(Lit(audio, QRect(0, 0, screen.width(), screen.height() / 4)), 0.02);
 
-  ASSERT_TRUE(test::waitFor([&] { note(); return !f.TimePlayShow.isActive(); }, 30000));
+  ASSERT_TRUE(test::waitFor([&] { note(); return !f.TimePlayShow.isActive(); }, kWaitMs));
   EXPECT_EQ(played, (std::vector<std::string>{"clip.mpg", "tone.mp3", "clip.avi"}));
-  ASSERT_TRUE(test::waitFor([&] { return f.isVisible(); }, 10000));
+  ASSERT_TRUE(test::waitFor([&] { return f.isVisible(); }, kWaitMs));
   // "Loop Movie Previews" on: no preview's end moves the window on to the next entry (whose preview
   // would end the animations below), and the status timer keeps the tone repeating.
   f.SetChecked(menus::mnu_Looping, true);
@@ -172,7 +179,7 @@ TEST(ShowScreenshot, AShowRunsFullScreenAndAnimationsFollowEachOtherOnATone) {
         if (clips.size() == 2 && anim.isNull() && f.Med_AudAnim->PlayPositionSeconds() > 0.05) anim = f.grab().toImage();
         return clips.size() >= 3;
       },
-      20000);
+      kWaitMs);
   ASSERT_GE(clips.size(), 2u) << ::testing::PrintToString(clips) << " timer " << f.Timer4.isActive() << " stopped "
                               << gAnimsStopped << " display " << gAudioDisplayOn << " playing " << gAnimClipPlaying
                               << " pos " << f.Med_AudAnim->CurrentPosition() << " toggle "

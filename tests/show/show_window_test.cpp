@@ -13,6 +13,7 @@
 #include "store/collection.h"
 #include "store/error_log.h"
 #include "store/message_window.h"
+#include "support/held_widget.h"
 #include "support/main_window_fixture.h"
 #include "support/wait_for.h"
 
@@ -71,6 +72,8 @@ class ShowWindow : public test::MainWindowTest {
   }
 
   show::frmCover* Cover() { return show::LoadedShowWindow(); }
+  // The show window, read again after the ticks that may have unloaded it.
+  show::frmCover& Shown() { return test::Present(Cover(), "the show window"); }
 
   // One period of the show timer: 200 ms of the players' time, then the tick.
   void Tick() {
@@ -131,9 +134,9 @@ TEST_F(ShowWindow, ThreeEntriesPlayFullScreenOneAfterAnotherAndTheFirstIsPreview
   EXPECT_EQ(dlg_->calls.at(0).prompt, "Right click to activate the Remote Control.\r\n");
   Tick();
   ASSERT_NE(Cover(), nullptr);
-  EXPECT_TRUE(Cover()->Visible());
-  EXPECT_EQ(Cover()->geometry(), QGuiApplication::primaryScreen()->geometry());
-  EXPECT_TRUE(Cover()->windowState() & Qt::WindowFullScreen);
+  EXPECT_TRUE(Shown().Visible());
+  EXPECT_EQ(Shown().geometry(), QGuiApplication::primaryScreen()->geometry());
+  EXPECT_TRUE(Shown().windowState() & Qt::WindowFullScreen);
   Run(60000);
   ASSERT_EQ(trace.size(), 3u) << ::testing::PrintToString(trace);
   EXPECT_EQ(Entries(), (std::vector<int>{1, 2, 3}));
@@ -156,22 +159,22 @@ TEST_F(ShowWindow, KeysOfTheShowPlayer) {
   Tick();
   ASSERT_NE(Cover(), nullptr);
   // 3 jumps to entry 3.
-  Cover()->Med_Saver_KeyPress('3');
+  Shown().Med_Saver_KeyPress('3');
   Tick();
   EXPECT_EQ(Entries(), (std::vector<int>{1, 3}));
   // R twice: the repeat reaches the remote control's flag and goes off again.
-  Cover()->Med_Saver_KeyPress('r');
+  Shown().Med_Saver_KeyPress('r');
   EXPECT_TRUE(gRemoteRepeat);
-  EXPECT_EQ(Cover()->Med_Saver->PlayCount(), 10000);
-  Cover()->Med_Saver_KeyPress('R');
+  EXPECT_EQ(Shown().Med_Saver->PlayCount(), 10000);
+  Shown().Med_Saver_KeyPress('R');
   EXPECT_FALSE(gRemoteRepeat);
-  EXPECT_EQ(Cover()->Med_Saver->PlayCount(), 1);
+  EXPECT_EQ(Shown().Med_Saver->PlayCount(), 1);
   // 1 restarts the show at its first entry; Esc then ends it within the next tick (which starts
   // entry 2 first, then ends).
-  Cover()->Med_Saver_KeyPress('1');
+  Shown().Med_Saver_KeyPress('1');
   Tick();
   EXPECT_EQ(Entries(), (std::vector<int>{1, 3, 1}));
-  Cover()->Med_Saver_KeyPress(27);
+  Shown().Med_Saver_KeyPress(27);
   Tick();
   EXPECT_EQ(gShowState.gCurMovieIdx, 2);
   ExpectBackOnTheMainWindow();
@@ -183,18 +186,18 @@ TEST_F(ShowWindow, ClicksMoveOnAndTheRightButtonTogglesTheRemoteControl) {
   Tick();
   ASSERT_NE(Cover(), nullptr);
   ASSERT_FALSE(RemoteControl().Visible());
-  Cover()->Form_MouseUp(2);
+  Shown().Form_MouseUp(2);
   EXPECT_TRUE(RemoteControl().Visible());
-  Cover()->Med_Saver_Click(2);
+  Shown().Med_Saver_Click(2);
   EXPECT_FALSE(RemoteControl().Visible());
-  Cover()->Lbl_AudOnly_Click();  // "Audio Playback" toggles and does not skip
+  Shown().Lbl_AudOnly_Click();  // "Audio Playback" toggles and does not skip
   EXPECT_TRUE(RemoteControl().Visible());
   Tick();
   EXPECT_EQ(Entries(), (std::vector<int>{1}));
-  Cover()->Med_Saver_Click(1);  // a left click on the player moves on
+  Shown().Med_Saver_Click(1);  // a left click on the player moves on
   Tick();
   EXPECT_EQ(Entries(), (std::vector<int>{1, 2}));
-  Cover()->Form_MouseUp(1);  // so does one on the black area
+  Shown().Form_MouseUp(1);  // so does one on the black area
   Tick();
   EXPECT_EQ(Entries(), (std::vector<int>{1, 2, 3}));
   Run(60000);
@@ -255,19 +258,20 @@ TEST_F(ShowWindow, StepKeysMoveTheShowPlayerByFramesThroughTheRemoteControl) {
   f.Label22_Click();
   Tick();
   Tick();
-  ASSERT_NE(Cover(), nullptr);
-  media::MediaPlayer& p = *Cover()->Med_Saver;
-  Cover()->Med_Saver_KeyPress('.');
-  EXPECT_EQ(p.PositionUnit(), 1);
+  // The show window, held over the players' time that passes below: the show unloads it when it ends.
+  const test::Held<show::frmCover> cover(Cover(), "the show window");
+  ASSERT_TRUE(cover);
+  cover->Med_Saver_KeyPress('.');
+  EXPECT_EQ(cover->Med_Saver->PositionUnit(), 1);
   // Paused: the position stands while the players' time goes on.
   auto standsStill = [&] {
-    const double before = p.CurrentPosition();
+    const double before = cover->Med_Saver->CurrentPosition();
     world_.advance(400);
     QCoreApplication::processEvents();
-    return p.CurrentPosition() == before;
+    return cover->Med_Saver->CurrentPosition() == before;
   };
   EXPECT_TRUE(standsStill());
-  const double start = p.CurrentPosition();
+  const double start = cover->Med_Saver->CurrentPosition();
   EXPECT_GT(start, 1);
   struct Step {
     int key;
@@ -275,13 +279,13 @@ TEST_F(ShowWindow, StepKeysMoveTheShowPlayerByFramesThroughTheRemoteControl) {
   };
   double expected = start;
   for (const Step& s : {Step{'.', 1}, Step{',', -1}, Step{'>', 5}, Step{'<', -5}, Step{',', -1}}) {
-    Cover()->Med_Saver_KeyPress(s.key);
+    cover->Med_Saver_KeyPress(s.key);
     expected += s.moved;
-    EXPECT_NEAR(p.CurrentPosition(), expected, 0.01) << char(s.key);
+    EXPECT_NEAR(cover->Med_Saver->CurrentPosition(), expected, 0.01) << char(s.key);
     EXPECT_TRUE(standsStill()) << char(s.key);
   }
   EXPECT_FALSE(RemoteControl().Visible());
-  Cover()->Med_Saver_KeyPress(27);
+  cover->Med_Saver_KeyPress(27);
   Tick();
   ExpectBackOnTheMainWindow();
 }
@@ -314,9 +318,52 @@ TEST_F(ShowWindow, TheShowWindowsPlayerLetsGoBeforeARealMediaEntry) {
   for (int i = 0; i < 100 && !gRealShowActive; ++i) Tick();
   ASSERT_TRUE(gRealShowActive);
   ASSERT_NE(Cover(), nullptr);
-  ASSERT_TRUE(Cover()->Visible());
-  EXPECT_TRUE(Cover()->Med_Saver->FileName().isEmpty());
-  EXPECT_TRUE(Cover()->Med_Saver->engine()->paused());
+  ASSERT_TRUE(Shown().Visible());
+  EXPECT_TRUE(Shown().Med_Saver->FileName().isEmpty());
+  EXPECT_TRUE(Shown().Med_Saver->engine()->paused());
+  Run(60000);
+  ExpectBackOnTheMainWindow();
+}
+
+// A stream's picture size comes once it has connected. When that takes longer than the show's wait
+// for the stream, the show has centred its player at the size the entry before left it; the player
+// then takes the picture's size and stands in the middle of the screen again. An audio entry's
+// player, parked off the screen, stays parked.
+TEST_F(ShowWindow, AStreamWhosePictureComesLateStandsInTheMiddleOfTheScreen) {
+  media::sim::Clip film;
+  film.width = 640;
+  film.height = 360;
+  film.duration = 3;
+  film.openDelayMs = 6000;  // longer than the show's 5 s wait
+  world_.addClip("http://example.com/film.asf", film);
+  world_.addClip("http://example.com/late.mp3", film);  // an audio kind, with a picture all the same
+  Movie& stream = gMovies.Item(2);
+  stream.Path("");
+  stream.MovieName("http://example.com/film.asf");
+  Movie& audio = gMovies.Item(3);
+  audio.Path("");
+  audio.MovieName("http://example.com/late.mp3");
+  MainForm().Label22_Click();
+  for (int i = 0; i < 100 && gShowState.gCurMovieIdx < 2; ++i) Tick();
+  ASSERT_EQ(gShowState.gCurMovieIdx, 2);
+  ASSERT_NE(Cover(), nullptr);
+  // Centred at the size clip.mpg left, before the stream's picture came.
+  EXPECT_EQ(Shown().Med_Saver->size(), QSize(320, 240));
+  for (int i = 0; i < 50 && Cover() && Cover()->Med_Saver->size() != QSize(640, 360); ++i) Tick();
+  ASSERT_NE(Cover(), nullptr) << "the show ended at entry " << gShowState.gCurMovieIdx;
+  ASSERT_EQ(gShowState.gCurMovieIdx, 2);
+  EXPECT_EQ(Shown().Med_Saver->size(), QSize(640, 360));
+  const QPoint off = Shown().Med_Saver->geometry().center() - Shown().rect().center();
+  EXPECT_LE(off.manhattanLength(), 2) << "the picture stands " << off.x() << "," << off.y() << " off the middle";
+
+  // The audio entry's player stays parked when its picture comes.
+  for (int i = 0; i < 100 && Cover() && gShowState.gCurMovieIdx < 3; ++i) Tick();
+  ASSERT_NE(Cover(), nullptr);
+  ASSERT_EQ(gShowState.gCurMovieIdx, 3);
+  for (int i = 0; i < 50 && Cover() && Cover()->Med_Saver->size() != QSize(640, 360); ++i) Tick();
+  ASSERT_NE(Cover(), nullptr);
+  EXPECT_EQ(shell::Left(Shown().Med_Saver), 20000);
+  EXPECT_TRUE(Shown().Lbl_AudOnly->isVisible());
   Run(60000);
   ExpectBackOnTheMainWindow();
 }

@@ -10,6 +10,7 @@
 #include "shell/startup.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
+#include "support/held_widget.h"
 #include "support/main_window_fixture.h"
 #include "support/mouse.h"
 #include "support/test_support.h"
@@ -131,7 +132,8 @@ TEST_F(Seeking, DirectPositionsArrowsStepWhileHeldAndAClickChangesOnlyTheNumber)
   p()->setPlayPositionSeconds(0.4);  // frame 10
   p()->waitUntilSettled(5000);
   f().Picture4_Click();
-  const QPointer<transport::FrmPosition> d = f().Frm_Position();
+  // A preview or the dialog's own buttons unload it: its ticks below step the player and wait.
+  const test::Held<transport::FrmPosition> d(f().Frm_Position(), "the Direct Position dialog");
   ASSERT_TRUE(d && d->isVisible());
   ASSERT_EQ(p()->PositionUnit(), 1);
   d->Timer1_Timer();

@@ -67,6 +67,11 @@ bool MinimiseWindow(WindowId window);
 // 50 ms), so the caller does not wait for it. Nothing happens when none shows by then.
 void MinimiseWhenShown(long pid, int timeoutMs);
 
+// Waits until the X server has carried out everything this program's own windows have asked of
+// it so far (the pictures they sent are on the screen): one round trip on the program's connection
+// to the display. Nothing happens without X (offscreen). Called on the user-interface thread.
+void FinishDrawing();
+
 // The programs of the suite draw their windows through X, also on a Wayland desktop (through
 // XWayland), so that their windows can be found by title. This is the Qt platform a program asks
 // for before it makes its application object: "xcb" when an X display is named (`display` set

@@ -6,6 +6,7 @@
 #include "platform/desktop/desktop.h"
 
 #include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -359,5 +360,14 @@ class XcbBackend : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> MakeXcbBackend() { return std::make_unique<XcbBackend>(); }
+
+void FinishDrawing() {
+  if (!qGuiApp) return;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c || xcb_connection_has_error(c)) return;
+  // The server answers a request only once it has carried out every earlier one of the connection.
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
 
 }  // namespace vyro::desktop

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/sanitizer_build.h"
 #include "platform/mediaplayer/clip_session.h"
 #include "platform/mediaplayer/engine.h"
 
@@ -51,7 +52,8 @@ class MediaPlayer : public QWidget, private ClipSession::Host {
   Q_OBJECT
  public:
   static constexpr int32_t E_FAIL = static_cast<int32_t>(0x80004005u);
-  static constexpr int kLocalOpenTimeoutMs = 5000;
+  // 5 s; the sanitizer build opens a clip a few times slower.
+  static constexpr int kLocalOpenTimeoutMs = 5000 * kOwnWorkBoundFactor;
   static constexpr int kEndlessRepeat = 30000;
   // ASX playlists fetched from an address: bounds of the whole fetch's time and of its size.
   static constexpr int kPlaylistFetchTimeoutMs = 9000;

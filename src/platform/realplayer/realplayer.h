@@ -1,4 +1,5 @@
 #pragma once
+#include "base/sanitizer_build.h"
 #include "platform/mediaplayer/clip_session.h"
 #include "platform/mediaplayer/engine.h"
 
@@ -38,7 +39,8 @@ namespace vyro::realplayer {
 class RealPlayer : public QWidget, private media::ClipSession::Host {
   Q_OBJECT
  public:
-  static constexpr int kLocalOpenTimeoutMs = 5000;
+  // 5 s; the sanitizer build opens a clip a few times slower.
+  static constexpr int kLocalOpenTimeoutMs = 5000 * kOwnWorkBoundFactor;
 
   explicit RealPlayer(QWidget* parent = nullptr);
   ~RealPlayer() override;

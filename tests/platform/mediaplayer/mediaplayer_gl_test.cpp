@@ -6,6 +6,7 @@
 #include "platform/mediaplayer/video_view.h"
 
 #include "media_test_util.h"
+#include "support/held_widget.h"
 #include "support/test_support.h"
 
 #include <QApplication>
@@ -120,8 +121,9 @@ TEST_F(OpenGLPlayer, ASoftwareOpenGLRendererLeavesThePictureToLibmpvsOwnRenderer
 
   // Full screen and back: the software picture moves into the screen-sized window and returns.
   p->setSizeMode(5);
-  QPointer<QWidget> screen = fullScreenWindow();
-  ASSERT_FALSE(screen.isNull());
+  // The player deletes its full-screen window when it leaves full screen.
+  const vyro::test::Held<QWidget> screen(fullScreenWindow(), "the player's full-screen window");
+  ASSERT_TRUE(screen);
   p->setPositionUnit(1);
   p->setPlayPosition(13);
   ASSERT_TRUE(p->waitUntilSettled(10000));
@@ -132,7 +134,7 @@ TEST_F(OpenGLPlayer, ASoftwareOpenGLRendererLeavesThePictureToLibmpvsOwnRenderer
                                                              Qt::SmoothTransformation);
   EXPECT_LT(vyro::test::meanDifference(middle, reference(13)), 12.0);
   p->setSizeMode(4);
-  EXPECT_TRUE(screen.isNull());
+  EXPECT_FALSE(screen.alive());
   EXPECT_LT(vyro::test::meanDifference(frameAt(30), reference(30)), 12.0);
 }
 
@@ -148,8 +150,9 @@ TEST_F(OpenGLPlayer, FullScreenAndBackKeepDrawing) {
   ASSERT_TRUE(loaded());
   // The surface moves into a window of its own, which takes a new OpenGL context.
   p->setSizeMode(5);
-  QPointer<QWidget> screen = fullScreenWindow();
-  ASSERT_FALSE(screen.isNull());
+  // The player deletes its full-screen window when it leaves full screen.
+  const vyro::test::Held<QWidget> screen(fullScreenWindow(), "the player's full-screen window");
+  ASSERT_TRUE(screen);
   EXPECT_EQ(screen->geometry(), QRect(0, 0, 1280, 800));
   EXPECT_TRUE(p->usesOpenGL());
   p->setPositionUnit(1);
@@ -168,7 +171,7 @@ TEST_F(OpenGLPlayer, FullScreenAndBackKeepDrawing) {
 
   // Back into the player's own box: the surface returns and draws there again.
   p->setSizeMode(4);
-  EXPECT_TRUE(screen.isNull());
+  EXPECT_FALSE(screen.alive());
   EXPECT_TRUE(p->usesOpenGL());
   EXPECT_LT(vyro::test::meanDifference(frameAt(30), reference(30)), 12.0);
 }

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/held_widget.h"
 #include "support/wait_for.h"
 
 namespace vyro {
@@ -40,14 +41,15 @@ TEST(ShowRMOnX, TheWindowCoversTheWholeScreenInBlack) {
   gMovies.Add(std::move(m));
 
   ShowRMWindow().ShowRMFile(1);
-  FrmShowRM& w = ShowRMWindow();
+  // The show unloads this window when it moves on: held, so the waits below cannot outlive it.
+  const test::Held<FrmShowRM> w(&ShowRMWindow(), "the RealMedia window");
   QScreen* screen = QGuiApplication::primaryScreen();
   const QRect all = screen->geometry();
-  ASSERT_TRUE(test::waitFor([&] { return w.isVisible() && w.windowHandle() && w.windowHandle()->isExposed(); }, 10000));
-  ASSERT_TRUE(test::waitFor([&] { return w.frameGeometry() == all; }, 10000)) << w.frameGeometry().x() << ","
-                                                                            << w.frameGeometry().y() << " "
-                                                                            << w.frameGeometry().width() << "x"
-                                                                            << w.frameGeometry().height();
+  ASSERT_TRUE(test::waitFor([&] { return w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed(); }, 10000));
+  ASSERT_TRUE(test::waitFor([&] { return w->frameGeometry() == all; }, 10000)) << w->frameGeometry().x() << ","
+                                                                            << w->frameGeometry().y() << " "
+                                                                            << w->frameGeometry().width() << "x"
+                                                                            << w->frameGeometry().height();
   // What the screen shows: black in its corners, around the centred player.
   QImage shot;
   ASSERT_TRUE(test::waitFor(
@@ -57,7 +59,7 @@ TEST(ShowRMOnX, TheWindowCoversTheWholeScreenInBlack) {
                shot.pixelColor(shot.width() - 3, shot.height() - 3) == QColor(Qt::black);
       },
       10000));
-  EXPECT_EQ(w.RealAudio1->geometry().center(), QRect(QPoint(0, 0), all.size()).center());
+  EXPECT_EQ(w->RealAudio1->geometry().center(), QRect(QPoint(0, 0), all.size()).center());
   UnloadShowRMWindow();
   gMovies.Clear();
 }

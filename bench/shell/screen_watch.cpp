@@ -1,0 +1,104 @@
+#include "shell/screen_watch.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace vyro::bench {
+
+namespace {
+
+template <class T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <class T>
+Reply<T> Take(T* reply) {
+  return Reply<T>(reply, &std::free);
+}
+
+// Rows read from the window's area each time it is looked at.
+constexpr int kRows = 9;
+
+}  // namespace
+
+ScreenWatch::~ScreenWatch() {
+  if (c_) xcb_disconnect(c_);
+}
+
+bool ScreenWatch::open() {
+  if (!std::getenv("DISPLAY")) return false;
+  int screenNumber = 0;
+  c_ = xcb_connect(nullptr, &screenNumber);
+  if (!c_ || xcb_connection_has_error(c_)) {
+    if (c_) xcb_disconnect(c_);
+    c_ = nullptr;
+    return false;
+  }
+  xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c_));
+  for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
+  root_ = it.data->root;
+  screenWidth_ = it.data->width_in_pixels;
+  screenHeight_ = it.data->height_in_pixels;
+  return true;
+}
+
+void ScreenWatch::paintRoot() {
+  if (!c_) return;
+  const uint32_t colour = kMarker;
+  xcb_change_window_attributes(c_, root_, XCB_CW_BACK_PIXEL, &colour);
+  xcb_clear_area(c_, 0, root_, 0, 0, 0, 0);
+  // Once the server has drawn it.
+  free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+}
+
+bool ScreenWatch::windowManagerRuns() {
+  if (!c_) return false;
+  static const char name[] = "_NET_SUPPORTING_WM_CHECK";
+  auto atom = Take(xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr));
+  if (!atom) return false;
+  auto property = Take(xcb_get_property_reply(
+      c_, xcb_get_property(c_, 0, root_, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr));
+  return property && xcb_get_property_value_length(property.get()) >= 4;
+}
+
+std::optional<double> ScreenWatch::paintedShare(uint32_t window) {
+  if (!c_ || !window) return std::nullopt;
+  // Where the window's own area stands on the screen, and whether it is there at all.
+  const xcb_get_window_attributes_cookie_t attributesAsked = xcb_get_window_attributes(c_, window);
+  const xcb_get_geometry_cookie_t geometryAsked = xcb_get_geometry(c_, window);
+  const xcb_translate_coordinates_cookie_t placeAsked = xcb_translate_coordinates(c_, window, root_, 0, 0);
+  auto attributes = Take(xcb_get_window_attributes_reply(c_, attributesAsked, nullptr));
+  auto geometry = Take(xcb_get_geometry_reply(c_, geometryAsked, nullptr));
+  auto place = Take(xcb_translate_coordinates_reply(c_, placeAsked, nullptr));
+  if (!attributes || !geometry || !place || attributes->map_state != XCB_MAP_STATE_VIEWABLE) return std::nullopt;
+  const int left = std::max<int>(place->dst_x, 0), top = std::max<int>(place->dst_y, 0);
+  const int right = std::min<int>(place->dst_x + geometry->width, screenWidth_);
+  const int bottom = std::min<int>(place->dst_y + geometry->height, screenHeight_);
+  if (right <= left || bottom <= top) return std::nullopt;
+  // A few rows spread over the area, asked for together.
+  std::vector<xcb_get_image_cookie_t> rows;
+  for (int i = 0; i < kRows; ++i) {
+    const int y = top + (bottom - top) * (2 * i + 1) / (2 * kRows);
+    rows.push_back(xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, int16_t(left), int16_t(y),
+                                 uint16_t(right - left), 1, ~0u));
+  }
+  long shown = 0, all = 0;
+  for (const xcb_get_image_cookie_t& asked : rows) {
+    auto row = Take(xcb_get_image_reply(c_, asked, nullptr));
+    if (!row) return std::nullopt;
+    // Pixels of 32 bits, as a 24-bit screen keeps them.
+    const int length = xcb_get_image_data_length(row.get()) / 4;
+    const uint8_t* data = xcb_get_image_data(row.get());
+    for (int x = 0; x < length; ++x) {
+      uint32_t pixel = 0;
+      std::memcpy(&pixel, data + 4 * x, 4);
+      shown += (pixel & 0xFFFFFF) != kMarker;
+      ++all;
+    }
+  }
+  return all ? double(shown) / double(all) : 0.0;
+}
+
+}  // namespace vyro::bench
