@@ -41,13 +41,7 @@ TEST_F(RipperFrames, EachWindowAsksForItsOwnButtonsOnAFixedFrame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.window);
     std::unique_ptr<QWidget> window = c.make();
-    std::string failure;
-    const std::optional<ManagedFrame> frame = ShowManaged(window.get(), failure);
-    ASSERT_TRUE(frame) << failure;
-    EXPECT_EQ(frame->asked.offersMinimise(), c.minimise) << std::hex << frame->asked.functions;
-    EXPECT_FALSE(frame->asked.offersMaximise()) << std::hex << frame->asked.functions;
-    EXPECT_TRUE(frame->fixedSize);
-    for (const char* action : {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"}) EXPECT_FALSE(frame->allows(action)) << action;
+    EXPECT_EQ(FixedFrameProblems(window.get(), c.minimise), "");
     window->hide();
   }
 }

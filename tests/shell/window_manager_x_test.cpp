@@ -171,14 +171,7 @@ TEST_F(UnderAWindowManager, FixedDialogsAskForNoMinimiseOrMaximiseButton) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.window);
     std::unique_ptr<QWidget> window = c.make(f());
-    std::string failure;
-    const std::optional<ManagedFrame> frame = ShowManaged(window.get(), failure);
-    ASSERT_TRUE(frame) << failure;
-    EXPECT_TRUE(frame->asked.functionsGiven || frame->asked.decorationsGiven);
-    EXPECT_FALSE(frame->asked.offersMinimise()) << std::hex << frame->asked.functions << " " << frame->asked.decorations;
-    EXPECT_FALSE(frame->asked.offersMaximise()) << std::hex << frame->asked.functions << " " << frame->asked.decorations;
-    EXPECT_TRUE(frame->fixedSize);
-    for (const char* action : {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"}) EXPECT_FALSE(frame->allows(action)) << action;
+    EXPECT_EQ(FixedFrameProblems(window.get(), false), "");
     window->hide();
   }
 }

@@ -163,6 +163,24 @@ inline std::optional<ManagedFrame> ShowManaged(QWidget* window, std::string& fai
   return f;
 }
 
+// Shows the window and checks that it asks the manager for a fixed frame with a minimise button
+// or none, as `minimise` says, and never a maximise button, and that the manager offers neither
+// resizing nor maximising. Empty when it does; otherwise what differs.
+inline std::string FixedFrameProblems(QWidget* window, bool minimise) {
+  std::string failure;
+  const std::optional<ManagedFrame> frame = ShowManaged(window, failure);
+  if (!frame) return failure;
+  std::string problems;
+  const FrameRequest& asked = frame->asked;
+  if (!asked.functionsGiven && !asked.decorationsGiven) problems += "no frame asked for; ";
+  if (asked.offersMinimise() != minimise) problems += minimise ? "no minimise button; " : "a minimise button; ";
+  if (asked.offersMaximise()) problems += "a maximise button; ";
+  if (!frame->fixedSize) problems += "no fixed size; ";
+  for (const char* action : {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"})
+    if (frame->allows(action)) problems += std::string("the manager offers ") + action + "; ";
+  return problems;
+}
+
 // The screen's pixel at a point of the window's own area.
 inline QRgb PixelOf(const QWidget& w, QPoint at) {
   const QPoint p = Where(w).inner + at;
