@@ -230,6 +230,8 @@ void CConverterDlg::buildControls() {
   buttons->addStretch();
   buttons->addWidget(icon);
   auto* top = new QVBoxLayout(this);
+  // A modal frame: the dialog keeps the size its controls give it.
+  top->setSizeConstraint(QLayout::SetFixedSize);
   top->addLayout(grid);
   top->addLayout(buttons);
   top->addWidget(m_commandLine);
@@ -448,6 +450,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   row->addWidget(icon);
   row->addWidget(text, 1);
   auto* top = new QVBoxLayout(this);
+  // A modal frame: the dialog keeps the size its controls give it.
+  top->setSizeConstraint(QLayout::SetFixedSize);
   top->addLayout(row);
   top->addWidget(ok, 0, Qt::AlignRight);
 }

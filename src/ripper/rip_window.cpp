@@ -79,6 +79,9 @@ bool holdsWave(const std::string& path, std::string* why) {
 Rip::Rip() {
   setObjectName("Rip");
   setWindowTitle(kProgramTitle);
+  // A fixed frame that can be minimised but not maximised.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFixedSize(692, 372);
   QFont font("Arial");
   font.setPointSizeF(7.5);

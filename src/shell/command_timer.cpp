@@ -1,6 +1,7 @@
 // The command timer's side of the window: the tick and what CommandTick needs of the window.
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
+#include "shell/startup.h"
 #include "store/collection.h"
 
 #include <QApplication>
@@ -20,6 +21,10 @@ void FrmFileOpen::Timer6_Timer() {
   // While a box, a dialog or a menu is open the tick waits: a file handed over by a second start,
   // and the next entry after a clip's end, come once the user has closed it.
   if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+  // Until the start has run its last step the tick waits too: the start still adds the command
+  // line's file and previews, and an import run in between would take their places in the
+  // collection (and a box it showed would let the start's steps run inside it).
+  if (SubMain::StartPending()) return;
   shell::CommandTick(PendingCommand, *this);
 }
 

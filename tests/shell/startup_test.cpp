@@ -320,6 +320,31 @@ TEST_F(Shell, AMediaFileOnTheCommandLinePlaysFirstAndStaysLast) {
   EXPECT_TRUE(f.Checked("mnu_Easy"));
 }
 
+// A second start hands a file over while the start is still coming (the probe has not answered):
+// the file waits until the start has added the command line's file, and neither is lost.
+TEST_F(Shell, AHandOverDuringTheStartWaitsForTheCommandLinesFile) {
+  WriteCollection({"clip.mpg"}, "");
+  HeldProbe probe;
+  ASSERT_FALSE(Start({(media_ / "clip.avi").string()}));
+  FrmFileOpen& f = MainForm();
+  ASSERT_TRUE(SubMain::StartPending());
+  Messenger().post((media_ / "tone.mp3").string());
+  f.Timer6_Timer();
+  EXPECT_EQ(gMovies.Count(), 1);
+  EXPECT_EQ(f.filList->count(), 1);
+  probe.Answer(true);
+  ASSERT_TRUE(SubMain::FinishStart(5000));
+  ASSERT_EQ(gMovies.Count(), 2);
+  EXPECT_EQ(gMovies.Item(2).MovieName(), "clip.avi");
+  // The next tick adds the handed-over file behind it.
+  f.Timer6_Timer();
+  ASSERT_EQ(gMovies.Count(), 3);
+  EXPECT_EQ(gMovies.Item(2).MovieName(), "clip.avi");
+  EXPECT_EQ(gMovies.Item(3).MovieName(), "tone.mp3");
+  EXPECT_EQ(f.filList->count(), 3);
+  gStartupPending = false;
+}
+
 TEST_F(Shell, AConfiguredClipPlaysOnceAndIsClearedInTheFileItCameFrom) {
   WriteCollection({"clip.mpg"}, "clock.m1v");
   ASSERT_FALSE(Start());

@@ -19,6 +19,17 @@
 #include "support/test_support.h"
 #include "support/wait_for.h"
 #include "support/x_window_manager.h"
+#include "info/frm_req.h"
+#include "info/frm_stream_info.h"
+#include "info/frm_view.h"
+#include "info/web_opts.h"
+#include "settings_windows/custsize.h"
+#include "shell/icon_window.h"
+#include "show/frm_aud_config.h"
+#include "store/message_window.h"
+#include "tool_windows/file_join.h"
+#include "tool_windows/id3_editor.h"
+#include "transport/frm_position.h"
 #include "transport/line_control.h"
 
 #include <QGuiApplication>
@@ -30,6 +41,9 @@
 
 #include <csignal>
 #include <sys/stat.h>
+#include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace vyro {
 namespace {
@@ -182,6 +196,36 @@ TEST_F(UnderAWindowManager, ADoubleClickOnVolumeStartsTheVolumeControlMinimised)
   }, 30000)) << "the volume control's window is not minimised";
   EXPECT_TRUE(dlg_->messages().empty());
   if (pid > 0) ::kill(pid_t(pid), SIGTERM);
+}
+
+// The program's fixed dialogs ask the window manager for a fixed frame with neither a minimise
+// nor a maximise button, and the window manager offers no maximising. (openbox keeps its own
+// minimise button on every window whatever the window asks, so that is not read from it.)
+TEST_F(UnderAWindowManager, FixedDialogsAskForNoMinimiseOrMaximiseButton) {
+  using Make = std::function<std::unique_ptr<QWidget>(FrmFileOpen&)>;
+  struct Case {
+    const char* window;
+    Make make;
+  };
+  const Case cases[] = {
+      {"FrmFileJoin", [](FrmFileOpen& w) { return std::make_unique<tool_windows::FrmFileJoin>(&w); }},
+      {"frmID3Edit", [](FrmFileOpen& w) { return std::make_unique<tool_windows::frmID3Edit>(w); }},
+      {"frmView", [](FrmFileOpen& w) { return std::make_unique<info::frmView>(&w); }},
+      {"WebOpts", [](FrmFileOpen& w) { return std::make_unique<info::WebOpts>(&w); }},
+      {"frmreq", [](FrmFileOpen& w) { return std::make_unique<info::frmreq>(&w); }},
+      {"frmStreamInfo", [](FrmFileOpen& w) { return std::make_unique<info::frmStreamInfo>(&w); }},
+      {"FrmPosition", [](FrmFileOpen& w) { return std::make_unique<transport::FrmPosition>(w); }},
+      {"frm_AudConfig", [](FrmFileOpen& w) { return std::make_unique<show::frm_AudConfig>(&w); }},
+      {"frmMsg", [](FrmFileOpen& w) { return std::make_unique<frmMsg>(&w); }},
+      {"QuestionFrm", [](FrmFileOpen& w) { return std::make_unique<QuestionFrm>(&w); }},
+      {"frmIcon", [](FrmFileOpen&) { return std::make_unique<frmIcon>(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    std::unique_ptr<QWidget> window = c.make(f());
+    EXPECT_EQ(FixedFrameProblems(window.get(), false), "");
+    window->hide();
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "support/wait_for.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -15,6 +16,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace vyro::test::x11 {
@@ -77,6 +80,105 @@ inline bool Mapped(const QWidget& w) {
   const bool viewable = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
   free(r);
   return viewable;
+}
+
+// The actions the window manager offers on the window (_NET_WM_ALLOWED_ACTIONS), by the name
+// after "_NET_WM_ACTION_": "MINIMIZE", "MAXIMIZE_HORZ", "CLOSE", ... Empty until it manages it.
+inline std::vector<std::string> AllowedActions(const QWidget& w) {
+  std::vector<std::string> out;
+  for (uint32_t atom : Cardinals(xcb_window_t(w.winId()), "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM)) {
+    xcb_get_atom_name_reply_t* r = xcb_get_atom_name_reply(Connection(), xcb_get_atom_name(Connection(), atom), nullptr);
+    if (r) {
+      std::string name(xcb_get_atom_name_name(r), size_t(xcb_get_atom_name_name_length(r)));
+      const std::string prefix = "_NET_WM_ACTION_";
+      out.push_back(name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : name);
+    }
+    free(r);
+  }
+  return out;
+}
+
+// What the window asks of the window manager's frame (_MOTIF_WM_HINTS): the functions and the
+// decorations it wants, each with whether it was given at all.
+struct FrameRequest {
+  bool functionsGiven = false, decorationsGiven = false;
+  uint32_t functions = 0, decorations = 0;
+  static constexpr uint32_t kMinimiseFunction = 8, kMaximiseFunction = 16;
+  static constexpr uint32_t kMinimiseDecoration = 32, kMaximiseDecoration = 64;
+  bool offersMinimise() const {
+    return (!functionsGiven || (functions & (1u | kMinimiseFunction))) &&
+           (!decorationsGiven || (decorations & (1u | kMinimiseDecoration)));
+  }
+  bool offersMaximise() const {
+    return (!functionsGiven || (functions & (1u | kMaximiseFunction))) &&
+           (!decorationsGiven || (decorations & (1u | kMaximiseDecoration)));
+  }
+};
+
+inline FrameRequest FrameRequestOf(const QWidget& w) {
+  FrameRequest r;
+  const std::vector<uint32_t> v = Cardinals(xcb_window_t(w.winId()), "_MOTIF_WM_HINTS", Atom("_MOTIF_WM_HINTS"));
+  if (v.size() >= 3) {
+    r.functionsGiven = v[0] & 1u;
+    r.decorationsGiven = v[0] & 2u;
+    r.functions = v[1];
+    r.decorations = v[2];
+  }
+  return r;
+}
+
+// The window's size hints (WM_NORMAL_HINTS) hold a smallest and a largest size, and they agree.
+inline bool FixedSizeHinted(const QWidget& w) {
+  const std::vector<uint32_t> h = Cardinals(xcb_window_t(w.winId()), "WM_NORMAL_HINTS", XCB_ATOM_WM_SIZE_HINTS);
+  constexpr uint32_t kMinSize = 16, kMaxSize = 32;
+  return h.size() >= 9 && (h[0] & kMinSize) && (h[0] & kMaxSize) && h[5] == h[7] && h[6] == h[8];
+}
+
+// A top-level window shown under the window manager: what it asked for and what the manager
+// then offers on it.
+struct ManagedFrame {
+  FrameRequest asked;
+  bool fixedSize = false;
+  std::vector<std::string> allowed;
+  bool allows(const std::string& action) const {
+    for (const std::string& a : allowed)
+      if (a == action) return true;
+    return false;
+  }
+};
+
+// Shows the window and reads its frame once the manager has taken it; empty (with why in
+// `failure`) when the manager never takes it or the window goes away meanwhile.
+inline std::optional<ManagedFrame> ShowManaged(QWidget* window, std::string& failure) {
+  QPointer<QWidget> w = window;
+  w->show();
+  if (!waitFor([&] { return w && !AllowedActions(*w).empty(); }, 30000)) {
+    failure = w ? "the window manager never took the window" : "the window went away";
+    return std::nullopt;
+  }
+  ManagedFrame f;
+  f.asked = FrameRequestOf(*w);
+  f.fixedSize = FixedSizeHinted(*w);
+  f.allowed = AllowedActions(*w);
+  return f;
+}
+
+// Shows the window and checks that it asks the manager for a fixed frame with a minimise button
+// or none, as `minimise` says, and never a maximise button, and that the manager offers neither
+// resizing nor maximising. Empty when it does; otherwise what differs.
+inline std::string FixedFrameProblems(QWidget* window, bool minimise) {
+  std::string failure;
+  const std::optional<ManagedFrame> frame = ShowManaged(window, failure);
+  if (!frame) return failure;
+  std::string problems;
+  const FrameRequest& asked = frame->asked;
+  if (!asked.functionsGiven && !asked.decorationsGiven) problems += "no frame asked for; ";
+  if (asked.offersMinimise() != minimise) problems += minimise ? "no minimise button; " : "a minimise button; ";
+  if (asked.offersMaximise()) problems += "a maximise button; ";
+  if (!frame->fixedSize) problems += "no fixed size; ";
+  for (const char* action : {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"})
+    if (frame->allows(action)) problems += std::string("the manager offers ") + action + "; ";
+  return problems;
 }
 
 // The screen's pixel at a point of the window's own area.

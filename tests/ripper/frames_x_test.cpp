@@ -1,0 +1,50 @@
+// The ripper's windows under a real window manager (openbox on Xvfb): the frame each asks for.
+#include "ripper/frm_dir.h"
+#include "ripper/rip_window.h"
+#include "ripper/select_cd_to_wav.h"
+#include "ripper_fixture.h"
+#include "support/x_window_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace vyro::ripper {
+namespace {
+
+using namespace vyro::test::x11;
+using test::RipperTest;
+
+class RipperFrames : public RipperTest {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
+    if (!SharedWindowManager()) GTEST_SKIP() << "openbox (Debian package openbox) is needed: it frames the windows";
+  }
+};
+
+// The main window can be minimised but not maximised; its dialogs can be neither. All keep their
+// size.
+TEST_F(RipperFrames, EachWindowAsksForItsOwnButtonsOnAFixedFrame) {
+  Rip main;
+  struct Case {
+    const char* window;
+    std::function<std::unique_ptr<QWidget>()> make;
+    bool minimise;
+  };
+  const Case cases[] = {
+      {"Rip", [] { return std::make_unique<Rip>(); }, true},
+      {"SelectCDtoWAV", [&] { return std::make_unique<SelectCDtoWAV>(&main); }, false},
+      {"frmDir", [&] { return std::make_unique<frmDir>(main); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    std::unique_ptr<QWidget> window = c.make();
+    EXPECT_EQ(FixedFrameProblems(window.get(), c.minimise), "");
+    window->hide();
+  }
+}
+
+}  // namespace
+}  // namespace vyro::ripper
