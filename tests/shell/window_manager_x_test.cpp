@@ -39,11 +39,11 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/stat.h>
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 namespace vyro {
 namespace {
