@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 namespace vyro::converter {
@@ -32,21 +31,11 @@ class ConverterFrames : public ::testing::Test {
 
 // The main dialog has a minimise box, the About box none; neither can be maximised or resized.
 TEST_F(ConverterFrames, EachDialogAsksForItsOwnButtonsOnAFixedFrame) {
-  struct Case {
-    const char* window;
-    std::function<std::unique_ptr<QWidget>()> make;
-    bool minimise;
-  };
-  const Case cases[] = {
-      {"CConverterDlg", [] { return MakeMainDialog(); }, true},
-      {"CAboutDlg", [] { return std::make_unique<CAboutDlg>(); }, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.window);
-    std::unique_ptr<QWidget> window = c.make();
-    EXPECT_EQ(FixedFrameProblems(window.get(), c.minimise), "");
-    window->hide();
-  }
+  EXPECT_EQ(FixedFramesProblems({
+                {"CConverterDlg", [] { return MakeMainDialog(); }, true},
+                {"CAboutDlg", [] { return std::make_unique<CAboutDlg>(); }, false},
+            }),
+            "");
 }
 
 }  // namespace

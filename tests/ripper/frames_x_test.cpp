@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 namespace vyro::ripper {
@@ -28,22 +27,12 @@ class RipperFrames : public RipperTest {
 // size.
 TEST_F(RipperFrames, EachWindowAsksForItsOwnButtonsOnAFixedFrame) {
   Rip main;
-  struct Case {
-    const char* window;
-    std::function<std::unique_ptr<QWidget>()> make;
-    bool minimise;
-  };
-  const Case cases[] = {
-      {"Rip", [] { return std::make_unique<Rip>(); }, true},
-      {"SelectCDtoWAV", [&] { return std::make_unique<SelectCDtoWAV>(&main); }, false},
-      {"frmDir", [&] { return std::make_unique<frmDir>(main); }, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.window);
-    std::unique_ptr<QWidget> window = c.make();
-    EXPECT_EQ(FixedFrameProblems(window.get(), c.minimise), "");
-    window->hide();
-  }
+  EXPECT_EQ(FixedFramesProblems({
+                {"Rip", [] { return std::make_unique<Rip>(); }, true},
+                {"SelectCDtoWAV", [&] { return std::make_unique<SelectCDtoWAV>(&main); }, false},
+                {"frmDir", [&] { return std::make_unique<frmDir>(main); }, false},
+            }),
+            "");
 }
 
 }  // namespace

@@ -41,7 +41,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <functional>
 #include <memory>
 #include <sys/stat.h>
 
@@ -202,30 +201,21 @@ TEST_F(UnderAWindowManager, ADoubleClickOnVolumeStartsTheVolumeControlMinimised)
 // nor a maximise button, and the window manager offers no maximising. (openbox keeps its own
 // minimise button on every window whatever the window asks, so that is not read from it.)
 TEST_F(UnderAWindowManager, FixedDialogsAskForNoMinimiseOrMaximiseButton) {
-  using Make = std::function<std::unique_ptr<QWidget>(FrmFileOpen&)>;
-  struct Case {
-    const char* window;
-    Make make;
-  };
-  const Case cases[] = {
-      {"FrmFileJoin", [](FrmFileOpen& w) { return std::make_unique<tool_windows::FrmFileJoin>(&w); }},
-      {"frmID3Edit", [](FrmFileOpen& w) { return std::make_unique<tool_windows::frmID3Edit>(w); }},
-      {"frmView", [](FrmFileOpen& w) { return std::make_unique<info::frmView>(&w); }},
-      {"WebOpts", [](FrmFileOpen& w) { return std::make_unique<info::WebOpts>(&w); }},
-      {"frmreq", [](FrmFileOpen& w) { return std::make_unique<info::frmreq>(&w); }},
-      {"frmStreamInfo", [](FrmFileOpen& w) { return std::make_unique<info::frmStreamInfo>(&w); }},
-      {"FrmPosition", [](FrmFileOpen& w) { return std::make_unique<transport::FrmPosition>(w); }},
-      {"frm_AudConfig", [](FrmFileOpen& w) { return std::make_unique<show::frm_AudConfig>(&w); }},
-      {"frmMsg", [](FrmFileOpen& w) { return std::make_unique<frmMsg>(&w); }},
-      {"QuestionFrm", [](FrmFileOpen& w) { return std::make_unique<QuestionFrm>(&w); }},
-      {"frmIcon", [](FrmFileOpen&) { return std::make_unique<frmIcon>(); }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.window);
-    std::unique_ptr<QWidget> window = c.make(f());
-    EXPECT_EQ(FixedFrameProblems(window.get(), false), "");
-    window->hide();
-  }
+  // The main window is read again for each dialog: the checks between them wait on the display.
+  EXPECT_EQ(FixedFramesProblems({
+                {"FrmFileJoin", [&] { return std::make_unique<tool_windows::FrmFileJoin>(&f()); }},
+                {"frmID3Edit", [&] { return std::make_unique<tool_windows::frmID3Edit>(f()); }},
+                {"frmView", [&] { return std::make_unique<info::frmView>(&f()); }},
+                {"WebOpts", [&] { return std::make_unique<info::WebOpts>(&f()); }},
+                {"frmreq", [&] { return std::make_unique<info::frmreq>(&f()); }},
+                {"frmStreamInfo", [&] { return std::make_unique<info::frmStreamInfo>(&f()); }},
+                {"FrmPosition", [&] { return std::make_unique<transport::FrmPosition>(f()); }},
+                {"frm_AudConfig", [&] { return std::make_unique<show::frm_AudConfig>(&f()); }},
+                {"frmMsg", [&] { return std::make_unique<frmMsg>(&f()); }},
+                {"QuestionFrm", [&] { return std::make_unique<QuestionFrm>(&f()); }},
+                {"frmIcon", [] { return std::make_unique<frmIcon>(); }},
+            }),
+            "");
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -178,6 +180,27 @@ inline std::string FixedFrameProblems(QWidget* window, bool minimise) {
   if (!frame->fixedSize) problems += "no fixed size; ";
   for (const char* action : {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"})
     if (frame->allows(action)) problems += std::string("the manager offers ") + action + "; ";
+  return problems;
+}
+
+// One window of a table of fixed frames: its name, how it is made, and whether its frame has a
+// minimise button.
+struct FixedFrameCase {
+  const char* window;
+  std::function<std::unique_ptr<QWidget>()> make;
+  bool minimise = false;
+};
+
+// Makes and checks each window of `cases` in turn (FixedFrameProblems), hiding it again after.
+// Empty when every one is right; otherwise each wrong window's name and what differs.
+inline std::string FixedFramesProblems(const std::vector<FixedFrameCase>& cases) {
+  std::string problems;
+  for (const FixedFrameCase& c : cases) {
+    std::unique_ptr<QWidget> window = c.make();
+    const std::string found = FixedFrameProblems(window.get(), c.minimise);
+    if (!found.empty()) problems += std::string(c.window) + ": " + found + "\n";
+    window->hide();
+  }
   return problems;
 }
 
