@@ -17,6 +17,7 @@
 #include "settings_windows/settings_part.h"
 #include "settings_windows/settings_windows_state.h"
 #include "shell/shell_state.h"
+#include "shell/startup.h"
 #include "show/show_part.h"
 #include "show/show_state.h"
 #include "skin/skin_part.h"
@@ -66,6 +67,7 @@ FrmFileOpen::~FrmFileOpen() { releaseFrame(); }
 
 void ResetProgramState() {
   ResetShellState();
+  SubMain::ForgetStart();
   shell::ResetCollectionFolder();
   ResetPlaybackState();
   ResetTransportState();

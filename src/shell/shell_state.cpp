@@ -1,7 +1,5 @@
 #include "shell/shell_state.h"
 
-#include "shell/startup.h"
-
 namespace vyro {
 
 bool PendingTruth::settled() const {
@@ -49,7 +47,6 @@ bool gMinimised = false;
 bool gWindowDragging = false;
 
 void ResetShellState() {
-  SubMain::ForgetStart();
   gEarlyStartup = false;
   gRealPlayerAvailable = false;
   gRealPlayerVersion.clear();
