@@ -108,10 +108,10 @@ double Detail(const QImage& img) {
   if (!view) return ::testing::AssertionFailure() << "the page view went";
   if (r.size() != 4) return ::testing::AssertionFailure() << "no link " << selector.toStdString() << " on the page";
   if (!drawn) return ::testing::AssertionFailure() << "the page was not complete with its link drawn";
-  r = {r[0].toDouble() + r[2].toDouble() / 2, r[1].toDouble() + r[3].toDouble() / 2};
+  const QPoint middle(qRound(r[0].toDouble() + r[2].toDouble() / 2), qRound(r[1].toDouble() + r[3].toDouble() / 2));
   const test::Held<QWidget> input(view->focusProxy(), "the page view's input widget");
   if (!input) return ::testing::AssertionFailure() << "the page view has no input widget";
-  const QPoint at = input->mapFrom(view.get(), QPoint(qRound(r[0].toDouble()), qRound(r[1].toDouble())));
+  const QPoint at = input->mapFrom(view.get(), middle);
   if (!input->rect().contains(at))
     return ::testing::AssertionFailure() << "the link is outside the view at " << at.x() << "," << at.y();
   QTest::mouseMove(input.get(), at);
