@@ -77,6 +77,8 @@ if [ -n "$(ls fuzz/*/CMakeLists.txt 2>/dev/null)" ]; then
   stage_done fuzz
 fi
 
+[ $status -ne 0 ] && vyro_report_failures build
+[ $sanitizer_status -ne 0 ] && vyro_report_failures build-fuzz
 [ $status -ne 0 ] && echo "The suite failed."
 [ $sanitizer_status -ne 0 ] && echo "The suite failed under the sanitizers (build-fuzz)."
 [ $fuzz_status -ne 0 ] && echo "A fuzz target failed."

@@ -114,3 +114,19 @@ vyro_build() {
     cmake --build "$dir" --target "$target" -j"$(nproc)"
   fi
 }
+
+# Names each test of the last ctest run in the build folder $1 that did not pass, with the end of
+# its output. A long run's log can be cut to its end; this report is what stands there.
+vyro_report_failures() {
+  local dir=$1
+  local failed=$dir/Testing/Temporary/LastTestsFailed.log log=$dir/Testing/Temporary/LastTest.log
+  [ -s "$failed" ] || return 0
+  echo "Tests that did not pass in $dir:"
+  local name
+  while IFS=: read -r _ name; do
+    echo "---- $name (the end of its output)"
+    awk -v n="$name" '$2 == "Testing:" && $3 == n { on = 1; next }
+                      on && index($0, "\"" n "\" end time:") == 1 { on = 0 }
+                      on { print }' "$log" | tail -n 60
+  done < "$failed"
+}

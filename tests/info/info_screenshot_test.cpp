@@ -145,10 +145,10 @@ TEST_F(OnDisplay, TheHelpPageInTheWebEngineItsLinksThenBackAndForward) {
   const test::Held<QWebEngineView> view(PageView(*w), "the web window's page view");
   ASSERT_TRUE(view);
   ASSERT_TRUE(test::waitFor([&] { return view->focusProxy() && view->focusProxy()->isVisible(); }, kWaitMs));
-  test::waitFor([] { return false; }, 1500);  // let the page paint
-  const QImage page = Grab(*w);
+  // The page is judged once the display shows it drawn.
+  QImage page;
+  EXPECT_TRUE(test::waitFor([&] { return w && Detail(page = Grab(*w)) > 0.05; }, kWaitMs)) << Detail(page);
   EXPECT_TRUE(page.save("info-help-page.png"));
-  EXPECT_GT(Detail(page), 0.05);
 
   // A link of the page's contents, clicked: the page moves to its section, and the address box
   // shows the section's address.
@@ -199,6 +199,26 @@ TEST_F(OnDisplay, TheHelpPageInTheWebEngineItsLinksThenBackAndForward) {
   w->cboAddress_KeyPress(13);
   EXPECT_FALSE(w->lblRefused->isHidden());
   EXPECT_TRUE(Grab(*w).save("info-web-refused.png"));
+  frmVyroWeb().Unload();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A page that names itself only after its load has finished (here its script, a moment after the
+// load) gives the window that name: the window does not keep the name it read at the load's end.
+TEST_F(OnDisplay, APageThatNamesItselfAfterItsLoadNamesTheWindow) {
+  const fs::path late = dir_.path() / "late.htm";
+  std::ofstream(late) << "<html><head><title>Early</title></head><body><h1>Late</h1><script>"
+                         "window.addEventListener('load', function() {"
+                         " setTimeout(function() { document.title = 'Named late'; }, 300); });"
+                         "</script></body></html>";
+  gWebURL = late.string();
+  frmVyroWeb().Show(false);
+  const test::Held<info::frmVyroWeb> w(info::LoadedWebWindow(), "the web window");
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(test::waitFor([&] { return !w || w->windowTitle() == "Named late"; }, kWaitMs))
+      << w->windowTitle().toStdString();
+  ASSERT_TRUE(w);
+  EXPECT_FALSE(w->brwWebBrowser->Busy());
   frmVyroWeb().Unload();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -54,6 +54,12 @@ class WebEngineEngine : public Engine {
       if (navigationComplete) navigationComplete(url());
       if (downloadComplete) downloadComplete();
     });
+    // A page can name itself after its load has finished (a script, or a title the engine passes
+    // on late on a loaded machine): the name that comes then is news of the finished page too.
+    QObject::connect(view_, &QWebEngineView::titleChanged, view_, [this](const QString&) {
+      if (busy_) return;
+      if (downloadComplete) downloadComplete();
+    });
     // A link to a place on the same page (and Back or Forward between such places) loads nothing:
     // the address changes with no load around it, and that navigation is complete at once.
     QObject::connect(view_, &QWebEngineView::urlChanged, view_, [this](const QUrl&) {

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <future>
+#include <limits>
 #include <thread>
 
 using vyro::media::MediaPlayer;
@@ -131,17 +132,24 @@ TEST_F(RealMediaPlayer, OpeningAClipAgainFindsLibmpvsBuffersInPlace) {
     getrusage(RUSAGE_SELF, &u);
     return u.ru_minflt;
   };
+  // libmpv opens each file on a thread of its own, and the C library gives a thread the heap of
+  // one that has ended, or a new heap when that thread has not ended yet (as on a loaded machine).
+  // A new heap has no pages in place; once each heap has served an open, they all have. So the
+  // fewest faults of several opens tell: mapped afresh, every open faults in the whole buffer.
   MediaPlayer p;
   p.setStartOnLoad(false);
   for (int i = 0; i < 3; ++i) {
     p.setClipSource(media("clip.mpg"));
     ASSERT_EQ(p.PlayerErrorCode(), 0);
   }
-  const long before = minorFaults();
-  p.setClipSource(media("clip.mpg"));
-  ASSERT_EQ(p.PlayerErrorCode(), 0);
-  const long faults = minorFaults() - before;
-  EXPECT_LT(faults, 1500) << "the open faulted in about as many pages as a fresh 10 MiB buffer";
+  long fewest = std::numeric_limits<long>::max();
+  for (int i = 0; i < 8 && fewest >= 1500; ++i) {
+    const long before = minorFaults();
+    p.setClipSource(media("clip.mpg"));
+    ASSERT_EQ(p.PlayerErrorCode(), 0);
+    fewest = std::min(fewest, minorFaults() - before);
+  }
+  EXPECT_LT(fewest, 1500) << "every open faulted in about as many pages as a fresh 10 MiB buffer";
 }
 
 TEST_F(RealMediaPlayer, AnEngineStartedAheadKeepsWhatWasSetMeanwhile) {
