@@ -205,6 +205,9 @@ TEST_F(Dispatcher, ALocalPreviewStartsTheRemotesAnimationAgain) {
   FrmFileOpen& f = MainForm();
   world_.addClip(QString::fromStdString((prog_ / "Cloud.m1v").string()), {});
   SetEntries({Local("clip.mpg"), Local("clip.avi")});
+  // The sound card has an output meter: without one the sprites' timer stops itself at its first
+  // tick, and on a slow machine it could tick before the check below.
+  mixer_->addControl(mixer::kDstSpeakers, mixer::kPeakMeter, 0, 32768);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RemoteControl().Show();

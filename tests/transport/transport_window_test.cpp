@@ -493,6 +493,9 @@ TEST_F(TransportWindowTest, ADragHoldsTheAnimationsAndTheReleaseLetsThemRunAgain
       {"Mark In", &FrmFileOpen::Img_MarkIn_MouseDown, &FrmFileOpen::Img_MarkIn_MouseUp, false},
       {"Mark Out", &FrmFileOpen::Img_MarkOut_MouseDown, &FrmFileOpen::Img_MarkOut_MouseUp, false},
   };
+  // The sound card has an output meter: without one the sprites' timer stops itself at its first
+  // tick, and on a slow machine a press would find it stopped for that reason alone.
+  mixer_->addControl(mixer::kDstSpeakers, mixer::kPeakMeter, 0, 32768);
   ShowSlider();
   RemoteControl().Show();
   // The audio animation's clip plays; the test is its timer.
