@@ -17,9 +17,10 @@ VYRO_BUILD_PACKAGES=(
 # What running the tests needs besides: tools the tests call (openbox: the window manager that the
 # tests of window frames and stacking start on their X server), and clang with its sanitizer and
 # libFuzzer runtime for the sanitizer tree, with llvm-symbolizer (package llvm), which puts
-# function names and source lines into the sanitizers' reports.
+# function names and source lines into the sanitizers' reports; gdb, which reads the stacks of a
+# program a test finds stuck, for the test's message.
 VYRO_TEST_PACKAGES=(
-  xvfb xauth openbox sox python3 clang libclang-rt-14-dev llvm cd-paranoia
+  xvfb xauth openbox sox python3 clang libclang-rt-14-dev llvm cd-paranoia gdb
 )
 
 # vyro_missing_packages PKG...: prints those of the named packages that are not installed.

@@ -4,6 +4,7 @@
 // tree the program's own leak check fails the status of the start without OpenGL.
 #include "store/collection.h"
 #include "store/collection_file.h"
+#include "support/child_program.h"
 #include "support/program_folders.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
@@ -160,20 +161,22 @@ void StartShowTheRemoteAndClose(XClient& x, bool openGL) {
         return traced("remote") || program.state() == QProcess::NotRunning;
       },
       ProgramWaitMs))
-      << test::readFile(trace);
+      << test::readFile(trace) << test::ThreadStacks(program.processId());
   ASSERT_EQ(program.state(), QProcess::Running) << test::readFile(trace);
   auto mainWindow = [&]() -> xcb_window_t {
     for (const XClient::Window& w : x.WindowsOf(program.processId()))
       if (w.mapped && w.utility && w.title == "Vyro Viewer") return w.id;
     return 0;
   };
-  ASSERT_TRUE(test::waitFor([&] { return mainWindow() != 0; }, ProgramWaitMs));
+  ASSERT_TRUE(test::waitFor([&] { return mainWindow() != 0; }, ProgramWaitMs))
+      << test::readFile(trace) << test::ThreadStacks(program.processId());
   const std::vector<XClient::Window> windows = x.WindowsOf(program.processId());
   EXPECT_GE(std::count_if(windows.begin(), windows.end(), [](const XClient::Window& w) { return w.mapped; }), 2)
       << "the main window and the remote control";
 
   x.Close(mainWindow());
-  ASSERT_TRUE(program.waitForFinished(ProgramWaitMs)) << "the program did not end";
+  ASSERT_TRUE(program.waitForFinished(ProgramWaitMs))
+      << "the program did not end\n" << test::ThreadStacks(program.processId());
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "the program crashed as it ended";
   EXPECT_EQ(program.exitCode(), 0);
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 extern char** environ;
 
@@ -97,6 +98,16 @@ void ChildProgram::Kill() {
   while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
   pid_ = -1;
+}
+
+std::string ThreadStacks(long pid) {
+  const std::string gdb = "/usr/bin/gdb";
+  std::error_code ec;
+  if (!std::filesystem::exists(gdb, ec)) return "(no stacks: gdb is not installed)\n";
+  ChildProgram run(gdb, {"-nx", "-batch", "-p", std::to_string(pid), "-ex", "thread apply all bt 25"});
+  if (!run.started()) return "(no stacks: gdb did not start)\n";
+  const int status = run.Finish(std::chrono::minutes(1));
+  return "The program's threads:\n" + run.said() + (status == -1 ? "(gdb did not end within a minute)\n" : "");
 }
 
 }  // namespace vyro::test

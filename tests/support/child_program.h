@@ -37,4 +37,9 @@ class ChildProgram {
   std::string said_;
 };
 
+// The stacks of the threads of process `pid`, for the message of a test that found a program
+// stuck: read by gdb (within a minute), the thread that runs main() last. Without gdb, a line that
+// says so.
+std::string ThreadStacks(long pid);
+
 }  // namespace vyro::test
