@@ -38,6 +38,11 @@ export QT_QPA_PLATFORM=offscreen
 export XDG_DATA_HOME="$runtime/data" XDG_CONFIG_HOME="$runtime/config"
 export QTWEBENGINE_DISABLE_SANDBOX=1
 mkdir -p -m 700 "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
+# With no session bus given, D-Bus starts one for an X display by forking the program, threads and
+# all; in the sanitizer tree the forked copy can deadlock on the allocator's lock, and the program
+# waits for it for ever. The tests get an address where no bus listens instead; a bus already
+# given is kept.
+export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=$runtime/no-session-bus}
 
 (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
 status=$?
