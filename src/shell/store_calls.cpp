@@ -50,14 +50,7 @@ void SetCollectionFile(const std::string& path) { CollectionFolder() = ModFile::
 
 void ResetCollectionFolder() { CollectionFolder().clear(); }
 
-std::string WithCollectionExtension(const std::string& path) {
-  const std::string name = ModFile::FileNameOf(path);
-  if (name.empty() || name.find('.') != std::string::npos) return path;
-  return path + ".INI";
-}
-
-bool SaveCollectionTo(const std::string& chosen, std::string* reason) {
-  const std::string path = WithCollectionExtension(chosen);
+bool SaveCollectionTo(const std::string& path, std::string* reason) {
   gSettings.LoadFrom(ModFile::FolderOf(path));
   if (!WriteCollection(ModFile::FolderOf(path), ModFile::FileNameOf(path), reason)) return false;
   gCollFile = ModFile::FileNameOf(path);

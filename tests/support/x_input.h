@@ -11,6 +11,7 @@
 #include <xcb/xtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace vyro::test::x11 {
 
@@ -56,6 +57,37 @@ inline bool TapKey(xcb_keysym_t keysym) {
   FakeInput(XCB_KEY_PRESS, key);
   FakeInput(XCB_KEY_RELEASE, key);
   Sync();
+  return true;
+}
+
+// Key symbols of the keys a test types besides characters.
+inline constexpr xcb_keysym_t kShift = 0xffe1, kControl = 0xffe3, kAlt = 0xffe9, kReturn = 0xff0d,
+                              kEscape = 0xff1b;
+
+// One press and release of the key that gives `keysym` while the key of `modifier` (kShift,
+// kControl, kAlt) is held, as Alt+S is typed; false when the keyboard lacks either key.
+inline bool TapWith(xcb_keysym_t modifier, xcb_keysym_t keysym) {
+  const xcb_keycode_t held = KeyOf(modifier), key = KeyOf(keysym);
+  if (!held || !key) return false;
+  FakeInput(XCB_KEY_PRESS, held);
+  FakeInput(XCB_KEY_PRESS, key);
+  FakeInput(XCB_KEY_RELEASE, key);
+  FakeInput(XCB_KEY_RELEASE, held);
+  Sync();
+  return true;
+}
+
+// Types `text` (letters, digits and the characters of file names) key by key, Shift held for a
+// capital letter and for "_"; false when the keyboard lacks a key.
+inline bool TypeText(const std::string& text) {
+  for (const char ch : text) {
+    const bool capital = ch >= 'A' && ch <= 'Z';
+    if (capital || ch == '_') {
+      if (!TapWith(kShift, capital ? xcb_keysym_t(ch - 'A' + 'a') : xcb_keysym_t('-'))) return false;
+    } else if (!TapKey(xcb_keysym_t(static_cast<unsigned char>(ch)))) {
+      return false;
+    }
+  }
   return true;
 }
 

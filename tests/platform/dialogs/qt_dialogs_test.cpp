@@ -321,7 +321,10 @@ TEST_F(TrackDialog, AProgramsImageFoldersGoWhenItEndsButNotOneAnotherProgramUses
   EXPECT_TRUE(fs::is_empty(run_ / "vyro-cd"));
 }
 
-TEST(QtDialogs, SaveDialogAsksBeforeOverwriting) {
+// The question comes for the name typed in full and for the name the dialog completes with its
+// default extension, in the same words with No preselected; No keeps the user in the dialog. A
+// free name is taken without a question, completed.
+TEST(QtDialogs, SaveDialogAsksBeforeOverwritingTheNameTypedOrCompleted) {
   test::TempDir dir;
   test::writeFile(dir / "Show.INI", "[x]");
   FileDialogRequest req;
@@ -330,18 +333,41 @@ TEST(QtDialogs, SaveDialogAsksBeforeOverwriting) {
   req.filterIndex = 2;
   req.initialFolder = dir.path().string();
   req.fileName = "Show.INI";
-  bool asked = false;
-  whenShown<QFileDialog>([&](QFileDialog* d) {
-    whenShown<QMessageBox>([&](QMessageBox* box) {
-      asked = true;
-      box->button(QMessageBox::Yes)->click();
+  req.defaultExtension = "INI";
+  struct Case {
+    const char* typed;
+    bool asked;
+    const char* chosen;
+  } cases[] = {{"Show.INI", true, "Show.INI"}, {"Show", true, "Show.INI"}, {"Other", false, "Other.INI"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::vector<std::string> questions;
+    whenShown<QFileDialog>([&](QFileDialog* d) {
+      d->selectFile(QString::fromUtf8(c.typed));
+      if (c.asked) {
+        // No first: the dialog stays, with the name; then Yes.
+        whenShown<QMessageBox>([&, d](QMessageBox* box) {
+          questions.push_back(box->text().toStdString() + "|" + box->windowTitle().toStdString() + "|" +
+                              box->defaultButton()->text().toStdString());
+          box->button(QMessageBox::No)->click();
+          QTimer::singleShot(0, [&, d] {
+            EXPECT_TRUE(d->isVisible());
+            whenShown<QMessageBox>([&](QMessageBox* again) { again->button(QMessageBox::Yes)->click(); });
+            static_cast<QDialog*>(d)->accept();
+          });
+        });
+      }
+      static_cast<QDialog*>(d)->accept();
     });
-    static_cast<QDialog*>(d)->accept();
-  });
-  auto res = current().saveFile(req);
-  ASSERT_TRUE(res);
-  EXPECT_TRUE(asked);
-  EXPECT_EQ(res->files, std::vector<std::string>{(dir / "Show.INI").string()});
+    auto res = current().saveFile(req);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->files, std::vector<std::string>{(dir / c.chosen).string()});
+    if (c.asked)
+      EXPECT_EQ(questions, std::vector<std::string>{
+                               "Show.INI already exists.\nDo you want to replace it?|Vyro - Save Collection|&No"});
+    else
+      EXPECT_TRUE(questions.empty());
+  }
 }
 
 TEST(QtDialogs, ColourDialogUsesTheWindowSystemColourOrder) {
