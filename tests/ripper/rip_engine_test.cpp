@@ -186,6 +186,37 @@ TEST_F(Engine, StopWhileATrackWaitsForItsCopyCopiesItAndStartsNoNextJob) {
   EXPECT_TRUE(fs::exists(outDir / "Track03.WAV"));
 }
 
+// Tracks whose files are in the output folder already: the question the save dialog asks, for all
+// of them at once, before anything records. No starts nothing and keeps the files and the list;
+// Yes records the tracks over them.
+TEST_F(Engine, TracksWhoseFilesExistAreRecordedOverThemOnlyOnYes) {
+  addJobs(3);
+  vyro::test::writeFile(outDir / "Track01.WAV", "an older rip");
+  vyro::test::writeFile(outDir / "Track03.WAV", "an older rip");
+  auto rip = window(outDir.path().string() + "/");
+  const std::string question = "Track01.WAV, Track03.WAV already exist.\nDo you want to replace them?";
+
+  boxes->queueAnswer(dialogs::No);
+  rip->Cmd_StartEnc_Click();
+  ASSERT_EQ(boxes->messages(), std::vector<std::string>{question});
+  EXPECT_EQ(boxes->calls[0].title, kProgramTitle);
+  EXPECT_EQ(boxes->calls[0].style, dialogs::YesNo + dialogs::Exclamation + dialogs::DefaultButton2);
+  EXPECT_TRUE(idle(*rip));
+  EXPECT_TRUE(rip->Cmd_StartEnc->isEnabled());
+  EXPECT_FALSE(run(*rip, 5, [&] { return fs::exists(outDir / "Track02.WAV"); }));
+  EXPECT_EQ(vyro::test::readFile(outDir / "Track01.WAV"), "an older rip");
+  EXPECT_EQ(gJobs.Count(), 3);
+
+  boxes->calls.clear();
+  boxes->queueAnswer(dialogs::Yes);
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 120, [&] { return !rip->Timer6.isActive(); }));
+  EXPECT_EQ(boxes->messages(), (std::vector<std::string>{question, "Conversion(s) completed"}));
+  const auto disc = makeDisc(std::vector<long>(5, 780));
+  for (int t = 1; t <= 3; ++t)
+    EXPECT_TRUE(readWave(outDir / ("Track0" + std::to_string(t) + ".WAV")).data == trackPcm(disc, t)) << t;
+}
+
 TEST_F(Engine, AJobOfNoLengthCountsAsDone) {
   gJobs.Add(job("/sim/cd0/Track01.cda", 0));
   gJobs.Add(job("/sim/cd0/Track02.cda", 10));
@@ -325,8 +356,10 @@ TEST_F(Engine, AnotherUsersLinkInASharedOutputFolderIsNotWrittenThrough) {
   auto rip = window(shared.string() + "/");
   rip->Cmd_StartEnc_Click();
   ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
-  ASSERT_EQ(boxes->messages().size(), 1u);
-  const std::string box = boxes->messages()[0];
+  // The question whether to replace the file the link leads to comes first (answered Yes).
+  ASSERT_EQ(boxes->messages().size(), 2u);
+  EXPECT_EQ(boxes->messages()[0], "Track01.WAV already exists.\nDo you want to replace it?");
+  const std::string box = boxes->messages()[1];
   EXPECT_NE(box.find((shared / "Track01.WAV").string() + " is another user's link to " + mine.string()),
             std::string::npos)
       << box;

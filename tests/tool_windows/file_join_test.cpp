@@ -185,6 +185,52 @@ TEST_F(MpegJoiner, ANameTypedWithItsExtensionGetsNoSecondOne) {
   }
 }
 
+// The name typed without ".mpg" names a file that exists: the question the save dialog asks comes
+// first, titled with the name's box; No asks for the name again and leaves the file; Yes replaces it.
+TEST_F(MpegJoiner, AFileOfTheCompletedNameIsReplacedOnlyOnYes) {
+  gSettings.JoinSaveAs(folder_);
+  const fs::path old = fs::path(folder_) / "joined.mpg";
+  test::writeFile(old, "an older clip");
+  const std::string question = "joined.mpg already exists.\nDo you want to replace it?";
+  struct Round {
+    std::vector<std::optional<std::string>> names;  // typed into the name box, in turn
+    std::vector<dialogs::Answer> answers;           // to the question, in turn
+    std::vector<std::string> kinds;                 // the boxes shown, in order
+    const char* written;                            // the file joined into, or nothing
+  } rounds[] = {
+      // No, then the name box cancelled: nothing is written.
+      {{"joined", std::nullopt}, {dialogs::No}, {"InputBox", "MsgBox", "InputBox"}, nullptr},
+      // No, then another name: the join goes there.
+      {{"joined", "fresh"}, {dialogs::No}, {"InputBox", "MsgBox", "InputBox"}, "fresh.mpg"},
+      // Yes: the file is replaced.
+      {{"joined"}, {dialogs::Yes}, {"InputBox", "MsgBox"}, "joined.mpg"},
+  };
+  for (const Round& r : rounds) {
+    SCOPED_TRACE(r.written ? r.written : "nothing");
+    dlg_->calls.clear();
+    for (const auto& n : r.names) dlg_->queueInput(n);
+    for (dialogs::Answer a : r.answers) dlg_->queueAnswer(a);
+    Drive<FrmFileJoin>([&](FrmFileJoin& j) {
+      j.SelectFiles({"a b.mpg", "p&q.mpg"});
+      j.cmd_Next->click();
+      if (j.isVisible()) j.cmdExit->click();
+    });
+    MainForm().mnu_MpegJoin_Click();
+    std::vector<std::string> kinds;
+    for (const auto& c : dlg_->calls) kinds.push_back(c.kind);
+    EXPECT_EQ(kinds, r.kinds);
+    ASSERT_GE(dlg_->calls.size(), 2u);
+    EXPECT_EQ(dlg_->calls[1].prompt, question);
+    EXPECT_EQ(dlg_->calls[1].title, "Vyro Mpeg Join - New File name");
+    EXPECT_EQ(dlg_->calls[1].style, dialogs::YesNo + dialogs::Exclamation + dialogs::DefaultButton2);
+    if (r.written && std::string(r.written) == "joined.mpg")
+      ExpectParts(old, "rb");
+    else
+      EXPECT_EQ(test::readFile(old), "an older clip");
+    if (r.written && std::string(r.written) == "fresh.mpg") ExpectParts(fs::path(folder_) / "fresh.mpg", "rb");
+  }
+}
+
 // Files the media library's program-stream muxer would abort on, or refuses: a transport stream of
 // 40 programs joins as one program, alone or first; a sound no program stream holds is refused
 // with the library's reason. The program goes on either way.
