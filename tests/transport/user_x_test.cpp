@@ -27,8 +27,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include <sys/stat.h>
@@ -145,8 +148,8 @@ class SectionMark : public AsAUser {
   void ExpectSectionFromMark(double markLeft) {
     const transport::LineControl* line = f().Line1;
     const double x1 = line->X1(), x2 = line->X2();
-    // The mark's left edge as a share of the track's whole seconds.
-    const double expected = std::round((markLeft - x1) / std::round((x2 - x1) / 100)) * std::trunc(d_) / 100;
+    // The mark's left edge as a share of the clip's length.
+    const double expected = std::round((markLeft - x1) / std::round((x2 - x1) / 100)) * d_ / 100;
     EXPECT_GE(SectionStart(), 0);
     EXPECT_LE(SectionStart(), d_);
     EXPECT_NEAR(SectionStart(), expected, 0.2);
@@ -211,6 +214,51 @@ TEST_F(SectionMark, ASlowDragAfterAQuickOneTakesTheMarkNotTheWindow) {
   Sync();
   ASSERT_TRUE(test::waitFor([&] { return Released(); }, 10000));
   ExpectSectionFromMark(markLeft);
+}
+
+// ---- Clicks on the slider's track
+
+// An 8 s clip (the player gives it as 7.97 s, the start of its last picture) paused at its start,
+// the slider shown in normal details. A click on the track puts the player on the whole second of
+// the place clicked, on both halves of the track. Before, the clip's length was cut to 7 whole
+// seconds: the right half landed up to a second early (the track's end on 7 s).
+TEST_F(AsAUser, AClickOnTheTrackSeeksToTheSecondOfItsPlace) {
+  Start({Entry("eight.mpg")});
+  if (f().Checked(menus::mnu_AllDetOff)) f().mnu_AllDetOff_Click();
+  ASSERT_TRUE(test::waitFor([&] { return p()->DurationKnown() && !f().Lbl_Pos->text().endsWith(" 0.00"); }, kWaitMs));
+  const double length = p()->ClipDurationSeconds();
+  ASSERT_GT(length, 7.9);
+  ASSERT_LT(length, 8.1);
+  PauseAt(0);
+  f().SetChecked(menus::mnu_ShowSlider, true);
+  f().SweepDone = true;
+  f().ShowSliderStuff(false);
+  f().Timer5_Timer();
+  ASSERT_TRUE(f().Line1->isVisible() && f().Lbl_Line->isVisible() && f().ImageBlob->isVisible());
+  struct Click {
+    double share;  // of the track's width, from its left end
+    int second;    // the place's own second
+  };
+  const Click clicks[] = {{0.13, 1}, {0.40, 3}, {0.50, 4}, {0.61, 5}, {0.74, 6}, {0.87, 7}, {0.995, 8}};
+  for (const Click& c : clicks) {
+    SCOPED_TRACE(testing::Message() << "a click at " << c.share << " of the track");
+    const QWidget* strip = f().Lbl_Line;
+    const int x = int(std::lround(c.share * (strip->width() - 1)));
+    // A row of the track where the pointer meets the track itself (not a section mark or the thumb).
+    std::optional<QPoint> at;
+    for (int y = 0; y < strip->height() && !at; ++y) {
+      const QPoint global = strip->mapToGlobal(QPoint(x, (strip->height() / 2 + y) % strip->height()));
+      if (QApplication::widgetAt(global) == strip) at = global;
+    }
+    ASSERT_TRUE(at) << "the track is covered at " << x;
+    // Away from any second the clicks land on, so that the click's seek shows.
+    PauseAt(0.5);
+    ClickAt(*at);
+    ASSERT_TRUE(test::waitFor(
+        [&] { return std::abs(p()->PlayPositionSeconds() - 0.5) > 0.01 && !f().SlideFlag; }, kWaitMs))
+        << "the click did not seek";
+    EXPECT_NEAR(p()->PlayPositionSeconds(), std::min(double(c.second), length), 0.05);
+  }
 }
 
 // ---- Keys in the playlist and the next clip
