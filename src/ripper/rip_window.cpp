@@ -404,7 +404,8 @@ void Rip::Timer1_Timer() {
     const bool saved = WriteWav(&why);
     if (!saved) {
       // The batch ends before the box shows: the job tick would otherwise go on while it is up.
-      const std::string box = "Track " + std::to_string(gCurJob) + " could not be saved to \"" + OutputFolder() +
+      // The track goes by the name the user picked it by, as in the list.
+      const std::string box = ModFile::FileNameOf(job.InputFilename) + " could not be saved to \"" + OutputFolder() +
                               kTempName + "\": " + why + "\nNothing was copied to \"" +
                               OutputFileOf(job, OutputFolder()) + "\".";
       endBatchKeepingList("Saving " + ModFile::FileNameOf(job.InputFilename) + " failed - " +
@@ -490,6 +491,7 @@ void Rip::finishBatch() {
     return;
   }
   Timer1.stop();
+  setWindowTitle(kProgramTitle);
   setBatchControls(false);
   Command2->setEnabled(false);
   Lbl_Blade->show();
@@ -512,6 +514,8 @@ void Rip::finishBatch() {
 void Rip::endBatchKeepingList(const std::string& status) {
   Timer1.stop();
   Timer6.stop();
+  // The title shows a track's progress only while the track records.
+  setWindowTitle(kProgramTitle);
   gTrackRecording = gTrackSaved = false;
   resumeFrom_ = gCurJob;
   jobCounter_ = 0;

@@ -122,6 +122,48 @@ TEST_F(Engine, OneTenSecondJobShowsItsCaptionsInOrderAndWritesTheTrack) {
   EXPECT_TRUE(w.data == trackPcm(makeDisc(std::vector<long>(5, 780)), 2));
 }
 
+// The window's title shows the track's progress while it records, and its own name again once the
+// batch has ended, however it ended. Before, it kept "... Converting Track02.cda - 75% Complete".
+TEST_F(Engine, TheTitleReturnsToTheProgramsNameWhenTheBatchEnds) {
+  enum class End { Completed, Stopped, SaveFailed };
+  for (const End end : {End::Completed, End::Stopped, End::SaveFailed}) {
+    SCOPED_TRACE(int(end));
+    gJobs.Clear();
+    gJobs.Add(job("/sim/cd0/Track02.cda", 10));
+    const fs::path folder = outDir / "rips";
+    fs::create_directories(folder);
+    auto rip = window(folder.string() + "/");
+    EXPECT_EQ(rip->windowTitle().toStdString(), "Vyro CD-Audio to WAV convertor");
+    rip->Cmd_StartEnc_Click();
+    ASSERT_TRUE(run(*rip, 30, [&] { return rip->Lbl_PctTrackComplete->text() == "50%"; }));
+    EXPECT_EQ(rip->windowTitle().toStdString().rfind("Vyro CD-Audio to WAV - Converting Track02.cda - ", 0), 0u)
+        << rip->windowTitle().toStdString();
+    if (end == End::Stopped) rip->Command2_Click();
+    if (end == End::SaveFailed) fs::remove_all(folder);
+    ASSERT_TRUE(run(*rip, 30, [&] { return !rip->Timer6.isActive(); }));
+    EXPECT_EQ(rip->windowTitle().toStdString(), "Vyro CD-Audio to WAV convertor");
+    fs::remove_all(folder);
+    boxes->calls.clear();
+  }
+}
+
+// A box about a track names it as the user picked it, whatever its place in the list.
+TEST_F(Engine, AFailedSaveNamesTheTrackAsItWasPicked) {
+  gJobs.Add(job("/sim/cd0/Track02.cda", 10));
+  const fs::path folder = outDir / "rips";
+  fs::create_directories(folder);
+  auto rip = window(folder.string() + "/");
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 10, [&] { return rip->Timer1.isActive(); }));
+  fs::remove_all(folder);
+  ASSERT_TRUE(run(*rip, 30, [&] { return !rip->Timer6.isActive(); }));
+  ASSERT_EQ(boxes->messages().size(), 1u) << testing::PrintToString(boxes->messages());
+  const std::string box = boxes->messages()[0];
+  EXPECT_EQ(box.rfind("Track02.cda could not be saved to \"" + folder.string() + "/Vyrotmp.Wav\": ", 0), 0u) << box;
+  EXPECT_NE(box.find("Nothing was copied to \"" + folder.string() + "/Track02.WAV\"."), std::string::npos) << box;
+  EXPECT_EQ(box.find("Track 1"), std::string::npos) << box;
+}
+
 TEST_F(Engine, TheTrackStartCaptureAndWriteSendTheseStrings) {
   gJobs.Add(job("/sim/cd0/Track03.cda", 10, "22050", "8", false));
   auto rip = window(outDir.path().string() + "/");
@@ -256,7 +298,7 @@ TEST_F(Engine, AnOutputFolderThatGoesWhileATrackRecordsIsReportedInOneBox) {
   ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
   ASSERT_EQ(shown->messages().size(), 1u) << testing::PrintToString(shown->messages());
   const std::string box = shown->messages()[0];
-  EXPECT_EQ(box.rfind("Track 1 could not be saved to \"" + folder.string() + "/Vyrotmp.Wav\": ", 0), 0u) << box;
+  EXPECT_EQ(box.rfind("Track01.cda could not be saved to \"" + folder.string() + "/Vyrotmp.Wav\": ", 0), 0u) << box;
   EXPECT_NE(box.find("cannot be written"), std::string::npos) << box;
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_EQ(gJobs.Count(), 1);
@@ -290,7 +332,7 @@ TEST_F(Engine, AStaleCaptureIsNeverCopiedWhenTheDriveIsGoneMidBatch) {
   ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
   EXPECT_FALSE(fs::exists(outDir / "Track02.WAV"));
   ASSERT_EQ(boxes->messages().size(), 1u);
-  EXPECT_NE(boxes->messages()[0].find("Track 2 could not be saved"), std::string::npos) << boxes->messages()[0];
+  EXPECT_NE(boxes->messages()[0].find("Track02.cda could not be saved"), std::string::npos) << boxes->messages()[0];
   EXPECT_EQ(gJobs.Count(), 2);
 }
 
