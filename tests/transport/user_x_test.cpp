@@ -10,6 +10,7 @@
 #include "shell/menu_table.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
+#include "show/status_text.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "store/duration.h"
@@ -301,6 +302,93 @@ TEST_F(AsAUser, KeysInThePlaylistLeaveTheNextClipToTheRowThatPlayed) {
     std::vector<int> expected{1};
     if (c.rowAfterKey != 0) expected.insert(expected.begin(), c.rowAfterKey);
     EXPECT_EQ(rows, expected) << "the rows the highlight went to";
+  }
+}
+
+// ---- "Time =" on a change of entry
+
+// Every caption the position label paints, with the playlist row highlighted at that moment.
+class PaintedCaptions : public QObject {
+ public:
+  PaintedCaptions(QLabel* label, QListWidget* list) : label_(label), list_(list) { label_->installEventFilter(this); }
+  ~PaintedCaptions() override {
+    if (label_) label_->removeEventFilter(this);
+  }
+  struct Seen {
+    int row;
+    std::string caption;
+  };
+  std::vector<Seen> seen;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == label_ && e->type() == QEvent::Paint && list_)
+      seen.push_back({list_->currentRow(), label_->text().toStdString()});
+    return QObject::eventFilter(watched, e);
+  }
+
+ private:
+  QPointer<QLabel> label_;
+  QPointer<QListWidget> list_;
+};
+
+// The position label names the length of the entry whose row is highlighted, or no length while
+// that entry's clip is not there yet, from the moment the row is highlighted: after a click on
+// another row and after a clip's end moves on to the next row. Before, it kept the previous clip's
+// length until the status timer's next tick.
+TEST_F(AsAUser, TheTimeTextNeverNamesThePreviousEntrysLength) {
+  Start({Entry("clip.mpg"), Entry("eight.mpg")});
+  if (f().Checked(menus::mnu_AllDetOff)) f().mnu_AllDetOff_Click();
+  // The clip's length as the label writes it (" of 7.97"), once the label shows it.
+  const auto shownLength = [&] {
+    std::string length;
+    EXPECT_TRUE(test::waitFor(
+        [&] {
+          if (!p()->DurationKnown()) return false;
+          const std::string text = show::PlayerPositionText(true, "", 0, p()->Duration());
+          length = text.substr(text.find(" of "));
+          return f().Lbl_Pos->text().endsWith(QString::fromStdString(length));
+        },
+        kWaitMs))
+        << f().Lbl_Pos->text().toStdString() << " for a clip of " << p()->Duration() << " s";
+    return length;
+  };
+  // No caption painted with row `row` highlighted names `oldLength`; the last one names `newLength`.
+  const auto expectOnly = [&](const PaintedCaptions& watch, int row, const std::string& oldLength) {
+    int onRow = 0;
+    for (const PaintedCaptions::Seen& s : watch.seen) {
+      if (s.row != row) continue;
+      ++onRow;
+      EXPECT_FALSE(s.caption.size() >= oldLength.size() &&
+                   s.caption.compare(s.caption.size() - oldLength.size(), oldLength.size(), oldLength) == 0)
+          << "\"" << s.caption << "\" painted with row " << row << " highlighted";
+    }
+    EXPECT_GT(onRow, 0);
+  };
+
+  ClickRow(1);
+  const std::string eight = shownLength();
+  ClickRow(0);
+  const std::string two = shownLength();
+  ASSERT_NE(eight, two);
+
+  {
+    SCOPED_TRACE("a click on another row");
+    PaintedCaptions watch(f().Lbl_Pos, f().filList);
+    ClickRow(1);
+    EXPECT_EQ(shownLength(), eight);
+    expectOnly(watch, 1, two);
+  }
+  {
+    SCOPED_TRACE("a clip's end");
+    ClickRow(0);
+    EXPECT_EQ(shownLength(), two);
+    PaintedCaptions watch(f().Lbl_Pos, f().filList);
+    p()->setPlayPositionSeconds(1.5);
+    p()->StartPlayback();
+    ASSERT_TRUE(test::waitFor([&] { return Playing() == MediaFile("eight.mpg") && p()->DurationKnown(); }, kWaitMs));
+    EXPECT_EQ(shownLength(), eight);
+    expectOnly(watch, 1, two);
   }
 }
 
