@@ -102,6 +102,20 @@ class AsAUser : public ::testing::Test {
     ASSERT_TRUE(done) << "previewed " << previewed << " row " << f().filList->currentRow() << " focus "
                       << f().filList->hasFocus() << " active " << f().isActiveWindow();
   }
+  // The program started on one clip, shown in normal details, paused at `seconds`, with the slider
+  // shown (without its sweep) and its thumb on the play position.
+  void StartPausedWithSlider(const std::string& clip, double seconds) {
+    Start({Entry(clip)});
+    if (f().Checked(menus::mnu_AllDetOff)) f().mnu_AllDetOff_Click();
+    ASSERT_TRUE(test::waitFor(
+        [&] { return p()->DurationKnown() && !f().Lbl_Pos->text().endsWith(" 0.00"); }, kWaitMs));
+    PauseAt(seconds);
+    f().SetChecked(menus::mnu_ShowSlider, true);
+    f().SweepDone = true;
+    f().ShowSliderStuff(false);
+    f().Timer5_Timer();
+    ASSERT_TRUE(f().Line1->isVisible() && f().Lbl_Line->isVisible() && f().ImageBlob->isVisible());
+  }
   // The clip of the current entry paused at `seconds`, with the play button showing it paused.
   void PauseAt(double seconds) {
     p()->PausePlayback();
@@ -124,16 +138,9 @@ class SectionMark : public AsAUser {
   void SetUp() override {
     AsAUser::SetUp();
     if (IsSkipped()) return;
-    Start({Entry("join_red.mpg")});
-    if (f().Checked(menus::mnu_AllDetOff)) f().mnu_AllDetOff_Click();
-    ASSERT_TRUE(test::waitFor(
-        [&] { return p()->DurationKnown() && !f().Lbl_Pos->text().endsWith(" 0.00"); }, kWaitMs));
-    PauseAt(2);
-    f().SetChecked(menus::mnu_ShowSlider, true);
-    f().SweepDone = true;
-    f().ShowSliderStuff(false);
-    f().Timer5_Timer();
-    ASSERT_TRUE(f().Line1->isVisible() && f().Img_MarkIn->isVisible() && f().ImageBlob->isVisible());
+    StartPausedWithSlider("join_red.mpg", 2);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(f().Img_MarkIn->isVisible());
     d_ = p()->ClipDurationSeconds();
     ASSERT_GT(d_, 5);
     in_ = f().Img_MarkIn;
@@ -224,18 +231,10 @@ TEST_F(SectionMark, ASlowDragAfterAQuickOneTakesTheMarkNotTheWindow) {
 // the place clicked, on both halves of the track. Before, the clip's length was cut to 7 whole
 // seconds: the right half landed up to a second early (the track's end on 7 s).
 TEST_F(AsAUser, AClickOnTheTrackSeeksToTheSecondOfItsPlace) {
-  Start({Entry("eight.mpg")});
-  if (f().Checked(menus::mnu_AllDetOff)) f().mnu_AllDetOff_Click();
-  ASSERT_TRUE(test::waitFor([&] { return p()->DurationKnown() && !f().Lbl_Pos->text().endsWith(" 0.00"); }, kWaitMs));
+  ASSERT_NO_FATAL_FAILURE(StartPausedWithSlider("eight.mpg", 0));
   const double length = p()->ClipDurationSeconds();
   ASSERT_GT(length, 7.9);
   ASSERT_LT(length, 8.1);
-  PauseAt(0);
-  f().SetChecked(menus::mnu_ShowSlider, true);
-  f().SweepDone = true;
-  f().ShowSliderStuff(false);
-  f().Timer5_Timer();
-  ASSERT_TRUE(f().Line1->isVisible() && f().Lbl_Line->isVisible() && f().ImageBlob->isVisible());
   struct Click {
     double share;  // of the track's width, from its left end
     int second;    // the place's own second
