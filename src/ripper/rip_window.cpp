@@ -491,7 +491,6 @@ void Rip::finishBatch() {
     return;
   }
   Timer1.stop();
-  setWindowTitle(kProgramTitle);
   setBatchControls(false);
   Command2->setEnabled(false);
   Lbl_Blade->show();
@@ -514,8 +513,6 @@ void Rip::finishBatch() {
 void Rip::endBatchKeepingList(const std::string& status) {
   Timer1.stop();
   Timer6.stop();
-  // The title shows a track's progress only while the track records.
-  setWindowTitle(kProgramTitle);
   gTrackRecording = gTrackSaved = false;
   resumeFrom_ = gCurJob;
   jobCounter_ = 0;

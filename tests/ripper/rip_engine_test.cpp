@@ -122,31 +122,6 @@ TEST_F(Engine, OneTenSecondJobShowsItsCaptionsInOrderAndWritesTheTrack) {
   EXPECT_TRUE(w.data == trackPcm(makeDisc(std::vector<long>(5, 780)), 2));
 }
 
-// The window's title shows the track's progress while it records, and its own name again once the
-// batch has ended, however it ended. Before, it kept "... Converting Track02.cda - 75% Complete".
-TEST_F(Engine, TheTitleReturnsToTheProgramsNameWhenTheBatchEnds) {
-  enum class End { Completed, Stopped, SaveFailed };
-  for (const End end : {End::Completed, End::Stopped, End::SaveFailed}) {
-    SCOPED_TRACE(int(end));
-    gJobs.Clear();
-    gJobs.Add(job("/sim/cd0/Track02.cda", 10));
-    const fs::path folder = outDir / "rips";
-    fs::create_directories(folder);
-    auto rip = window(folder.string() + "/");
-    EXPECT_EQ(rip->windowTitle().toStdString(), "Vyro CD-Audio to WAV convertor");
-    rip->Cmd_StartEnc_Click();
-    ASSERT_TRUE(run(*rip, 30, [&] { return rip->Lbl_PctTrackComplete->text() == "50%"; }));
-    EXPECT_EQ(rip->windowTitle().toStdString().rfind("Vyro CD-Audio to WAV - Converting Track02.cda - ", 0), 0u)
-        << rip->windowTitle().toStdString();
-    if (end == End::Stopped) rip->Command2_Click();
-    if (end == End::SaveFailed) fs::remove_all(folder);
-    ASSERT_TRUE(run(*rip, 30, [&] { return !rip->Timer6.isActive(); }));
-    EXPECT_EQ(rip->windowTitle().toStdString(), "Vyro CD-Audio to WAV convertor");
-    fs::remove_all(folder);
-    boxes->calls.clear();
-  }
-}
-
 TEST_F(Engine, TheTrackStartCaptureAndWriteSendTheseStrings) {
   gJobs.Add(job("/sim/cd0/Track03.cda", 10, "22050", "8", false));
   auto rip = window(outDir.path().string() + "/");

@@ -105,7 +105,6 @@ class RealRip : public ::testing::Test {
     rip.Cmd_StartEnc_Click();
     ASSERT_TRUE(test::waitFor([&] { return !rip.Timer6.isActive(); }, 90000));
     EXPECT_EQ(boxes->messages(), std::vector<std::string>{"Conversion(s) completed"});
-    EXPECT_EQ(rip.windowTitle().toStdString(), "Vyro CD-Audio to WAV convertor");
   }
 
   std::vector<uint8_t> trackPcm(int t) {
@@ -290,11 +289,10 @@ TEST_F(RealRip, AnOutputFolderThatIsGoneIsRefusedAtStartAndOneThatGoesWhileATrac
   ASSERT_TRUE(test::waitFor([&] { return !rip.Timer6.isActive(); }, 90000));
   ASSERT_EQ(shown->messages().size(), 1u) << testing::PrintToString(shown->messages());
   const std::string box = shown->messages()[0];
-  // The box names the track as it was picked, and the batch's end gives the window its title back.
+  // The box names the track as it was picked.
   EXPECT_EQ(box.rfind("Track02.cda could not be saved to \"" + out.string() + "/Vyrotmp.Wav\": ", 0), 0u) << box;
   EXPECT_NE(box.find("Nothing was copied to \"" + out.string() + "/Track02.WAV\"."), std::string::npos) << box;
   EXPECT_NE(box.find("No such file or directory"), std::string::npos) << box;
-  EXPECT_EQ(rip.windowTitle().toStdString(), "Vyro CD-Audio to WAV convertor");
   EXPECT_EQ(shown->calls[0].title, "Vyro Conversion Error");
   EXPECT_EQ(gJobs.Count(), 1);
   EXPECT_EQ(rip.Fillist->count(), 1);
