@@ -224,6 +224,59 @@ TEST_F(RealRip, ASheetWhoseDataIsANamedPipeIsRefusedInTheAddDialogWhichGoesOn) {
   cd::UnregisterImage(image.cue.string() + "/");
 }
 
+// Sheets whose data file lies outside their folder behind a link, picked in the Add Tracks dialog:
+// the data file's own name a link out of the folder, or a folder on its name. Each is refused with
+// the box a name written with ".." gets, nothing of the outside file is taken, and the dialog goes
+// on: a track of another image is added.
+TEST_F(RealRip, ASheetWhoseDataLiesOutsideItsFolderThroughALinkIsRefusedInTheAddDialog) {
+  const QByteArray previousRuntime = qgetenv("XDG_RUNTIME_DIR");
+  fs::create_directories(dir / "run");
+  ::chmod((dir / "run").c_str(), 0700);
+  qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString((dir / "run").string()));
+  const fs::path img = dir / "img", outside = dir / "outside";
+  fs::create_directories(img);
+  fs::create_directories(outside);
+  const test::CdImage secret = test::WriteCdImage(outside, {100}, "secret");
+  fs::copy_file(secret.bin, outside / "d.bin");
+  const std::string tracks = test::readFile(secret.cue).substr(std::string("FILE \"secret.bin\" BINARY\r\n").size());
+  test::writeFile(img / "img.cue", "FILE \"link.bin\" BINARY\r\n" + tracks);
+  fs::create_symlink("../outside/secret.bin", img / "link.bin");
+  test::writeFile(img / "sub.cue", "FILE \"sub/d.bin\" BINARY\r\n" + tracks);
+  fs::create_symlink("../outside", img / "sub");
+  const test::CdImage good = test::WriteCdImage(img, {240}, "good");
+  QStringList shown;
+  {
+    platform::ScopedSimulation<test::RealOpenDialog, dialogs::Backend, &dialogs::exchange> user;
+    SelectCDtoWAV dialog;
+    dialog.Form_Activate();
+    test::WhenFileDialogShown([&](QFileDialog* d) {
+      d->setDirectory(QString::fromStdString(img.string()));  // where the user keeps the images
+      for (const char* sheet : {"img.cue", "sub.cue"}) {
+        test::WhenShown<QMessageBox>([&](QMessageBox* b) {
+          shown << b->text();
+          b->accept();
+        });
+        test::DoubleClickName(d, sheet);
+      }
+      test::DoubleClickName(d, "good.cue");
+      test::WaitListed(d, {"Track01.cda"});
+      test::DoubleClickName(d, "Track01.cda");
+    });
+    dialog.Command4_Click();
+    dialog.Command3_Click();
+  }
+  qputenv("XDG_RUNTIME_DIR", previousRuntime);
+  auto refusal = [&](const std::string& sheet, const std::string& data) {
+    return QString::fromStdString("The CD image " + (img / sheet).string() + " cannot be read as a disc: its data file \"" +
+                                  data + "\" lies outside the sheet's folder.");
+  };
+  EXPECT_EQ(shown, (QStringList{refusal("img.cue", "link.bin"), refusal("sub.cue", "sub/d.bin")}));
+  ASSERT_EQ(gJobs.Count(), 1);
+  EXPECT_EQ(gJobs.Item(1).InputFilename, good.cue.string() + "/Track01.cda");
+  EXPECT_EQ(gJobs.Item(1).TrackLength, 3);
+  cd::UnregisterImage(good.cue.string() + "/");
+}
+
 // An image made elsewhere: its sheet names a data file of another name than its own.
 TEST_F(RealRip, AnImageWhoseSheetNamesADataFileOfAnotherNameIsRippedSampleForSample) {
   cd::UnregisterImage(drive);

@@ -386,6 +386,86 @@ TEST(CdImageSheet, ANamedPipeOrDeviceIsNoImagesSheetOrData) {
   EXPECT_FALSE(guard.released()) << "the CD-TEXT file was read from a named pipe";
 }
 
+// The data file must lie in the sheet's folder wherever the links on its name lead: a name that
+// is, or passes through, a link out of the folder is refused as the same place written with ".."
+// is, and nothing of the outside file is read. Links that stay inside the folder, and a sheet
+// whose own folder is reached through a link, are read as usual.
+TEST(CdImageSheet, ADataFileReachedThroughALinkOutOfTheSheetsFolderIsRefused) {
+  namespace fs = std::filesystem;
+  test::TempDir dir;
+  const fs::path img = dir / "img", outside = dir / "outside";
+  fs::create_directories(img / "real");
+  fs::create_directories(outside);
+  const test::CdImage secret = test::WriteCdImage(outside, {100}, "secret");
+  fs::copy_file(secret.bin, outside / "d.bin");
+  const test::CdImage own = test::WriteCdImage(img / "real", {100}, "own");
+  const std::string tracks = test::readFile(secret.cue).substr(std::string("FILE \"secret.bin\" BINARY\r\n").size());
+  fs::create_symlink("../outside/secret.bin", img / "link.bin");
+  fs::create_symlink(secret.bin, img / "absolute.bin");
+  fs::create_symlink("../outside", img / "sub");
+  fs::create_symlink("link.bin", img / "hop.bin");
+  fs::create_symlink("../img/real/own.bin", img / "stays.bin");  // out and back in
+  fs::create_symlink("real", img / "inner");
+  fs::create_symlink("img", dir / "cds");
+  struct Case {
+    std::string sheet;  // in the test's folder
+    std::string data;   // as the sheet names it
+    bool read;
+  };
+  const Case cases[] = {
+      {"img/a.cue", "link.bin", false},
+      {"img/b.cue", "absolute.bin", false},
+      {"img/c.cue", "sub/d.bin", false},
+      {"img/d.cue", "hop.bin", false},
+      {"img/e.cue", "real/own.bin", true},
+      {"img/f.cue", "stays.bin", true},
+      {"img/g.cue", "inner/own.bin", true},
+      {"cds/h.cue", "real/own.bin", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sheet + " naming " + c.data);
+    const std::string cue = (dir / c.sheet).string();
+    test::writeFile(cue, "FILE \"" + c.data + "\" BINARY\r\n" + tracks);
+    std::string error;
+    const std::optional<std::string> drive = OpenImage(cue, &error);
+    std::vector<uint8_t> pcm;
+    if (c.read) {
+      ASSERT_EQ(drive, cue + "/") << error;
+      EXPECT_TRUE(current().readAudio(*drive, 0, 100, pcm, &error)) << error;
+      EXPECT_TRUE(pcm == test::CdImagePcm(own, 0, 100));
+    } else {
+      const std::string expected = "The CD image " + cue + " cannot be read as a disc: its data file \"" + c.data +
+                                   "\" lies outside the sheet's folder.";
+      EXPECT_EQ(drive, std::nullopt);
+      EXPECT_EQ(error, expected);
+      RegisterImage(cue + "/", cue);
+      EXPECT_FALSE(current().readAudio(cue + "/", 0, 100, pcm, &error));
+      EXPECT_EQ(error, expected);
+    }
+    UnregisterImage(cue + "/");
+  }
+}
+
+// Some programs write a sheet that begins with UTF-8's byte-order mark: it is read as without.
+TEST(CdImageSheet, ASheetThatBeginsWithAByteOrderMarkIsRead) {
+  test::TempDir dir;
+  const test::CdImage image = test::WriteCdImage(dir.path(), {300, 120}, "album");
+  const std::string text = test::readFile(image.cue);
+  for (const std::string& sheet : {"\xEF\xBB\xBF" + text, "\xEF\xBB\xBFREM COMMENT \"ripped\"\r\n" + text}) {
+    test::writeFile(image.cue, sheet);
+    std::string error;
+    const std::optional<std::string> drive = OpenImage(image.cue.string(), &error);
+    ASSERT_EQ(drive, image.cue.string() + "/") << error;
+    const std::optional<Toc> toc = current().readToc(*drive, &error);
+    ASSERT_TRUE(toc) << error;
+    EXPECT_EQ(toc->trackCount(), 2);
+    std::vector<uint8_t> pcm;
+    EXPECT_TRUE(current().readAudio(*drive, 290, 130, pcm, &error)) << error;
+    EXPECT_TRUE(pcm == test::CdImagePcm(image, 290, 130));
+    UnregisterImage(*drive);
+  }
+}
+
 // The drives' folders for the file dialogs, in a runtime folder of the test's own.
 class CdTrackFolders : public ::testing::Test {
  protected:
