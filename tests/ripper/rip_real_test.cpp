@@ -277,6 +277,48 @@ TEST_F(RealRip, ASheetWhoseDataLiesOutsideItsFolderThroughALinkIsRefusedInTheAdd
   cd::UnregisterImage(good.cue.string() + "/");
 }
 
+// Tracks the CD device refuses to start are not added: the device's box says why, once, and the
+// add ends there with no job for them (tracks added before stay). A sheet that puts track 2 past
+// the end of its data gives no disc at all, and a data track is no sound.
+TEST_F(RealRip, ATrackTheDeviceCannotStartIsRefusedOnceAndNotAdded) {
+  cd::UnregisterImage(drive);
+  struct Case {
+    std::string sheet;  // the tracks, after the FILE line
+    std::vector<std::string> chosen;
+    std::string box;
+    int jobs;
+  };
+  const Case cases[] = {
+      {"  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n    INDEX 01 00:10:00\r\n"
+       "  TRACK 03 AUDIO\r\n    INDEX 01 00:04:00\r\n",
+       {"Track01.cda", "Track02.cda"}, "cannot be read: track 2 starts past the end of the disc.", 0},
+      {"  TRACK 01 MODE1/2352\r\n    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n    INDEX 01 00:03:15\r\n",
+       {"Track02.cda", "Track01.cda", "Track02.cda"}, " holds data, not sound.", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    ResetRipperState();
+    boxes->calls.clear();
+    fs::remove_all(dir / "odd");
+    fs::create_directories(dir / "odd");
+    image = test::WriteCdImage(dir / "odd", {240, 195}, "odd");
+    test::writeFile(image.cue, "FILE \"odd.bin\" BINARY\r\n" + c.sheet);
+    drive = image.cue.string() + "/";
+    SelectCDtoWAV dialog;
+    dialog.Form_Activate();
+    std::string chosen = image.cue.string();
+    for (const std::string& name : c.chosen) chosen += std::string(1, '\0') + name;
+    dialog.AddMoviesm(chosen);
+    dialog.Command3_Click();
+    ASSERT_EQ(boxes->messages().size(), 1u) << testing::PrintToString(boxes->messages());
+    EXPECT_NE(boxes->messages()[0].find(c.box), std::string::npos) << boxes->messages()[0];
+    ASSERT_EQ(gJobs.Count(), c.jobs);
+    for (int i = 1; i <= c.jobs; ++i) EXPECT_EQ(gJobs.Item(i).InputFilename, drive + c.chosen[size_t(i - 1)]);
+    mci::Reset();
+    cd::UnregisterImage(drive);
+  }
+}
+
 // An image made elsewhere: its sheet names a data file of another name than its own.
 TEST_F(RealRip, AnImageWhoseSheetNamesADataFileOfAnotherNameIsRippedSampleForSample) {
   cd::UnregisterImage(drive);

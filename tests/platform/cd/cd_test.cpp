@@ -466,6 +466,41 @@ TEST(CdImageSheet, ASheetThatBeginsWithAByteOrderMarkIsRead) {
   }
 }
 
+// A sheet whose tracks do not follow each other inside the data (a start past its end, or before
+// the track before) gives no disc: the tracks' lengths, the distances between their starts, would
+// reach past the end. The reason names the track.
+TEST(CdImageSheet, TracksThatStartPastTheEndOrOutOfOrderGiveNoDisc) {
+  test::TempDir dir;
+  const test::CdImage image = test::WriteCdImage(dir.path(), {240, 195}, "disc");  // 435 frames: 00:05:60
+  auto track = [](int n, const std::string& at) {
+    return "  TRACK 0" + std::to_string(n) + " AUDIO\r\n    INDEX 01 " + at + "\r\n";
+  };
+  const std::pair<std::string, std::string> cases[] = {
+      {track(1, "00:00:00") + track(2, "00:10:00"), "track 2 starts past the end of the disc"},
+      {track(1, "00:00:00") + track(2, "00:10:00") + track(3, "00:04:00"), "track 2 starts past the end of the disc"},
+      {track(1, "00:00:00") + track(2, "00:04:00") + track(3, "00:02:00"), "track 3 starts before the track before it"},
+      {track(1, "00:00:00") + track(2, "00:05:60"), "track 2 starts past the end of the disc"},
+      {track(1, "00:00:00") + track(2, "00:05:59"), ""},
+  };
+  for (const auto& [tracks, why] : cases) {
+    SCOPED_TRACE(tracks);
+    test::writeFile(image.cue, "FILE \"disc.bin\" BINARY\r\n" + tracks);
+    std::string error;
+    const std::optional<std::string> drive = OpenImage(image.cue.string(), &error);
+    if (why.empty()) {
+      ASSERT_TRUE(drive) << error;
+      const std::optional<Toc> toc = current().readToc(*drive, &error);
+      ASSERT_TRUE(toc) << error;
+      EXPECT_EQ(frames(toc->starts[1]), 150 + 434);
+      EXPECT_EQ(frames(toc->leadOut), 150 + 435);
+    } else {
+      EXPECT_EQ(drive, std::nullopt);
+      EXPECT_EQ(error, "The table of contents of the disc in " + image.cue.string() + "/ cannot be read: " + why + ".");
+    }
+    UnregisterImage(image.cue.string() + "/");
+  }
+}
+
 // The drives' folders for the file dialogs, in a runtime folder of the test's own.
 class CdTrackFolders : public ::testing::Test {
  protected:
