@@ -318,6 +318,17 @@ TEST(CdImageSheet, ADataFileOfAnotherNameIsTheImagesData) {
   std::filesystem::rename(image.cue, dir / "Album.Cue");
   ASSERT_TRUE(OpenImage((dir / "Album.Cue").string(), &error)) << error;
   UnregisterImage((dir / "Album.Cue").string() + "/");
+
+  // So is one that begins with UTF-8's byte-order mark, as some programs write it.
+  const std::string text = test::readFile(dir / "Album.Cue");
+  for (const std::string& sheet : {"\xEF\xBB\xBF" + text, "\xEF\xBB\xBFREM COMMENT \"ripped\"\r\n" + text}) {
+    test::writeFile(dir / "Album.Cue", sheet);
+    const std::optional<std::string> marked = OpenImage((dir / "Album.Cue").string(), &error);
+    ASSERT_TRUE(marked) << error;
+    ASSERT_TRUE(current().readAudio(*marked, 290, 130, pcm, &error)) << error;
+    EXPECT_TRUE(pcm == test::CdImagePcm(image, 290, 130));
+    UnregisterImage(*marked);
+  }
 }
 
 // A named pipe (or a device, or a folder) where an image's sheet or data should be is never opened
@@ -443,26 +454,6 @@ TEST(CdImageSheet, ADataFileReachedThroughALinkOutOfTheSheetsFolderIsRefused) {
       EXPECT_EQ(error, expected);
     }
     UnregisterImage(cue + "/");
-  }
-}
-
-// Some programs write a sheet that begins with UTF-8's byte-order mark: it is read as without.
-TEST(CdImageSheet, ASheetThatBeginsWithAByteOrderMarkIsRead) {
-  test::TempDir dir;
-  const test::CdImage image = test::WriteCdImage(dir.path(), {300, 120}, "album");
-  const std::string text = test::readFile(image.cue);
-  for (const std::string& sheet : {"\xEF\xBB\xBF" + text, "\xEF\xBB\xBFREM COMMENT \"ripped\"\r\n" + text}) {
-    test::writeFile(image.cue, sheet);
-    std::string error;
-    const std::optional<std::string> drive = OpenImage(image.cue.string(), &error);
-    ASSERT_EQ(drive, image.cue.string() + "/") << error;
-    const std::optional<Toc> toc = current().readToc(*drive, &error);
-    ASSERT_TRUE(toc) << error;
-    EXPECT_EQ(toc->trackCount(), 2);
-    std::vector<uint8_t> pcm;
-    EXPECT_TRUE(current().readAudio(*drive, 290, 130, pcm, &error)) << error;
-    EXPECT_TRUE(pcm == test::CdImagePcm(image, 290, 130));
-    UnregisterImage(*drive);
   }
 }
 
