@@ -291,7 +291,7 @@ TEST_F(RealRip, ATrackTheDeviceCannotStartIsRefusedOnceAndNotAdded) {
   const Case cases[] = {
       {"  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n    INDEX 01 00:10:00\r\n"
        "  TRACK 03 AUDIO\r\n    INDEX 01 00:04:00\r\n",
-       {"Track01.cda", "Track02.cda"}, "cannot be read: track 2 starts past the end of the disc.", 0},
+       {"Track01.cda", "Track02.cda"}, "cannot be read as a disc: track 2 starts past the end of the disc.", 0},
       {"  TRACK 01 MODE1/2352\r\n    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n    INDEX 01 00:03:15\r\n",
        {"Track02.cda", "Track01.cda", "Track02.cda"}, " holds data, not sound.", 1},
   };

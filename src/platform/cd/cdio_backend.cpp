@@ -99,9 +99,11 @@ class CdioBackend : public Backend {
       return std::nullopt;
     }
     auto unreadable = [&](const std::string& why) -> std::optional<Toc> {
+      const std::string reason = why.empty() ? "." : ": " + why + ".";
+      const std::string cue = sheetOf(DriveFolderText(drive));
       if (error)
-        *error = "The table of contents of the disc in " + DriveFolderText(drive) + " cannot be read" +
-                 (why.empty() ? "." : ": " + why + ".");
+        *error = cue.empty() ? "The table of contents of the disc in " + DriveFolderText(drive) + " cannot be read" + reason
+                             : "The CD image " + cue + " cannot be read as a disc" + reason;
       return std::nullopt;
     };
     const lba_t leadOut = cdio_get_track_lba(cd.get(), CDIO_CDROM_LEADOUT_TRACK);

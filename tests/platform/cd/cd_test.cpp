@@ -486,7 +486,7 @@ TEST(CdImageSheet, TracksThatStartPastTheEndOrOutOfOrderGiveNoDisc) {
       EXPECT_EQ(frames(toc->leadOut), 150 + 435);
     } else {
       EXPECT_EQ(drive, std::nullopt);
-      EXPECT_EQ(error, "The table of contents of the disc in " + image.cue.string() + "/ cannot be read: " + why + ".");
+      EXPECT_EQ(error, "The CD image " + image.cue.string() + " cannot be read as a disc: " + why + ".");
     }
     UnregisterImage(image.cue.string() + "/");
   }
