@@ -11,6 +11,8 @@
 #include <xcb/xtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
+#include <vector>
 
 namespace vyro::test::x11 {
 
@@ -55,6 +57,20 @@ inline bool TapKey(xcb_keysym_t keysym) {
   if (!key) return false;
   FakeInput(XCB_KEY_PRESS, key);
   FakeInput(XCB_KEY_RELEASE, key);
+  Sync();
+  return true;
+}
+
+// Keys held together, as a user types Alt+P: each pressed in the order given, then all released in
+// the reverse order; false (and nothing typed) when the keyboard lacks one of them.
+inline bool TapKeys(std::initializer_list<xcb_keysym_t> keysyms) {
+  std::vector<xcb_keycode_t> keys;
+  for (xcb_keysym_t k : keysyms) {
+    keys.push_back(KeyOf(k));
+    if (!keys.back()) return false;
+  }
+  for (xcb_keycode_t k : keys) FakeInput(XCB_KEY_PRESS, k);
+  for (auto k = keys.rbegin(); k != keys.rend(); ++k) FakeInput(XCB_KEY_RELEASE, *k);
   Sync();
   return true;
 }
