@@ -336,9 +336,9 @@ void FrmControl::StandOverShowWindow() {
   // The show window fills the screen and takes the keyboard: a window manager stacks it over every
   // window that does not belong to it.
   media::MediaPlayer* player = CoverVisible() ? CoverPlayer() : nullptr;
-  QWindow* show = player ? player->window()->windowHandle() : nullptr;
-  desktop::SetOwner(windowHandle(), show);
-  if (show) raise();
+  QWindow* owner = player ? player->window()->windowHandle() : nullptr;
+  desktop::SetOwner(windowHandle(), owner);
+  if (owner) raise();
 }
 
 void FrmControl::Form_Activate() {
