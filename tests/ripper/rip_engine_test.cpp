@@ -346,6 +346,37 @@ TEST_F(Engine, AnotherUsersLinkInASharedOutputFolderIsNotWrittenThrough) {
   EXPECT_TRUE(readWave(own).data == trackPcm(makeDisc(std::vector<long>(5, 780)), 2));
 }
 
+// The output folder is reached through another user's link in a folder open to all, which leads
+// into the user's private folder: Start refuses it before anything records, the box names the link
+// and where it leads, and the file of that name there keeps its bytes.
+TEST_F(Engine, AnOutputFolderThroughAnotherUsersLinkIsRefusedAtStart) {
+  const fs::path shared = outDir / "shared";
+  vyro::test::makeSharedFolder(shared);
+  const fs::path secret = outDir / "private";
+  fs::create_directories(secret);
+  ASSERT_EQ(::chmod(secret.c_str(), 0700), 0);
+  vyro::test::writeFile(secret / "Track01.WAV", "my own words\n");
+  if (!vyro::test::linkOfUser(shared / "dir", secret))
+    GTEST_SKIP() << "links can be given to another user only by the super-user";
+  gJobs.Add(job("/sim/cd0/Track01.cda", 10));
+  auto rip = window((shared / "dir").string() + "/");
+  watchStatus(*rip);
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
+  ASSERT_EQ(boxes->messages().size(), 1u);
+  const std::string box = boxes->messages()[0];
+  EXPECT_EQ(box.rfind("The output folder \"" + (shared / "dir").string() + "/\" cannot be used: ", 0), 0u) << box;
+  EXPECT_NE(box.find((shared / "dir").string() + " is another user's link to " + secret.string()), std::string::npos)
+      << box;
+  EXPECT_FALSE(std::any_of(statuses.begin(), statuses.end(),
+                           [](const std::string& s) { return s.rfind("** RECORDING AUDIO ** ", 0) == 0; }))
+      << testing::PrintToString(statuses);
+  EXPECT_EQ(vyro::test::readFile(secret / "Track01.WAV"), "my own words\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(secret), fs::directory_iterator()), 1);
+  EXPECT_EQ(gJobs.Count(), 1);
+  EXPECT_TRUE(idle(*rip));
+}
+
 TEST_F(Engine, AnOutputFolderWithBlanksWorks) {
   const fs::path folder = outDir / "my rips folder";
   fs::create_directories(folder);
