@@ -11,7 +11,9 @@
 #include <xcb/xtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace vyro::test::x11 {
 
@@ -60,22 +62,27 @@ inline bool TapKey(xcb_keysym_t keysym) {
   return true;
 }
 
+// Keys held together, as a user types Alt+P: each pressed in the order given, then all released in
+// the reverse order; false (and nothing typed) when the keyboard lacks one of them.
+inline bool TapKeys(std::initializer_list<xcb_keysym_t> keysyms) {
+  std::vector<xcb_keycode_t> keys;
+  for (xcb_keysym_t k : keysyms) {
+    keys.push_back(KeyOf(k));
+    if (!keys.back()) return false;
+  }
+  for (xcb_keycode_t k : keys) FakeInput(XCB_KEY_PRESS, k);
+  for (auto k = keys.rbegin(); k != keys.rend(); ++k) FakeInput(XCB_KEY_RELEASE, *k);
+  Sync();
+  return true;
+}
+
 // Key symbols of the keys a test types besides characters.
 inline constexpr xcb_keysym_t kShift = 0xffe1, kControl = 0xffe3, kAlt = 0xffe9, kReturn = 0xff0d,
                               kEscape = 0xff1b;
 
 // One press and release of the key that gives `keysym` while the key of `modifier` (kShift,
 // kControl, kAlt) is held, as Alt+S is typed; false when the keyboard lacks either key.
-inline bool TapWith(xcb_keysym_t modifier, xcb_keysym_t keysym) {
-  const xcb_keycode_t held = KeyOf(modifier), key = KeyOf(keysym);
-  if (!held || !key) return false;
-  FakeInput(XCB_KEY_PRESS, held);
-  FakeInput(XCB_KEY_PRESS, key);
-  FakeInput(XCB_KEY_RELEASE, key);
-  FakeInput(XCB_KEY_RELEASE, held);
-  Sync();
-  return true;
-}
+inline bool TapWith(xcb_keysym_t modifier, xcb_keysym_t keysym) { return TapKeys({modifier, keysym}); }
 
 // Types `text` (letters, digits and the characters of file names) key by key, Shift held for a
 // capital letter and for "_"; false when the keyboard lacks a key.

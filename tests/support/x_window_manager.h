@@ -43,10 +43,11 @@ inline xcb_atom_t Atom(const char* name) {
   return a;
 }
 
-inline std::vector<uint32_t> Cardinals(xcb_window_t w, const char* property, xcb_atom_t type) {
+// The 32-bit values of a property (at most `longs` of them).
+inline std::vector<uint32_t> Cardinals(xcb_window_t w, const char* property, xcb_atom_t type, uint32_t longs = 16) {
   std::vector<uint32_t> out;
-  xcb_get_property_reply_t* r =
-      xcb_get_property_reply(Connection(), xcb_get_property(Connection(), 0, w, Atom(property), type, 0, 16), nullptr);
+  xcb_get_property_reply_t* r = xcb_get_property_reply(
+      Connection(), xcb_get_property(Connection(), 0, w, Atom(property), type, 0, longs), nullptr);
   if (r && r->format == 32) {
     const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
     out.assign(v, v + xcb_get_property_value_length(r) / 4);

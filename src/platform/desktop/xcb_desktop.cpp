@@ -6,6 +6,7 @@
 #include "platform/desktop/desktop.h"
 
 #include <QGuiApplication>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -368,6 +369,22 @@ void FinishDrawing() {
   if (!c || xcb_connection_has_error(c)) return;
   // The server answers a request only once it has carried out every earlier one of the connection.
   std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+void SetOwner(QWindow* window, QWindow* owner) {
+  if (!qGuiApp || !window || !window->handle()) return;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c || xcb_connection_has_error(c)) return;
+  // On the program's own connection, so that the name follows the show Qt has just asked for.
+  const xcb_window_t id = xcb_window_t(window->winId());
+  if (owner && owner->handle()) {
+    const xcb_window_t ownerId = xcb_window_t(owner->winId());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
+  } else {
+    xcb_delete_property(c, id, XCB_ATOM_WM_TRANSIENT_FOR);
+  }
+  xcb_flush(c);
 }
 
 }  // namespace vyro::desktop
