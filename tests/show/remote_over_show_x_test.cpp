@@ -47,8 +47,6 @@ using namespace test::x11;
 // The bound of every wait: a show on a loaded machine plays several times slower than its clips.
 constexpr int kWaitMs = 60000;
 
-constexpr xcb_keysym_t kAlt = 0xffe9, kReturn = 0xff0d, kEscape = 0xff1b;
-
 FrmControl& Remote() { return RemoteWindow(); }
 
 // The window manager's stacking order of the windows it manages, lowest first.
