@@ -242,9 +242,10 @@ class ReadBoxes : public dialogs::SimulatedBackend {
 };
 
 // The output folder goes while a track records: one box says that the track could not be saved,
-// and no job of the batch goes on behind it.
+// and no job of the batch goes on behind it. The box names the track as the user picked it (the
+// second track of the disc, first in the list).
 TEST_F(Engine, AnOutputFolderThatGoesWhileATrackRecordsIsReportedInOneBox) {
-  addJobs(1);
+  gJobs.Add(job("/sim/cd0/Track02.cda", 10));
   const fs::path folder = outDir / "rips";
   fs::create_directories(folder);
   auto rip = window(folder.string() + "/");
@@ -256,14 +257,15 @@ TEST_F(Engine, AnOutputFolderThatGoesWhileATrackRecordsIsReportedInOneBox) {
   ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
   ASSERT_EQ(shown->messages().size(), 1u) << testing::PrintToString(shown->messages());
   const std::string box = shown->messages()[0];
-  EXPECT_EQ(box.rfind("Track 1 could not be saved to \"" + folder.string() + "/Vyrotmp.Wav\": ", 0), 0u) << box;
+  EXPECT_EQ(box.rfind("Track02.cda could not be saved to \"" + folder.string() + "/Vyrotmp.Wav\": ", 0), 0u) << box;
   EXPECT_NE(box.find("cannot be written"), std::string::npos) << box;
+  EXPECT_NE(box.find("Nothing was copied to \"" + folder.string() + "/Track02.WAV\"."), std::string::npos) << box;
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_EQ(gJobs.Count(), 1);
   EXPECT_EQ(rip->Fillist->count(), 1);
   EXPECT_TRUE(idle(*rip));
   EXPECT_TRUE(rip->Cmd_StartEnc->isEnabled());
-  EXPECT_EQ(rip->Status(), "Saving Track01.cda failed - 0 Tracks Converted");
+  EXPECT_EQ(rip->Status(), "Saving Track02.cda failed - 0 Tracks Converted");
 }
 
 // The recorder refuses to start while the track's time would run: its box is the only one, however
@@ -290,7 +292,7 @@ TEST_F(Engine, AStaleCaptureIsNeverCopiedWhenTheDriveIsGoneMidBatch) {
   ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
   EXPECT_FALSE(fs::exists(outDir / "Track02.WAV"));
   ASSERT_EQ(boxes->messages().size(), 1u);
-  EXPECT_NE(boxes->messages()[0].find("Track 2 could not be saved"), std::string::npos) << boxes->messages()[0];
+  EXPECT_NE(boxes->messages()[0].find("Track02.cda could not be saved"), std::string::npos) << boxes->messages()[0];
   EXPECT_EQ(gJobs.Count(), 2);
 }
 
@@ -342,6 +344,37 @@ TEST_F(Engine, AnotherUsersLinkInASharedOutputFolderIsNotWrittenThrough) {
   EXPECT_EQ(boxes->messages(), std::vector<std::string>{"Conversion(s) completed"});
   EXPECT_TRUE(fs::is_symlink(shared / "Track02.WAV"));
   EXPECT_TRUE(readWave(own).data == trackPcm(makeDisc(std::vector<long>(5, 780)), 2));
+}
+
+// The output folder is reached through another user's link in a folder open to all, which leads
+// into the user's private folder: Start refuses it before anything records, the box names the link
+// and where it leads, and the file of that name there keeps its bytes.
+TEST_F(Engine, AnOutputFolderThroughAnotherUsersLinkIsRefusedAtStart) {
+  const fs::path shared = outDir / "shared";
+  vyro::test::makeSharedFolder(shared);
+  const fs::path secret = outDir / "private";
+  fs::create_directories(secret);
+  ASSERT_EQ(::chmod(secret.c_str(), 0700), 0);
+  vyro::test::writeFile(secret / "Track01.WAV", "my own words\n");
+  if (!vyro::test::linkOfUser(shared / "dir", secret))
+    GTEST_SKIP() << "links can be given to another user only by the super-user";
+  gJobs.Add(job("/sim/cd0/Track01.cda", 10));
+  auto rip = window((shared / "dir").string() + "/");
+  watchStatus(*rip);
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
+  ASSERT_EQ(boxes->messages().size(), 1u);
+  const std::string box = boxes->messages()[0];
+  EXPECT_EQ(box.rfind("The output folder \"" + (shared / "dir").string() + "/\" cannot be used: ", 0), 0u) << box;
+  EXPECT_NE(box.find((shared / "dir").string() + " is another user's link to " + secret.string()), std::string::npos)
+      << box;
+  EXPECT_FALSE(std::any_of(statuses.begin(), statuses.end(),
+                           [](const std::string& s) { return s.rfind("** RECORDING AUDIO ** ", 0) == 0; }))
+      << testing::PrintToString(statuses);
+  EXPECT_EQ(vyro::test::readFile(secret / "Track01.WAV"), "my own words\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(secret), fs::directory_iterator()), 1);
+  EXPECT_EQ(gJobs.Count(), 1);
+  EXPECT_TRUE(idle(*rip));
 }
 
 TEST_F(Engine, AnOutputFolderWithBlanksWorks) {

@@ -169,6 +169,37 @@ TEST_F(MpegJoiner, AFailedJoinIsReportedAndLeavesNoOutput) {
   }
 }
 
+// The folder joined into is another user's link, in a folder open to all, to the user's private
+// folder: the output is not written through it, the box names the link and where it leads, and
+// the file of the output's name there keeps its bytes.
+TEST_F(MpegJoiner, AnOutputThroughAnotherUsersFolderLinkIsNotWritten) {
+  const fs::path shared = work_ / "shared";
+  test::makeSharedFolder(shared);
+  const fs::path secret = work_ / "private";
+  fs::create_directories(secret);
+  ASSERT_EQ(::chmod(secret.c_str(), 0700), 0);
+  fs::copy_file(Part('r'), secret / "a.mpg");
+  test::writeFile(secret / "notes.mpg", "my own notes\n");
+  if (!test::linkOfUser(shared / "dir", secret)) GTEST_SKIP() << "links can be given to another user only by the super-user";
+  gSettings.JoinSaveAs((shared / "dir").string());
+  dlg_->queueInput("notes");
+  Drive<FrmFileJoin>([&](FrmFileJoin& j) {
+    EXPECT_EQ(j.dirList->Path(), (shared / "dir").string());
+    j.SelectFiles({"a.mpg"});
+    j.cmd_Next->click();
+  });
+  MainForm().mnu_MpegJoin_Click();
+  std::vector<std::string> boxes;
+  for (const auto& c : dlg_->calls)
+    if (c.kind == "MsgBox" && c.title == "Vyro MPEG Joiner") boxes.push_back(c.prompt);
+  ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
+  EXPECT_NE(boxes[0].find((shared / "dir").string() + " is another user's link to " + secret.string()), std::string::npos)
+      << boxes[0];
+  EXPECT_NE(boxes[0].find("No output file was written."), std::string::npos) << boxes[0];
+  EXPECT_EQ(test::readFile(secret / "notes.mpg"), "my own notes\n");
+  EXPECT_EQ(FilesIn(secret), (std::vector<std::string>{"a.mpg", "notes.mpg"}));
+}
+
 TEST_F(MpegJoiner, ANameTypedWithItsExtensionGetsNoSecondOne) {
   gSettings.JoinSaveAs(folder_);
   for (const std::string typed : {"joined.mpg", "Joined.MPG"}) {

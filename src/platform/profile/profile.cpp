@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <utility>
 
 #include "base/text_encoding.h"
 
@@ -987,45 +988,139 @@ std::string ErrnoText(const char* what, int err) {
   return std::string(what) + ": " + std::strerror(err);
 }
 
-std::string FolderOfPath(const std::string& path);
-
-// Whether the kernel's rule for protected links lets the user follow `link` (lstat in `st`): a
-// link in a folder that is sticky and writable by all (such as /tmp) is followed only when it
-// belongs to the user or to the folder's owner. Elsewhere any link is followed.
-bool MayFollowLink(const std::filesystem::path& link, const struct stat& st) {
-  if (st.st_uid == ::geteuid()) return true;
-  struct stat folder {};
-  if (::stat(FolderOfPath(link.string()).c_str(), &folder) != 0) return false;
+// Whether the kernel's rule for protected links lets the user follow a link (its lstat in `link`)
+// that lies in a folder (its stat in `folder`): a link in a folder that is sticky and writable by
+// all (such as /tmp) is followed only when it belongs to the user or to the folder's owner.
+// Elsewhere any link is followed.
+bool MayFollowLink(const struct stat& folder, const struct stat& link) {
+  if (link.st_uid == ::geteuid()) return true;
   if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
-  return folder.st_uid == st.st_uid;
+  return folder.st_uid == link.st_uid;
 }
 
-// The file that a path names, following symbolic links to their target as the kernel would open
-// it: the program reads the links itself, so the kernel's rule for protected links is checked
-// here on every link of the chain. A link the rule does not let the user follow gives nullopt,
-// with `error` naming the link and its target: another user's link in a shared folder such as
-// /tmp would otherwise have a save write into any file of the user's that it points to.
-std::optional<std::string> ResolveTarget(const std::string& path, std::string* error = nullptr) {
-  std::error_code ec;
-  std::filesystem::path p(path);
-  for (int hops = 0; hops < 16; ++hops) {
-    struct stat st {};
-    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-    std::filesystem::path target = std::filesystem::read_symlink(p, ec);
-    if (ec) break;
-    target = target.is_absolute() ? target : p.parent_path() / target;
-    if (!MayFollowLink(p, st)) {
-      if (error)
-        *error = ErrnoText(("the name " + p.string() + " is another user's link to " + target.string() +
-                            " in a folder open to all, which is not followed")
-                               .c_str(),
-                           EACCES);
-      return std::nullopt;
+// A descriptor that closes itself.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  Fd& operator=(Fd&& o) noexcept {
+    if (this != &o) {
+      reset();
+      fd_ = std::exchange(o.fd_, -1);
     }
-    p = std::move(target);
+    return *this;
   }
-  return p.string();
+  ~Fd() { reset(); }
+  int get() const { return fd_; }
+  void reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+// The text of the link that `fd` (opened with O_PATH | O_NOFOLLOW) is; nullopt when it cannot be
+// read.
+std::optional<std::string> LinkText(int fd) {
+  std::string text(256, '\0');
+  for (;;) {
+    const ssize_t n = ::readlinkat(fd, "", text.data(), text.size());
+    if (n < 0) return std::nullopt;
+    if (size_t(n) < text.size()) {
+      text.resize(size_t(n));
+      return text;
+    }
+    text.resize(text.size() * 2);
+  }
 }
+
+std::string JoinName(const std::string& folder, std::string_view name) {
+  if (folder.empty()) return std::string(name);
+  return folder + (folder.back() == '/' ? "" : "/") + std::string(name);
+}
+
+}  // namespace
+
+std::optional<std::string> ResolveTarget(const std::string& path, std::string* error) {
+  if (path.empty()) return path;
+  // The names still to walk, the next one last.
+  std::vector<std::string> names;
+  auto pushNames = [&](std::string_view text) {
+    std::vector<std::string> in;
+    for (size_t at = 0; at <= text.size();) {
+      const size_t slash = std::min(text.find('/', at), text.size());
+      if (slash > at) in.emplace_back(text.substr(at, slash - at));
+      at = slash + 1;
+    }
+    names.insert(names.end(), in.rbegin(), in.rend());
+  };
+  pushNames(path);
+  // The part walked so far, made of folders that are no links, and the last of them, held open.
+  // Past a name that cannot be walked (missing, or no folder) the rest is taken as written: it
+  // leads nowhere that the write could reach.
+  std::string walked = path.front() == '/' ? "/" : "";
+  Fd at(::open(walked.empty() ? "." : "/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  constexpr int kMostLinks = 40;  // as many as the kernel follows in one path
+  int links = 0;
+  while (!names.empty()) {
+    const std::string name = std::move(names.back());
+    names.pop_back();
+    if (name == ".") continue;
+    Fd next(at.get() < 0 ? -1 : ::openat(at.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (next.get() < 0 || ::fstat(next.get(), &st) != 0) {
+      at.reset();
+      walked = JoinName(walked, name);
+      continue;
+    }
+    if (S_ISLNK(st.st_mode)) {
+      struct stat folder {};
+      const std::optional<std::string> text = LinkText(next.get());
+      if (!text || text->empty() || ::fstat(at.get(), &folder) != 0) {
+        at.reset();
+        walked = JoinName(walked, name);
+        continue;
+      }
+      const std::string link = JoinName(walked, name);
+      const std::string leads = text->front() == '/' ? *text : JoinName(walked, *text);
+      if (!MayFollowLink(folder, st)) {
+        if (error)
+          *error = ErrnoText(("the name " + link + " is another user's link to " + leads +
+                              " in a folder open to all, which is not followed")
+                                 .c_str(),
+                             EACCES);
+        return std::nullopt;
+      }
+      if (++links > kMostLinks) {
+        if (error) *error = ErrnoText(("the name " + link + " leads through too many links").c_str(), ELOOP);
+        return std::nullopt;
+      }
+      if (text->front() == '/') {
+        walked = "/";
+        at = Fd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+      }
+      pushNames(*text);
+      continue;
+    }
+    if (name == "..") {
+      // The walked part has no links: its last folder's parent is the one written before it.
+      const size_t slash = walked.find_last_of('/');
+      const std::string last = walked.substr(slash == std::string::npos ? 0 : slash + 1);
+      if (walked.empty() || last == "..") walked = JoinName(walked, "..");
+      else if (walked != "/") walked = slash == 0 ? "/" : slash == std::string::npos ? "" : walked.substr(0, slash);
+    } else {
+      walked = JoinName(walked, name);
+    }
+    if (S_ISDIR(st.st_mode)) at = std::move(next);
+    else at.reset();
+  }
+  return walked.empty() ? std::string(".") : walked;
+}
+
+namespace {
 
 std::string FolderOfPath(const std::string& path) {
   std::filesystem::path parent = std::filesystem::path(path).parent_path();
@@ -1405,7 +1500,9 @@ bool IsTemporaryName(std::string_view name, std::string_view prefix) {
 }
 
 void RemoveStaleTemporariesIn(const std::string& folder, const std::string& prefix) {
-  DIR* dir = ::opendir(folder.c_str());
+  const std::optional<std::string> walked = ResolveTarget(folder);
+  if (!walked) return;
+  DIR* dir = ::opendir(walked->c_str());
   if (!dir) return;
   const int dirFd = ::dirfd(dir);
   while (const dirent* e = ::readdir(dir)) {

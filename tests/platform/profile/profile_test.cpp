@@ -825,3 +825,103 @@ TEST(ProfileFile, AnotherUsersLinkInAFolderOpenToAllIsNotFollowed) {
     EXPECT_TRUE(left.empty()) << left.front();
   }
 }
+
+// The same rule for a link among the folders of the path: another user's link in a folder open to
+// all, made a folder name that leads into the user's private folder, is not followed by any write
+// (the replace of a file, a tool's file, the check before a save, the removal of stale
+// temporaries), whatever the kernel's own rule says; the message names the link and where it
+// leads. Links that the rule follows lead the write into the folder they name.
+TEST(ProfileFile, AnotherUsersLinkAmongTheFoldersOfThePathIsNotFollowed) {
+  namespace fs = std::filesystem;
+  const uid_t self = ::geteuid();
+  const uid_t other = vyro::test::kOtherUser;
+  struct Link {
+    const char* name;    // in the test's folder
+    std::string target;  // as the link holds it; "@" stands for the test's folder
+    uid_t owner;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Link> links;
+    const char* path;  // written, in the test's folder
+    mode_t sharedMode;
+    uid_t sharedOwner;
+    const char* refused;  // the link that is not followed, or null
+    const char* leads;    // where the message says it leads ("@" as above)
+  };
+  const Case cases[] = {
+      {"another user's folder link in a folder open to all", {{"shared/dir", "@/private", other}},
+       "shared/dir/notes.INI", 01777, self, "shared/dir", "@/private"},
+      {"written relative to its folder", {{"shared/dir", "../private", other}}, "shared/dir/notes.INI", 01777,
+       self, "shared/dir", "@/shared/../private"},
+      {"reached through a folder and back", {{"shared/dir", "@/private", other}}, "shared/sub/../dir/notes.INI",
+       01777, self, "shared/dir", "@/private"},
+      {"reached through the user's own link to the shared folder",
+       {{"mine", "shared", self}, {"shared/dir", "@/private", other}}, "mine/dir/notes.INI", 01777, self,
+       "shared/dir", "@/private"},
+      {"the user's link there leading to another user's",
+       {{"shared/dir", "@/shared/theirs", self}, {"shared/theirs", "@/private", other}}, "shared/dir/notes.INI",
+       01777, self, "shared/theirs", "@/private"},
+      {"the user's own folder link there", {{"shared/dir", "@/private", self}}, "shared/dir/notes.INI", 01777,
+       self, nullptr, nullptr},
+      {"the folder owner's link", {{"shared/dir", "../private", other}}, "shared/dir/notes.INI", 01777, other,
+       nullptr, nullptr},
+      {"another user's link in a folder that is not sticky", {{"shared/dir", "@/private", other}},
+       "shared/sub/../dir/notes.INI", 0777, self, nullptr, nullptr},
+  };
+  const std::string mine = "[Mine]\r\nkey=private\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    auto at = [&](std::string text) {
+      if (text.front() == '@') text = dir.path().string() + text.substr(1);
+      return text;
+    };
+    const fs::path secret = dir / "private" / "notes.INI";
+    fs::create_directories(dir / "private");
+    ASSERT_EQ(::chmod((dir / "private").c_str(), 0700), 0);
+    writeFile(secret, mine);
+    const fs::path stale = dir / "private" / ".tool.abc123";  // a tool's temporary that nobody holds
+    writeFile(stale, "");
+    const fs::path shared = dir / "shared";
+    vyro::test::makeSharedFolder(shared / "sub");
+    bool given = true;
+    for (const Link& l : c.links) given = vyro::test::linkOfUser(dir / l.name, at(l.target), l.owner) && given;
+    if (!given) GTEST_SKIP() << "links can be given to another user only by the super-user";
+    ASSERT_EQ(::chown(shared.c_str(), c.sharedOwner, gid_t(c.sharedOwner)), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), c.sharedMode), 0);
+    const std::string path = (dir / c.path).string();
+
+    std::string error;
+    EXPECT_EQ(MayReplace(path, &error), !c.refused) << error;
+    EXPECT_EQ(CanWrite(path), !c.refused);
+    std::string replaceError, toolError;
+    const bool replaced = ReplaceFile(path, "[Saved]\r\nkey=saved\r\n", &replaceError);
+    const bool toolWrote = ReplaceWithTemporary(
+        path, ".tool.", [](const std::function<bool(std::string_view)>& sink) { return sink("[Tool]\r\n"); },
+        &toolError);
+    EXPECT_EQ(WriteKey(path, "Mine", "key", "changed"), !c.refused);
+    RemoveStaleTemporariesIn((dir / c.path).parent_path().string(), ".tool.");
+    if (c.refused) {
+      EXPECT_FALSE(replaced);
+      EXPECT_FALSE(toolWrote);
+      const std::string named = (dir / c.refused).string() + " is another user's link to " + at(c.leads);
+      for (const std::string& why : {error, replaceError, toolError})
+        EXPECT_NE(why.find(named), std::string::npos) << why;
+      EXPECT_EQ(readFile(secret), mine);
+      EXPECT_TRUE(fs::exists(stale));
+    } else {
+      EXPECT_TRUE(replaced) << replaceError;
+      EXPECT_TRUE(toolWrote) << toolError;
+      EXPECT_EQ(readFile(secret), "[Tool]\r\n[Mine]\r\nkey= changed\r\n");
+      EXPECT_FALSE(fs::exists(stale));
+    }
+    // The links stay links, and nothing is left in the folders.
+    for (const Link& l : c.links) EXPECT_TRUE(fs::is_symlink(dir / l.name)) << l.name;
+    std::vector<std::string> left;
+    for (const fs::path& folder : {dir / "private", shared, shared / "sub"})
+      for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().front() == '.' && e.path() != stale) left.push_back(e.path().string());
+    EXPECT_TRUE(left.empty()) << left.front();
+  }
+}
