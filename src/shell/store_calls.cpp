@@ -1,6 +1,7 @@
 #include "shell/store_calls.h"
 
 #include "base/folders.h"
+#include "base/strings.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "store/mod_file.h"
@@ -16,9 +17,8 @@ bool WriteCollection(const std::string& folder, const std::string& file, std::st
 std::string WriteFailedMessage(const std::string& reason) {
   std::string text = "Failed to write data, Please consult the Error Log";
   if (reason.empty()) return text;
-  std::string why = reason;
+  std::string why = WithFullStop(reason);
   if (why.front() >= 'a' && why.front() <= 'z') why.front() = char(why.front() - 'a' + 'A');
-  if (why.back() != '.') why += '.';
   return text + "\r\n\r\n" + why;
 }
 
