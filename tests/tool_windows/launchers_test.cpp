@@ -196,9 +196,10 @@ TEST_F(Launchers, AVolumeControlThatIsMissingOrDoesNotStartIsReported) {
       {"permission denied", prefix + "permission denied."},
       {gone, prefix + gone},
   };
-  for (const auto& [error, box] : failures) {
-    SCOPED_TRACE(error);
-    proc_->onStart = [&](const process::SimulatedBackend::Call&) { return process::StartResult{false, 0, error}; };
+  for (const auto& [reason, box] : failures) {
+    SCOPED_TRACE(reason);
+    const std::string error = reason;
+    proc_->onStart = [error](const process::SimulatedBackend::Call&) { return process::StartResult{false, 0, error}; };
     dlg_->calls.clear();
     MainForm().mnu_Volume_Click();
     ASSERT_EQ(dlg_->messages().size(), 1u);
