@@ -304,6 +304,11 @@ void Rip::Cmd_StartEnc_Click() {
   }
   // After a Stop the batch goes on with the job that was stopped.
   const int first = resumeFrom_ > 0 && resumeFrom_ <= gJobs.Count() ? resumeFrom_ : 1;
+  // Two tracks of the batch never write one file: the later would replace the earlier's unasked.
+  if (const std::optional<std::string> shared = SharedOutputReason(gJobs, first)) {
+    dialogs::MsgBox(*shared, dialogs::OKOnly + dialogs::Exclamation, "Vyro Conversion Error");
+    return;
+  }
   // The tracks' files replace files of their names only on the user's Yes; No starts nothing.
   std::vector<std::string> outputs;
   for (int i = first; i <= gJobs.Count(); ++i)

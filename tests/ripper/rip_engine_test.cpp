@@ -217,6 +217,65 @@ TEST_F(Engine, TracksWhoseFilesExistAreRecordedOverThemOnlyOnYes) {
     EXPECT_TRUE(readWave(outDir / ("Track0" + std::to_string(t) + ".WAV")).data == trackPcm(disc, t)) << t;
 }
 
+// Tracks of one batch that would be written to one file, whether renamed alike or of one name on
+// two discs: Start refuses the batch in one box that names the file and the tracks, before
+// anything records or any question about existing files; the list stays. A job that is no CD
+// track writes nothing, and shares no name.
+TEST_F(Engine, TracksOfOneBatchWithOneOutputFileAreRefusedAtStart) {
+  addDrive("/sim/cd1/", std::vector<long>(5, 780), 2);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> jobs;  // input, and the new name typed ("" none)
+    std::string box;
+  };
+  const std::string please = "\nPlease give each track a WAV file name of its own (Add and Remove Tracks, Change "
+                             "WAV File name).";
+  const Case cases[] = {
+      {"two tracks renamed alike, with and without the kind",
+       {{"/sim/cd0/Track01.cda", "take"}, {"/sim/cd0/Track02.cda", ""}, {"/sim/cd0/Track03.cda", "take.WAV"}},
+       "2 tracks would be converted to the same file \"take.WAV\", each replacing the one before:\n"
+       "/sim/cd0/Track01.cda (line 1)\n/sim/cd0/Track03.cda (line 3)" + please},
+      {"a track renamed to another's name",
+       {{"/sim/cd0/Track01.cda", ""}, {"/sim/cd0/Track02.cda", "Track01"}},
+       "2 tracks would be converted to the same file \"Track01.WAV\", each replacing the one before:\n"
+       "/sim/cd0/Track01.cda (line 1)\n/sim/cd0/Track02.cda (line 2)" + please},
+      {"the same track of two discs, and more",
+       {{"/sim/music/Track02.wav", ""},
+        {"/sim/cd0/Track01.cda", ""},
+        {"/sim/cd1/Track02.cda", ""},
+        {"/sim/cd1/Track01.cda", ""},
+        {"/sim/cd0/Track02.cda", ""},
+        {"/sim/cd0/Track03.cda", "Track01"}},
+       "3 tracks would be converted to the same file \"Track01.WAV\", each replacing the one before:\n"
+       "/sim/cd0/Track01.cda (line 2)\n/sim/cd1/Track01.cda (line 4)\n/sim/cd0/Track03.cda (line 6)\n"
+       "1 more file name is shared by several tracks." + please},
+  };
+  vyro::test::writeFile(outDir / "take.WAV", "an older rip");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gJobs.Clear();
+    for (const auto& [input, output] : c.jobs) {
+      WavestoProc j = job(input, 10);
+      if (!output.empty()) j.OutPutFilename = *RenamedOutput(output);
+      gJobs.Add(j);
+    }
+    boxes->calls.clear();
+    auto rip = window(outDir.path().string() + "/");
+    player->clear();
+    rip->Cmd_StartEnc_Click();
+    ASSERT_EQ(boxes->messages(), std::vector<std::string>{c.box});
+    EXPECT_EQ(boxes->calls[0].title, "Vyro Conversion Error");
+    EXPECT_EQ(boxes->calls[0].style, dialogs::OKOnly + dialogs::Exclamation);
+    EXPECT_FALSE(run(*rip, 15, [&] { return !player->commands().empty(); })) << player->commands().front();
+    EXPECT_TRUE(idle(*rip));
+    EXPECT_TRUE(rip->Cmd_StartEnc->isEnabled());
+    EXPECT_EQ(gJobs.Count(), int(c.jobs.size()));
+    EXPECT_EQ(rip->Fillist->count(), int(c.jobs.size()));
+    EXPECT_EQ(namesIn(outDir.path()), std::set<std::string>{"take.WAV"});
+    EXPECT_EQ(vyro::test::readFile(outDir / "take.WAV"), "an older rip");
+  }
+}
+
 TEST_F(Engine, AJobOfNoLengthCountsAsDone) {
   gJobs.Add(job("/sim/cd0/Track01.cda", 0));
   gJobs.Add(job("/sim/cd0/Track02.cda", 10));

@@ -925,3 +925,82 @@ TEST(ProfileFile, AnotherUsersLinkAmongTheFoldersOfThePathIsNotFollowed) {
     EXPECT_TRUE(left.empty()) << left.front();
   }
 }
+
+// Between the walk of a save's path and the write, another user swaps a folder of the path that
+// they own (in a folder open to all; the user saves into it) for their link to the user's private
+// folder, which the kernel may follow. The write goes by the folder the walk held, never by its
+// name again: moved aside, that folder gets the file; removed, the save fails as a save into a
+// missing folder does. The private file keeps its bytes on every save path, and a single-key
+// write reads the old file only where the walk went.
+TEST(ProfileFile, AFolderOfThePathSwappedForALinkAfterTheWalkDoesNotMoveTheWrite) {
+  namespace fs = std::filesystem;
+  FaultReset reset;
+  struct Writer {
+    const char* what;  // also the value the write gives [Saved] by=
+    std::function<bool(const std::string& path, std::string* error)> write;
+  };
+  const Writer writers[] = {
+      {"bytes", [](const std::string& p, std::string* e) { return ReplaceFile(p, "[Saved]\r\nby=bytes\r\n", e); }},
+      {"tool",
+       [](const std::string& p, std::string* e) {
+         return ReplaceWithTemporary(
+             p, ".tool.", [](const std::function<bool(std::string_view)>& sink) { return sink("[Saved]\r\nby=tool\r\n"); },
+             e);
+       }},
+      {"document",
+       [](const std::string& p, std::string* e) {
+         return ReplaceFile(p, Document::Parse("[Saved]\r\nby=document\r\n"), e);
+       }},
+      {"key", [](const std::string& p, std::string* e) { return WriteKey(p, "Saved", "by", "key", e); }},
+  };
+  const std::string mine = "[Mine]\r\nkey=private\r\n";
+  for (const bool removed : {false, true}) {
+    for (const Writer& w : writers) {
+      SCOPED_TRACE(std::string(removed ? "the folder removed, " : "the folder moved aside, ") + w.what);
+      TempDir dir;
+      const fs::path secret = dir / "private";
+      fs::create_directories(secret);
+      ASSERT_EQ(::chmod(secret.c_str(), 0700), 0);
+      writeFile(secret / "notes.INI", mine);
+      const fs::path shared = dir / "shared";
+      vyro::test::makeSharedFolder(shared);
+      ASSERT_EQ(::chown(shared.c_str(), 0, 0), 0) << "a folder open to all belongs to the super-user";
+      const fs::path theirs = shared / "dir";
+      fs::create_directories(theirs);
+      ASSERT_EQ(::chmod(theirs.c_str(), 0777), 0);
+      if (!removed) writeFile(theirs / "notes.INI", "[Shared]\r\nkey=shared\r\n");
+      if (::chown(theirs.c_str(), vyro::test::kOtherUser, vyro::test::kOtherUser) != 0)
+        GTEST_SKIP() << "a folder can be given to another user only by the super-user";
+
+      bool swapped = false;
+      faults::BeforeNextWrite([&] {
+        if (removed) fs::remove(theirs);
+        else fs::rename(theirs, shared / "moved");
+        swapped = vyro::test::linkOfUser(theirs, secret);
+      });
+      std::string error;
+      const bool wrote = w.write((theirs / "notes.INI").string(), &error);
+      ASSERT_TRUE(swapped);
+
+      EXPECT_EQ(readFile(secret / "notes.INI"), mine);
+      EXPECT_EQ(fs::file_size(secret / "notes.INI"), mine.size());
+      EXPECT_EQ(std::distance(fs::directory_iterator(secret), fs::directory_iterator()), 1);
+      EXPECT_TRUE(fs::is_symlink(theirs));
+      if (removed) {
+        // The folder is gone: the file cannot be made in it.
+        EXPECT_FALSE(wrote);
+        EXPECT_EQ(error, "cannot create a temporary file in " + theirs.string() + ": " + std::strerror(ENOENT));
+      } else {
+        // The folder that was walked, under its new name, has the file.
+        EXPECT_TRUE(wrote) << error;
+        const std::string landed = (shared / "moved" / "notes.INI").string();
+        EXPECT_EQ(ReadKey(landed, "Saved", "by"), w.what);
+        EXPECT_EQ(ReadKey(landed, "Mine", "key"), "");
+        if (std::string_view(w.what) == "key") {
+          EXPECT_EQ(ReadKey(landed, "Shared", "key"), "shared");
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(shared / "moved"), fs::directory_iterator()), 1);
+      }
+    }
+  }
+}
