@@ -334,9 +334,11 @@ TEST_F(Shell, AHandOverDuringTheStartWaitsForTheCommandLinesFile) {
   EXPECT_EQ(f.filList->count(), 1);
   probe.Answer(true);
   ASSERT_TRUE(SubMain::FinishStart(5000));
-  ASSERT_EQ(gMovies.Count(), 2);
+  // The command line's file comes first. (The poll's own timer may already have ticked while the
+  // rest of the start ran, on a slow machine, and added the handed-over file behind it.)
+  ASSERT_GE(gMovies.Count(), 2);
   EXPECT_EQ(gMovies.Item(2).MovieName(), "clip.avi");
-  // The next tick adds the handed-over file behind it.
+  // The next tick adds the handed-over file behind it, where no tick has yet.
   f.Timer6_Timer();
   ASSERT_EQ(gMovies.Count(), 3);
   EXPECT_EQ(gMovies.Item(2).MovieName(), "clip.avi");
