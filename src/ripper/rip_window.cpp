@@ -404,7 +404,8 @@ void Rip::Timer1_Timer() {
     const bool saved = WriteWav(&why);
     if (!saved) {
       // The batch ends before the box shows: the job tick would otherwise go on while it is up.
-      const std::string box = "Track " + std::to_string(gCurJob) + " could not be saved to \"" + OutputFolder() +
+      // The track goes by the name the user picked it by, as in the list.
+      const std::string box = ModFile::FileNameOf(job.InputFilename) + " could not be saved to \"" + OutputFolder() +
                               kTempName + "\": " + why + "\nNothing was copied to \"" +
                               OutputFileOf(job, OutputFolder()) + "\".";
       endBatchKeepingList("Saving " + ModFile::FileNameOf(job.InputFilename) + " failed - " +

@@ -242,9 +242,10 @@ class ReadBoxes : public dialogs::SimulatedBackend {
 };
 
 // The output folder goes while a track records: one box says that the track could not be saved,
-// and no job of the batch goes on behind it.
+// and no job of the batch goes on behind it. The box names the track as the user picked it (the
+// second track of the disc, first in the list).
 TEST_F(Engine, AnOutputFolderThatGoesWhileATrackRecordsIsReportedInOneBox) {
-  addJobs(1);
+  gJobs.Add(job("/sim/cd0/Track02.cda", 10));
   const fs::path folder = outDir / "rips";
   fs::create_directories(folder);
   auto rip = window(folder.string() + "/");
@@ -256,14 +257,15 @@ TEST_F(Engine, AnOutputFolderThatGoesWhileATrackRecordsIsReportedInOneBox) {
   ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
   ASSERT_EQ(shown->messages().size(), 1u) << testing::PrintToString(shown->messages());
   const std::string box = shown->messages()[0];
-  EXPECT_EQ(box.rfind("Track 1 could not be saved to \"" + folder.string() + "/Vyrotmp.Wav\": ", 0), 0u) << box;
+  EXPECT_EQ(box.rfind("Track02.cda could not be saved to \"" + folder.string() + "/Vyrotmp.Wav\": ", 0), 0u) << box;
   EXPECT_NE(box.find("cannot be written"), std::string::npos) << box;
+  EXPECT_NE(box.find("Nothing was copied to \"" + folder.string() + "/Track02.WAV\"."), std::string::npos) << box;
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_EQ(gJobs.Count(), 1);
   EXPECT_EQ(rip->Fillist->count(), 1);
   EXPECT_TRUE(idle(*rip));
   EXPECT_TRUE(rip->Cmd_StartEnc->isEnabled());
-  EXPECT_EQ(rip->Status(), "Saving Track01.cda failed - 0 Tracks Converted");
+  EXPECT_EQ(rip->Status(), "Saving Track02.cda failed - 0 Tracks Converted");
 }
 
 // The recorder refuses to start while the track's time would run: its box is the only one, however
@@ -290,7 +292,7 @@ TEST_F(Engine, AStaleCaptureIsNeverCopiedWhenTheDriveIsGoneMidBatch) {
   ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
   EXPECT_FALSE(fs::exists(outDir / "Track02.WAV"));
   ASSERT_EQ(boxes->messages().size(), 1u);
-  EXPECT_NE(boxes->messages()[0].find("Track 2 could not be saved"), std::string::npos) << boxes->messages()[0];
+  EXPECT_NE(boxes->messages()[0].find("Track02.cda could not be saved"), std::string::npos) << boxes->messages()[0];
   EXPECT_EQ(gJobs.Count(), 2);
 }
 

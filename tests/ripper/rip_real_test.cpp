@@ -257,7 +257,7 @@ class ReadBoxes : public dialogs::SimulatedBackend {
 TEST_F(RealRip, AnOutputFolderThatIsGoneIsRefusedAtStartAndOneThatGoesWhileATrackRecordsGivesOneBox) {
   addTracks(false);
   ASSERT_EQ(gJobs.Count(), 2);
-  gJobs.Remove(2);  // one track, as the user picked it
+  gJobs.Remove(1);  // the second track alone, as the user picked it
   Rip rip;
   rip.Label2->setText(QString::fromStdString(out.string() + "/"));
   rip.RebuildJobList();
@@ -289,7 +289,9 @@ TEST_F(RealRip, AnOutputFolderThatIsGoneIsRefusedAtStartAndOneThatGoesWhileATrac
   ASSERT_TRUE(test::waitFor([&] { return !rip.Timer6.isActive(); }, 90000));
   ASSERT_EQ(shown->messages().size(), 1u) << testing::PrintToString(shown->messages());
   const std::string box = shown->messages()[0];
-  EXPECT_EQ(box.rfind("Track 1 could not be saved to \"" + out.string() + "/Vyrotmp.Wav\": ", 0), 0u) << box;
+  // The box names the track as it was picked.
+  EXPECT_EQ(box.rfind("Track02.cda could not be saved to \"" + out.string() + "/Vyrotmp.Wav\": ", 0), 0u) << box;
+  EXPECT_NE(box.find("Nothing was copied to \"" + out.string() + "/Track02.WAV\"."), std::string::npos) << box;
   EXPECT_NE(box.find("No such file or directory"), std::string::npos) << box;
   EXPECT_EQ(shown->calls[0].title, "Vyro Conversion Error");
   EXPECT_EQ(gJobs.Count(), 1);

@@ -131,10 +131,7 @@ class FirstStart : public ::testing::Test {
  protected:
   void SetUp() override {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
-    if (!wm_) {
-      wm_ = new WindowManager;
-      if (!wm_->start()) GTEST_SKIP() << "openbox (Debian package openbox) is needed: it manages the windows";
-    }
+    if (!SharedWindowManager()) GTEST_SKIP() << "openbox (Debian package openbox) is needed: it manages the windows";
     ResetProgramState();
     prog_ = test::UseProgramFolders(dir_.path());
     gMovies.Clear();
@@ -151,12 +148,10 @@ class FirstStart : public ::testing::Test {
     ASSERT_TRUE(SubMain::FinishStart(60000));
   }
 
-  static WindowManager* wm_;
   test::TempDir dir_;
   fs::path prog_;
   dialogs::ScopedSimulation dlg_;
 };
-WindowManager* FirstStart::wm_ = nullptr;
 
 // The root window is painted one colour: a window's area shows it until the window's own picture
 // is there.

@@ -12,7 +12,11 @@
 #include <QStandardPaths>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <cstring>
@@ -210,12 +214,19 @@ inline QRgb PixelOf(const QWidget& w, QPoint at) {
   return QGuiApplication::primaryScreen()->grabWindow(0, p.x(), p.y(), 1, 1).toImage().pixel(0, 0);
 }
 
-// openbox on this test's own X server, for the life of the test program.
+// openbox on this test's own X server, for the life of the test program at most: the X server can
+// outlive the program (a display the developer runs the test on), and a manager left on it would
+// go on managing the next program's windows.
 class WindowManager {
  public:
   bool start() {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("openbox"));
     if (program.isEmpty()) return false;
+    // Ended with the test program also when the program is killed or crashes.
+    process_.setChildProcessModifier([] {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() == 1) _exit(1);
+    });
     process_.start(program, {QStringLiteral("--sm-disable")});
     if (!process_.waitForStarted(30000)) return false;
     // A manager announces itself on the root window once it manages the screen, and frames the
@@ -247,16 +258,24 @@ class WindowManager {
   QProcess process_;
 };
 
-// openbox for the whole test program: started by the first test that asks and kept until the
-// program ends. False when it cannot start (and it is not tried again).
+// openbox for the whole test program: started by the first test that asks and ended with the
+// application object. False when it cannot start (and it is not tried again).
+inline WindowManager* sharedWindowManager = nullptr;
 inline bool SharedWindowManager() {
-  static WindowManager* manager = [] {
+  static const bool started = [] {
     auto* m = new WindowManager;
-    if (m->start()) return m;
-    delete m;
-    return static_cast<WindowManager*>(nullptr);
+    if (!m->start()) {
+      delete m;
+      return false;
+    }
+    sharedWindowManager = m;
+    qAddPostRoutine([] {
+      delete sharedWindowManager;
+      sharedWindowManager = nullptr;
+    });
+    return true;
   }();
-  return manager != nullptr;
+  return started;
 }
 
 }  // namespace vyro::test::x11
