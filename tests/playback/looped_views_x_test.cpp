@@ -66,7 +66,19 @@ class LoopedThroughViews : public ::testing::TestWithParam<Looping> {
   FrmFileOpen& f() { return MainForm(); }
   media::MediaPlayer* p() { return f().Med_Preview; }
   bool Settled() { return f().isVisible() && f().windowHandle() && f().windowHandle()->isExposed() && Mapped(f()); }
-  static QPoint Middle(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+  // The middle of a control of the window on the screen, from where the X server shows the window
+  // (the program may not have heard yet where the window manager has put it).
+  QPoint Middle(const QWidget* w) { return Where(f()).inner + w->mapTo(&f(), w->rect().center()); }
+  // What the window shows, for a failure's message.
+  std::string View() {
+    const OnScreen s = Where(f());
+    return "mini mode " + std::to_string(gMiniMode) + ", state " + std::to_string(f().WindowState()) + ", visible " +
+           std::to_string(f().isVisible()) + ", exposed " +
+           std::to_string(f().windowHandle() && f().windowHandle()->isExposed()) + ", mapped " +
+           std::to_string(Mapped(f())) + ", at " + std::to_string(s.inner.x()) + "," + std::to_string(s.inner.y()) +
+           " (Qt " + std::to_string(f().pos().x()) + "," + std::to_string(f().pos().y()) + "), size " +
+           std::to_string(f().width()) + "x" + std::to_string(f().height());
+  }
 
   // The program started on a saved collection of four clips, the second one looping as `loop`
   // says, with the window on the screen.
@@ -108,7 +120,7 @@ class LoopedThroughViews : public ::testing::TestWithParam<Looping> {
     // The preview that the click starts ends with the window's timers switched on again.
     bool previewed = false;
     f().PreviewStepHook = [&](const std::string& step) { previewed = previewed || step == "Timers.Enable"; };
-    Click(list, list->viewport()->mapToGlobal(list->visualItemRect(list->item(kLoopedRow)).center()));
+    Click(list, Where(f()).inner + list->viewport()->mapTo(&f(), list->visualItemRect(list->item(kLoopedRow)).center()));
     const bool done = test::waitFor([&] { return previewed && LoopedClipShows() && p()->DurationKnown(); }, kWaitMs);
     f().PreviewStepHook = {};
     ASSERT_TRUE(done) << "previewed " << previewed << ", row " << f().filList->currentRow();
@@ -243,7 +255,7 @@ TEST_P(LoopedThroughViews, TheLoopedEntryGoesOnLoopingAfterEveryChangeOfView) {
     for (const Step& step : road.steps) {
       step.act();
       if (HasFatalFailure()) return;
-      ASSERT_TRUE(test::waitFor([&] { return step.reached() && Settled(); }, kWaitMs)) << step.what;
+      ASSERT_TRUE(test::waitFor([&] { return step.reached() && Settled(); }, kWaitMs)) << step.what << ": " << View();
       // A road that has lost the loop is left there: the next road starts afresh.
       if (!ExpectLoops(step.what, loop)) break;
     }
