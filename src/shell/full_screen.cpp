@@ -62,16 +62,18 @@ void FrmFileOpen::Lbl_MinMax_Click() {
       Move(0, Top());
       SetSize(shell::NormalWidth, shell::NormalHeight);
     });
+    // The window stays hidden until the end shows it once. Shown and hidden again in between, it
+    // reached the window manager as a showing, a withdrawal and a second showing in quick
+    // succession; a window manager still busy with the first dropped the second, and the window
+    // never came back on the screen.
     Skip([&] {
       Img_Toolbar->show();
-      show();
       SetSize(shell::NormalWidth, shell::NormalHeight);
     });
     Skip([&] {
       if (localRm && RealAudio1->RmPausable()) RealAudio1->RmPlayPause();
     });
     Skip([&] {
-      hide();
       const shell::Size at = shell::CentredOn(screenWidthTwips(), screenHeightTwips(), Width(), Height());
       Move(at.width, at.height);
     });

@@ -12,6 +12,7 @@
 #include "shell/menu_table.h"
 #include "shell/shell_state.h"
 #include "show/show_state.h"
+#include "show/status_tick.h"
 #include "skin/skin_state.h"
 #include "skin/video_layout.h"
 #include "skin/whole_twips.h"
@@ -77,12 +78,15 @@ VideoLayoutInput SkinPart::LayoutInput(int Indexno, bool IsStream) {
     in.currentName = m.MovieName();
     in.currentIsTrueRM = m.IsTrueRM();
   }
-  if (Indexno >= 1 && Indexno <= gMovies.Count()) {
-    const Movie& m = gMovies.Item(Indexno);
-    in.entryIsTrueRM = m.IsTrueRM();
-    in.own = {m.DispChange(), m.Dsize(), m.Vsize(), m.XPos(), m.Ypos()};
-    in.playspeed = m.Playspeed();
+  const Movie* entry = Indexno >= 1 && Indexno <= gMovies.Count() ? &gMovies.Item(Indexno) : nullptr;
+  if (entry) {
+    in.entryIsTrueRM = entry->IsTrueRM();
+    in.own = {entry->DispChange(), entry->Dsize(), entry->Vsize(), entry->XPos(), entry->Ypos()};
+    in.playspeed = entry->Playspeed();
   }
+  // The count a preview of the entry would give it: a looping entry keeps repeating when the
+  // layout changes without a fresh preview.
+  in.playCount = show::PreviewPlayCount(w_.Checked(menus::mnu_Looping), 0, entry);
   in.windowWidth = w_.Width();
   in.markerLeft = shell::Left(w_.LblMarker);
   in.label5Left = shell::Left(w_.Label5);

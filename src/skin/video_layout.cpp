@@ -175,7 +175,7 @@ class Layout {
     if (!in_.entryIsTrueRM) {
       Set(1028, in_.playspeed / 10.0);
       Set(1017, true);
-      Set(1030, 0);
+      Set(1030, in_.playCount);
       Set(1025, false);
     }
     plan_.showSlider = !minimal_;

@@ -20,6 +20,9 @@
 //   and its class come from these;
 // - entryIsTrueRM, own, playspeed: IsTrueRM, the stored geometry (DispChange, Dsize, Vsize, XPos,
 //   Ypos) and Playspeed of the entry Indexno, which the callers may pass before it is current;
+// - playCount: the play count the preview gives the entry Indexno (show::PreviewPlayCount with the
+//   tick of "Loop Movie Previews"): a looping entry, and every entry while previews loop, repeats
+//   without end also where the layout runs without a fresh preview (the minimal-details switch);
 // - the anchors: the window's Width, LblMarker.Left, Label5.Left and Label5.Width, and Lbl_Name's
 //   Top, Height and Width;
 // - rmNatural, wmNatural: SizeRM and SizeWMStream (skin/natural_size.h) of the clip loaded in
@@ -88,6 +91,7 @@ struct VideoLayoutInput {
   bool entryIsTrueRM = false;  // the entry Indexno's IsTrueRM
   OwnGeometry own;             // the entry Indexno's geometry
   int playspeed = 10;          // the entry Indexno's Playspeed (rate x 10)
+  int playCount = 0;           // the play count the preview gives the entry Indexno
 
   double windowWidth = 0;
   double markerLeft = 0;  // LblMarker.Left

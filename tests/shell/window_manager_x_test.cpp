@@ -18,6 +18,7 @@
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
+#include "support/x_input.h"
 #include "support/x_window_manager.h"
 #include "info/frm_req.h"
 #include "info/frm_stream_info.h"
@@ -32,6 +33,7 @@
 #include "transport/frm_position.h"
 #include "transport/line_control.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
@@ -150,6 +152,45 @@ TEST_F(UnderAWindowManager, TheRoundTripThroughMiniModeAndFullScreenGivesTheWind
   f().Lbl_MiniMode_Click();
   EXPECT_TRUE(test::waitFor([&] { return Settled() && Where(f()).outer() == before.outer(); }, 30000))
       << Trace();
+}
+
+// The full-screen hot spot clicked while the window manager is slow to take each showing of the
+// window (a loaded machine): the window comes back on the screen, full screen and out of it, each
+// time. Leaving full screen used to show the hidden window, hide it again and show it at the end; a
+// window manager that took the first showing just as the window was hidden again dropped the last
+// one, and the window stayed off the screen (unmapped, no longer managed) while the program took it
+// for shown. Here each showing first waits, within a bound, until the window manager has taken the
+// showing before it.
+TEST_F(UnderAWindowManager, FullScreenSwitchedWhileTheWindowManagerIsBusyComesBackOnTheScreen) {
+  f().Lbl_MiniMode_Click();
+  ASSERT_TRUE(test::waitFor([&] { return gMiniMode && Settled() && Where(f()).framed(); }, 30000)) << Trace();
+  struct TakenWhenShown : QObject {
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Show) {
+        // The window manager has taken a window when it has set its WM_STATE (normal, 1).
+        const xcb_window_t w = xcb_window_t(static_cast<QWidget*>(o)->winId());
+        QElapsedTimer clock;
+        clock.start();
+        while (!clock.hasExpired(10000)) {
+          const std::vector<uint32_t> state = Cardinals(w, "WM_STATE", Atom("WM_STATE"));
+          if (!state.empty() && state[0] == 1) break;
+        }
+      }
+      return false;
+    }
+  } taken;
+  f().installEventFilter(&taken);
+  for (const int state : {2, 0, 2, 0}) {
+    SCOPED_TRACE(state == 2 ? "to full screen" : "to the mini window");
+    // The hot spot's middle, where the X server shows the window.
+    ClickAt(Where(f()).inner + f().Lbl_MinMax->mapTo(&f(), f().Lbl_MinMax->rect().center()));
+    ASSERT_TRUE(test::waitFor([&] { return f().WindowState() == state; }, 30000))
+        << "the click was not handled: state " << f().WindowState();
+    EXPECT_TRUE(test::waitFor([&] { return Settled(); }, 30000))
+        << "visible " << f().isVisible() << " exposed " << f().windowHandle()->isExposed() << " mapped "
+        << Mapped(f()) << " " << Trace();
+  }
+  f().removeEventFilter(&taken);
 }
 
 // A restart on the saved collection: the playlist is titled with it, though the window manager

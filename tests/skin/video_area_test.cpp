@@ -74,8 +74,30 @@ TEST_F(VideoArea, TheMediaPlayerReceivesItsSwitchesAndTheEntrysRate) {
   EXPECT_TRUE(f.Med_Preview->option(1014));
   EXPECT_FALSE(f.Med_Preview->option(1021));
   EXPECT_TRUE(f.Med_Preview->StartOnLoad());
-  EXPECT_EQ(f.Med_Preview->RepeatCount(), 0);
+  EXPECT_EQ(f.Med_Preview->RepeatCount(), 1);
   EXPECT_DOUBLE_EQ(f.Med_Preview->PlayRate(), 1.5);
+}
+
+// The play count is the one a preview gives the entry, also where the layout runs without a
+// fresh preview (the minimal-details switch): a looping entry, and every entry while previews
+// loop, repeats without end; any other plays once.
+TEST_F(VideoArea, ThePlayCountIsTheOneAPreviewGivesTheEntry) {
+  FrmFileOpen& f = MainForm();
+  struct Case {
+    bool entryLoops, previewsLoop, minimal;
+    int count;
+  };
+  for (const Case c : {Case{false, false, false, 1}, Case{true, false, false, 30000}, Case{true, false, true, 30000},
+                       Case{false, true, true, 30000}, Case{false, false, true, 1}}) {
+    SCOPED_TRACE(::testing::Message() << "entry loops " << c.entryLoops << ", previews loop " << c.previewsLoop
+                                      << ", minimal details " << c.minimal);
+    gMovies.Item(1).LoopForever(c.entryLoops);
+    f.SetChecked(menus::mnu_Looping, c.previewsLoop);
+    f.SetChecked(menus::mnu_AllDetOff, c.minimal);
+    f.Med_Preview->setRepeatCount(3);
+    Show(f, 1);
+    EXPECT_EQ(f.Med_Preview->RepeatCount(), c.count);
+  }
 }
 
 TEST_F(VideoArea, TheMediaPlayersSwitchesArriveInTheTablesOrder) {
@@ -89,13 +111,13 @@ TEST_F(VideoArea, TheMediaPlayersSwitchesArriveInTheTablesOrder) {
   const Case cases[] = {
       {"normal details, local file", false, false,
        {"32=0", "23=false", "1021=false", "1025=false", "1108=false", "27=false", "29=false", "1107=false",
-        "1014=true", "1020=false", "1028=1.5", "1017=true", "1030=0", "1025=false"}},
+        "1014=true", "1020=false", "1028=1.5", "1017=true", "1030=1", "1025=false"}},
       {"minimal details: no 1021", true, false,
        {"32=0", "23=false", "1025=false", "1108=false", "27=false", "29=false", "1107=false", "1014=true",
-        "1020=false", "1028=1.5", "1017=true", "1030=0", "1025=false"}},
+        "1020=false", "1028=1.5", "1017=true", "1030=1", "1025=false"}},
       {"a stream: no 1020", false, true,
        {"32=0", "23=false", "1021=false", "1025=false", "1108=false", "27=false", "29=false", "1107=false",
-        "1014=true", "1028=1.5", "1017=true", "1030=0", "1025=false"}},
+        "1014=true", "1028=1.5", "1017=true", "1030=1", "1025=false"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
