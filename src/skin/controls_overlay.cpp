@@ -16,7 +16,7 @@ namespace {
 constexpr int kMargin = 4;
 }  // namespace
 
-QRegion ButtonBands(QSize size, const std::vector<QRect>& spots, int margin) {
+QRegion ButtonBands(QSize size, const std::vector<QRect>& spots, const std::vector<QRect>& words, int margin) {
   const QRect window(QPoint(0, 0), size);
   int lowerTop = INT_MAX, upperBottom = -1;
   for (const QRect& r : spots) {
@@ -29,6 +29,11 @@ QRegion ButtonBands(QSize size, const std::vector<QRect>& spots, int margin) {
   QRegion bands;
   if (lowerTop != INT_MAX) bands += QRect(0, lowerTop - margin, size.width(), size.height() - lowerTop + margin);
   if (upperBottom >= 0) bands += QRect(0, 0, size.width(), upperBottom + 1 + margin);
+  QRect column;
+  for (const QRect& r : words)
+    if (r.intersects(window)) column |= r;
+  if (!column.isEmpty())
+    bands += QRect(QPoint(0, column.top() - margin), QPoint(column.right() + margin, column.bottom() + margin));
   return bands & window;
 }
 
@@ -38,11 +43,14 @@ ControlsOverlay::ControlsOverlay(FrmFileOpen& window) : QWidget(&window), w_(win
   w_.installEventFilter(this);
 }
 
-void ControlsOverlay::Watch(std::vector<QWidget*> players, std::vector<QWidget*> hotSpots) {
+void ControlsOverlay::Watch(std::vector<QWidget*> players, std::vector<QWidget*> hotSpots,
+                            std::vector<QWidget*> sideWords) {
   players_ = std::move(players);
   hotSpots_ = std::move(hotSpots);
+  sideWords_ = std::move(sideWords);
   for (QWidget* p : players_) p->installEventFilter(this);
   for (QWidget* s : hotSpots_) s->installEventFilter(this);
+  for (QWidget* s : sideWords_) s->installEventFilter(this);
   Refresh();
 }
 
@@ -65,13 +73,16 @@ bool ControlsOverlay::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void ControlsOverlay::Refresh() {
-  std::vector<QRect> spots;
-  for (QWidget* s : hotSpots_)
-    if (s->isVisibleTo(&w_)) spots.push_back(s->geometry());
+  auto shown = [this](const std::vector<QWidget*>& controls) {
+    std::vector<QRect> places;
+    for (QWidget* c : controls)
+      if (c->isVisibleTo(&w_)) places.push_back(c->geometry());
+    return places;
+  };
   QRegion players;
   for (QWidget* p : players_)
     if (p->isVisibleTo(&w_)) players += p->geometry();
-  const QRegion covered = ButtonBands(w_.size(), spots, kMargin) & players;
+  const QRegion covered = ButtonBands(w_.size(), shown(hotSpots_), shown(sideWords_), kMargin) & players;
   if (covered.isEmpty()) {
     hide();
     return;
@@ -81,8 +92,9 @@ void ControlsOverlay::Refresh() {
   setMask(covered.translated(-box.topLeft()));
   show();
   raise();
-  for (QWidget* s : hotSpots_)
-    if (s->geometry().intersects(box)) s->raise();
+  for (const std::vector<QWidget*>* controls : {&hotSpots_, &sideWords_})
+    for (QWidget* c : *controls)
+      if (c->geometry().intersects(box)) c->raise();
 }
 
 void ControlsOverlay::paintEvent(QPaintEvent* e) {

@@ -117,7 +117,8 @@ void SkinPart::Connect() {
                   {w_.Lbl_PlayGraphic, w_.Lbl_PauseGraphic, w_.Lbl_Volgraphic, w_.Lbl_Rew5d, w_.Lbl_Snglfrbackdummy,
                    w_.Lbl_F1Dummy, w_.Lbl_Adv5dummy, w_.lbl_Speed025, w_.Lbl_Speed05, w_.Lbl_Speed02, w_.Label3,
                    w_.Label22, w_.Lbl_MinDets, w_.Lbl_MinMax, w_.Lbl_SliderMiniMode, w_.Lbl_MiniMode, w_.Label19,
-                   w_.Label16});
+                   w_.Label16},
+                  {w_.Label4, w_.Label5, w_.Label6, w_.Label7, w_.Label8, w_.Label9});
   for (Label* c : {w_.Lbl_Zoom, w_.Lbl_Volume, w_.Lbl_Res, w_.Lbl_Active})
     connect(c, &Label::MouseMove, this, &SkinPart::Det1MouseOver);
   for (Label* c : {w_.Lbl_Duration, w_.Lbl_Frames, w_.Label14, w_.Lbl_Size, w_.Lbl_Looped})

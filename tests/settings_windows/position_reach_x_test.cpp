@@ -1,7 +1,7 @@
 // Position and Size as a user works it: the program on the real players under a real window
 // manager (openbox on Xvfb), the pointer through the X server. In minimal details the picture is
 // enlarged with the editor's size bar until the player reaches past the window's bottom; the
-// window's own buttons still show over it and take their clicks.
+// window's own buttons and side menu still show over it and take their clicks.
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "settings_windows/frm_posit.h"
@@ -19,6 +19,7 @@
 #include "support/x_window_manager.h"
 
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -108,6 +109,27 @@ TEST(PositionAndSize, AnEnlargedPictureLeavesTheWindowsButtonsInSightAndClickabl
   ClickAt(Middle(f.Lbl_MinDets));
   EXPECT_TRUE(test::waitFor([&] { return !f.Checked(menus::mnu_AllDetOff); }, kWaitMs));
   EXPECT_FALSE(settings_windows::Frm_Posit().Visible());
+
+  // Minimal details again: the entry keeps its own box, so large and at the window's corner (the
+  // size bar stores no place) that it lies over the title buttons and the side menu too.
+  ClickAt(Middle(f.Lbl_MinDets));
+  ASSERT_TRUE(test::waitFor([&] { return f.Checked(menus::mnu_AllDetOff); }, kWaitMs));
+  ASSERT_TRUE(test::waitFor([&] { return f.Med_Preview->geometry().contains(f.Label16->geometry()); }, kWaitMs))
+      << "the player stands at " << f.Med_Preview->geometry().x() << "," << f.Med_Preview->geometry().y();
+  ASSERT_TRUE(f.Med_Preview->geometry().contains(f.Label8->geometry()));
+  for (const QWidget* button : {static_cast<QWidget*>(f.Label19), static_cast<QWidget*>(f.Label16)}) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    EXPECT_TRUE(test::waitFor([&] { return NotThePicture(f, button) < 0.02; }, kWaitMs)) << NotThePicture(f, button);
+  }
+  QGuiApplication::primaryScreen()->grabWindow(0).save("position-at-the-corner.png");
+  // The side menu's "Prefs" takes its click and opens its menu (recorded, not run, so the menu's
+  // own event loop does not hold the test).
+  std::vector<std::string> shown;
+  f.PopupHook = [&](QMenu* menu) { shown.push_back(menu->objectName().toStdString()); };
+  ClickAt(Middle(f.Label8));
+  EXPECT_TRUE(test::waitFor([&] { return !shown.empty(); }, kWaitMs)) << "the click on Prefs went to the player";
+  EXPECT_EQ(shown, std::vector<std::string>{"mnu_Dummy353"});
+  f.PopupHook = nullptr;
 
   test::EndProgramRun();
   menus::SetUnknownNameHandler({});
