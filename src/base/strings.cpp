@@ -122,6 +122,12 @@ bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && EqualsNoCase(s.substr(s.size() - suffix.size()), suffix);
 }
 
+std::string WithFullStop(std::string_view sentence) {
+  std::string out(sentence);
+  if (out.empty() || out.back() != '.') out += '.';
+  return out;
+}
+
 std::vector<std::string> Split(std::string_view s, std::string_view sep) {
   std::vector<std::string> parts;
   if (s.empty()) return parts;

@@ -26,6 +26,8 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view s, std::string_view prefix);
 bool EndsWithNoCase(std::string_view s, std::string_view suffix);
 std::vector<std::string> Split(std::string_view s, std::string_view sep);
+// `sentence` ending in one full stop: one is added where it ends in none.
+std::string WithFullStop(std::string_view sentence);
 
 // Truth values: -1 and 0 in the model, "True"/"False" in files.
 inline constexpr short True = -1;

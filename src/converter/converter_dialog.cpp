@@ -421,6 +421,11 @@ void CConverterDlg::OnStartConversion() {
     showMessage(LaunchFailureMessage(LaunchFailure::NotFound), dialogs::OKOnly);
     return;
   }
+  // The file the encoder writes (with no output name, the input's name with ".mpg") is replaced
+  // only on the user's Yes; No leaves every value as it stands.
+  const std::string& output = m_settings.outputMpeg;
+  const std::string target = output.empty() ? OutputNameFor(m_settings.inputAvi) : output;
+  if (!dialogs::MayReplace({target}, kProgramTitle)) return;
   const process::StartResult started = process::Start(*program, command.args);
   if (!started.started) showMessage(LaunchFailureMessage(FailureOf(started.error)), dialogs::OKOnly);
 }

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/strings.h"
+#include "shell/store_calls.h"
 #include "store/mod_file.h"
 #include "store/movie.h"
 
@@ -50,6 +51,7 @@ dialogs::FileDialogRequest NewSaveRequest(const std::string& fileName, const std
   r.fileName = fileName;
   r.initialFolder = startFolder;
   r.mustExist = true;
+  r.defaultExtension = shell::kCollectionExtension;
   return r;
 }
 
@@ -61,6 +63,7 @@ dialogs::FileDialogRequest SaveAsRequest(const std::string& fileName, const std:
   r.fileName = fileName;
   r.initialFolder = startFolder;
   r.mustExist = true;
+  r.defaultExtension = shell::kCollectionExtension;
   return r;
 }
 

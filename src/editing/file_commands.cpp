@@ -408,8 +408,9 @@ void EditingPart::mnu_SaveShow_Click() {
     const dialogs::FileDialogResult chosen =
         dialogs::ShowSave(SaveAsRequest(shell::CollectionSaveName(), shell::CollectionSaveFolder()));
     Pump();
-    // A name typed without an extension is saved as a collection file; another kind is refused.
-    const std::string path = shell::WithCollectionExtension(chosen.files.at(0));
+    // The dialog has given a name typed without an extension the collection's; another kind is
+    // refused.
+    const std::string path = chosen.files.at(0);
     if (!IsCollectionKind(path)) {
       Bracketed([] {
         return dialogs::MsgBox("Collections must be saved with an INI extension. This show has NOT been saved",

@@ -11,6 +11,7 @@
 #include "base/numeric.h"
 #include "base/strings.h"
 #include "base/variant.h"
+#include "platform/cd/cd.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
@@ -81,8 +82,11 @@ class ImportCall {
   void MediaPlayerProbe(Movie& m, const std::string& kind);
   // The last entry's row selected as the current one.
   void SelectLastRow();
-  // Takes the last entry and the selected row out; `box` 1 to 3 is shown after (0: none).
+  // Takes the last entry and the selected row out; `box` 1 to 3 is shown after (0: none), and the
+  // file is named among those not added.
   void Refuse(int box);
+  void Refuse(const Box& box);
+  void TakeOutLast();
   void ShowBox(const Box& b);
   bool StayOnTop() { return w_.Checked(menus::mnu_StayOnTop); }
   Movie& Last() { return gMovies.Item(gMovies.Count()); }
@@ -336,6 +340,11 @@ void ImportCall::CommonStep() {
 }
 
 void ImportCall::CdTrack(Movie& m) {
+  // A track of a disc that cannot be played (an image that cannot be read, an empty drive, a
+  // track the disc lacks) is refused here, once, with the reason: the device would refuse every
+  // command that follows, each with its box.
+  if (const std::string why = cd::WhyNoTrack(Trim(m.Path() + m.MovieName())); !why.empty())
+    return Refuse(TrackRefusalBox(why));
   cdMark_ = true;
   const std::string digits = Right(ModFile::StripExtension(m.MovieName()), 2);
   if (digits.size() != 2 || !std::isdigit(static_cast<unsigned char>(digits[0])) ||
@@ -427,13 +436,21 @@ void ImportCall::MediaPlayerProbe(Movie& m, const std::string& kind) {
   w_.lbl_Novid->hide();
 }
 
-void ImportCall::Refuse(int box) {
+void ImportCall::TakeOutLast() {
   gMovies.Remove(gMovies.Count());
   const int row = w_.filList->currentRow();
   if (row >= 0) delete w_.filList->takeItem(row);
-  if (box == 0) return;
+}
+
+void ImportCall::Refuse(int box) {
+  if (box == 0) return TakeOutLast();
+  Refuse(RefusalBox(box));
+}
+
+void ImportCall::Refuse(const Box& box) {
+  TakeOutLast();
   notAdded_.push_back(current_);
-  ShowBox(RefusalBox(box));
+  ShowBox(box);
 }
 
 void ImportCall::ShowBox(const Box& b) {

@@ -185,6 +185,10 @@ Box RefusalBox(int number) {
   return {std::string(b[1]) + "\r\n" + b[2] + "\r\n", b[0], 0 /*OK*/ + 48 /*exclamation*/};
 }
 
+Box TrackRefusalBox(const std::string& why) {
+  return {why + "\r\nThe track has not been added to the collection.\r\n", "Track not added to collection", 48};
+}
+
 Box NotAddedBox(const std::vector<std::string>& files) {
   std::string text = "These files were not added to the collection:\r\n";
   for (const std::string& f : files) text += f + "\r\n";

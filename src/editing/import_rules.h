@@ -75,6 +75,9 @@ struct Box {
 // 1 a QuickTime movie the viewer did not show, 2 a still picture the viewer did not show,
 // 3 a file the media player cannot open, 4 a clip of zero length (kept).
 Box RefusalBox(int number);
+// The refusal of a CD track whose disc cannot be played: `why` says what is wrong with the drive,
+// the image or the track.
+Box TrackRefusalBox(const std::string& why);
 // One box at the end of a call naming the files that were not added (each on its own line).
 Box NotAddedBox(const std::vector<std::string>& files);
 // The stream command's first-use hint and its input box.

@@ -3,6 +3,7 @@
 #include "base/folders.h"
 #include "base/numeric.h"
 #include "base/twips.h"
+#include "platform/desktop/desktop.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
@@ -38,6 +39,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <cctype>
@@ -312,6 +314,7 @@ void FrmControl::Show() {
   PlaceWindow();
   QWidget::show();
   raise();
+  StandOverShowWindow();
   Form_Activate();
 }
 
@@ -322,7 +325,20 @@ void FrmControl::SetOnTop(bool on) {
   onTop_ = on;
   const bool shown = isVisible();
   setWindowFlag(Qt::WindowStaysOnTopHint, on);
-  if (shown) QWidget::show();
+  if (shown) {
+    QWidget::show();
+    StandOverShowWindow();
+  }
+}
+
+void FrmControl::StandOverShowWindow() {
+  if (!isVisible()) return;
+  // The show window fills the screen and takes the keyboard: a window manager stacks it over every
+  // window that does not belong to it.
+  media::MediaPlayer* player = CoverVisible() ? CoverPlayer() : nullptr;
+  QWindow* owner = player ? player->window()->windowHandle() : nullptr;
+  desktop::SetOwner(windowHandle(), owner);
+  if (owner) raise();
 }
 
 void FrmControl::Form_Activate() {
@@ -869,8 +885,9 @@ void FrmControl::RemoteZoom() {
 }
 
 void FrmControl::Form_KeyUp(int KeyCode, int Shift) {
-  switch (remote::KeyActionFor(KeyCode, Shift, gRealShowActive)) {
+  switch (remote::KeyActionFor(KeyCode, Shift, gRealShowActive, CoverVisible())) {
     case remote::KeyAction::Ignore: return;
+    case remote::KeyAction::ShowKey: LoadedCover()->ShowKey(KeyCode); return;
     case remote::KeyAction::Previous: Lbl_PrevMov_Click(); return;
     case remote::KeyAction::Next: Lbl_NextMov_Click(); return;
     case remote::KeyAction::AltCommand: Try([KeyCode] { MainForm().KeyCommandCntrl(KeyCode); }); return;

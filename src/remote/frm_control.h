@@ -81,6 +81,7 @@ class FrmControl : public QWidget, public RemoteControlWindow {
   void Lbl_AudMax_Click();
   void Lbl_AudioMin_Click();
   void Lbl_AniRC_Click() override;
+  void StandOverShowWindow() override;
   int32_t RoundedShape() const { return RoundedShapeValue; }
   void RoundedShape(int32_t value);
 

@@ -68,8 +68,9 @@ bool StepAllowed(int step, double duration, double position) {
   return position + step > 0;
 }
 
-KeyAction KeyActionFor(int keyCode, int shiftState, bool realShowActive) {
+KeyAction KeyActionFor(int keyCode, int shiftState, bool realShowActive, bool showWindowUp) {
   if (realShowActive) return KeyAction::Ignore;
+  if (keyCode == kKeyEscape && showWindowUp) return KeyAction::ShowKey;
   if (keyCode == kKeyUp) return KeyAction::Previous;
   if (keyCode == kKeyDown) return KeyAction::Next;
   if (shiftState == kAltMask) return KeyAction::AltCommand;

@@ -44,10 +44,12 @@ bool StepAllowed(int step, double duration, double position);
 
 // ---- Keys released on the remote
 
-enum class KeyAction { Ignore, Previous, Next, AltCommand, KeyCommand };
+// ShowKey: the key goes to the show window as the show's own key (Esc ends the show, also while
+// the remote standing over the show window has the keyboard).
+enum class KeyAction { Ignore, Previous, Next, AltCommand, KeyCommand, ShowKey };
 inline constexpr int kShiftMask = 1, kCtrlMask = 2, kAltMask = 4;
-inline constexpr int kKeyUp = 38, kKeyDown = 40;
-KeyAction KeyActionFor(int keyCode, int shiftState, bool realShowActive);
+inline constexpr int kKeyEscape = 27, kKeyUp = 38, kKeyDown = 40;
+KeyAction KeyActionFor(int keyCode, int shiftState, bool realShowActive, bool showWindowUp);
 
 // A mouse release over Play: start reverse play, stop it, or nothing.
 enum class ReverseAction { Nothing, Start, Stop };

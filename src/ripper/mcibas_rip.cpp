@@ -8,18 +8,19 @@
 
 namespace MCIbas {
 
-void PlayCDTrackForRip(const std::string& Track) {
+bool PlayCDTrackForRip(const std::string& Track) {
   namespace dialogs = vyro::dialogs;
   SendCommand("close all", false);
   if (!SendCommand("open cdaudio alias cd wait shareable", true)) {
     dialogs::MsgBox("Unable to obtain Sole use or CD-Drive", dialogs::OKOnly + dialogs::Critical, "Record Sample");
-    return;
+    return false;
   }
   SendCommand("set cd time format tmsf wait", true);
   std::string reply;
   vyro::mci::SendString("status cd media present", &reply, 30);
-  if (reply == "true") SendCommand("seek cd to " + Track, true);
-  SendCommand("play cd", true);
+  const bool found = reply == "true" && SendCommand("seek cd to " + Track, true);
+  const bool playing = SendCommand("play cd", true);
+  return found && playing;
 }
 
 void CDStatusForRip(std::string& Text, int Track) {

@@ -44,6 +44,9 @@ bool CopyRecording(const std::string& source, const std::string& target, std::st
 }
 
 std::optional<std::string> UnwritableFolderReason(const std::string& folder) {
+  // A link on the way that no write would follow refuses the folder before anything records.
+  std::string link;
+  if (!profile::ResolveTarget(folder, &link)) return link + ".";
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0 && errno != ENOTDIR)
     return errno == ENOENT ? std::string("it does not exist.") : std::string(std::strerror(errno)) + ".";

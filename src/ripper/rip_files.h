@@ -13,7 +13,8 @@ namespace vyro::ripper {
 bool CopyRecording(const std::string& source, const std::string& target, std::string* error);
 
 // Why the output folder `folder` cannot take the recordings, or nullopt when it can: it is not
-// there, is no folder, or cannot be written ("it cannot be written: Permission denied.").
+// there, is no folder, cannot be written ("it cannot be written: Permission denied."), or is
+// reached through a link that no write follows (another user's link in a folder open to all).
 std::optional<std::string> UnwritableFolderReason(const std::string& folder);
 
 // Removes, from `folder`, the temporary files of the ripper's writes that no running write holds:

@@ -1,6 +1,8 @@
 #include "ripper/rip_logic.h"
 
+#include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "store/mod_file.h"
 
@@ -111,6 +113,29 @@ std::optional<std::string> RenamedOutput(const std::optional<std::string>& answe
 
 std::string OutputFileOf(const WavestoProc& job, const std::string& folder) {
   return folder + baseName(job.OutPutFilename) + ".WAV";
+}
+
+std::optional<std::string> SharedOutputReason(const JobList& jobs, int first) {
+  // The jobs of each file name, the names in the order of their first job.
+  std::vector<std::pair<std::string, std::vector<int>>> files;
+  for (int i = std::max(first, 1); i <= jobs.Count(); ++i) {
+    if (!IsCdTrack(jobs.Item(i).InputFilename)) continue;  // writes nothing
+    const std::string name = OutputFileOf(jobs.Item(i), "");
+    auto same = std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.first == name; });
+    if (same == files.end()) files.push_back({name, {i}});
+    else same->second.push_back(i);
+  }
+  const auto isShared = [](const auto& f) { return f.second.size() > 1; };
+  const auto shared = std::find_if(files.begin(), files.end(), isShared);
+  if (shared == files.end()) return std::nullopt;
+  const long more = std::count_if(shared + 1, files.end(), isShared);
+  std::string text = std::to_string(shared->second.size()) + " tracks would be converted to the same file \"" +
+                     shared->first + "\", each replacing the one before:";
+  for (int i : shared->second) text += "\n" + jobs.Item(i).InputFilename + " (line " + std::to_string(i) + ")";
+  if (more > 0)
+    text += "\n" + std::to_string(more) + (more == 1 ? " more file name is" : " more file names are") +
+            " shared by several tracks.";
+  return text + "\nPlease give each track a WAV file name of its own (Add and Remove Tracks, Change WAV File name).";
 }
 
 std::optional<std::string> TrackTextOf(const std::string& trackFile) {

@@ -69,6 +69,12 @@ std::optional<std::string> RenamedOutput(const std::optional<std::string>& answe
 // The file a job writes: the base name of its output name, ".WAV" added, in `folder`.
 std::string OutputFileOf(const WavestoProc& job, const std::string& folder);
 
+// The box that refuses a batch from job `first` on in which CD-track jobs would write one file,
+// each replacing the file the one before it just wrote, with nobody asked: it names the first such
+// file and its jobs (the tracks' paths and their lines in the list), and how many more names are
+// shared. nullopt when each of them writes a file of its own.
+std::optional<std::string> SharedOutputReason(const JobList& jobs, int first);
+
 // The track number text of a track file: the last two characters of its base name ("07"); nullopt
 // when they are not two digits.
 std::optional<std::string> TrackTextOf(const std::string& trackFile);

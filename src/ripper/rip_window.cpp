@@ -302,13 +302,24 @@ void Rip::Cmd_StartEnc_Click() {
                     dialogs::OKOnly + dialogs::Exclamation, "Vyro Conversion Error");
     return;
   }
+  // After a Stop the batch goes on with the job that was stopped.
+  const int first = resumeFrom_ > 0 && resumeFrom_ <= gJobs.Count() ? resumeFrom_ : 1;
+  // Two tracks of the batch never write one file: the later would replace the earlier's unasked.
+  if (const std::optional<std::string> shared = SharedOutputReason(gJobs, first)) {
+    dialogs::MsgBox(*shared, dialogs::OKOnly + dialogs::Exclamation, "Vyro Conversion Error");
+    return;
+  }
+  // The tracks' files replace files of their names only on the user's Yes; No starts nothing.
+  std::vector<std::string> outputs;
+  for (int i = first; i <= gJobs.Count(); ++i)
+    if (IsCdTrack(gJobs.Item(i).InputFilename)) outputs.push_back(OutputFileOf(gJobs.Item(i), OutputFolder()));
+  if (!dialogs::MayReplace(outputs, kProgramTitle)) return;
   // What a killed ripper left in the folder goes before the folder is used again.
   RemoveStaleRipFiles(OutputFolder());
   setBatchControls(true);
   gTrackRecording = gTrackSaved = false;
   gBatchStart = RoundedNow();
-  // After a Stop the batch goes on with the job that was stopped.
-  jobCounter_ = resumeFrom_ > 0 && resumeFrom_ <= gJobs.Count() ? resumeFrom_ - 1 : 0;
+  jobCounter_ = first - 1;
   converted_ = jobCounter_;
   skipped_.clear();
   resumeFrom_ = 0;
@@ -404,7 +415,8 @@ void Rip::Timer1_Timer() {
     const bool saved = WriteWav(&why);
     if (!saved) {
       // The batch ends before the box shows: the job tick would otherwise go on while it is up.
-      const std::string box = "Track " + std::to_string(gCurJob) + " could not be saved to \"" + OutputFolder() +
+      // The track goes by the name the user picked it by, as in the list.
+      const std::string box = ModFile::FileNameOf(job.InputFilename) + " could not be saved to \"" + OutputFolder() +
                               kTempName + "\": " + why + "\nNothing was copied to \"" +
                               OutputFileOf(job, OutputFolder()) + "\".";
       endBatchKeepingList("Saving " + ModFile::FileNameOf(job.InputFilename) + " failed - " +

@@ -208,7 +208,8 @@ void SelectCDtoWAV::AddMoviesm(std::string& FilesToAdd) {
         }
         mci::UseDrive(job.InputFilename);
         MCIbas::StopCD();
-        MCIbas::PlayCDTrackForRip(*track);
+        // A track that cannot be started (its box has said why) is not added.
+        if (!MCIbas::PlayCDTrackForRip(*track)) throw std::runtime_error("the track does not start");
         std::string text = "D";
         MCIbas::CDStatusForRip(text, std::stoi(*track));
         job.TrackLength = int32_t(std::stol(text));

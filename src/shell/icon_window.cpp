@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 namespace vyro {
 namespace {
@@ -83,7 +84,18 @@ void frmIcon::SetCaption(const std::string& c) {
   setWindowTitle(QString::fromStdString(c));
 }
 
-void frmIcon::SetSize(double w, double h) { setFixedSize(TwipsToPixelsX(w), TwipsToPixelsY(h)); }
+void frmIcon::SetSize(double w, double h) {
+  const QSize size(TwipsToPixelsX(w), TwipsToPixelsY(h));
+  // The window system restores a minimised window that is given a new size, and the window
+  // manager's answer would reach the resize handler as the user's restore: a window that stands
+  // minimised takes its size once it stands restored.
+  if (isMinimized()) {
+    pendingSize_ = size;
+    return;
+  }
+  pendingSize_.reset();
+  setFixedSize(size);
+}
 
 media::MediaPlayer* frmIcon::Player() {
   // The clock's player is made when the clock first plays.
@@ -155,6 +167,9 @@ void frmIcon::setVisible(bool visible) {
   if (visible && heldOffDisplay_) return;
   // A window shown minimised is minimised before it is first mapped.
   if (visible && !isVisible()) {
+    // A size given while the window was hidden reaches the window system now, while the window is
+    // not minimised there: given on the way onto the display, it would restore the window.
+    if (QWindow* handle = windowHandle(); handle && !isMinimized() && handle->size() != size()) handle->resize(size());
     const Qt::WindowStates state = windowState();
     setWindowState(minimised_ ? state | Qt::WindowMinimized : state & ~Qt::WindowMinimized);
   }
@@ -166,6 +181,10 @@ void frmIcon::changeEvent(QEvent* e) {
   if (e->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
   if (e->type() == QEvent::WindowStateChange) {
     const bool now = isMinimized();
+    if (!now && pendingSize_) {
+      setFixedSize(*pendingSize_);
+      pendingSize_.reset();
+    }
     if (now != minimised_) {
       minimised_ = now;
       Form_Resize();
@@ -185,8 +204,15 @@ void frmIcon::Form_Resize() {
     // The user restored the icon while the main window was hidden behind it.
     if (MainFormLoaded() && MainForm().isVisible()) return;
     Timer1.stop();
-    MainForm().show();
+    FrmFileOpen& f = MainForm();
+    f.show();
     hide();
+    // Shown as the user brings it back, the main window is also activated: it comes to the front
+    // with the keyboard, and its activation puts this window back into the task bar for it. The
+    // activation follows the hiding of this window, which had the focus: a window manager hands the
+    // focus on from a window that goes.
+    f.raise();
+    f.activateWindow();
     if (MediaPlayer1) {
       MediaPlayer1->PausePlayback();
       MediaPlayer1->setClipSource("");

@@ -1,7 +1,9 @@
 #pragma once
 #include <QTimer>
+#include <QSize>
 #include <QWidget>
 
+#include <optional>
 #include <string>
 
 namespace vyro {
@@ -28,6 +30,7 @@ class frmIcon : public QWidget {
 
   void SetCaption(const std::string& c);
   std::string Caption() const { return caption_; }
+  // The window's fixed size; a window that stands minimised takes it once it stands restored.
   void SetSize(double widthTwips, double heightTwips);
   // The window state (minimised or normal), each raising the resize handler. The display takes
   // the state once the program waits for events again: a restore that a minimise follows at once
@@ -60,6 +63,8 @@ class frmIcon : public QWidget {
   // Brings the display's window state to the form's, once the program waits for events again.
   void ShowStateLater();
   std::string caption_;
+  // A size given while the window stood minimised, for when it stands restored.
+  std::optional<QSize> pendingSize_;
   bool minimised_ = false;
   bool statePending_ = false;   // the display is still to take the window state
   bool heldOffDisplay_ = false;

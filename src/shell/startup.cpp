@@ -208,6 +208,14 @@ singleinstance::Mailbox& Messenger() {
   return *box;
 }
 
+namespace {
+
+// The mailbox goes with the program that holds it: its socket file goes from the runtime folder
+// (the lock file beside it stays, for the next start to lock).
+void CloseMessenger() { Messenger().close(); }
+
+}  // namespace
+
 const PendingTruth& SubMain::CheckRealPlayer() {
   // The control answers when the media library can read RealMedia. The question is put to the
   // library when the answer is first read, so the main window can come up before libmpv loads.
@@ -487,7 +495,9 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
     IconForm().Form_Activate();
     gEarlyStartup = false;
   });
-  Step("messenger", [] { Messenger().open(singleinstance::MessengerCaption); });
+  Step("messenger", [] {
+    if (Messenger().open(singleinstance::MessengerCaption)) dialogs::AtApplicationEnd(&CloseMessenger);
+  });
   Step("collfile", [] {
     gCollFile = kSettingsFileName;
     shell::ResetCollectionFolder();

@@ -1,6 +1,7 @@
 #include "shell/store_calls.h"
 
 #include "base/folders.h"
+#include "base/strings.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "store/mod_file.h"
@@ -16,9 +17,8 @@ bool WriteCollection(const std::string& folder, const std::string& file, std::st
 std::string WriteFailedMessage(const std::string& reason) {
   std::string text = "Failed to write data, Please consult the Error Log";
   if (reason.empty()) return text;
-  std::string why = reason;
+  std::string why = WithFullStop(reason);
   if (why.front() >= 'a' && why.front() <= 'z') why.front() = char(why.front() - 'a' + 'A');
-  if (why.back() != '.') why += '.';
   return text + "\r\n\r\n" + why;
 }
 
@@ -50,14 +50,7 @@ void SetCollectionFile(const std::string& path) { CollectionFolder() = ModFile::
 
 void ResetCollectionFolder() { CollectionFolder().clear(); }
 
-std::string WithCollectionExtension(const std::string& path) {
-  const std::string name = ModFile::FileNameOf(path);
-  if (name.empty() || name.find('.') != std::string::npos) return path;
-  return path + ".INI";
-}
-
-bool SaveCollectionTo(const std::string& chosen, std::string* reason) {
-  const std::string path = WithCollectionExtension(chosen);
+bool SaveCollectionTo(const std::string& path, std::string* reason) {
   gSettings.LoadFrom(ModFile::FolderOf(path));
   if (!WriteCollection(ModFile::FolderOf(path), ModFile::FileNameOf(path), reason)) return false;
   gCollFile = ModFile::FileNameOf(path);

@@ -22,15 +22,16 @@ std::string CollectionSaveName();
 std::string CollectionSaveFolder();
 // The collection was opened from, or saved into, the file `path`.
 void SetCollectionFile(const std::string& path);
-// The name a collection is saved under: a name typed without any extension gets ".INI", so that
-// Open takes the file again; any other name is kept as typed.
-std::string WithCollectionExtension(const std::string& path);
+// The extension the save dialogs of a collection add to a name typed without one, so that Open
+// takes the file again (dialogs::FileDialogRequest::defaultExtension).
+inline constexpr const char* kCollectionExtension = "INI";
 // Every save of the collection into a file the user chose (Save As, and the save that New, Open
-// and the close offer): the name with its extension (above), Vyro2.LoadFrom set to its folder, the
-// collection and settings written there (SubMain.WriteINI). When the write succeeds the file is
-// the collection's own (gCollFile and the folder the next save offers); a failed write changes
-// neither. True when the write succeeded; `reason` says why a write failed.
-bool SaveCollectionTo(const std::string& chosen, std::string* reason = nullptr);
+// and the close offer): the name as the save dialog handed it back (completed with the extension
+// above, and asked about before it replaces a file, by the dialog itself), Vyro2.LoadFrom set to
+// its folder, the collection and settings written there (SubMain.WriteINI). When the write
+// succeeds the file is the collection's own (gCollFile and the folder the next save offers); a
+// failed write changes neither. True when the write succeeded; `reason` says why a write failed.
+bool SaveCollectionTo(const std::string& path, std::string* reason = nullptr);
 void ResetCollectionFolder();
 // Empties the key DefaultStartupVid of [Vyro] in `file` (the one single-key write of the shell).
 bool ClearStartupClipKey(const std::string& file);

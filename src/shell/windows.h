@@ -66,6 +66,10 @@ class RemoteControlWindow : public SubWindow {
   virtual void Lbl_NextMov_Click() = 0;
   // The animation selector (also the Animate the Remote Control command's).
   virtual void Lbl_AniRC_Click() = 0;
+  // While the show window is on the screen the remote, when it shows, stands over it: the window
+  // manager keeps it above the show window, also while that one has the keyboard. The show window
+  // calls this each time it comes onto the screen or leaves it.
+  virtual void StandOverShowWindow() = 0;
 };
 // Effects: the remote control's animation window.
 class RemoteAnimationWindow : public SubWindow {
@@ -86,6 +90,8 @@ class CloudsWindow : public SubWindow {
 class CoverWindow : public SubWindow {
  public:
   media::MediaPlayer* Med_Saver = nullptr;
+  // A key for the show, by its character code, as the player's key-press event takes it.
+  virtual void ShowKey(int KeyAscii) = 0;
 };
 CoverWindow& Cover();          // loads it when it is not loaded (its load runs the show's set-up)
 CoverWindow* LoadedCover();    // null while it is not loaded

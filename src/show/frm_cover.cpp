@@ -125,6 +125,11 @@ class CoverKeyHost : public ShowKeyHost {
   Movie& CurrentEntry() override { return gMovies.Item(gShowState.gCurMovieIdx); }
 };
 
+// The remote control, when it shows, stands over the show window while that is on the screen.
+void RemoteFollows() {
+  if (RemoteControl().Visible()) RemoteControl().StandOverShowWindow();
+}
+
 void ToggleRemote() {
   if (RemoteControl().Visible())
     RemoteControl().Hide();
@@ -224,9 +229,13 @@ void frmCover::Show() {
   raise();
   activateWindow();
   Med_Saver->setFocus();
+  RemoteFollows();
 }
 
-void frmCover::Hide() { hide(); }
+void frmCover::Hide() {
+  hide();
+  RemoteFollows();
+}
 bool frmCover::Visible() const { return isVisible(); }
 
 void frmCover::Form_Load() {
@@ -343,6 +352,7 @@ void UnloadCover() {
   if (!w) return;
   w->Form_Unload();
   w->hide();
+  show::RemoteFollows();
   w.reset();
 }
 

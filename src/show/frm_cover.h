@@ -21,9 +21,11 @@ class frmCover : public QWidget, public CoverWindow {
 
   // Shown over the whole screen: full screen, and the screen's geometry set too (a screen without
   // a window manager does not place it); the player takes the keyboard.
+  // The remote control, when it shows, stands over the window while it is on the screen.
   void Show() override;
   void Hide() override;
   bool Visible() const override;
+  void ShowKey(int KeyAscii) override { Med_Saver_KeyPress(KeyAscii); }
 
   // The window's events.
   void Form_Load();

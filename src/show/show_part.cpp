@@ -6,6 +6,8 @@
 #include "shell/menu_table.h"
 #include "show/frm_aud_config.h"
 
+#include <QListWidget>
+
 namespace vyro::show {
 
 ShowPart::ShowPart(FrmFileOpen& window) : w_(window) {
@@ -35,6 +37,7 @@ ShowPart::ShowPart(FrmFileOpen& window) : w_(window) {
 
 void ShowPart::Connect() {
   connect(&w_.Timer1, &QTimer::timeout, this, &ShowPart::Timer1_Timer);
+  connect(w_.filList, &QListWidget::currentRowChanged, this, &ShowPart::filList_RowChanged);
   connect(&w_.Timer2, &QTimer::timeout, this, &ShowPart::Timer2_Timer);
   connect(&w_.Timer4, &QTimer::timeout, this, &ShowPart::Timer4_Timer);
   connect(&w_.TimePlayShow, &QTimer::timeout, this, &ShowPart::TimePlayShow_Timer);

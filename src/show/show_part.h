@@ -34,6 +34,12 @@ class ShowPart : public QObject {
   // The status timer: the position text, the tool tips and the stream statistics
   // (status_refresh.cpp).
   void Timer1_Timer();
+  // Whether the players still hold an entry other than the highlighted one, whose preview is yet
+  // to come; their position and length are then not the current entry's.
+  static bool PlayersHoldAnotherEntry(FrmFileOpen& window);
+  // The highlight moved to another row: the position text names no length the players do not
+  // hold for that row.
+  void filList_RowChanged();
   // The entry details panel and the display name (details_window.cpp).
   void Displaymovieinfo(int16_t Indexno);
 

@@ -68,6 +68,7 @@ class WindowStatus : public StatusHost, public StreamStatsHost {
   void SetPreviewToolTip(const std::string& text) override {
     w_.Med_Preview->setToolTip(QString::fromStdString(text));
   }
+  bool PlayersHoldAnotherEntry() override { return ShowPart::PlayersHoldAnotherEntry(w_); }
   double RealPositionMs() override { return w_.RealAudio1->RmPosition(); }
   double RealLengthMs() override { return w_.RealAudio1->RmLength(); }
   bool RealHasSource() override { return !w_.RealAudio1->RmSource().isEmpty(); }
@@ -157,6 +158,16 @@ class WindowStatus : public StatusHost, public StreamStatsHost {
 };
 
 }  // namespace
+
+bool ShowPart::PlayersHoldAnotherEntry(FrmFileOpen& window) {
+  // Nothing previewed yet (the start-up clip, or the entry previewed was removed): the players'
+  // own figures stand.
+  return window.PreviewedEntry >= 1 && window.PreviewedEntry != window.iCurMov();
+}
+
+void ShowPart::filList_RowChanged() {
+  if (PlayersHoldAnotherEntry(w_)) w_.Lbl_Pos->setText("");
+}
 
 void ShowPart::Timer1_Timer() {
   WindowStatus status(w_);

@@ -113,6 +113,9 @@ void StatusTick(int& statusTick, StatusHost& h) {
       if (cd) {
         const std::string status = h.CDStatus();
         h.SetPositionText(CdPositionText(true, h.CurrentEntry().MovieName(), status));
+      } else if (h.PlayersHoldAnotherEntry()) {
+        // No length until the current entry's own clip is there.
+        h.SetPositionText("");
       } else if (real) {
         h.SetPositionText(RealText(h, prefix));
       } else {
@@ -125,6 +128,8 @@ void StatusTick(int& statusTick, StatusHost& h) {
       if (cd) {
         const std::string status = h.CDStatus();
         h.SetPositionText(CdPositionText(false, h.CurrentEntry().MovieName(), status));
+      } else if (h.PlayersHoldAnotherEntry()) {
+        h.SetPositionText("");
       } else if (shell::Met([&] { return h.CurrentEntry().IsTrueRM(); })) {
         h.SetPositionText(RealText(h, prefix));
       } else {

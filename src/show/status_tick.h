@@ -35,6 +35,9 @@ class StatusHost {
   virtual int PreviewPlayCount() = 0;
   virtual void SetPreviewPlayCount(int count) = 0;
   virtual void SetPreviewToolTip(const std::string& text) = 0;
+  // The players still hold an entry other than the current one (the row highlighted since was not
+  // previewed yet): their position and length are not the current entry's.
+  virtual bool PlayersHoldAnotherEntry() = 0;
   // The RealMedia control.
   virtual double RealPositionMs() = 0;
   virtual double RealLengthMs() = 0;

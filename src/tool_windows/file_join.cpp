@@ -242,18 +242,26 @@ void FrmFileJoin::SelectFiles(const std::vector<std::string>& names) {
 void FrmFileJoin::cmd_Next_Click() {
   const std::string folder = dirList->Path();
   gSettings.JoinSaveAs(folder);
-  const auto answer = dialogs::InputBox("Please enter the output filename", "Vyro Mpeg Join - New File name");
+  const char* const prompt = "Please enter the output filename";
+  const char* const title = "Vyro Mpeg Join - New File name";
+  std::optional<std::string> answer = dialogs::InputBox(prompt, title);
   if (!answer || answer->empty()) return;
 
   std::vector<std::string> names;
   for (int i = 0; i < filList->count(); ++i)
     if (filList->item(i)->isSelected()) names.push_back(Bytes(filList->item(i)->data(kNameRole)));
   if (names.empty()) return;
+  const std::string base = folder == "/" ? "/" : folder + "/";
+  // A file of the name (with ".mpg" added) is replaced only on the user's Yes; No asks for the
+  // name again, with what was typed.
+  while (!dialogs::MayReplace({base + mpegjoin::OutputName(*answer)}, title)) {
+    answer = dialogs::InputBox(prompt, title, *answer);
+    if (!answer || answer->empty()) return;
+  }
 
   mpegjoin::WriteRecord(mpegjoin::RecordFile(), mpegjoin::CopyLine(folder, names, *answer));
 
   std::vector<std::string> sources;
-  const std::string base = folder == "/" ? "/" : folder + "/";
   for (const std::string& n : names) sources.push_back(base + n);
   const std::string output = base + mpegjoin::OutputName(*answer);
   // While the join runs, the window's events run: "&Cancel" (or the close box) stops it.

@@ -6,6 +6,7 @@
 // control is the exception: nothing else would show for its command, so a box says why.
 #include "tool_windows/tools_part.h"
 
+#include "base/strings.h"
 #include "info/frm_config.h"
 #include "info/frm_view.h"
 #include "info/web_opts.h"
@@ -76,7 +77,7 @@ void ToolsPart::StartVolumeControl(bool minimised) {
         if (minimised) desktop::MinimiseWhenShown(started.pid, kMinimisedWindowWaitMs);
         return;
       }
-      why = "The volume control \"" + *program + "\" could not be started: " + started.error + ".";
+      why = WithFullStop("The volume control \"" + *program + "\" could not be started: " + started.error);
     } else {
       std::string names;
       for (const std::string& n : process::CandidateNames(process::Tool::VolumeControl))
@@ -85,7 +86,7 @@ void ToolsPart::StartVolumeControl(bool minimised) {
             " to adjust the volume of its sound from here.";
     }
   } catch (const std::exception& e) {
-    why = std::string("The volume control could not be started: ") + e.what() + ".";
+    why = WithFullStop(std::string("The volume control could not be started: ") + e.what());
   }
   bracketOff();
   dialogs::MsgBox(why, dialogs::OKOnly + dialogs::Exclamation, "Vyro Volume Control");

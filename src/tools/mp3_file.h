@@ -28,7 +28,9 @@ class cIDV3 {
   int16_t MpegVersion() const { return mpegVersion_; }    // 1, 2, 25; 0 for the reserved code
   int16_t LayerVersion() const { return layerVersion_; }  // 1, 2, 3; 0 for the reserved code
   int16_t Kbits() const { return kbits_; }
-  int32_t Frames() const { return frames_; }              // from a "Xing" or "Info" header, else 0
+  // From a "Xing" or "Info" header; without one, the frames counted one after another from the
+  // first (0 when the first frame's length is not known: free format or no usable sample rate).
+  int32_t Frames() const { return frames_; }
   int32_t Hz() const { return hz_; }
   const std::string& Mode() const { return mode_; }
   const std::string& PrivateBit() const { return privateBit_; }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace vyro {
 namespace {
@@ -36,6 +37,50 @@ uint32_t bits(uint32_t word, int first, int last) {
 
 const char* yesNo(uint32_t bit) { return bit ? "Yes" : "No"; }
 
+uint32_t wordOf(const unsigned char* b) {
+  return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+}
+
+// The length in bytes of the MPEG-1 Layer III frame whose header is `word`, when it is one of the
+// same stream as the first frame `first` (the same sync, version, layer and sample rate) and has a
+// bit rate; 0 otherwise (free format, a reserved index, or any other bytes).
+int frameLength(uint32_t word, uint32_t first) {
+  // Sync, version and layer: FF FA or FF FB, as the header scan admits them.
+  if ((word >> 17) != (0xFFFAu >> 1)) return 0;
+  const uint32_t rate = bits(word, 21, 22);
+  if (rate == 3 || rate != bits(first, 21, 22)) return 0;
+  const uint32_t index = bits(word, 17, 20);
+  if (index == 0 || index == 15) return 0;
+  // 1152 samples a frame: 144 bytes per kbit/s per kHz, and the padding byte.
+  return 144000 * kBitRates[2][index] / kSampleRates[rate] + int(bits(word, 23, 23));
+}
+
+// Counts the whole frames from the one at `at` on, each found where the one before ends, up to the
+// first place that holds no frame of the stream (a tag, other bytes, the end of the file). A file
+// of one bit rate and a file whose bit rate changes from frame to frame are both counted frame by
+// frame; the bytes are read in large pieces.
+int64_t countFrames(const cIDV3::Source& source, int64_t at, int64_t length) {
+  const uint32_t first = [&] {
+    unsigned char h[4] = {};
+    return source.read(at, h, 4) == 4 ? wordOf(h) : 0u;
+  }();
+  std::vector<unsigned char> piece(1 << 16);
+  int64_t pieceAt = 0, pieceLength = 0;
+  int64_t count = 0;
+  while (at + 4 <= length) {
+    if (at < pieceAt || at + 4 > pieceAt + pieceLength) {
+      pieceAt = at;
+      pieceLength = int64_t(source.read(at, piece.data(), piece.size()));
+      if (pieceLength < 4) break;
+    }
+    const int size = frameLength(wordOf(&piece[size_t(at - pieceAt)]), first);
+    if (size == 0 || at + size > length) break;
+    ++count;
+    at += size;
+  }
+  return count;
+}
+
 }  // namespace
 
 void cIDV3::ReadFrameHeader(const Source& source) {
@@ -60,9 +105,12 @@ void cIDV3::ReadFrameHeader(const Source& source) {
   // The channel mode (bits 25-26 of the header, "Single Channel" is 3) says where the tag lies.
   const int tagAt = (xing[3] >> 6) == 3 ? MonoXingOffset : XingOffset;
   if (std::memcmp(xing + tagAt, "Xing", 4) == 0 || std::memcmp(xing + tagAt, "Info", 4) == 0) {
-    const unsigned char* c = xing + tagAt + XingCountFromTag;
-    uint32_t count = uint32_t(c[0]) << 24 | uint32_t(c[1]) << 16 | uint32_t(c[2]) << 8 | c[3];
+    const uint32_t count = wordOf(xing + tagAt + XingCountFromTag);
     if (count <= uint32_t(std::numeric_limits<int32_t>::max())) frames_ = int32_t(count);
+  } else {
+    // No header gives the count: the frames are counted where they lie.
+    const int64_t count = countFrames(source, at, length);
+    if (count <= std::numeric_limits<int32_t>::max()) frames_ = int32_t(count);
   }
 
   // Bytes past the end of the file read as zeros.

@@ -140,15 +140,12 @@ double TimeAsPctUnfmt(int32_t secsIn, double duration) {
   return secsIn / u;
 }
 
-std::optional<int32_t> WholeSecondsOfClip(double clipDurationSeconds) {
+std::optional<double> LengthOfClip(double clipDurationSeconds) {
   if (!std::isfinite(clipDurationSeconds)) return std::nullopt;
-  double whole = std::trunc(clipDurationSeconds);
-  if (whole > std::numeric_limits<int32_t>::max() || whole < std::numeric_limits<int32_t>::min())
-    return std::nullopt;
-  return static_cast<int32_t>(whole);
+  return clipDurationSeconds;
 }
 
-int32_t WholeSecondsOfRm(int32_t rmLengthMs) { return rmLengthMs / 1000; }
+double LengthOfRm(int32_t rmLengthMs) { return rmLengthMs / 1000.0; }
 
 std::optional<int32_t> WholeSecondsOfCdTrack(std::string_view durationTime) {
   long k = InStr(durationTime, "m");
@@ -163,13 +160,13 @@ std::optional<int16_t> PctOfLeft(const Track& t, double left) {
   return Integer((left - t.x1) / *ui);
 }
 
-std::optional<int32_t> PosPctToSecs(const Track& t, double thumbLeft, int32_t d) {
+std::optional<int32_t> PosPctToSecs(const Track& t, double thumbLeft, double d) {
   auto p = PctOfLeft(t, thumbLeft);
   if (!p) return std::nullopt;
   return Long(*p * (d / 100.0));
 }
 
-std::optional<double> PosPctToSecsMark(const Track& t, double markLeft, int32_t d, bool cdTrack) {
+std::optional<double> PosPctToSecsMark(const Track& t, double markLeft, double d, bool cdTrack) {
   auto p = PctOfLeft(t, markLeft);
   if (!p) return std::nullopt;
   if (cdTrack) return 0.0;

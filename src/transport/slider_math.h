@@ -87,20 +87,21 @@ int32_t TimeAsPct(double position, double duration);
 // TimeAsPctUnfmt: SecsIn / (D / 100) as a real number, 0 when D is 0.
 double TimeAsPctUnfmt(int32_t secsIn, double duration);
 
-// The whole seconds d the readers use, as the position caption's digits gave them: the integer part
-// of ClipDuration (56.78 gives 56), RmLength / 1000 with the remainder dropped, or for a CD track
-// minutes * 60 + seconds of Movie.DurationTime ("04m 12" gives 252). nullopt: no such number.
-std::optional<int32_t> WholeSecondsOfClip(double clipDurationSeconds);
-int32_t WholeSecondsOfRm(int32_t rmLengthMs);
+// The length d the readers use, in seconds with its fraction: a clip the player gives as 7.97 s is
+// read as 7.97 s, not as 7 (cut to whole seconds, a click at the track's end would land a second
+// before the clip's end). ClipDuration as it is, RmLength / 1000, or for a CD track minutes * 60 +
+// seconds of Movie.DurationTime ("04m 12" gives 252). nullopt: no such number.
+std::optional<double> LengthOfClip(double clipDurationSeconds);
+double LengthOfRm(int32_t rmLengthMs);
 std::optional<int32_t> WholeSecondsOfCdTrack(std::string_view durationTime);
 
 // The whole percent p of a control's Left on the track: (left - X1) / uI, 16-bit. nullopt when uI
 // is 0 or the result does not fit.
 std::optional<int16_t> PctOfLeft(const Track& t, double left);
 // PosPctToSecs: p * (d / 100) as a 32-bit whole number; nullopt is the failing step.
-std::optional<int32_t> PosPctToSecs(const Track& t, double thumbLeft, int32_t d);
+std::optional<int32_t> PosPctToSecs(const Track& t, double thumbLeft, double d);
 // PosPctToSecsMark: p * (d / 100) as a real number; 0 for a CD track; nullopt is the failing step.
-std::optional<double> PosPctToSecsMark(const Track& t, double markLeft, int32_t d, bool cdTrack);
+std::optional<double> PosPctToSecsMark(const Track& t, double markLeft, double d, bool cdTrack);
 
 // The readout refreshes a slider tick (readoutFromTimer3 false) or a drag tick (true) asks for, in
 // order: 3 while Mark In is dragged, then 2 while Mark Out is, and 0 (slider tick) or 1 (drag tick)

@@ -110,14 +110,19 @@ TransportPart::Back TransportPart::BackEnd() const {
 
 bool TransportPart::EntryIsRm() const { return BackEnd() == Back::Rm; }
 
-// The length in whole seconds, from the player that holds the entry: not from the position label,
-// whose caption may still show frames or the previous entry's length.
-std::optional<int32_t> TransportPart::WholeSeconds() const {
+// The length in seconds, from the player that holds the entry: not from the position label, whose
+// caption may still show frames or the previous entry's length, and not cut to whole seconds.
+std::optional<double> TransportPart::LengthSeconds() const {
   const Movie* m = Entry(w_);
   switch (BackEnd()) {
-    case Back::Cd: return m ? WholeSecondsOfCdTrack(m->DurationTime().toString()) : std::nullopt;
-    case Back::Rm: return WholeSecondsOfRm(w_.RealAudio1->RmLength());
-    case Back::Media: return WholeSecondsOfClip(w_.Med_Preview->ClipDurationSeconds());
+    case Back::Cd: {
+      if (!m) return std::nullopt;
+      const std::optional<int32_t> whole = WholeSecondsOfCdTrack(m->DurationTime().toString());
+      if (!whole) return std::nullopt;
+      return double(*whole);
+    }
+    case Back::Rm: return LengthOfRm(w_.RealAudio1->RmLength());
+    case Back::Media: return LengthOfClip(w_.Med_Preview->ClipDurationSeconds());
     case Back::None: break;
   }
   return std::nullopt;
@@ -188,7 +193,7 @@ std::optional<int32_t> TransportPart::PosPctToSecs() {
     std::string text = "Y";
     MCIbas::CDStatus(text, 0);
   }
-  const std::optional<int32_t> d = WholeSeconds();
+  const std::optional<double> d = LengthSeconds();
   if (!d) return std::nullopt;
   return transport::PosPctToSecs(TrackOf(w_.Line1), Left(w_.ImageBlob), *d);
 }
@@ -196,7 +201,7 @@ std::optional<int32_t> TransportPart::PosPctToSecs() {
 std::optional<double> TransportPart::PosPctToSecsMark(int16_t InOut) {
   Label* mark = InOut == 0 ? w_.Img_MarkIn : w_.Img_MarkOut;
   const bool cd = BackEnd() == Back::Cd;
-  const std::optional<int32_t> d = cd ? std::optional<int32_t>(0) : WholeSeconds();
+  const std::optional<double> d = cd ? std::optional<double>(0) : LengthSeconds();
   if (!d) return std::nullopt;
   return transport::PosPctToSecsMark(TrackOf(w_.Line1), Left(mark), *d, cd);
 }

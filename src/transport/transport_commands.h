@@ -36,7 +36,7 @@ struct StepSpec {
   int frames;                // signed move of PlayPosition: +1, +5, -1, -5
   bool pauseBeforeTest;      // PausePlayback before the bound test
   int passesBeforeTest;      // pending-event passes after that pause
-  const char* rmStep;        // the RealMedia step member (Part of the RealMedia layer)
+  const char* rmStep;        // the RealMedia player's own step member
   int cdSeconds;             // CD step: forward (positive) or back (negative) seconds
 };
 const StepSpec& Spec(StepMember m);

@@ -106,8 +106,8 @@ class TransportPart : public QObject {
   enum class Back { None, Cd, Media, Rm };
   Back BackEnd() const;
   bool EntryIsRm() const;
-  // The whole seconds of the current entry's length as the readers use them; nullopt: unknown.
-  std::optional<int32_t> WholeSeconds() const;
+  // The current entry's length in seconds as the readers use it; nullopt: unknown.
+  std::optional<double> LengthSeconds() const;
   // The release of the thumb (also run by the strip and the memo points).
   void Release(int Button, double X);
   // Runs the drag step `step` of a pressed control until the control stands still under the

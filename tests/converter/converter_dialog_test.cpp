@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <optional>
 
 #include "base/folders.h"
 #include "converter/converter_dialog.h"
@@ -316,6 +317,57 @@ TEST_F(ConverterDialog, StartFailuresShowTheirMessage) {
     EXPECT_EQ(boxes->calls.back().style, dlg::OKOnly);
   }
   EXPECT_EQ(text(id::InputAvi), "/in.avi");  // the dialog stays as it was
+}
+
+// The output the encoder would write names a file that exists, whether the browse completed the
+// name from the input's, the encoder makes it from the input's (no output name), or it was typed:
+// the question the save dialog asks comes first, and the encoder starts only on Yes.
+TEST_F(ConverterDialog, AnOutputThatExistsIsReplacedOnlyOnYes) {
+  namespace fs = std::filesystem;
+  vyro::test::TempDir clips;
+  const fs::path avi = clips / "clip.avi", mpg = clips / "clip.mpg", typed = clips / "typed.mpg";
+  vyro::test::writeFile(avi, "avi");
+  vyro::test::writeFile(mpg, "an older clip");
+  vyro::test::writeFile(typed, "an older clip");
+  const auto standIn = programFolder / "CorvidAviCompress";
+  vyro::test::writeFile(standIn, "#!/bin/sh\n");
+  fs::permissions(standIn, fs::perms::owner_all);
+  boxes->queueOpen(dlg::FileDialogResult{{avi.string()}, 1});
+  d.OnBrowseInput();
+  ASSERT_EQ(text(id::OutputMpeg), mpg.string());
+  boxes->calls.clear();
+
+  struct Case {
+    std::string output;  // the output name as it stands in the dialog
+    std::optional<dlg::Answer> answer;  // none: no question is expected
+    bool starts;
+  } cases[] = {
+      {mpg.string(), dlg::No, false},    {mpg.string(), dlg::Yes, true}, {"", dlg::No, false},
+      {"", dlg::Yes, true},              {typed.string(), dlg::No, false},
+      {(clips / "new.mpg").string(), std::nullopt, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output + (c.answer == dlg::Yes ? " Yes" : " No"));
+    boxes->calls.clear();
+    programs->calls.clear();
+    type(id::OutputMpeg, c.output);
+    if (c.answer) boxes->queueAnswer(*c.answer);
+    d.button(id::StartConversion)->click();
+    if (c.answer) {
+      const std::string name = c.output.empty() ? "clip.mpg" : fs::path(c.output).filename().string();
+      ASSERT_EQ(messages(), std::vector<std::string>{name + " already exists.\nDo you want to replace it?"});
+      EXPECT_EQ(boxes->calls[0].title, kProgramTitle);
+      EXPECT_EQ(boxes->calls[0].style, dlg::YesNo + dlg::Exclamation + dlg::DefaultButton2);
+    } else {
+      EXPECT_TRUE(messages().empty());
+    }
+    EXPECT_EQ(programs->calls.size(), c.starts ? 1u : 0u);
+    // No leaves every value as it stands.
+    EXPECT_EQ(text(id::OutputMpeg), c.output);
+    EXPECT_EQ(text(id::InputAvi), avi.string());
+  }
+  EXPECT_EQ(vyro::test::readFile(mpg), "an older clip");
+  EXPECT_EQ(vyro::test::readFile(typed), "an older clip");
 }
 
 TEST_F(ConverterDialog, AboutShowsAndCloses) {

@@ -32,7 +32,8 @@ TEST(CollectionFileRules, KindTitleAndNames) {
   } exts[] = {{"/h/shows", "/h/shows.INI"},         {"/h/shows.INI", "/h/shows.INI"},
               {"/h/shows.txt", "/h/shows.txt"},     {"/h/my shows", "/h/my shows.INI"},
               {"/h/dir.d/shows", "/h/dir.d/shows.INI"}};
-  for (const Ext& e : exts) EXPECT_EQ(shell::WithCollectionExtension(e.typed), e.saved) << e.typed;
+  for (const Ext& e : exts)
+    EXPECT_EQ(dialogs::WithDefaultExtension(e.typed, shell::kCollectionExtension), e.saved) << e.typed;
 
   EXPECT_EQ(SaveChangesPrompt("Untitled.INI"), "Do you want to save the changes you made to 'Untitled.INI' ?");
 }
@@ -60,6 +61,11 @@ TEST(CollectionFileRules, DialogsAndTheirStartFolder) {
   EXPECT_EQ(as.filter, "All Files (*.*)|*.*|INI Files(*.INI)|*.INI");
   EXPECT_EQ(as.fileName, "Mine.INI");
   EXPECT_EQ(as.filterIndex, 2);
+  // Both save dialogs complete a name typed without an extension, and ask about the completed name.
+  for (const auto& r : {save, as}) {
+    EXPECT_EQ(r.defaultExtension, "INI");
+    EXPECT_TRUE(r.mustExist);
+  }
 }
 
 TEST(CollectionFileRules, DefaultZoomAndCdTracks) {

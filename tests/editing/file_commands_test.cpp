@@ -465,6 +465,33 @@ TEST_F(FileCommands, SaveAsDoesNotWriteThroughAnotherUsersLinkInASharedFolder) {
   EXPECT_FALSE(shell::AnyChanged());
 }
 
+// The same for a link among the folders of the name: in a folder open to all, another user made
+// "dir" a link to the user's private folder, which holds the collection file named. Nothing is
+// written there, and the box names the link and where it leads.
+TEST_F(FileCommands, SaveAsDoesNotWriteThroughAnotherUsersFolderLinkOnThePath) {
+  FrmFileOpen& f = MainForm();
+  gMovies.Item(2).LoopStart(Variant::Double(1));
+  const fs::path shared = dir_.path() / "shared";
+  test::makeSharedFolder(shared);
+  const fs::path secret = dir_.path() / "private";
+  fs::create_directories(secret);
+  ASSERT_EQ(::chmod(secret.c_str(), 0700), 0);
+  test::writeFile(secret / "notes.INI", "my own notes\n");
+  if (!test::linkOfUser(shared / "dir", secret))
+    GTEST_SKIP() << "links can be given to another user only by the super-user";
+  dlg_->queueSave(Chosen(shared / "dir" / "notes.INI"));
+  f.mnu_SaveShow_Click();
+  ASSERT_EQ(Messages().size(), 1u);
+  const std::string box = Messages()[0];
+  EXPECT_EQ(box.rfind("Failed to write data, Please consult the Error Log\r\n\r\n", 0), 0u) << box;
+  EXPECT_NE(box.find((shared / "dir").string() + " is another user's link to " + secret.string()), std::string::npos)
+      << box;
+  EXPECT_TRUE(test::readFile(secret / "notes.INI") == "my own notes\n") << fs::file_size(secret / "notes.INI") << " bytes";
+  EXPECT_EQ(std::distance(fs::directory_iterator(secret), fs::directory_iterator()), 1);
+  EXPECT_EQ(gCollFile, "VyroView.INI");
+  EXPECT_TRUE(shell::AnyChanged());
+}
+
 TEST_F(FileCommands, AFailureAfterTheOldCollectionIsGoneGivesTheWindowBack) {
   FrmFileOpen& f = MainForm();
   WriteShow(shows_ / "moved.INI", {"clip.mpg", "moved.mpg", "clip.avi"});

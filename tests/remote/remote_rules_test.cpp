@@ -130,6 +130,7 @@ TEST(RemoteKeys, ArrowsMoveShiftStateFourIsAltAndARealMediaShowIgnoresAll) {
     int key, shift;
     bool realShow;
     KeyAction expected;
+    bool showWindowUp = false;
   };
   const std::vector<Case> cases = {
       {kKeyUp, 0, false, KeyAction::Previous},     {kKeyDown, 0, false, KeyAction::Next},
@@ -137,9 +138,14 @@ TEST(RemoteKeys, ArrowsMoveShiftStateFourIsAltAndARealMediaShowIgnoresAll) {
       {'P', kAltMask, false, KeyAction::AltCommand},  {'P', kAltMask | kShiftMask, false, KeyAction::KeyCommand},
       {'P', kShiftMask, false, KeyAction::KeyCommand}, {'P', 0, false, KeyAction::KeyCommand},
       {kKeyUp, 0, true, KeyAction::Ignore},           {'P', kAltMask, true, KeyAction::Ignore},
+      // Esc ends the show on the show window; with no show window it is the main window's key.
+      {kKeyEscape, 0, false, KeyAction::ShowKey, true}, {kKeyEscape, kShiftMask, false, KeyAction::ShowKey, true},
+      {kKeyEscape, 0, false, KeyAction::KeyCommand},    {kKeyEscape, 0, true, KeyAction::Ignore, true},
+      {'P', 0, false, KeyAction::KeyCommand, true},     {kKeyDown, 0, false, KeyAction::Next, true},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(KeyActionFor(c.key, c.shift, c.realShow), c.expected) << c.key << "/" << c.shift;
+    EXPECT_EQ(KeyActionFor(c.key, c.shift, c.realShow, c.showWindowUp), c.expected)
+        << c.key << "/" << c.shift << (c.showWindowUp ? " over a show" : "");
 }
 
 TEST(RemoteKeys, ReleaseOverPlayStartsReverseOnlyForLocalVideoWithShiftAlone) {

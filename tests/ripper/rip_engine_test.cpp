@@ -186,6 +186,96 @@ TEST_F(Engine, StopWhileATrackWaitsForItsCopyCopiesItAndStartsNoNextJob) {
   EXPECT_TRUE(fs::exists(outDir / "Track03.WAV"));
 }
 
+// Tracks whose files are in the output folder already: the question the save dialog asks, for all
+// of them at once, before anything records. No starts nothing and keeps the files and the list;
+// Yes records the tracks over them.
+TEST_F(Engine, TracksWhoseFilesExistAreRecordedOverThemOnlyOnYes) {
+  addJobs(3);
+  vyro::test::writeFile(outDir / "Track01.WAV", "an older rip");
+  vyro::test::writeFile(outDir / "Track03.WAV", "an older rip");
+  auto rip = window(outDir.path().string() + "/");
+  const std::string question = "Track01.WAV, Track03.WAV already exist.\nDo you want to replace them?";
+
+  boxes->queueAnswer(dialogs::No);
+  rip->Cmd_StartEnc_Click();
+  ASSERT_EQ(boxes->messages(), std::vector<std::string>{question});
+  EXPECT_EQ(boxes->calls[0].title, kProgramTitle);
+  EXPECT_EQ(boxes->calls[0].style, dialogs::YesNo + dialogs::Exclamation + dialogs::DefaultButton2);
+  EXPECT_TRUE(idle(*rip));
+  EXPECT_TRUE(rip->Cmd_StartEnc->isEnabled());
+  EXPECT_FALSE(run(*rip, 5, [&] { return fs::exists(outDir / "Track02.WAV"); }));
+  EXPECT_EQ(vyro::test::readFile(outDir / "Track01.WAV"), "an older rip");
+  EXPECT_EQ(gJobs.Count(), 3);
+
+  boxes->calls.clear();
+  boxes->queueAnswer(dialogs::Yes);
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 120, [&] { return !rip->Timer6.isActive(); }));
+  EXPECT_EQ(boxes->messages(), (std::vector<std::string>{question, "Conversion(s) completed"}));
+  const auto disc = makeDisc(std::vector<long>(5, 780));
+  for (int t = 1; t <= 3; ++t)
+    EXPECT_TRUE(readWave(outDir / ("Track0" + std::to_string(t) + ".WAV")).data == trackPcm(disc, t)) << t;
+}
+
+// Tracks of one batch that would be written to one file, whether renamed alike or of one name on
+// two discs: Start refuses the batch in one box that names the file and the tracks, before
+// anything records or any question about existing files; the list stays. A job that is no CD
+// track writes nothing, and shares no name.
+TEST_F(Engine, TracksOfOneBatchWithOneOutputFileAreRefusedAtStart) {
+  addDrive("/sim/cd1/", std::vector<long>(5, 780), 2);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> jobs;  // input, and the new name typed ("" none)
+    std::string box;
+  };
+  const std::string please = "\nPlease give each track a WAV file name of its own (Add and Remove Tracks, Change "
+                             "WAV File name).";
+  const Case cases[] = {
+      {"two tracks renamed alike, with and without the kind",
+       {{"/sim/cd0/Track01.cda", "take"}, {"/sim/cd0/Track02.cda", ""}, {"/sim/cd0/Track03.cda", "take.WAV"}},
+       "2 tracks would be converted to the same file \"take.WAV\", each replacing the one before:\n"
+       "/sim/cd0/Track01.cda (line 1)\n/sim/cd0/Track03.cda (line 3)" + please},
+      {"a track renamed to another's name",
+       {{"/sim/cd0/Track01.cda", ""}, {"/sim/cd0/Track02.cda", "Track01"}},
+       "2 tracks would be converted to the same file \"Track01.WAV\", each replacing the one before:\n"
+       "/sim/cd0/Track01.cda (line 1)\n/sim/cd0/Track02.cda (line 2)" + please},
+      {"the same track of two discs, and more",
+       {{"/sim/music/Track02.wav", ""},
+        {"/sim/cd0/Track01.cda", ""},
+        {"/sim/cd1/Track02.cda", ""},
+        {"/sim/cd1/Track01.cda", ""},
+        {"/sim/cd0/Track02.cda", ""},
+        {"/sim/cd0/Track03.cda", "Track01"}},
+       "3 tracks would be converted to the same file \"Track01.WAV\", each replacing the one before:\n"
+       "/sim/cd0/Track01.cda (line 2)\n/sim/cd1/Track01.cda (line 4)\n/sim/cd0/Track03.cda (line 6)\n"
+       "1 more file name is shared by several tracks." + please},
+  };
+  vyro::test::writeFile(outDir / "take.WAV", "an older rip");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gJobs.Clear();
+    for (const auto& [input, output] : c.jobs) {
+      WavestoProc j = job(input, 10);
+      if (!output.empty()) j.OutPutFilename = *RenamedOutput(output);
+      gJobs.Add(j);
+    }
+    boxes->calls.clear();
+    auto rip = window(outDir.path().string() + "/");
+    player->clear();
+    rip->Cmd_StartEnc_Click();
+    ASSERT_EQ(boxes->messages(), std::vector<std::string>{c.box});
+    EXPECT_EQ(boxes->calls[0].title, "Vyro Conversion Error");
+    EXPECT_EQ(boxes->calls[0].style, dialogs::OKOnly + dialogs::Exclamation);
+    EXPECT_FALSE(run(*rip, 15, [&] { return !player->commands().empty(); })) << player->commands().front();
+    EXPECT_TRUE(idle(*rip));
+    EXPECT_TRUE(rip->Cmd_StartEnc->isEnabled());
+    EXPECT_EQ(gJobs.Count(), int(c.jobs.size()));
+    EXPECT_EQ(rip->Fillist->count(), int(c.jobs.size()));
+    EXPECT_EQ(namesIn(outDir.path()), std::set<std::string>{"take.WAV"});
+    EXPECT_EQ(vyro::test::readFile(outDir / "take.WAV"), "an older rip");
+  }
+}
+
 TEST_F(Engine, AJobOfNoLengthCountsAsDone) {
   gJobs.Add(job("/sim/cd0/Track01.cda", 0));
   gJobs.Add(job("/sim/cd0/Track02.cda", 10));
@@ -242,9 +332,10 @@ class ReadBoxes : public dialogs::SimulatedBackend {
 };
 
 // The output folder goes while a track records: one box says that the track could not be saved,
-// and no job of the batch goes on behind it.
+// and no job of the batch goes on behind it. The box names the track as the user picked it (the
+// second track of the disc, first in the list).
 TEST_F(Engine, AnOutputFolderThatGoesWhileATrackRecordsIsReportedInOneBox) {
-  addJobs(1);
+  gJobs.Add(job("/sim/cd0/Track02.cda", 10));
   const fs::path folder = outDir / "rips";
   fs::create_directories(folder);
   auto rip = window(folder.string() + "/");
@@ -256,14 +347,15 @@ TEST_F(Engine, AnOutputFolderThatGoesWhileATrackRecordsIsReportedInOneBox) {
   ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
   ASSERT_EQ(shown->messages().size(), 1u) << testing::PrintToString(shown->messages());
   const std::string box = shown->messages()[0];
-  EXPECT_EQ(box.rfind("Track 1 could not be saved to \"" + folder.string() + "/Vyrotmp.Wav\": ", 0), 0u) << box;
+  EXPECT_EQ(box.rfind("Track02.cda could not be saved to \"" + folder.string() + "/Vyrotmp.Wav\": ", 0), 0u) << box;
   EXPECT_NE(box.find("cannot be written"), std::string::npos) << box;
+  EXPECT_NE(box.find("Nothing was copied to \"" + folder.string() + "/Track02.WAV\"."), std::string::npos) << box;
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_EQ(gJobs.Count(), 1);
   EXPECT_EQ(rip->Fillist->count(), 1);
   EXPECT_TRUE(idle(*rip));
   EXPECT_TRUE(rip->Cmd_StartEnc->isEnabled());
-  EXPECT_EQ(rip->Status(), "Saving Track01.cda failed - 0 Tracks Converted");
+  EXPECT_EQ(rip->Status(), "Saving Track02.cda failed - 0 Tracks Converted");
 }
 
 // The recorder refuses to start while the track's time would run: its box is the only one, however
@@ -290,7 +382,7 @@ TEST_F(Engine, AStaleCaptureIsNeverCopiedWhenTheDriveIsGoneMidBatch) {
   ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
   EXPECT_FALSE(fs::exists(outDir / "Track02.WAV"));
   ASSERT_EQ(boxes->messages().size(), 1u);
-  EXPECT_NE(boxes->messages()[0].find("Track 2 could not be saved"), std::string::npos) << boxes->messages()[0];
+  EXPECT_NE(boxes->messages()[0].find("Track02.cda could not be saved"), std::string::npos) << boxes->messages()[0];
   EXPECT_EQ(gJobs.Count(), 2);
 }
 
@@ -325,8 +417,10 @@ TEST_F(Engine, AnotherUsersLinkInASharedOutputFolderIsNotWrittenThrough) {
   auto rip = window(shared.string() + "/");
   rip->Cmd_StartEnc_Click();
   ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
-  ASSERT_EQ(boxes->messages().size(), 1u);
-  const std::string box = boxes->messages()[0];
+  // The question whether to replace the file the link leads to comes first (answered Yes).
+  ASSERT_EQ(boxes->messages().size(), 2u);
+  EXPECT_EQ(boxes->messages()[0], "Track01.WAV already exists.\nDo you want to replace it?");
+  const std::string box = boxes->messages()[1];
   EXPECT_NE(box.find((shared / "Track01.WAV").string() + " is another user's link to " + mine.string()),
             std::string::npos)
       << box;
@@ -342,6 +436,37 @@ TEST_F(Engine, AnotherUsersLinkInASharedOutputFolderIsNotWrittenThrough) {
   EXPECT_EQ(boxes->messages(), std::vector<std::string>{"Conversion(s) completed"});
   EXPECT_TRUE(fs::is_symlink(shared / "Track02.WAV"));
   EXPECT_TRUE(readWave(own).data == trackPcm(makeDisc(std::vector<long>(5, 780)), 2));
+}
+
+// The output folder is reached through another user's link in a folder open to all, which leads
+// into the user's private folder: Start refuses it before anything records, the box names the link
+// and where it leads, and the file of that name there keeps its bytes.
+TEST_F(Engine, AnOutputFolderThroughAnotherUsersLinkIsRefusedAtStart) {
+  const fs::path shared = outDir / "shared";
+  vyro::test::makeSharedFolder(shared);
+  const fs::path secret = outDir / "private";
+  fs::create_directories(secret);
+  ASSERT_EQ(::chmod(secret.c_str(), 0700), 0);
+  vyro::test::writeFile(secret / "Track01.WAV", "my own words\n");
+  if (!vyro::test::linkOfUser(shared / "dir", secret))
+    GTEST_SKIP() << "links can be given to another user only by the super-user";
+  gJobs.Add(job("/sim/cd0/Track01.cda", 10));
+  auto rip = window((shared / "dir").string() + "/");
+  watchStatus(*rip);
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
+  ASSERT_EQ(boxes->messages().size(), 1u);
+  const std::string box = boxes->messages()[0];
+  EXPECT_EQ(box.rfind("The output folder \"" + (shared / "dir").string() + "/\" cannot be used: ", 0), 0u) << box;
+  EXPECT_NE(box.find((shared / "dir").string() + " is another user's link to " + secret.string()), std::string::npos)
+      << box;
+  EXPECT_FALSE(std::any_of(statuses.begin(), statuses.end(),
+                           [](const std::string& s) { return s.rfind("** RECORDING AUDIO ** ", 0) == 0; }))
+      << testing::PrintToString(statuses);
+  EXPECT_EQ(vyro::test::readFile(secret / "Track01.WAV"), "my own words\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(secret), fs::directory_iterator()), 1);
+  EXPECT_EQ(gJobs.Count(), 1);
+  EXPECT_TRUE(idle(*rip));
 }
 
 TEST_F(Engine, AnOutputFolderWithBlanksWorks) {

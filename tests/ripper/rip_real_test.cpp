@@ -224,6 +224,101 @@ TEST_F(RealRip, ASheetWhoseDataIsANamedPipeIsRefusedInTheAddDialogWhichGoesOn) {
   cd::UnregisterImage(image.cue.string() + "/");
 }
 
+// Sheets whose data file lies outside their folder behind a link, picked in the Add Tracks dialog:
+// the data file's own name a link out of the folder, or a folder on its name. Each is refused with
+// the box a name written with ".." gets, nothing of the outside file is taken, and the dialog goes
+// on: a track of another image is added.
+TEST_F(RealRip, ASheetWhoseDataLiesOutsideItsFolderThroughALinkIsRefusedInTheAddDialog) {
+  const QByteArray previousRuntime = qgetenv("XDG_RUNTIME_DIR");
+  fs::create_directories(dir / "run");
+  ::chmod((dir / "run").c_str(), 0700);
+  qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString((dir / "run").string()));
+  const fs::path img = dir / "img", outside = dir / "outside";
+  fs::create_directories(img);
+  fs::create_directories(outside);
+  const test::CdImage secret = test::WriteCdImage(outside, {100}, "secret");
+  fs::copy_file(secret.bin, outside / "d.bin");
+  const std::string tracks = test::readFile(secret.cue).substr(std::string("FILE \"secret.bin\" BINARY\r\n").size());
+  test::writeFile(img / "img.cue", "FILE \"link.bin\" BINARY\r\n" + tracks);
+  fs::create_symlink("../outside/secret.bin", img / "link.bin");
+  test::writeFile(img / "sub.cue", "FILE \"sub/d.bin\" BINARY\r\n" + tracks);
+  fs::create_symlink("../outside", img / "sub");
+  const test::CdImage good = test::WriteCdImage(img, {240}, "good");
+  QStringList shown;
+  {
+    platform::ScopedSimulation<test::RealOpenDialog, dialogs::Backend, &dialogs::exchange> user;
+    SelectCDtoWAV dialog;
+    dialog.Form_Activate();
+    test::WhenFileDialogShown([&](QFileDialog* d) {
+      d->setDirectory(QString::fromStdString(img.string()));  // where the user keeps the images
+      for (const char* sheet : {"img.cue", "sub.cue"}) {
+        test::WhenShown<QMessageBox>([&](QMessageBox* b) {
+          shown << b->text();
+          b->accept();
+        });
+        test::DoubleClickName(d, sheet);
+      }
+      test::DoubleClickName(d, "good.cue");
+      test::WaitListed(d, {"Track01.cda"});
+      test::DoubleClickName(d, "Track01.cda");
+    });
+    dialog.Command4_Click();
+    dialog.Command3_Click();
+  }
+  qputenv("XDG_RUNTIME_DIR", previousRuntime);
+  auto refusal = [&](const std::string& sheet, const std::string& data) {
+    return QString::fromStdString("The CD image " + (img / sheet).string() + " cannot be read as a disc: its data file \"" +
+                                  data + "\" lies outside the sheet's folder.");
+  };
+  EXPECT_EQ(shown, (QStringList{refusal("img.cue", "link.bin"), refusal("sub.cue", "sub/d.bin")}));
+  ASSERT_EQ(gJobs.Count(), 1);
+  EXPECT_EQ(gJobs.Item(1).InputFilename, good.cue.string() + "/Track01.cda");
+  EXPECT_EQ(gJobs.Item(1).TrackLength, 3);
+  cd::UnregisterImage(good.cue.string() + "/");
+}
+
+// Tracks the CD device refuses to start are not added: the device's box says why, once, and the
+// add ends there with no job for them (tracks added before stay). A sheet that puts track 2 past
+// the end of its data gives no disc at all, and a data track is no sound.
+TEST_F(RealRip, ATrackTheDeviceCannotStartIsRefusedOnceAndNotAdded) {
+  cd::UnregisterImage(drive);
+  struct Case {
+    std::string sheet;  // the tracks, after the FILE line
+    std::vector<std::string> chosen;
+    std::string box;
+    int jobs;
+  };
+  const Case cases[] = {
+      {"  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n    INDEX 01 00:10:00\r\n"
+       "  TRACK 03 AUDIO\r\n    INDEX 01 00:04:00\r\n",
+       {"Track01.cda", "Track02.cda"}, "cannot be read as a disc: track 2 starts past the end of the disc.", 0},
+      {"  TRACK 01 MODE1/2352\r\n    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n    INDEX 01 00:03:15\r\n",
+       {"Track02.cda", "Track01.cda", "Track02.cda"}, " holds data, not sound.", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    ResetRipperState();
+    boxes->calls.clear();
+    fs::remove_all(dir / "odd");
+    fs::create_directories(dir / "odd");
+    image = test::WriteCdImage(dir / "odd", {240, 195}, "odd");
+    test::writeFile(image.cue, "FILE \"odd.bin\" BINARY\r\n" + c.sheet);
+    drive = image.cue.string() + "/";
+    SelectCDtoWAV dialog;
+    dialog.Form_Activate();
+    std::string chosen = image.cue.string();
+    for (const std::string& name : c.chosen) chosen += std::string(1, '\0') + name;
+    dialog.AddMoviesm(chosen);
+    dialog.Command3_Click();
+    ASSERT_EQ(boxes->messages().size(), 1u) << testing::PrintToString(boxes->messages());
+    EXPECT_NE(boxes->messages()[0].find(c.box), std::string::npos) << boxes->messages()[0];
+    ASSERT_EQ(gJobs.Count(), c.jobs);
+    for (int i = 1; i <= c.jobs; ++i) EXPECT_EQ(gJobs.Item(i).InputFilename, drive + c.chosen[size_t(i - 1)]);
+    mci::Reset();
+    cd::UnregisterImage(drive);
+  }
+}
+
 // An image made elsewhere: its sheet names a data file of another name than its own.
 TEST_F(RealRip, AnImageWhoseSheetNamesADataFileOfAnotherNameIsRippedSampleForSample) {
   cd::UnregisterImage(drive);
@@ -257,7 +352,7 @@ class ReadBoxes : public dialogs::SimulatedBackend {
 TEST_F(RealRip, AnOutputFolderThatIsGoneIsRefusedAtStartAndOneThatGoesWhileATrackRecordsGivesOneBox) {
   addTracks(false);
   ASSERT_EQ(gJobs.Count(), 2);
-  gJobs.Remove(2);  // one track, as the user picked it
+  gJobs.Remove(1);  // the second track alone, as the user picked it
   Rip rip;
   rip.Label2->setText(QString::fromStdString(out.string() + "/"));
   rip.RebuildJobList();
@@ -289,7 +384,9 @@ TEST_F(RealRip, AnOutputFolderThatIsGoneIsRefusedAtStartAndOneThatGoesWhileATrac
   ASSERT_TRUE(test::waitFor([&] { return !rip.Timer6.isActive(); }, 90000));
   ASSERT_EQ(shown->messages().size(), 1u) << testing::PrintToString(shown->messages());
   const std::string box = shown->messages()[0];
-  EXPECT_EQ(box.rfind("Track 1 could not be saved to \"" + out.string() + "/Vyrotmp.Wav\": ", 0), 0u) << box;
+  // The box names the track as it was picked.
+  EXPECT_EQ(box.rfind("Track02.cda could not be saved to \"" + out.string() + "/Vyrotmp.Wav\": ", 0), 0u) << box;
+  EXPECT_NE(box.find("Nothing was copied to \"" + out.string() + "/Track02.WAV\"."), std::string::npos) << box;
   EXPECT_NE(box.find("No such file or directory"), std::string::npos) << box;
   EXPECT_EQ(shown->calls[0].title, "Vyro Conversion Error");
   EXPECT_EQ(gJobs.Count(), 1);

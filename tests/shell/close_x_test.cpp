@@ -174,11 +174,21 @@ void StartShowTheRemoteAndClose(XClient& x, bool openGL) {
   EXPECT_GE(std::count_if(windows.begin(), windows.end(), [](const XClient::Window& w) { return w.mapped; }), 2)
       << "the main window and the remote control";
 
+  // The hand-over socket the program listens at is in its runtime folder while it runs, and goes
+  // with it.
+  auto sockets = [&] {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(folders.run)) n += e.is_socket();
+    return n;
+  };
+  EXPECT_EQ(sockets(), 1);
+
   x.Close(mainWindow());
   ASSERT_TRUE(program.waitForFinished(ProgramWaitMs))
       << "the program did not end\n" << test::ThreadStacks(program.processId());
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "the program crashed as it ended";
   EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_EQ(sockets(), 0) << "the hand-over socket's file stayed in the runtime folder";
 }
 
 TEST(CloseOnX, TheProgramWithItsRemoteShownEndsWithStatusZeroWhenItsWindowIsClosed) {

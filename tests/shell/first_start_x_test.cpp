@@ -99,42 +99,11 @@ class Observer {
   int maps_ = 0;
 };
 
-// Returns once the window manager has acted on everything this program asked of it so far: the
-// program's pending events run first, then a request that the window manager answers (the frame
-// it would give a new window) goes after the program's own, and its answer is waited for.
-void WaitForWindowManager() {
-  QCoreApplication::processEvents();
-  xcb_connection_t* c = Connection();
-  const xcb_window_t probe = xcb_generate_id(c);
-  xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, Root(), 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                    XCB_COPY_FROM_PARENT, 0, nullptr);
-  xcb_client_message_event_t ask{};
-  ask.response_type = XCB_CLIENT_MESSAGE;
-  ask.format = 32;
-  ask.window = probe;
-  ask.type = Atom("_NET_REQUEST_FRAME_EXTENTS");
-  xcb_send_event(c, 0, Root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                 reinterpret_cast<const char*>(&ask));
-  xcb_flush(c);
-  EXPECT_TRUE(test::waitFor([&] { return !Cardinals(probe, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).empty(); }, 30000));
-  xcb_destroy_window(c, probe);
-  xcb_flush(c);
-}
-
-// The ICCCM state the window manager gives a window: 1 normal, 3 minimised (iconic), -1 none.
-int WmState(const QWidget& w) {
-  const std::vector<uint32_t> state = Cardinals(xcb_window_t(w.winId()), "WM_STATE", Atom("WM_STATE"));
-  return state.empty() ? -1 : int(state[0]);
-}
-
 class FirstStart : public ::testing::Test {
  protected:
   void SetUp() override {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
-    if (!wm_) {
-      wm_ = new WindowManager;
-      if (!wm_->start()) GTEST_SKIP() << "openbox (Debian package openbox) is needed: it manages the windows";
-    }
+    if (!SharedWindowManager()) GTEST_SKIP() << "openbox (Debian package openbox) is needed: it manages the windows";
     ResetProgramState();
     prog_ = test::UseProgramFolders(dir_.path());
     gMovies.Clear();
@@ -151,12 +120,10 @@ class FirstStart : public ::testing::Test {
     ASSERT_TRUE(SubMain::FinishStart(60000));
   }
 
-  static WindowManager* wm_;
   test::TempDir dir_;
   fs::path prog_;
   dialogs::ScopedSimulation dlg_;
 };
-WindowManager* FirstStart::wm_ = nullptr;
 
 // The root window is painted one colour: a window's area shows it until the window's own picture
 // is there.
@@ -229,7 +196,7 @@ TEST_F(FirstStart, TheIconWindowSitsMinimisedAndLeavesThePromptUncovered) {
                                                                     onScreen.height()).toImage();
   EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), f->grab(prompt).toImage().convertToFormat(QImage::Format_RGB32));
   // It was never on the screen.
-  WaitForWindowManager();
+  ASSERT_TRUE(WaitForWindowManager());
   EXPECT_EQ(observer.mapped(), 0);
 }
 
@@ -257,7 +224,7 @@ TEST_F(FirstStart, TheBusyClockPlaysWhileTheIconWindowIsHidden) {
   EXPECT_EQ(icon->MediaPlayer1->PlayCount(), 100);
   EXPECT_FALSE(icon->MediaPlayer1->ShowControls());
   // The window was never on the screen while it played.
-  WaitForWindowManager();
+  ASSERT_TRUE(WaitForWindowManager());
   EXPECT_EQ(observer.mapped(), 0);
   EXPECT_FALSE(Mapped(*icon));
 }
@@ -280,7 +247,7 @@ TEST_F(FirstStart, ARestoreThatAMinimiseFollowsNeverReachesTheWindowManager) {
   ASSERT_FALSE(gSkinLoading);
   IconForm().Connecting(true, false);
   EXPECT_TRUE(IconForm().Minimised());
-  WaitForWindowManager();
+  ASSERT_TRUE(WaitForWindowManager());
   EXPECT_EQ(observer.mapped(), 0);
   EXPECT_EQ(WmState(IconForm()), 3);
   EXPECT_FALSE(Mapped(IconForm()));

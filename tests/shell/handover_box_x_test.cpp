@@ -10,16 +10,15 @@
 #include "store/collection_file.h"
 #include "support/main_window_fixture.h"
 #include "support/real_dialogs.h"
+#include "support/second_start.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -67,22 +66,8 @@ TEST(HandOverWithABoxUp, TheBoxStaysOneAndTheFileComesWhenItHasClosed) {
   int boxesWhileUp = 0, entriesWhileUp = 0;
   bool handedOver = false;
   test::WhenShown<QMessageBox>([&](QMessageBox* box) {
-    // The second start's own program folder: a copy of the running one's, so it is no first run.
-    const fs::path data = dir.path() / "second";
-    fs::create_directories(data);
-    fs::copy(prog, data / "vyro", fs::copy_options::recursive);
-    QProcess second;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_DATA_HOME", QString::fromStdString(data.string()));
-    env.insert("VYRO_TRACE_FILE", QString::fromStdString((dir.path() / "second.txt").string()));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    second.setProcessEnvironment(env);
-    // The programs lie beside the shipped data folder.
-    const QString bin = QFileInfo(qEnvironmentVariable("VYRO_DATA_DIR")).path();
-    second.start(bin + "/VyroView", {QString::fromStdString((media / "small.mpg").string())});
-    handedOver = second.waitForStarted(30000) &&
-                 test::waitFor([&] { return second.state() == QProcess::NotRunning; }, ProgramWaitMs) &&
-                 second.exitCode() == 0;
+    handedOver = test::HandOverBySecondStart(prog, dir.path() / "second", (media / "small.mpg").string(),
+                                             ProgramWaitMs, dir.path() / "second.txt");
     // The running program has had the text and its command timer has ticked a few times since.
     test::waitFor([] { return !Messenger().empty(); }, ProgramWaitMs);
     const int at = ticks;

@@ -8,6 +8,7 @@
 #include "support/main_window_fixture.h"
 #include "support/pipe_guard.h"
 #include "support/program_folders.h"
+#include "support/second_start.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
 
@@ -18,6 +19,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 
 
 namespace vyro {
@@ -131,63 +133,77 @@ TEST(HandOver, OfTwoStartsAtTheSameMomentOneRunsAndTheOtherHandsOverAndEnds) {
   }
 }
 
-// A track of a CD image whose data file is a named pipe, handed over by a second start to the
-// program running in this process: it is refused at once, the box saying that the image cannot be
-// read as a disc, and the window goes on answering: a file handed over next is added.
+// A track of a CD image that cannot be read (its data file a named pipe, or its sheet gone), handed
+// over by a second start to the program running in this process: it is refused at once and adds
+// nothing, with one box that says why; no question about the disc follows; and the window goes on
+// answering: a file handed over next is added.
 class HandOverToTheWindow : public test::ProgramFixture {};
 
-TEST_F(HandOverToTheWindow, ATrackOfAnImageWhoseDataIsANamedPipeIsRefusedAndTheWindowGoesOn) {
+TEST_F(HandOverToTheWindow, ATrackOfAnImageThatCannotBeReadIsRefusedOnceAndTheWindowGoesOn) {
   const fs::path media = test::mediaDir();
   CollectionThatHasRun(media);
   ASSERT_TRUE(test::StartOnSavedCollection(prog_, dir_.path()));
   ASSERT_EQ(gMovies.Count(), 1);
 
-  fs::create_directories(dir_ / "discs");
-  const test::CdImage image = test::WriteCdImage(dir_ / "discs", {100}, "fifo");
-  fs::remove(image.bin);
-  ASSERT_EQ(::mkfifo(image.bin.c_str(), 0600), 0);
-  const test::PipeGuard guard({image.bin});
-
-  // A second start with `file`, on a copy of the running program's folder (so it is no first run)
-  // and its runtime folder: true when it handed the file over and ended.
   int starts = 0;
   auto handOver = [&](const std::string& file) {
-    const fs::path data = dir_ / ("second" + std::to_string(++starts));
-    fs::create_directories(data);
-    fs::copy(prog_, data / "vyro", fs::copy_options::recursive);
-    QProcess second;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_DATA_HOME", QString::fromStdString(data.string()));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    second.setProcessEnvironment(env);
-    second.start(qEnvironmentVariable("VYRO_BIN_DIR") + "/VyroView", {QString::fromStdString(file)});
-    return second.waitForStarted(ProcessStartMs) &&
-           test::waitFor([&] { return second.state() == QProcess::NotRunning; }, ProgramWaitMs) &&
-           second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0;
+    return test::HandOverBySecondStart(prog_, dir_ / ("second" + std::to_string(++starts)), file, ProgramWaitMs);
   };
   auto boxes = [&] {
     std::vector<std::string> out;
     for (const auto& c : dlg_->calls)
-      if (c.kind == "MsgBox") out.push_back(c.prompt);
+      if (c.kind == "MsgBox") out.push_back(c.title + ": " + c.prompt);
     return out;
   };
   auto told = [&](const std::string& text) {
     const std::vector<std::string> shown = boxes();
-    return std::any_of(shown.begin(), shown.end(), [&](const std::string& b) { return b.find(text) != std::string::npos; });
+    return int(std::count_if(shown.begin(), shown.end(), [&](const std::string& b) { return b.find(text) != std::string::npos; }));
   };
 
-  const std::string track = image.cue.string() + "/Track01.cda";
-  ASSERT_TRUE(handOver(track));
-  const std::string why = "The CD image " + image.cue.string() +
-                          " cannot be read as a disc: its data file \"fifo.bin\" is not a regular file.";
-  EXPECT_TRUE(test::waitFor([&] { return told(why); }, ProgramWaitMs)) << testing::PrintToString(boxes());
+  struct Case {
+    const char* name;
+    std::function<void(const test::CdImage&)> spoil;
+    std::string why;  // after the image's sheet
+  };
+  const Case cases[] = {
+      {"fifo",
+       [](const test::CdImage& image) {
+         fs::remove(image.bin);
+         ASSERT_EQ(::mkfifo(image.bin.c_str(), 0600), 0);
+       },
+       " cannot be read as a disc: its data file \"fifo.bin\" is not a regular file."},
+      {"gone", [](const test::CdImage& image) { fs::remove(image.cue); }, " cannot be found."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir_ / "discs" / c.name;
+    fs::create_directories(folder);
+    const test::CdImage image = test::WriteCdImage(folder, {100}, c.name);
+    c.spoil(image);
+    const test::PipeGuard guard(fs::is_fifo(image.bin) ? std::vector<fs::path>{image.bin} : std::vector<fs::path>{});
+    dlg_->calls.clear();
 
-  const int entries = gMovies.Count();
-  ASSERT_TRUE(handOver((media / "small.mpg").string()));
-  EXPECT_TRUE(test::waitFor([&] { return gMovies.Count() == entries + 1; }, ProgramWaitMs))
-      << testing::PrintToString(boxes());
-  EXPECT_EQ(gMovies.Item(gMovies.Count()).MovieName(), "small.mpg");
-  EXPECT_FALSE(guard.released()) << "the window read the image from the named pipe";
+    const int entries = gMovies.Count();
+    const std::string track = image.cue.string() + "/Track01.cda";
+    ASSERT_TRUE(handOver(track));
+    const std::string why = "The CD image " + image.cue.string() + c.why;
+    EXPECT_TRUE(test::waitFor([&] { return told(why) > 0; }, ProgramWaitMs)) << testing::PrintToString(boxes());
+    // The tick that added it has ended once a file handed over next is added.
+    ASSERT_TRUE(handOver((media / "small.mpg").string()));
+    EXPECT_TRUE(test::waitFor(
+        [&] { return gMovies.Count() > entries && gMovies.Item(gMovies.Count()).MovieName() == "small.mpg"; },
+        ProgramWaitMs))
+        << testing::PrintToString(boxes());
+    EXPECT_EQ(gMovies.Count(), entries + 1);
+
+    EXPECT_EQ(told(why), 1) << testing::PrintToString(boxes());
+    EXPECT_EQ(told("Identify tracks"), 0) << testing::PrintToString(boxes());
+    for (int i = 1; i <= gMovies.Count(); ++i) {
+      EXPECT_NE(gMovies.Item(i).MovieName(), "") << "entry " << i;
+      EXPECT_NE(gMovies.Item(i).MovieName(), "Track01.cda") << "entry " << i;
+    }
+    EXPECT_FALSE(guard.released()) << "the window read the image from the named pipe";
+  }
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ class FakeStatus : public StatusHost {
     previewTip = t;
     ++previewTips;
   }
+  bool PlayersHoldAnotherEntry() override { return anotherHeld; }
   double RealPositionMs() override { return 2500; }
   double RealLengthMs() override { return realLength; }
   bool RealHasSource() override { return true; }
@@ -67,7 +68,7 @@ class FakeStatus : public StatusHost {
 
   Movie entry;
   bool mini = false, visible = true, minimised = false, minimal = false, loopPreviews = false, previewFile = true;
-  bool streamInfo = false, realLoop = true;
+  bool streamInfo = false, realLoop = true, anotherHeld = false;
   int entries = 1, unit = 0, playCount = 1, switchesOff = 0, previewTips = 0, listTips = 0, refreshes = 0;
   int cdQueries = 0, details = 0, animStops = 0, stages = 0;
   double realLength = 60000;
@@ -103,6 +104,28 @@ TEST(StatusTick, PositionTextsVisibleAndHidden) {
   StatusTick(tick, h);
   EXPECT_EQ(h.pos, "Track03.cda - 1m 5s of 03m 25s");
   EXPECT_EQ(h.listTip, "Currently Playing /media/Track03.cda - 1m 5s of 03m 25s");
+}
+
+// While the players still hold the entry before the highlighted one, the position text names no
+// length: the players' figures are that entry's. A CD track's text comes from the disc.
+TEST(StatusTick, NoLengthWhileThePlayersHoldAnotherEntry) {
+  struct Case {
+    const char* name;
+    bool rm, visible;
+    const char* position;
+  };
+  for (const Case c : {Case{"clip.mpg", false, true, ""}, Case{"clip.mpg", false, false, ""},
+                       Case{"clip.rm", true, true, ""}, Case{"clip.rm", true, false, ""},
+                       Case{"Track03.cda", false, true, "Track03.cda - 1m 5s of 03m 25s"}}) {
+    FakeStatus h;
+    h.entry.MovieName(c.name);
+    h.entry.IsTrueRM(c.rm);
+    h.visible = c.visible;
+    h.anotherHeld = true;
+    int tick = 0;
+    StatusTick(tick, h);
+    EXPECT_EQ(h.pos, c.position) << c.name << (c.visible ? "" : ", hidden window");
+  }
 }
 
 TEST(StatusTick, TheCounterWrapsAfter4000AndThatTickRewritesTheToolTip) {

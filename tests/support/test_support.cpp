@@ -57,4 +57,24 @@ bool linkOfUser(const std::filesystem::path& link, const std::filesystem::path& 
   return ::lchown(link.c_str(), uid, gid_t(uid)) == 0;
 }
 
+bool OpenInThisProcess(const std::filesystem::path& path) {
+  std::error_code ec;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+    std::error_code linkError;
+    if (std::filesystem::read_symlink(fd.path(), linkError) == path) return true;
+  }
+  return false;
+}
+
+int ThreadsNamed(const std::string& name) {
+  int n = 0;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string line;
+    n += std::getline(comm, line) && line == name;
+  }
+  return n;
+}
+
 }  // namespace vyro::test

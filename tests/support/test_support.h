@@ -27,6 +27,11 @@ class TempDir {
 std::string readFile(const std::filesystem::path& p);
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
 
+// Whether a descriptor of this process is open on `path`.
+bool OpenInThisProcess(const std::filesystem::path& path);
+// The threads of this process named `name`.
+int ThreadsNamed(const std::string& name);
+
 // A user the tests are not: the one that owns what `LinkOfUser` makes.
 inline constexpr uid_t kOtherUser = 65534;
 // Makes `folder` a folder open to all as /tmp is: sticky, and writable by everyone.

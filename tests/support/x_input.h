@@ -11,6 +11,9 @@
 #include <xcb/xtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace vyro::test::x11 {
 
@@ -56,6 +59,42 @@ inline bool TapKey(xcb_keysym_t keysym) {
   FakeInput(XCB_KEY_PRESS, key);
   FakeInput(XCB_KEY_RELEASE, key);
   Sync();
+  return true;
+}
+
+// Keys held together, as a user types Alt+P: each pressed in the order given, then all released in
+// the reverse order; false (and nothing typed) when the keyboard lacks one of them.
+inline bool TapKeys(std::initializer_list<xcb_keysym_t> keysyms) {
+  std::vector<xcb_keycode_t> keys;
+  for (xcb_keysym_t k : keysyms) {
+    keys.push_back(KeyOf(k));
+    if (!keys.back()) return false;
+  }
+  for (xcb_keycode_t k : keys) FakeInput(XCB_KEY_PRESS, k);
+  for (auto k = keys.rbegin(); k != keys.rend(); ++k) FakeInput(XCB_KEY_RELEASE, *k);
+  Sync();
+  return true;
+}
+
+// Key symbols of the keys a test types besides characters.
+inline constexpr xcb_keysym_t kShift = 0xffe1, kControl = 0xffe3, kAlt = 0xffe9, kReturn = 0xff0d,
+                              kEscape = 0xff1b;
+
+// One press and release of the key that gives `keysym` while the key of `modifier` (kShift,
+// kControl, kAlt) is held, as Alt+S is typed; false when the keyboard lacks either key.
+inline bool TapWith(xcb_keysym_t modifier, xcb_keysym_t keysym) { return TapKeys({modifier, keysym}); }
+
+// Types `text` (letters, digits and the characters of file names) key by key, Shift held for a
+// capital letter and for "_"; false when the keyboard lacks a key.
+inline bool TypeText(const std::string& text) {
+  for (const char ch : text) {
+    const bool capital = ch >= 'A' && ch <= 'Z';
+    if (capital || ch == '_') {
+      if (!TapWith(kShift, capital ? xcb_keysym_t(ch - 'A' + 'a') : xcb_keysym_t('-'))) return false;
+    } else if (!TapKey(xcb_keysym_t(static_cast<unsigned char>(ch)))) {
+      return false;
+    }
+  }
   return true;
 }
 

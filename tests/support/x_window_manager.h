@@ -12,7 +12,11 @@
 #include <QStandardPaths>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <cstring>
@@ -39,10 +43,11 @@ inline xcb_atom_t Atom(const char* name) {
   return a;
 }
 
-inline std::vector<uint32_t> Cardinals(xcb_window_t w, const char* property, xcb_atom_t type) {
+// The 32-bit values of a property (at most `longs` of them).
+inline std::vector<uint32_t> Cardinals(xcb_window_t w, const char* property, xcb_atom_t type, uint32_t longs = 16) {
   std::vector<uint32_t> out;
-  xcb_get_property_reply_t* r =
-      xcb_get_property_reply(Connection(), xcb_get_property(Connection(), 0, w, Atom(property), type, 0, 16), nullptr);
+  xcb_get_property_reply_t* r = xcb_get_property_reply(
+      Connection(), xcb_get_property(Connection(), 0, w, Atom(property), type, 0, longs), nullptr);
   if (r && r->format == 32) {
     const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
     out.assign(v, v + xcb_get_property_value_length(r) / 4);
@@ -82,6 +87,79 @@ inline bool Mapped(const QWidget& w) {
   const bool viewable = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
   free(r);
   return viewable;
+}
+
+// The ICCCM state the window manager gives a window (WM_STATE): 1 normal, 3 minimised (iconic),
+// -1 none (the window is not managed: withdrawn, or never shown).
+inline int WmState(xcb_window_t w) {
+  const std::vector<uint32_t> state = Cardinals(w, "WM_STATE", Atom("WM_STATE"));
+  return state.empty() ? -1 : int(state[0]);
+}
+inline int WmState(const QWidget& w) { return WmState(xcb_window_t(w.winId())); }
+
+// The window the window manager has made the active one (_NET_ACTIVE_WINDOW); 0 when none.
+inline xcb_window_t ActiveWindow() {
+  const std::vector<uint32_t> active = Cardinals(Root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
+  return active.empty() ? 0 : active[0];
+}
+
+// Whether a task bar lists the window: the window manager manages it (_NET_CLIENT_LIST) and it does
+// not ask to be left out of the task bar (_NET_WM_STATE_SKIP_TASKBAR).
+inline bool InTaskBar(const QWidget& w) {
+  const xcb_window_t id = xcb_window_t(w.winId());
+  bool listed = false;
+  for (uint32_t client : Cardinals(Root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW)) listed = listed || client == id;
+  for (uint32_t state : Cardinals(id, "_NET_WM_STATE", XCB_ATOM_ATOM))
+    if (state == Atom("_NET_WM_STATE_SKIP_TASKBAR")) return false;
+  return listed;
+}
+
+// What a task bar sends when the user clicks a window's button there: the request to activate the
+// window (_NET_ACTIVE_WINDOW, from a pager or task bar), which restores a minimised window. Sent
+// from a connection of its own, as the task bar is another program.
+inline void ActivateFromTaskBar(xcb_window_t window) {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  xcb_client_message_event_t e{};
+  e.response_type = XCB_CLIENT_MESSAGE;
+  e.format = 32;
+  e.window = window;
+  xcb_intern_atom_reply_t* type =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen("_NET_ACTIVE_WINDOW")), "_NET_ACTIVE_WINDOW"), nullptr);
+  e.type = type ? type->atom : xcb_atom_t(XCB_ATOM_NONE);
+  free(type);
+  constexpr uint32_t kFromTaskBar = 2;
+  e.data.data32[0] = kFromTaskBar;
+  e.data.data32[1] = XCB_CURRENT_TIME;
+  e.data.data32[2] = ActiveWindow();
+  xcb_send_event(c, 0, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, reinterpret_cast<const char*>(&e));
+  free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  xcb_disconnect(c);
+}
+
+// Returns once the window manager has acted on everything this program asked of it so far: the
+// program's pending events run first, then a request that the window manager answers (the frame
+// it would give a new window) goes after the program's own, and its answer is waited for. False
+// when no answer comes.
+inline bool WaitForWindowManager() {
+  QCoreApplication::processEvents();
+  xcb_connection_t* c = Connection();
+  const xcb_window_t probe = xcb_generate_id(c);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, Root(), 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    XCB_COPY_FROM_PARENT, 0, nullptr);
+  xcb_client_message_event_t ask{};
+  ask.response_type = XCB_CLIENT_MESSAGE;
+  ask.format = 32;
+  ask.window = probe;
+  ask.type = Atom("_NET_REQUEST_FRAME_EXTENTS");
+  xcb_send_event(c, 0, Root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&ask));
+  xcb_flush(c);
+  const bool answered =
+      waitFor([&] { return !Cardinals(probe, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).empty(); }, 30000);
+  xcb_destroy_window(c, probe);
+  xcb_flush(c);
+  return answered;
 }
 
 // The actions the window manager offers on the window (_NET_WM_ALLOWED_ACTIONS), by the name
@@ -210,12 +288,19 @@ inline QRgb PixelOf(const QWidget& w, QPoint at) {
   return QGuiApplication::primaryScreen()->grabWindow(0, p.x(), p.y(), 1, 1).toImage().pixel(0, 0);
 }
 
-// openbox on this test's own X server, for the life of the test program.
+// openbox on this test's own X server, for the life of the test program at most: the X server can
+// outlive the program (a display the developer runs the test on), and a manager left on it would
+// go on managing the next program's windows.
 class WindowManager {
  public:
   bool start() {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("openbox"));
     if (program.isEmpty()) return false;
+    // Ended with the test program also when the program is killed or crashes.
+    process_.setChildProcessModifier([] {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() == 1) _exit(1);
+    });
     process_.start(program, {QStringLiteral("--sm-disable")});
     if (!process_.waitForStarted(30000)) return false;
     // A manager announces itself on the root window once it manages the screen, and frames the
@@ -247,16 +332,24 @@ class WindowManager {
   QProcess process_;
 };
 
-// openbox for the whole test program: started by the first test that asks and kept until the
-// program ends. False when it cannot start (and it is not tried again).
+// openbox for the whole test program: started by the first test that asks and ended with the
+// application object. False when it cannot start (and it is not tried again).
+inline WindowManager* sharedWindowManager = nullptr;
 inline bool SharedWindowManager() {
-  static WindowManager* manager = [] {
+  static const bool started = [] {
     auto* m = new WindowManager;
-    if (m->start()) return m;
-    delete m;
-    return static_cast<WindowManager*>(nullptr);
+    if (!m->start()) {
+      delete m;
+      return false;
+    }
+    sharedWindowManager = m;
+    qAddPostRoutine([] {
+      delete sharedWindowManager;
+      sharedWindowManager = nullptr;
+    });
+    return true;
   }();
-  return manager != nullptr;
+  return started;
 }
 
 }  // namespace vyro::test::x11

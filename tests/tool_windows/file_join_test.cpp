@@ -190,6 +190,37 @@ TEST_F(MpegJoiner, AFailedJoinIsReportedAndLeavesNoOutput) {
   }
 }
 
+// The folder joined into is another user's link, in a folder open to all, to the user's private
+// folder: the output is not written through it, the box names the link and where it leads, and
+// the file of the output's name there keeps its bytes.
+TEST_F(MpegJoiner, AnOutputThroughAnotherUsersFolderLinkIsNotWritten) {
+  const fs::path shared = work_ / "shared";
+  test::makeSharedFolder(shared);
+  const fs::path secret = work_ / "private";
+  fs::create_directories(secret);
+  ASSERT_EQ(::chmod(secret.c_str(), 0700), 0);
+  fs::copy_file(Part('r'), secret / "a.mpg");
+  test::writeFile(secret / "notes.mpg", "my own notes\n");
+  if (!test::linkOfUser(shared / "dir", secret)) GTEST_SKIP() << "links can be given to another user only by the super-user";
+  gSettings.JoinSaveAs((shared / "dir").string());
+  dlg_->queueInput("notes");
+  Drive<FrmFileJoin>([&](FrmFileJoin& j) {
+    EXPECT_EQ(j.dirList->Path(), (shared / "dir").string());
+    j.SelectFiles({"a.mpg"});
+    j.cmd_Next->click();
+  });
+  MainForm().mnu_MpegJoin_Click();
+  std::vector<std::string> boxes;
+  for (const auto& c : dlg_->calls)
+    if (c.kind == "MsgBox" && c.title == "Vyro MPEG Joiner") boxes.push_back(c.prompt);
+  ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
+  EXPECT_NE(boxes[0].find((shared / "dir").string() + " is another user's link to " + secret.string()), std::string::npos)
+      << boxes[0];
+  EXPECT_NE(boxes[0].find("No output file was written."), std::string::npos) << boxes[0];
+  EXPECT_EQ(test::readFile(secret / "notes.mpg"), "my own notes\n");
+  EXPECT_EQ(FilesIn(secret), (std::vector<std::string>{"a.mpg", "notes.mpg"}));
+}
+
 TEST_F(MpegJoiner, ANameTypedWithItsExtensionGetsNoSecondOne) {
   gSettings.JoinSaveAs(folder_);
   for (const std::string typed : {"joined.mpg", "Joined.MPG"}) {
@@ -203,6 +234,52 @@ TEST_F(MpegJoiner, ANameTypedWithItsExtensionGetsNoSecondOne) {
     EXPECT_FALSE(fs::exists(fs::path(folder_) / (typed + ".mpg")));
     EXPECT_EQ(test::readFile(prog_ / "VyroCopy.bat"),
               "Copy /b " + folder_ + "/a b.mpg+" + folder_ + "/p&q.mpg " + folder_ + "/" + typed + "\r\n");
+  }
+}
+
+// The name typed without ".mpg" names a file that exists: the question the save dialog asks comes
+// first, titled with the name's box; No asks for the name again and leaves the file; Yes replaces it.
+TEST_F(MpegJoiner, AFileOfTheCompletedNameIsReplacedOnlyOnYes) {
+  gSettings.JoinSaveAs(folder_);
+  const fs::path old = fs::path(folder_) / "joined.mpg";
+  test::writeFile(old, "an older clip");
+  const std::string question = "joined.mpg already exists.\nDo you want to replace it?";
+  struct Round {
+    std::vector<std::optional<std::string>> names;  // typed into the name box, in turn
+    std::vector<dialogs::Answer> answers;           // to the question, in turn
+    std::vector<std::string> kinds;                 // the boxes shown, in order
+    const char* written;                            // the file joined into, or nothing
+  } rounds[] = {
+      // No, then the name box cancelled: nothing is written.
+      {{"joined", std::nullopt}, {dialogs::No}, {"InputBox", "MsgBox", "InputBox"}, nullptr},
+      // No, then another name: the join goes there.
+      {{"joined", "fresh"}, {dialogs::No}, {"InputBox", "MsgBox", "InputBox"}, "fresh.mpg"},
+      // Yes: the file is replaced.
+      {{"joined"}, {dialogs::Yes}, {"InputBox", "MsgBox"}, "joined.mpg"},
+  };
+  for (const Round& r : rounds) {
+    SCOPED_TRACE(r.written ? r.written : "nothing");
+    dlg_->calls.clear();
+    for (const auto& n : r.names) dlg_->queueInput(n);
+    for (dialogs::Answer a : r.answers) dlg_->queueAnswer(a);
+    Drive<FrmFileJoin>([&](FrmFileJoin& j) {
+      j.SelectFiles({"a b.mpg", "p&q.mpg"});
+      j.cmd_Next->click();
+      if (j.isVisible()) j.cmdExit->click();
+    });
+    MainForm().mnu_MpegJoin_Click();
+    std::vector<std::string> kinds;
+    for (const auto& c : dlg_->calls) kinds.push_back(c.kind);
+    EXPECT_EQ(kinds, r.kinds);
+    ASSERT_GE(dlg_->calls.size(), 2u);
+    EXPECT_EQ(dlg_->calls[1].prompt, question);
+    EXPECT_EQ(dlg_->calls[1].title, "Vyro Mpeg Join - New File name");
+    EXPECT_EQ(dlg_->calls[1].style, dialogs::YesNo + dialogs::Exclamation + dialogs::DefaultButton2);
+    if (r.written && std::string(r.written) == "joined.mpg")
+      ExpectParts(old, "rb");
+    else
+      EXPECT_EQ(test::readFile(old), "an older clip");
+    if (r.written && std::string(r.written) == "fresh.mpg") ExpectParts(fs::path(folder_) / "fresh.mpg", "rb");
   }
 }
 

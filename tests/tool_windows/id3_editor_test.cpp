@@ -102,10 +102,11 @@ int ProbedFrames(const fs::path& file) {
   return QString::fromUtf8(p.readAllStandardOutput()).trimmed().toInt();
 }
 
-// The information names the frame count that the encoder wrote into the file (its "Info" header,
-// single-channel and stereo), as many frames as the file holds.
+// The information names as many frames as the file holds: the count the encoder wrote into the
+// file (its "Info" header, single-channel and stereo), or, in a file of one bit rate with no such
+// header (2 s and 8 s), the frames counted. Before, a file without the header read "0 frames".
 TEST_F(Id3Editor, TheInformationCountsTheFramesTheFileHolds) {
-  for (const char* name : {"tone.mp3", "tone_stereo.mp3"}) {
+  for (const char* name : {"tone.mp3", "tone_stereo.mp3", "tone_plain.mp3", "tone8_plain.mp3"}) {
     SCOPED_TRACE(name);
     const fs::path file = Copy(name);
     const int frames = ProbedFrames(file);

@@ -187,15 +187,24 @@ TEST_F(Launchers, AVolumeControlThatIsMissingOrDoesNotStartIsReported) {
               "the volume of its sound from here.");
     EXPECT_EQ(dlg_->calls.back().title, "Vyro Volume Control");
   }
-  // Installed, but its start fails: the reason.
+  // Installed, but its start fails: the reason, ending in one full stop whether the starter's own
+  // words end in one (as the program starter's do) or not.
   const std::string mixer = Program("pavucontrol");
-  proc_->onStart = [](const process::SimulatedBackend::Call&) {
-    return process::StartResult{false, 0, "permission denied"};
+  const std::string gone = "Cannot start \"" + mixer + "\": No such file or directory.";  // since it was found
+  const std::string prefix = "The volume control \"" + mixer + "\" could not be started: ";
+  const std::pair<std::string, std::string> failures[] = {
+      {"permission denied", prefix + "permission denied."},
+      {gone, prefix + gone},
   };
-  dlg_->calls.clear();
-  MainForm().mnu_Volume_Click();
-  ASSERT_EQ(dlg_->messages().size(), 1u);
-  EXPECT_EQ(dlg_->messages()[0], "The volume control \"" + mixer + "\" could not be started: permission denied.");
+  for (const auto& [reason, box] : failures) {
+    SCOPED_TRACE(reason);
+    const std::string error = reason;
+    proc_->onStart = [error](const process::SimulatedBackend::Call&) { return process::StartResult{false, 0, error}; };
+    dlg_->calls.clear();
+    MainForm().mnu_Volume_Click();
+    ASSERT_EQ(dlg_->messages().size(), 1u);
+    EXPECT_EQ(dlg_->messages()[0], box);
+  }
   qputenv("PATH", path);
 }
 

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 using vyro::cIDV3;
 using vyro::test::TempDir;
@@ -39,14 +41,39 @@ std::vector<std::string> lines(const std::string& info) {
   return out;
 }
 
+// MPEG-1 Layer III frames as an encoder lays them out, each at bit rate `kbits[i % size]` and sample
+// rate `hz` (44100, 48000 or 32000): 144000 * kbit/s / Hz bytes long, one byte longer (the padding
+// bit set) whenever the frames so far fall a byte short of their share. Joint stereo, no CRC.
+std::string frames(int n, std::vector<int> kbits, int hz = 44100) {
+  static const std::vector<int> rates = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+  const int rateIndex = hz == 44100 ? 0 : hz == 48000 ? 1 : 2;
+  std::string out;
+  double share = 0;
+  for (int i = 0; i < n; ++i) {
+    const int kbit = kbits[size_t(i) % kbits.size()];
+    const int index = int(std::find(rates.begin(), rates.end(), kbit) - rates.begin());
+    share += 144000.0 * kbit / hz;
+    const int plain = 144000 * kbit / hz;
+    const bool padded = double(out.size() + size_t(plain)) < share - 0.5;
+    std::string frame(size_t(plain + (padded ? 1 : 0)), char(0x55));
+    frame[0] = char(0xFF);
+    frame[1] = char(0xFB);
+    frame[2] = char(index << 4 | rateIndex << 2 | (padded ? 2 : 0));
+    frame[3] = char(0x60);
+    out += frame;
+  }
+  return out;
+}
+
 }  // namespace
 
 TEST(Mp3Header, WorkedExampleGivesTheTenLineInfoText) {
   TempDir dir;
   cIDV3 f;
-  f.Filename(makeFile(dir, "a.mp3", bytes({0xFF, 0xFB, 0x90, 0x60}), 4000000).string());
+  // 9570 frames, the last one cut short by the file's end.
+  f.Filename(makeFile(dir, "a.mp3", frames(9571, {128}), 4000000).string());
   EXPECT_EQ(f.InfoString(),
-            "Size: 4000000 bytes\r\nLength: 250 seconds\r\nMPEG 1.0 layer 3\r\n128kbit, 0 frames\r\n"
+            "Size: 4000000 bytes\r\nLength: 250 seconds\r\nMPEG 1.0 layer 3\r\n128kbit, 9570 frames\r\n"
             "44100hz Joint Stereo\r\nPrivate: No\r\nCRCs: No\r\nCopyrighted: No\r\nOriginal: No\r\n"
             "Emphasis: None");
   EXPECT_EQ(f.FileBytes(), 4000000);
@@ -174,6 +201,43 @@ TEST(Mp3Header, FrameCountOfAXingOrInfoHeaderOnlyAtItsPlace) {
       {"the largest count", stereo, "Xing", 36, 0x7FFFFFFFu, 0x7FFFFFFF},
   };
   for (const Case& c : cases) EXPECT_EQ(withTag(c.header, c.tag, c.at, c.count), c.frames) << c.what;
+}
+
+// Without a frame-count header the frames are counted one after another from the first, each where
+// the one before ends, up to the first place that holds none. Before, such a file read "0 frames".
+TEST(Mp3Header, WithoutAFrameCountHeaderTheFramesAreCounted) {
+  const std::string tag = "TAG" + std::string(125, 'x');
+  struct Case {
+    const char* what;
+    std::string data;
+    int32_t frames;
+  };
+  const Case cases[] = {
+      {"8 s at 128 kbit/s", frames(308, {128}), 308},
+      {"with an ID3v1 tag at its end", frames(308, {128}) + tag, 308},
+      {"behind a tag at its start", std::string(2000, 'i') + frames(308, {128}), 308},
+      {"with other bytes after the last frame", frames(308, {128}) + std::string(3000, '\0'), 308},
+      {"its last frame cut short", frames(308, {128}).substr(0, 128700), 307},
+      {"48 kHz at 320 kbit/s", frames(100, {320}, 48000), 100},
+      {"32 kHz at 32 kbit/s", frames(100, {32}, 32000), 100},
+      {"a bit rate changing from frame to frame", frames(250, {32, 128, 320, 64, 256}) + tag, 250},
+      {"a frame of another sample rate ends the count", frames(40, {128}) + frames(40, {128}, 48000), 40},
+      {"one frame", frames(1, {128}), 1},
+      {"free format: no frame length to go by", bytes({0xFF, 0xFB, 0x00, 0x60}) + std::string(5000, '\0'), 0},
+      {"no usable sample rate", bytes({0xFF, 0xFB, 0x9C, 0x60}) + std::string(5000, '\0'), 0},
+  };
+  for (const Case& c : cases) {
+    cIDV3 f;
+    f.LoadBytes(c.data);
+    EXPECT_EQ(f.Frames(), c.frames) << c.what;
+  }
+  // A count in a header is taken as it stands, not counted.
+  std::string withInfo = frames(308, {128});
+  withInfo.replace(36, 4, "Info");
+  withInfo.replace(44, 4, bytes({0, 0, 1, 50}));
+  cIDV3 f;
+  f.LoadBytes(withInfo);
+  EXPECT_EQ(f.Frames(), 306);
 }
 
 TEST(Mp3Header, SecondsOfLargeFiles) {

@@ -97,10 +97,11 @@ TEST_F(Seeking, AQuickDragOfTheThumbLandsWhereItIsDropped) {
   LeftMouse(thumb, QEvent::MouseMove, drop - thumb->pos());
   LeftMouse(thumb, QEvent::MouseButtonRelease, drop - thumb->pos());
   EXPECT_NEAR(shell::Left(thumb), dropLeft, Screen().perPixelX);
-  // The player stands at the second the thumb shows (the slider counts whole seconds).
+  // The player stands at the second the thumb shows (the slider counts whole seconds): 90 % of the
+  // 2 s clip is 1.8 s.
   const std::optional<int32_t> secs = f().PosPctToSecs();
   ASSERT_TRUE(secs);
-  EXPECT_EQ(*secs, 1);
+  EXPECT_EQ(*secs, 2);
   p()->waitUntilSettled(5000);
   EXPECT_NEAR(p()->PlayPositionSeconds(), double(*secs), 0.05);
 }

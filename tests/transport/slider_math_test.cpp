@@ -131,25 +131,46 @@ TEST(TimeAsPct, AZeroOrUnreadableDurationGivesZero) {
   EXPECT_DOUBLE_EQ(TimeAsPctUnfmt(10, std::nan("")), 0);
 }
 
-TEST(Duration, WholeSecondsComeFromThePlayerAsTheCaptionsDigitsGaveThem) {
-  EXPECT_EQ(WholeSecondsOfClip(56.78), 56);
-  EXPECT_EQ(WholeSecondsOfClip(0.99), 0);
-  // Longer than 16 bits: read all the same.
-  EXPECT_EQ(WholeSecondsOfClip(40000.5), 40000);
-  EXPECT_EQ(WholeSecondsOfClip(std::nan("")), std::nullopt);
-  EXPECT_EQ(WholeSecondsOfRm(56780), 56);
-  EXPECT_EQ(WholeSecondsOfRm(999), 0);
+TEST(Duration, LengthsComeFromThePlayerWithTheirFraction) {
+  EXPECT_EQ(LengthOfClip(56.78), 56.78);
+  EXPECT_EQ(LengthOfClip(0.99), 0.99);
+  EXPECT_EQ(LengthOfClip(40000.5), 40000.5);
+  EXPECT_EQ(LengthOfClip(std::nan("")), std::nullopt);
+  EXPECT_EQ(LengthOfClip(std::numeric_limits<double>::infinity()), std::nullopt);
+  EXPECT_DOUBLE_EQ(LengthOfRm(56780), 56.78);
+  EXPECT_DOUBLE_EQ(LengthOfRm(999), 0.999);
   EXPECT_EQ(WholeSecondsOfCdTrack("04m 12"), 252);
   EXPECT_EQ(WholeSecondsOfCdTrack("03m 25s"), 205);
   EXPECT_EQ(WholeSecondsOfCdTrack("N/A"), std::nullopt);
 }
 
 TEST(PosPctToSecs, ThumbAndMarkAtHalfOfA56SecondClip) {
-  int32_t d = *WholeSecondsOfClip(56.78);
   double half = PlaceX(kTrack3480, 50);
-  EXPECT_EQ(PosPctToSecs(kTrack3480, half, d), 28);
-  EXPECT_DOUBLE_EQ(*PosPctToSecsMark(kTrack3480, half, d, false), 28.0);
-  EXPECT_EQ(PosPctToSecsMark(kTrack3480, half, d, true), 0.0);
+  EXPECT_EQ(PosPctToSecs(kTrack3480, half, 56), 28);
+  EXPECT_DOUBLE_EQ(*PosPctToSecsMark(kTrack3480, half, 56, false), 28.0);
+  EXPECT_EQ(PosPctToSecsMark(kTrack3480, half, 56, true), 0.0);
+  // The length's fraction counts: half of 56.78 s.
+  EXPECT_EQ(PosPctToSecs(kTrack3480, half, *LengthOfClip(56.78)), 28);
+  EXPECT_DOUBLE_EQ(*PosPctToSecsMark(kTrack3480, half, *LengthOfClip(56.78), false), 28.39);
+}
+
+// An 8 s clip the player gives as 7.97 s (its last picture starts there), on the track of normal
+// details: a thumb put down anywhere on the track reads as the whole second of its place. Cut to
+// 7 whole seconds, the right half read up to a second early (5.89 s as 5, the end as 7).
+TEST(PosPctToSecs, EveryPlaceOnTheTrackOfAnEightSecondClipReadsItsOwnSecond) {
+  constexpr Track normal{4150, 7560, 3840};
+  const double length = *LengthOfClip(7.966667);
+  struct Case {
+    double share;  // of the track, from X1
+    int32_t second;
+  };
+  for (const Case c : {Case{0.0, 0}, Case{0.13, 1}, Case{0.40, 3}, Case{0.50, 4}, Case{0.61, 5}, Case{0.74, 6},
+                       Case{0.87, 7}, Case{1.0, 8}}) {
+    const double left = normal.x1 + c.share * (normal.x2 - normal.x1);
+    EXPECT_EQ(PosPctToSecs(normal, left, length), c.second) << "at " << c.share << " of the track";
+    // The place itself, to the whole second.
+    EXPECT_EQ(c.second, std::lround(c.share * length)) << "at " << c.share << " of the track";
+  }
 }
 
 TEST(PosPctToSecs, FailingStepsGiveNothingNotInfinityOrACrash) {

@@ -10,6 +10,7 @@
 #include "shell/menu_table.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
+#include "show/status_text.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "store/duration.h"
@@ -27,8 +28,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include <sys/stat.h>
@@ -98,6 +102,20 @@ class AsAUser : public ::testing::Test {
     ASSERT_TRUE(done) << "previewed " << previewed << " row " << f().filList->currentRow() << " focus "
                       << f().filList->hasFocus() << " active " << f().isActiveWindow();
   }
+  // The program started on one clip, shown in normal details, paused at `seconds`, with the slider
+  // shown (without its sweep) and its thumb on the play position.
+  void StartPausedWithSlider(const std::string& clip, double seconds) {
+    Start({Entry(clip)});
+    if (f().Checked(menus::mnu_AllDetOff)) f().mnu_AllDetOff_Click();
+    ASSERT_TRUE(test::waitFor(
+        [&] { return p()->DurationKnown() && !f().Lbl_Pos->text().endsWith(" 0.00"); }, kWaitMs));
+    PauseAt(seconds);
+    f().SetChecked(menus::mnu_ShowSlider, true);
+    f().SweepDone = true;
+    f().ShowSliderStuff(false);
+    f().Timer5_Timer();
+    ASSERT_TRUE(f().Line1->isVisible() && f().Lbl_Line->isVisible() && f().ImageBlob->isVisible());
+  }
   // The clip of the current entry paused at `seconds`, with the play button showing it paused.
   void PauseAt(double seconds) {
     p()->PausePlayback();
@@ -120,16 +138,9 @@ class SectionMark : public AsAUser {
   void SetUp() override {
     AsAUser::SetUp();
     if (IsSkipped()) return;
-    Start({Entry("join_red.mpg")});
-    if (f().Checked(menus::mnu_AllDetOff)) f().mnu_AllDetOff_Click();
-    ASSERT_TRUE(test::waitFor(
-        [&] { return p()->DurationKnown() && !f().Lbl_Pos->text().endsWith(" 0.00"); }, kWaitMs));
-    PauseAt(2);
-    f().SetChecked(menus::mnu_ShowSlider, true);
-    f().SweepDone = true;
-    f().ShowSliderStuff(false);
-    f().Timer5_Timer();
-    ASSERT_TRUE(f().Line1->isVisible() && f().Img_MarkIn->isVisible() && f().ImageBlob->isVisible());
+    StartPausedWithSlider("join_red.mpg", 2);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(f().Img_MarkIn->isVisible());
     d_ = p()->ClipDurationSeconds();
     ASSERT_GT(d_, 5);
     in_ = f().Img_MarkIn;
@@ -145,8 +156,8 @@ class SectionMark : public AsAUser {
   void ExpectSectionFromMark(double markLeft) {
     const transport::LineControl* line = f().Line1;
     const double x1 = line->X1(), x2 = line->X2();
-    // The mark's left edge as a share of the track's whole seconds.
-    const double expected = std::round((markLeft - x1) / std::round((x2 - x1) / 100)) * std::trunc(d_) / 100;
+    // The mark's left edge as a share of the clip's length.
+    const double expected = std::round((markLeft - x1) / std::round((x2 - x1) / 100)) * d_ / 100;
     EXPECT_GE(SectionStart(), 0);
     EXPECT_LE(SectionStart(), d_);
     EXPECT_NEAR(SectionStart(), expected, 0.2);
@@ -213,6 +224,43 @@ TEST_F(SectionMark, ASlowDragAfterAQuickOneTakesTheMarkNotTheWindow) {
   ExpectSectionFromMark(markLeft);
 }
 
+// ---- Clicks on the slider's track
+
+// An 8 s clip (the player gives it as 7.97 s, the start of its last picture) paused at its start,
+// the slider shown in normal details. A click on the track puts the player on the whole second of
+// the place clicked, on both halves of the track. Before, the clip's length was cut to 7 whole
+// seconds: the right half landed up to a second early (the track's end on 7 s).
+TEST_F(AsAUser, AClickOnTheTrackSeeksToTheSecondOfItsPlace) {
+  ASSERT_NO_FATAL_FAILURE(StartPausedWithSlider("eight.mpg", 0));
+  const double length = p()->ClipDurationSeconds();
+  ASSERT_GT(length, 7.9);
+  ASSERT_LT(length, 8.1);
+  struct Click {
+    double share;  // of the track's width, from its left end
+    int second;    // the place's own second
+  };
+  const Click clicks[] = {{0.13, 1}, {0.40, 3}, {0.50, 4}, {0.61, 5}, {0.74, 6}, {0.87, 7}, {0.995, 8}};
+  for (const Click& c : clicks) {
+    SCOPED_TRACE(testing::Message() << "a click at " << c.share << " of the track");
+    const QWidget* strip = f().Lbl_Line;
+    const int x = int(std::lround(c.share * (strip->width() - 1)));
+    // A row of the track where the pointer meets the track itself (not a section mark or the thumb).
+    std::optional<QPoint> at;
+    for (int y = 0; y < strip->height() && !at; ++y) {
+      const QPoint global = strip->mapToGlobal(QPoint(x, (strip->height() / 2 + y) % strip->height()));
+      if (QApplication::widgetAt(global) == strip) at = global;
+    }
+    ASSERT_TRUE(at) << "the track is covered at " << x;
+    // Away from any second the clicks land on, so that the click's seek shows.
+    PauseAt(0.5);
+    ClickAt(*at);
+    ASSERT_TRUE(test::waitFor(
+        [&] { return std::abs(p()->PlayPositionSeconds() - 0.5) > 0.01 && !f().SlideFlag; }, kWaitMs))
+        << "the click did not seek";
+    EXPECT_NEAR(p()->PlayPositionSeconds(), std::min(double(c.second), length), 0.05);
+  }
+}
+
 // ---- Keys in the playlist and the next clip
 
 // The clip of the first row plays; a key is typed into the playlist. A command key does its
@@ -253,6 +301,93 @@ TEST_F(AsAUser, KeysInThePlaylistLeaveTheNextClipToTheRowThatPlayed) {
     std::vector<int> expected{1};
     if (c.rowAfterKey != 0) expected.insert(expected.begin(), c.rowAfterKey);
     EXPECT_EQ(rows, expected) << "the rows the highlight went to";
+  }
+}
+
+// ---- "Time =" on a change of entry
+
+// Every caption the position label paints, with the playlist row highlighted at that moment.
+class PaintedCaptions : public QObject {
+ public:
+  PaintedCaptions(QLabel* label, QListWidget* list) : label_(label), list_(list) { label_->installEventFilter(this); }
+  ~PaintedCaptions() override {
+    if (label_) label_->removeEventFilter(this);
+  }
+  struct Seen {
+    int row;
+    std::string caption;
+  };
+  std::vector<Seen> seen;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == label_ && e->type() == QEvent::Paint && list_)
+      seen.push_back({list_->currentRow(), label_->text().toStdString()});
+    return QObject::eventFilter(watched, e);
+  }
+
+ private:
+  QPointer<QLabel> label_;
+  QPointer<QListWidget> list_;
+};
+
+// The position label names the length of the entry whose row is highlighted, or no length while
+// that entry's clip is not there yet, from the moment the row is highlighted: after a click on
+// another row and after a clip's end moves on to the next row. Before, it kept the previous clip's
+// length until the status timer's next tick.
+TEST_F(AsAUser, TheTimeTextNeverNamesThePreviousEntrysLength) {
+  Start({Entry("clip.mpg"), Entry("eight.mpg")});
+  if (f().Checked(menus::mnu_AllDetOff)) f().mnu_AllDetOff_Click();
+  // The clip's length as the label writes it (" of 7.97"), once the label shows it.
+  const auto shownLength = [&] {
+    std::string length;
+    EXPECT_TRUE(test::waitFor(
+        [&] {
+          if (!p()->DurationKnown()) return false;
+          const std::string text = show::PlayerPositionText(true, "", 0, p()->Duration());
+          length = text.substr(text.find(" of "));
+          return f().Lbl_Pos->text().endsWith(QString::fromStdString(length));
+        },
+        kWaitMs))
+        << f().Lbl_Pos->text().toStdString() << " for a clip of " << p()->Duration() << " s";
+    return length;
+  };
+  // No caption painted with row `row` highlighted names `oldLength`; the last one names `newLength`.
+  const auto expectOnly = [&](const PaintedCaptions& watch, int row, const std::string& oldLength) {
+    int onRow = 0;
+    for (const PaintedCaptions::Seen& s : watch.seen) {
+      if (s.row != row) continue;
+      ++onRow;
+      EXPECT_FALSE(s.caption.size() >= oldLength.size() &&
+                   s.caption.compare(s.caption.size() - oldLength.size(), oldLength.size(), oldLength) == 0)
+          << "\"" << s.caption << "\" painted with row " << row << " highlighted";
+    }
+    EXPECT_GT(onRow, 0);
+  };
+
+  ClickRow(1);
+  const std::string eight = shownLength();
+  ClickRow(0);
+  const std::string two = shownLength();
+  ASSERT_NE(eight, two);
+
+  {
+    SCOPED_TRACE("a click on another row");
+    PaintedCaptions watch(f().Lbl_Pos, f().filList);
+    ClickRow(1);
+    EXPECT_EQ(shownLength(), eight);
+    expectOnly(watch, 1, two);
+  }
+  {
+    SCOPED_TRACE("a clip's end");
+    ClickRow(0);
+    EXPECT_EQ(shownLength(), two);
+    PaintedCaptions watch(f().Lbl_Pos, f().filList);
+    p()->setPlayPositionSeconds(1.5);
+    p()->StartPlayback();
+    ASSERT_TRUE(test::waitFor([&] { return Playing() == MediaFile("eight.mpg") && p()->DurationKnown(); }, kWaitMs));
+    EXPECT_EQ(shownLength(), eight);
+    expectOnly(watch, 1, two);
   }
 }
 

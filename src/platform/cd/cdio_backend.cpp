@@ -98,21 +98,29 @@ class CdioBackend : public Backend {
       if (error) *error = "There is no readable disc in " + DriveFolderText(drive) + ".";
       return std::nullopt;
     }
+    auto unreadable = [&](const std::string& why) -> std::optional<Toc> {
+      const std::string reason = why.empty() ? "." : ": " + why + ".";
+      const std::string cue = sheetOf(DriveFolderText(drive));
+      if (error)
+        *error = cue.empty() ? "The table of contents of the disc in " + DriveFolderText(drive) + " cannot be read" + reason
+                             : "The CD image " + cue + " cannot be read as a disc" + reason;
+      return std::nullopt;
+    };
+    const lba_t leadOut = cdio_get_track_lba(cd.get(), CDIO_CDROM_LEADOUT_TRACK);
+    if (leadOut == CDIO_INVALID_LBA) return unreadable("");
+    // Each track starts after the one before it and before the end of the disc (an image's sheet
+    // may say otherwise): else the tracks' lengths, the distances between their starts, would
+    // reach past the end.
     std::vector<long> starts;
     std::vector<bool> audio;
     for (track_t t = first; t < first + count; ++t) {
       lba_t lba = cdio_get_track_lba(cd.get(), t);
-      if (lba == CDIO_INVALID_LBA) {
-        if (error) *error = "The table of contents of the disc in " + DriveFolderText(drive) + " cannot be read.";
-        return std::nullopt;
-      }
+      if (lba == CDIO_INVALID_LBA) return unreadable("");
+      if (lba >= leadOut) return unreadable("track " + std::to_string(t) + " starts past the end of the disc");
+      if (!starts.empty() && lba <= starts.back())
+        return unreadable("track " + std::to_string(t) + " starts before the track before it");
       starts.push_back(lba);
       audio.push_back(cdio_get_track_format(cd.get(), t) == TRACK_FORMAT_AUDIO);
-    }
-    lba_t leadOut = cdio_get_track_lba(cd.get(), CDIO_CDROM_LEADOUT_TRACK);
-    if (leadOut == CDIO_INVALID_LBA || leadOut <= starts.back()) {
-      if (error) *error = "The table of contents of the disc in " + DriveFolderText(drive) + " cannot be read.";
-      return std::nullopt;
     }
     Toc toc = MakeToc(starts, leadOut);
     toc.audio = audio;

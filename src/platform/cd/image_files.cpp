@@ -75,12 +75,13 @@ struct Opened {
   std::string why;  // for Failed: the system's reason
 };
 
-// Opens `path` when it is a regular file. It is looked at by name first, so that no device or
-// pipe is opened at all; the open never waits, and what it opened must be that same regular file.
-Opened openRegular(const std::string& path) {
+// Opens `path` (taken relative to the folder `folder`, or to the current one with AT_FDCWD) when it
+// is a regular file. It is looked at by name first, so that no device or pipe is opened at all;
+// the open never waits, and what it opened must be that same regular file.
+Opened openRegular(int folder, const std::string& path) {
   Opened o;
   struct stat named {};
-  if (::stat(path.c_str(), &named) != 0) {
+  if (::fstatat(folder, path.c_str(), &named, 0) != 0) {
     o.refusal = errno == ENOENT || errno == ENOTDIR ? Opened::Missing : Opened::Failed;
     o.why = std::strerror(errno);
     return o;
@@ -89,7 +90,7 @@ Opened openRegular(const std::string& path) {
     o.refusal = Opened::NotRegular;
     return o;
   }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = ::openat(folder, path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     o.refusal = Opened::Failed;
     o.why = std::strerror(errno);
@@ -104,6 +105,30 @@ Opened openRegular(const std::string& path) {
   }
   o.fd = fd;
   return o;
+}
+
+// Where the open file or folder `fd` lies, as the kernel names it; nullopt when it cannot tell.
+std::optional<std::string> placeOf(int fd) {
+  std::string place(4096, '\0');
+  for (;;) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(self.c_str(), place.data(), place.size());
+    if (n < 0) return std::nullopt;
+    if (size_t(n) < place.size()) {
+      place.resize(size_t(n));
+      return place;
+    }
+    place.resize(place.size() * 2);
+  }
+}
+
+// True when the open file `file` lies inside the open folder `folder` (at any depth), wherever the
+// links of the name it was opened by led.
+bool liesInside(int file, int folder) {
+  const std::optional<std::string> in = placeOf(folder), at = placeOf(file);
+  if (!in || !at || in->empty() || in->front() != '/') return false;
+  const std::string prefix = in->back() == '/' ? *in : *in + "/";
+  return at->size() > prefix.size() && at->compare(0, prefix.size(), prefix) == 0;
 }
 
 // The whole text of the open file `fd`, up to `most` bytes; nullopt when it is longer or cannot
@@ -212,7 +237,7 @@ std::unique_ptr<ImageFiles> ImageFiles::Open(const std::string& sheet, std::stri
     if (error) *error = "The CD image " + sheet + " cannot be read as a disc" + (why.empty() ? "." : ": " + why + ".");
     return nullptr;
   };
-  const Opened sheetFile = openRegular(sheet);
+  const Opened sheetFile = openRegular(AT_FDCWD, sheet);
   if (sheetFile.refusal == Opened::Missing) {
     if (error) *error = "The CD image " + sheet + " cannot be found.";
     return nullptr;
@@ -220,20 +245,31 @@ std::unique_ptr<ImageFiles> ImageFiles::Open(const std::string& sheet, std::stri
   if (sheetFile.refusal == Opened::NotRegular) return refuse("it is not a regular file");
   if (sheetFile.refusal == Opened::Failed) return refuse(sheetFile.why);
   std::string why;
-  const std::optional<std::string> text = readAll(sheetFile.fd, kMostSheetBytes, &why);
+  std::optional<std::string> text = readAll(sheetFile.fd, kMostSheetBytes, &why);
   ::close(sheetFile.fd);
   if (!text) return refuse(why);
+  // Some programs begin a sheet with the byte-order mark of UTF-8; the text is the same.
+  if (text->rfind("\xEF\xBB\xBF", 0) == 0) text->erase(0, 3);
   const std::optional<std::string> dataName = SheetDataFileName(*text, &why);
   if (!dataName) return refuse(why);
 
-  // The data file is named relative to the sheet's folder.
+  // The data file is named relative to the sheet's folder, and must lie inside it wherever the
+  // links of its name lead, as one written with ".." may not lead out of it.
   const size_t slash = sheet.find_last_of('/');
-  const std::string dataPath = (slash == std::string::npos ? std::string() : sheet.substr(0, slash + 1)) + *dataName;
-  const Opened data = openRegular(dataPath);
+  const std::string sheetFolder = slash == std::string::npos ? "." : slash == 0 ? "/" : sheet.substr(0, slash);
+  const int sheetFolderFd = ::open(sheetFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (sheetFolderFd < 0) return refuse(std::string("its folder cannot be opened: ") + std::strerror(errno));
+  const Opened data = openRegular(sheetFolderFd, *dataName);
+  const bool inside = data.fd >= 0 && liesInside(data.fd, sheetFolderFd);
+  ::close(sheetFolderFd);
   const std::string dataText = "its data file \"" + *dataName + "\"";
   if (data.refusal == Opened::Missing) return refuse(dataText + " cannot be found");
   if (data.refusal == Opened::NotRegular) return refuse(dataText + " is not a regular file");
   if (data.refusal == Opened::Failed) return refuse(dataText + " cannot be read: " + data.why);
+  if (!inside) {
+    ::close(data.fd);
+    return refuse(dataText + " lies outside the sheet's folder");
+  }
 
   std::unique_ptr<ImageFiles> files(new ImageFiles);
   files->data_ = data.fd;

@@ -16,10 +16,12 @@ std::optional<std::string> SheetDataFileName(std::string_view sheetText, std::st
 
 // A CD image opened for libcdio. The sheet and the data file it names are each opened without
 // waiting (a named pipe under either name would hold the program until some program wrote to
-// it) and taken only when the opened file is a regular one. libcdio reads them through a
-// private folder: a copy of the sheet's text, naming the data file beside it, which is a link to
-// the descriptor opened here, so neither can be changed under it once checked. The folder goes
-// when the object does, after the libcdio handle that reads through it.
+// it) and taken only when the opened file is a regular one; the data file, besides, only when the
+// opened file lies inside the sheet's folder, wherever links on its name lead. A sheet may begin
+// with UTF-8's byte-order mark. libcdio reads them through a private folder: a copy of the sheet's
+// text, naming the data file beside it, which is a link to the descriptor opened here, so neither
+// can be changed under it once checked. The folder goes when the object does, after the libcdio
+// handle that reads through it.
 class ImageFiles {
  public:
   // nullptr, with the whole message in `error` ("The CD image ... cannot be found." or "... cannot

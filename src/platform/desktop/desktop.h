@@ -77,6 +77,13 @@ void MinimiseWhenShown(long pid, int timeoutMs);
 // to the display. Nothing happens without X (offscreen). Called on the user-interface thread.
 void FinishDrawing();
 
+// Names `owner` to the window manager as the window `window` belongs to (the window system's
+// transient-for): the manager then keeps `window` above its owner, also while the owner has the
+// keyboard or fills the screen. A null owner takes the name away. Qt names an owner only for its
+// dialogs and tool windows, and takes the name away from any other window each time it shows it,
+// so it is named again after every show. Nothing happens without X or before the window is made.
+void SetOwner(QWindow* window, QWindow* owner);
+
 // Where a window's frame goes so that it lies inside `area` (the screen's work area): moved left
 // and up by what lies beyond the right and bottom edges, then right and down to the left and top
 // edges, so that a frame larger than the area shows its top left corner (the title bar).

@@ -6,10 +6,15 @@
 #include "platform/desktop/desktop.h"
 
 #include <QGuiApplication>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
+#include <poll.h>
+
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -121,12 +126,16 @@ class XcbBackend : public Backend {
     if (!c || window == 0) return false;
     const xcb_keycode_t code = keycodeOf(keysymOf(key));
     if (code == 0) return false;
+    // Each key goes with a time of its own, later than the key before: a press that follows a
+    // release of the same key at the same time is what a held key's repeats look like, and a
+    // program that reads both at once takes the second key for a repeat of the first.
+    const xcb_timestamp_t time = keyTime();
     for (uint8_t type : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)}) {
       xcb_key_press_event_t ev;
       std::memset(&ev, 0, sizeof ev);
       ev.response_type = type;
       ev.detail = code;
-      ev.time = XCB_CURRENT_TIME;
+      ev.time = time;
       ev.root = root_;
       ev.event = window;
       ev.child = XCB_NONE;
@@ -149,6 +158,48 @@ class XcbBackend : public Backend {
     if (conn_) xcb_disconnect(conn_);
     conn_ = nullptr;
     root_ = XCB_NONE;
+    clock_ = XCB_NONE;
+  }
+
+  // The X server's time now, read from the notice of a change to a property of a window of our
+  // own (the one way a client learns it); XCB_CURRENT_TIME when no notice comes within a second.
+  xcb_timestamp_t serverTime() {
+    if (clock_ == XCB_NONE) {
+      clock_ = xcb_generate_id(conn_);
+      const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+      if (!check(xcb_create_window_checked(conn_, 0, clock_, root_, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                                           XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask))) {
+        clock_ = XCB_NONE;
+        return XCB_CURRENT_TIME;
+      }
+    }
+    // Appending nothing changes nothing but still sends the notice.
+    xcb_change_property(conn_, XCB_PROP_MODE_APPEND, clock_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(conn_);
+    pollfd in{xcb_get_file_descriptor(conn_), POLLIN, 0};
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (;;) {
+      while (xcb_generic_event_t* e = xcb_poll_for_event(conn_)) {
+        const auto* n = reinterpret_cast<xcb_property_notify_event_t*>(e);
+        const bool notice = (e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && n->window == clock_;
+        const xcb_timestamp_t t = notice ? n->time : XCB_CURRENT_TIME;
+        std::free(e);
+        if (notice) return t;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (xcb_connection_has_error(conn_) || left.count() <= 0) break;
+      ::poll(&in, 1, int(left.count()));
+    }
+    return XCB_CURRENT_TIME;
+  }
+
+  // The time a key is sent with: the server's, and later than the last key's.
+  xcb_timestamp_t keyTime() {
+    xcb_timestamp_t t = serverTime();
+    if (t == XCB_CURRENT_TIME) return XCB_CURRENT_TIME;
+    // Times wrap around after 49 days: "later" is within half the range ahead.
+    if (lastKeyTime_ != XCB_CURRENT_TIME && int32_t(t - lastKeyTime_) <= 0) t = lastKeyTime_ + 1;
+    return lastKeyTime_ = t;
   }
 
   xcb_connection_t* connection() {
@@ -353,6 +404,8 @@ class XcbBackend : public Backend {
 
   xcb_connection_t* conn_ = nullptr;
   xcb_window_t root_ = XCB_NONE;
+  xcb_window_t clock_ = XCB_NONE;  // our own window, whose property notices tell the server's time
+  xcb_timestamp_t lastKeyTime_ = XCB_CURRENT_TIME;
   std::string display_;
   Atoms atoms_;
 };
@@ -368,6 +421,22 @@ void FinishDrawing() {
   if (!c || xcb_connection_has_error(c)) return;
   // The server answers a request only once it has carried out every earlier one of the connection.
   std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+void SetOwner(QWindow* window, QWindow* owner) {
+  if (!qGuiApp || !window || !window->handle()) return;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c || xcb_connection_has_error(c)) return;
+  // On the program's own connection, so that the name follows the show Qt has just asked for.
+  const xcb_window_t id = xcb_window_t(window->winId());
+  if (owner && owner->handle()) {
+    const xcb_window_t ownerId = xcb_window_t(owner->winId());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
+  } else {
+    xcb_delete_property(c, id, XCB_ATOM_WM_TRANSIENT_FOR);
+  }
+  xcb_flush(c);
 }
 
 }  // namespace vyro::desktop

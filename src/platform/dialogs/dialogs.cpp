@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include <algorithm>
@@ -264,6 +265,35 @@ std::optional<std::string> BrowseForFolder(const std::string& title, const std::
   return current().chooseFolder(title, initial);
 }
 
+std::string WithDefaultExtension(const std::string& path, const std::string& ext) {
+  const size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (ext.empty() || name.empty() || name.find('.') != std::string::npos) return path;
+  return path + "." + (ext.front() == '.' ? ext.substr(1) : ext);
+}
+
+std::string ReplaceQuestion(const std::vector<std::string>& names) {
+  std::string listed;
+  for (const std::string& n : names) listed += (listed.empty() ? "" : ", ") + n;
+  if (names.size() == 1) return listed + " already exists.\nDo you want to replace it?";
+  return listed + " already exist.\nDo you want to replace them?";
+}
+
+bool MayReplace(const std::vector<std::string>& paths, const std::string& title) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> names;
+  for (const std::string& p : paths) {
+    std::error_code ec;
+    // Through a link, the file it leads to is the one replaced; one that leads nowhere loses nothing.
+    const fs::file_status st = fs::status(p, ec);
+    if (!fs::exists(st) || fs::is_directory(st)) continue;
+    const std::string name = fs::path(p).filename().string();
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  if (names.empty()) return true;
+  return MsgBox(ReplaceQuestion(names), YesNo + Exclamation + DefaultButton2, title) == Yes;
+}
+
 bool IsCancelError(const std::exception& e) {
   auto* err = dynamic_cast<const vyro::Error*>(&e);
   return err && err->number() == CancelErrorNumber;
@@ -391,7 +421,11 @@ std::optional<FileDialogResult> SimulatedBackend::openFile(const FileDialogReque
 
 std::optional<FileDialogResult> SimulatedBackend::saveFile(const FileDialogRequest& r) {
   calls.push_back({"Save", r.title, r.filter, 0, r});
-  return takeFront(saves_);
+  // The scripted answer is the name typed; the dialog hands it back completed.
+  std::optional<FileDialogResult> res = takeFront(saves_);
+  if (res)
+    for (std::string& f : res->files) f = WithDefaultExtension(f, r.defaultExtension);
+  return res;
 }
 
 std::optional<int32_t> SimulatedBackend::chooseColour(int32_t initial) {

@@ -40,6 +40,9 @@ struct FileDialogRequest {
   std::string fileName;         // initial name
   bool multiSelect = false;
   bool mustExist = true;        // open: the files must exist; save: ask before overwriting
+  // Save: the extension ("INI", without a dot) the dialog adds to a name typed without one
+  // (WithDefaultExtension). The dialog hands back the completed name, and asks before
+  // overwriting (mustExist) about that name, as about one typed in full.
   std::string defaultExtension;
 };
 struct FileDialogResult {
@@ -145,6 +148,21 @@ std::optional<int> ChooseFromList(const std::string& title, const std::string& p
                                   const std::vector<std::string>& items, int selected = 0);
 // Shows a window of the program modally (through the backend); returns once it is hidden or closed.
 void ShowModal(QDialog& window);
+
+// The name a save dialog hands back for `path` typed under a default extension `ext`: a file name
+// without any "." gets "." and `ext`; any other name is kept as typed ("show" -> "show.INI",
+// "show.txt" and "my.show" stay). The rule of Qt's own dialog, which the real backend uses.
+std::string WithDefaultExtension(const std::string& path, const std::string& ext);
+
+// Before the program writes a file under a name that no save dialog has asked about (a name it
+// completed, made, or took from a box), the question the save dialog asks: "<name> already
+// exists." and "Do you want to replace it?" on the next line (for several names: the names, "already
+// exist.", "them"), Yes and No with No preselected, the warning icon, titled `title`. Asked only
+// about the names of files that exist (through a link, the file it leads to), never of a folder,
+// which no write replaces. True when there is none, or when the user answered Yes.
+bool MayReplace(const std::vector<std::string>& paths, const std::string& title);
+// That question's text for these file names (without folders).
+std::string ReplaceQuestion(const std::vector<std::string>& names);
 
 // The dialog calls whose cancel is an error: they raise vyro::Error(CancelErrorNumber,
 // "Cancel was selected.") when the user cancels, so that the caller's failure path runs.

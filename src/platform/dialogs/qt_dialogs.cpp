@@ -3,6 +3,8 @@
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -10,6 +12,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QThread>
 #include <QUrl>
 
@@ -193,13 +197,79 @@ class TrackFileDialog : public QFileDialog {
   QList<QUrl> standardPlaces_ = standardPlaces(*this);
 };
 
+// What a box shows of its text, and whether it left any of it out.
+struct BoxText {
+  QString shown;
+  bool shortened = false;
+};
+
+// What a box shows of a text, so that it stays inside the screen: a run of characters without a
+// blank that is wider than the box may be breaks after each "/" (a file name wraps at its
+// folders), a part of it still too wide is shortened in its middle, and lines past what the box
+// may hold are left out; each cut is marked by "…".
+BoxText FittedForBox(const QString& text, const QFontMetrics& fm, const QRect& screen) {
+  // Qt's box wraps its text at half the screen's width (500 pixels at most), of which its icon
+  // and its margins take part: what it cannot wrap within that it cuts off, or widens the box with
+  // past the screen. Its text may take up to half the screen's height.
+  constexpr int kIconAndMargins = 120;
+  const int widest = std::max(100, std::min(screen.width() / 2, 500) - kIconAndMargins);
+  const int mostRows = std::max(3, screen.height() / 2 / std::max(1, fm.lineSpacing()));
+  const QChar mayBreak(0x200B);  // a zero-width space: a place to break a line, unseen
+  BoxText out;
+  QString fitted;
+  static const QRegularExpression run(QStringLiteral("\\S+"));
+  qsizetype at = 0;
+  for (QRegularExpressionMatchIterator it = run.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    fitted += text.mid(at, m.capturedStart() - at);
+    at = m.capturedEnd();
+    const QString word = m.captured();
+    if (fm.horizontalAdvance(word) <= widest) {
+      fitted += word;
+      continue;
+    }
+    QStringList parts = word.split(QLatin1Char('/'));
+    for (QString& part : parts) {
+      if (fm.horizontalAdvance(part + QLatin1Char('/')) <= widest) continue;
+      part = fm.elidedText(part, Qt::ElideMiddle, widest - fm.horizontalAdvance(QLatin1Char('/')));
+      out.shortened = true;
+    }
+    fitted += parts.join(QString(QLatin1Char('/')) + mayBreak);
+  }
+  fitted += text.mid(at);
+  // The rows the lines take once wrapped, counted as if each row were filled to the box's width.
+  QStringList kept;
+  int rows = 0;
+  for (const QString& line : fitted.split(QLatin1Char('\n'))) {
+    const int take = std::max(1, (fm.horizontalAdvance(line) + widest - 1) / widest);
+    if (rows + take > mostRows - 1) {
+      kept << QStringLiteral("\u2026");
+      out.shortened = true;
+      break;
+    }
+    rows += take;
+    kept << line;
+  }
+  out.shown = kept.join(QLatin1Char('\n'));
+  return out;
+}
+
 class QtBackend : public Backend {
  public:
   Answer messageBox(const std::string& prompt, int32_t style, const std::string& title) override {
     BoxLayout l = LayoutOfStyle(style);
     QMessageBox box(parentWindow());
     box.setWindowTitle(titleOr(title));
-    box.setText(q(prompt));
+    // A text larger than the screen (a long file name, a long list of them) keeps the box inside
+    // the screen: what the box cannot show of it, it holds whole in its details, to be read in
+    // full, scrolled and copied.
+    if (const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen()) {
+      const BoxText text = FittedForBox(q(prompt), QFontMetrics(box.font()), screen->availableGeometry());
+      box.setText(text.shown);
+      if (text.shortened) box.setDetailedText(q(prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    } else {
+      box.setText(q(prompt));
+    }
     box.setIcon(iconOf(l.icon));
     std::vector<std::pair<QAbstractButton*, Answer>> buttons;
     for (Answer a : l.buttons) buttons.emplace_back(box.addButton(q(ButtonText(a)), roleOf(a)), a);

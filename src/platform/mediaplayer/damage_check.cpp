@@ -3,7 +3,10 @@
 #include "platform/mediaplayer/media_file.h"
 #include "platform/mediaplayer/media_log.h"
 
+#include <pthread.h>
+
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -11,9 +14,9 @@ namespace vyro::media {
 
 namespace {
 
-// Bounds of the read: a player shows its first picture long before either.
+// The packets read at most (the bytes and the time are bounded in damage_check.h): a player shows
+// its first picture long before.
 constexpr int kMaxPackets = 512;
-constexpr int64_t kMaxBytes = int64_t(8) << 20;
 // A program stream names its streams as their first packets come: once the first picture (or
 // sound) has come, this many packets more are read for a stream of the other kind to turn up.
 constexpr int kLateStreamPackets = 64;
@@ -91,19 +94,32 @@ struct Track {
 
 namespace {
 
-std::string DamageIn(const std::string& path) {
+std::string DamageIn(const std::string& path, const std::atomic<bool>* stop) {
   MediaFile file;
+  file.Bound(kDamageHeaderBytes, std::chrono::steady_clock::now() + kDamageCheckTime, stop);
   std::string why;
   if (file.Open(path, nullptr, &why) < 0) return {};
+  // Past the header, the scan for the first picture and sound has a bound of its own. Where the
+  // scan reaches it, the file ends there for the demuxer and the decoders.
+  const int64_t header = file.bytesRead();
+  file.SetByteBound(header + kDamageScanBytes);
+  // What reaching the bound tells: where most of what was read was packets, a start larger than
+  // the bound, of which nothing can be told; otherwise the demuxer went through bytes that hold
+  // none (a file whose picture stops short and then holds nothing, zeros or junk), and a picture
+  // cut off there is damaged.
+  int64_t bytes = 0;
+  auto judged = [&](std::string damage) {
+    if (file.interrupted() || (file.byteBoundReached() && 2 * bytes >= file.bytesRead() - header)) return std::string();
+    return damage;
+  };
   AVFormatContext* f = file.ctx();
   std::unique_ptr<AVPacket, void (*)(AVPacket*)> pkt(av_packet_alloc(), [](AVPacket* p) { av_packet_free(&p); });
   std::unique_ptr<AVFrame, void (*)(AVFrame*)> frame(av_frame_alloc(), [](AVFrame* p) { av_frame_free(&p); });
   if (!pkt || !frame) return {};
   Track video(AVMEDIA_TYPE_VIDEO), audio(AVMEDIA_TYPE_AUDIO);
   const bool streamsComeLate = (f->ctx_flags & AVFMTCTX_NOHEADER) != 0;
-  int64_t bytes = 0;
   int late = 0;
-  for (int packets = 0; packets < kMaxPackets && bytes < kMaxBytes; ++packets) {
+  for (int packets = 0; packets < kMaxPackets; ++packets) {
     if (av_read_frame(f, pkt.get()) < 0) break;  // the file's end, or the end of what can be read
     bytes += pkt->size;
     video.pick(f);
@@ -115,36 +131,88 @@ std::string DamageIn(const std::string& path) {
     for (Track* t : {&video, &audio})
       if (waiting && t->decoding() && pkt->stream_index == t->stream) damage = t->feed(pkt.get(), frame.get());
     av_packet_unref(pkt.get());
-    if (!damage.empty()) return damage;
+    if (!damage.empty()) return judged(damage);
     if (!video.settled() || !audio.settled() || (video.stream < 0 && audio.stream < 0)) continue;
     if ((video.stream >= 0 && audio.stream >= 0) || !streamsComeLate || ++late > kLateStreamPackets) return {};
   }
+  // Out of time, or let go: nothing to tell.
+  if (file.interrupted()) return {};
   // The file ended before a first frame came: a frame the decoder still holds, or its failure.
   for (Track* t : {&video, &audio})
     if (!t->settled())
-      if (std::string damage = t->feed(nullptr, frame.get()); !damage.empty()) return damage;
+      if (std::string damage = t->feed(nullptr, frame.get()); !damage.empty()) return judged(damage);
   return {};
 }
 
+// The check's thread, named so that it can be told apart among the program's.
+void NameThisThread() { pthread_setname_np(pthread_self(), "damage check"); }
+
 }  // namespace
 
-std::string DamageAtStart(const std::string& path) {
+std::string DamageAtStart(const std::string& path, const std::atomic<bool>* stop) {
   if (!MediaLibraryAvailable()) return {};
   // The decoders' complaints about the clip are the check's own: they go with its answer, not to
   // the terminal or to a player's log.
   LogCapture log;
-  const std::string damage = DamageIn(path);
+  const std::string damage = DamageIn(path, stop);
   return damage.empty() ? damage : log.Explained(damage);
 }
 
-std::future<std::string> DamageAtStartAside(const std::string& path) {
-  std::packaged_task<std::string()> task([path] { return DamageAtStart(path); });
-  std::future<std::string> answer = task.get_future();
+struct DamageCheck::State {
+  std::atomic<bool> stop{false};
+  mutable std::mutex mutex;
+  std::optional<std::string> answer;
+  std::thread thread;
+};
+
+DamageCheck::DamageCheck(const std::string& path) : state_(std::make_unique<State>()) {
+  State* s = state_.get();
   try {
-    std::thread(std::move(task)).detach();
+    s->thread = std::thread([s, path] {
+      NameThisThread();
+      std::string answer = DamageAtStart(path, &s->stop);
+      std::lock_guard<std::mutex> lock(s->mutex);
+      s->answer = std::move(answer);
+    });
   } catch (const std::system_error&) {
-    return {};
+    state_.reset();
   }
+}
+
+DamageCheck::DamageCheck() noexcept = default;
+DamageCheck::DamageCheck(DamageCheck&& other) noexcept = default;
+
+DamageCheck& DamageCheck::operator=(DamageCheck&& other) noexcept {
+  if (this != &other) {
+    release();
+    state_ = std::move(other.state_);
+  }
+  return *this;
+}
+
+DamageCheck::~DamageCheck() { release(); }
+
+void DamageCheck::release() {
+  if (!state_) return;
+  state_->stop = true;
+  if (state_->thread.joinable()) state_->thread.join();
+  state_.reset();
+}
+
+bool DamageCheck::answered() const { return answerNow().has_value(); }
+
+std::optional<std::string> DamageCheck::answerNow() const {
+  if (!state_) return std::nullopt;
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->answer;
+}
+
+std::string DamageCheck::take() {
+  if (!state_) return {};
+  // The check ends within its own bound: its thread is waited for.
+  if (state_->thread.joinable()) state_->thread.join();
+  std::string answer = state_->answer.value_or(std::string());
+  state_.reset();
   return answer;
 }
 

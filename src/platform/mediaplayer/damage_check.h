@@ -3,21 +3,59 @@
 // decoders (media_library.h) from what they return, not from what they write to a log: the
 // library's log goes to one place per process, which one player in it may have taken, while every
 // player needs the answer for the clips it opens.
-#include <future>
+#include "base/sanitizer_build.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace vyro::media {
+
+// The bounds of one check. It reads at most this much of the file (past its header, at most
+// kDamageScanBytes, where a clip's first picture and sound have long come), and it ends within
+// kDamageCheckTime, however slowly the file comes: past either it tells what it found by then.
+inline constexpr int64_t kDamageHeaderBytes = int64_t(48) << 20;
+inline constexpr int64_t kDamageScanBytes = int64_t(4) << 20;
+inline constexpr std::chrono::milliseconds kDamageCheckTime{2000 * kOwnWorkBoundFactor};
 
 // Reads the start of the file at `path` and decodes its first picture and its first sound, as a
 // player does before it shows the clip. Returns what is wrong with it in words ("the start of its
 // picture cannot be decoded", with the library's own words after a colon where it gave any), or ""
 // when it starts sound, or when the library cannot tell (a file it does not read at all is for the
-// player to judge). Bounded: a few hundred packets, a few MB. The library's messages about the
-// file stay out of the terminal and the players' logs (media_log.h).
-std::string DamageAtStart(const std::string& path);
+// player to judge, and so is one whose start did not come within the time bound). A file whose
+// first kDamageScanBytes past its header hold no start of the picture or the sound it names is
+// damaged. Bounded as above; `stop`, when given, ends it early (with ""). The library's messages
+// about the file stay out of the terminal and the players' logs (media_log.h).
+std::string DamageAtStart(const std::string& path, const std::atomic<bool>* stop = nullptr);
 
-// DamageAtStart on a thread of its own, for a player that opens the clip meanwhile. The future may
-// be let go unread at any time; it is not valid when no thread could be had.
-std::future<std::string> DamageAtStartAside(const std::string& path);
+// DamageAtStart on a thread of its own, for a player that opens the clip meanwhile. Letting the
+// check go (destroying or replacing it) stops it and waits for its thread, which ends within a
+// read of the file; no thread of it outlives its owner.
+class DamageCheck {
+ public:
+  DamageCheck() noexcept;  // no check
+  // Starts the check of `path`; not valid when no thread could be had.
+  explicit DamageCheck(const std::string& path);
+  DamageCheck(DamageCheck&&) noexcept;
+  DamageCheck& operator=(DamageCheck&&) noexcept;
+  ~DamageCheck();
+
+  bool valid() const { return state_ != nullptr; }
+  // Whether it has come to its answer (false for no check).
+  bool answered() const;
+  // Its answer once it has come to one, without waiting.
+  std::optional<std::string> answerNow() const;
+  // Waits for its answer (no longer than the check's own bound) and lets the check go; "" for no
+  // check.
+  std::string take();
+
+ private:
+  struct State;
+  void release();
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace vyro::media

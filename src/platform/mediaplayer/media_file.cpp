@@ -65,6 +65,7 @@ int MediaFile::Open(const std::string& path, const char* formats, std::string* w
   // A demuxer opens another file or address either through the context's opener or as an input
   // of its own, which takes the context's protocols: both refuse.
   ctx_->io_open = &RefuseOpen;
+  if (timed_) ctx_->interrupt_callback = {&MediaFile::Interrupt, this};
   AVDictionary* options = nullptr;
   av_dict_set(&options, "protocol_whitelist", "none", 0);
   if (formats) av_dict_set(&options, "format_whitelist", formats, 0);
@@ -74,8 +75,28 @@ int MediaFile::Open(const std::string& path, const char* formats, std::string* w
   return r;
 }
 
+void MediaFile::Bound(int64_t bytes, std::chrono::steady_clock::time_point deadline, const std::atomic<bool>* stop) {
+  byteBound_ = bytes;
+  deadline_ = deadline;
+  timed_ = true;
+  stop_ = stop;
+}
+
+bool MediaFile::interrupted() const {
+  return (stop_ && stop_->load()) || (timed_ && std::chrono::steady_clock::now() >= deadline_);
+}
+
+int MediaFile::Interrupt(void* opaque) { return static_cast<MediaFile*>(opaque)->interrupted() ? 1 : 0; }
+
 int MediaFile::Read(void* opaque, uint8_t* buffer, int size) {
   auto* self = static_cast<MediaFile*>(opaque);
+  if (self->interrupted()) return AVERROR_EXIT;
+  const int64_t left = self->byteBound_ - self->bytesRead_;
+  if (left <= 0) {
+    self->byteBoundReached_ = true;
+    return AVERROR_EOF;
+  }
+  if (left < size) size = int(left);
   ssize_t n;
   do n = ::read(self->fd_, buffer, size_t(size));
   while (n < 0 && errno == EINTR);
@@ -84,6 +105,7 @@ int MediaFile::Read(void* opaque, uint8_t* buffer, int size) {
     self->readError_ = errno;
     return AVERROR(errno);
   }
+  self->bytesRead_ += n;
   return int(n);
 }
 

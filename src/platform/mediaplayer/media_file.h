@@ -3,6 +3,9 @@
 // of ours: the joiner and the check of a clip's start share them.
 #include "platform/mediaplayer/media_library.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <string>
 
 namespace vyro::media {
@@ -43,14 +46,37 @@ class MediaFile {
   // The errno of a failed read of the file, 0 when every read succeeded.
   int readError() const { return readError_; }
 
+  // Bounds on the library's work on the file, set before Open (and the byte bound again at any
+  // time): no read goes past `bytes` read in all, the file ending there for the library; and once
+  // `deadline` has passed, or `*stop` is set, every read and every wait of the library fails with
+  // AVERROR_EXIT.
+  void Bound(int64_t bytes, std::chrono::steady_clock::time_point deadline, const std::atomic<bool>* stop);
+  void SetByteBound(int64_t bytes) {
+    byteBound_ = bytes;
+    byteBoundReached_ = false;
+  }
+  // Bytes read of the file so far.
+  int64_t bytesRead() const { return bytesRead_; }
+  // Whether a read was cut short by the byte bound (since it was last set).
+  bool byteBoundReached() const { return byteBoundReached_; }
+  // Whether the deadline has passed or the stop is set.
+  bool interrupted() const;
+
  private:
   static int Read(void* opaque, uint8_t* buffer, int size);
   static int64_t Seek(void* opaque, int64_t offset, int whence);
+  static int Interrupt(void* opaque);
 
   int fd_ = -1;
   AvIo io_;  // goes after the context that reads through it
   AVFormatContext* ctx_ = nullptr;
   int readError_ = 0;
+  int64_t bytesRead_ = 0;
+  int64_t byteBound_ = INT64_MAX;
+  bool byteBoundReached_ = false;
+  bool timed_ = false;
+  std::chrono::steady_clock::time_point deadline_{};
+  const std::atomic<bool>* stop_ = nullptr;
 };
 
 }  // namespace vyro::media

@@ -236,8 +236,9 @@ namespace {
 // How long a clip opened ahead is waited for on the worker; past that, the engine's own wait
 // goes on where the worker left off.
 constexpr double kAheadOpenSeconds = 8.0;
-// How long the check of a clip's start for damage is waited for once libmpv shows the clip.
-constexpr int kDamageCheckWaitSeconds = 2;
+// While libmpv opens a clip, how often the check of its start for damage is looked at: a clip it
+// finds damaged is let go then, whatever libmpv is still reading of it.
+constexpr std::chrono::milliseconds kDamageLookMs{50};
 
 // Wakes the worker that opens a clip ahead: a frame to draw, or a notice to read.
 struct AheadWaiter {
@@ -297,7 +298,7 @@ MpvEngine::Core MpvEngine::makeCoreAndOpen(const MpvSettings& settings, const QS
       core.aheadId = id->u.int64;
     mpv_free_node_contents(&result);
     core.aheadSource = source;
-    core.aheadDamage = DamageAtStartAside(QFile::encodeName(source).toStdString());
+    core.aheadDamage = DamageCheck(QFile::encodeName(source).toStdString());
   }
   // Frames are drawn small: libmpv holds each one back until it has been drawn.
   constexpr int kSide = 64;
@@ -313,6 +314,8 @@ MpvEngine::Core MpvEngine::makeCoreAndOpen(const MpvSettings& settings, const QS
       std::lock_guard<std::mutex> lock(waiter.mutex);
       waiter.woken = false;
     }
+    // A clip whose start is damaged is left to the engine, which refuses it.
+    if (const auto damage = core.aheadDamage.answerNow(); damage && !damage->empty()) break;
     if (frame.exchange(false)) {
       mpv_render_param draw[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
                                  {MPV_RENDER_PARAM_SW_FORMAT, format},
@@ -345,7 +348,10 @@ MpvEngine::Core MpvEngine::makeCoreAndOpen(const MpvSettings& settings, const QS
     }
     if (done) break;
     std::unique_lock<std::mutex> lock(waiter.mutex);
-    waiter.condition.wait_until(lock, deadline, [&] { return waiter.woken; });
+    const auto until = std::min<std::chrono::steady_clock::time_point>(
+        std::chrono::time_point_cast<std::chrono::steady_clock::duration>(deadline),
+        std::chrono::steady_clock::now() + kDamageLookMs);
+    waiter.condition.wait_until(lock, until, [&] { return waiter.woken; });
   }
   mpv_render_context_set_update_callback(core.render, nullptr, nullptr);
   mpv_destroy(watch);
@@ -742,7 +748,7 @@ void MpvEngine::open(const QString& source) {
     return;
   }
   // The clip's start is checked for damage while libmpv opens it.
-  if (!isAddress(source)) damageCheck_ = DamageAtStartAside(QFile::encodeName(target).toStdString());
+  if (!isAddress(source)) damageCheck_ = DamageCheck(QFile::encodeName(target).toStdString());
   // A meter nobody reads any more stays out of the new clip's filters.
   applyAudioFilter();
   state_ = LoadState::Opening;
@@ -770,10 +776,16 @@ void MpvEngine::open(const QString& source) {
 Engine::LoadState MpvEngine::waitForOpen(int timeoutMs) {
   // The clip counts as loaded once its first picture is on show (or its sound has started), so
   // positions count from that picture and a file that holds no decodable picture is found out
-  // before anyone plays it.
+  // before anyone plays it. A clip whose start the check finds damaged is refused as soon as the
+  // check says so: libmpv may go on looking for a picture in such a file for as long as it is let.
   QDeadlineTimer deadline(timeoutMs);
   while (mpv_ && state_ == LoadState::Opening && !deadline.hasExpired()) {
-    mpv_event* ev = waitEvent(std::max<qint64>(1, deadline.remainingTime()) / 1000.0);
+    if (const auto damage = damageCheck_.answerNow(); damage && !damage->empty()) {
+      refuseDamaged(QString::fromStdString(*damage));
+      break;
+    }
+    const qint64 wait = std::min<qint64>(deadline.remainingTime(), kDamageLookMs.count());
+    mpv_event* ev = waitEvent(std::max<qint64>(1, wait) / 1000.0);
     if (ev->event_id != MPV_EVENT_NONE) handleEvent(*ev);
   }
   return state_;
@@ -841,13 +853,7 @@ void MpvEngine::finishOpen() {
   refreshInfo();
   const bool noPicture = !isAddress(source_) && info_.hasVideo && core_.videoWidth <= 0;
   const QString damage = noPicture ? QStringLiteral("no picture in it can be decoded") : damageFound();
-  if (!damage.isEmpty()) {
-    const QString name = source_;
-    close();
-    source_ = name;
-    failOpen(QStringLiteral("The clip \"%1\" is damaged or incomplete (%2).").arg(name, damage));
-    return;
-  }
+  if (!damage.isEmpty()) return refuseDamaged(damage);
   state_ = LoadState::Loaded;
   updateBuffering();
   applyAudioFilter();  // a balance set while the clip opened
@@ -855,12 +861,16 @@ void MpvEngine::finishOpen() {
 }
 
 QString MpvEngine::damageFound() {
-  if (!damageCheck_.valid()) return {};
   // The check does on a thread of its own what libmpv has done up to the first picture: it has
-  // answered by now, unless the file system holds it up.
-  std::future<std::string> check = std::move(damageCheck_);
-  if (check.wait_for(std::chrono::seconds(kDamageCheckWaitSeconds)) != std::future_status::ready) return {};
-  return QString::fromStdString(check.get());
+  // answered by now, unless the file system holds it up, and it ends within its own bound.
+  return QString::fromStdString(damageCheck_.take());
+}
+
+void MpvEngine::refuseDamaged(const QString& damage) {
+  const QString name = source_;
+  close();
+  source_ = name;
+  failOpen(QStringLiteral("The clip \"%1\" is damaged or incomplete (%2).").arg(name, damage));
 }
 
 void MpvEngine::dropAhead() {

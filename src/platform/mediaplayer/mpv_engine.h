@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/mediaplayer/damage_check.h"
 #include "platform/mediaplayer/engine.h"
 
 #include <QByteArray>
@@ -156,7 +157,7 @@ class MpvEngine : public Engine {
     mpv_render_context* render = nullptr;
     QString aheadSource;
     int64_t aheadId = -1;
-    std::future<std::string> aheadDamage;  // its check for damage (damage_check.h)
+    DamageCheck aheadDamage;  // its check for damage
   };
   static Core makeCore(const MpvSettings& settings);
   // makeCore, then `source` opened paused up to its first picture (or its failure, or the time
@@ -204,7 +205,7 @@ class MpvEngine : public Engine {
   // A clip opened ahead that no open() has taken yet; libmpv's callbacks wait until one does.
   QString aheadSource_;
   int64_t aheadId_ = -1;
-  std::future<std::string> aheadDamage_;
+  DamageCheck aheadDamage_;
   bool dropAheadOnStart_ = false;  // close() came while the core was still being made
   QString startError_;        // why libmpv could not be started
   mpv_handle* mpv_ = nullptr;
@@ -222,10 +223,12 @@ class MpvEngine : public Engine {
   bool bufferedOpen_ = false; // the address was opened again with a buffer that holds it whole
   bool restarted_ = false;    // the first picture after loading is on show
   double origin_ = 0;         // time of the clip's first picture: position 0
-  // The check of the opening clip's start for damage (damage_check.h), and its answer: what is
-  // wrong with the clip, or "" (also when the check did not answer in time).
-  std::future<std::string> damageCheck_;
+  // The check of the opening clip's start for damage, and its answer: what is wrong with the clip,
+  // or "" (also when the check could not tell within its bound).
+  DamageCheck damageCheck_;
   QString damageFound();
+  // Lets the opening clip go and fails the open, the clip being damaged as `damage` says.
+  void refuseDamaged(const QString& damage);
   // What libmpv last reported of the clip, from its property events.
   struct CoreFacts {
     double duration = -1;

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <utility>
 
 #include "base/text_encoding.h"
 
@@ -953,14 +954,24 @@ namespace faults {
 namespace {
 Step gStep = Step::None;
 int gCount = 0;
+std::function<void()> gBeforeWrite;
 }  // namespace
 void FailNextReplaces(Step step, int count) {
   gStep = step;
   gCount = count;
 }
+void BeforeNextWrite(std::function<void()> step) { gBeforeWrite = std::move(step); }
 void Reset() {
   gStep = Step::None;
   gCount = 0;
+  gBeforeWrite = nullptr;
+}
+// Runs the step planned by BeforeNextWrite, once. (Only looked at when none is planned, so that
+// writes on several threads share nothing.)
+static void RunBeforeWrite() {
+  if (!gBeforeWrite) return;
+  const std::function<void()> step = std::exchange(gBeforeWrite, nullptr);
+  step();
 }
 // The step at which the replace now starting is to fail (Step::None for none).
 static Step TakePlanned() {
@@ -987,58 +998,225 @@ std::string ErrnoText(const char* what, int err) {
   return std::string(what) + ": " + std::strerror(err);
 }
 
-std::string FolderOfPath(const std::string& path);
-
-// Whether the kernel's rule for protected links lets the user follow `link` (lstat in `st`): a
-// link in a folder that is sticky and writable by all (such as /tmp) is followed only when it
-// belongs to the user or to the folder's owner. Elsewhere any link is followed.
-bool MayFollowLink(const std::filesystem::path& link, const struct stat& st) {
-  if (st.st_uid == ::geteuid()) return true;
-  struct stat folder {};
-  if (::stat(FolderOfPath(link.string()).c_str(), &folder) != 0) return false;
+// Whether the kernel's rule for protected links lets the user follow a link (its lstat in `link`)
+// that lies in a folder (its stat in `folder`): a link in a folder that is sticky and writable by
+// all (such as /tmp) is followed only when it belongs to the user or to the folder's owner.
+// Elsewhere any link is followed.
+bool MayFollowLink(const struct stat& folder, const struct stat& link) {
+  if (link.st_uid == ::geteuid()) return true;
   if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
-  return folder.st_uid == st.st_uid;
+  return folder.st_uid == link.st_uid;
 }
 
-// The file that a path names, following symbolic links to their target as the kernel would open
-// it: the program reads the links itself, so the kernel's rule for protected links is checked
-// here on every link of the chain. A link the rule does not let the user follow gives nullopt,
-// with `error` naming the link and its target: another user's link in a shared folder such as
-// /tmp would otherwise have a save write into any file of the user's that it points to.
-std::optional<std::string> ResolveTarget(const std::string& path, std::string* error = nullptr) {
-  std::error_code ec;
-  std::filesystem::path p(path);
-  for (int hops = 0; hops < 16; ++hops) {
-    struct stat st {};
-    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-    std::filesystem::path target = std::filesystem::read_symlink(p, ec);
-    if (ec) break;
-    target = target.is_absolute() ? target : p.parent_path() / target;
-    if (!MayFollowLink(p, st)) {
-      if (error)
-        *error = ErrnoText(("the name " + p.string() + " is another user's link to " + target.string() +
-                            " in a folder open to all, which is not followed")
-                               .c_str(),
-                           EACCES);
-      return std::nullopt;
+// A descriptor that closes itself.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  Fd(Fd&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+  Fd& operator=(Fd&& o) noexcept {
+    if (this != &o) {
+      reset();
+      fd_ = std::exchange(o.fd_, -1);
     }
-    p = std::move(target);
+    return *this;
   }
-  return p.string();
+  ~Fd() { reset(); }
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+  void reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+// The text of the link that `fd` (opened with O_PATH | O_NOFOLLOW) is; nullopt when it cannot be
+// read.
+std::optional<std::string> LinkText(int fd) {
+  std::string text(256, '\0');
+  for (;;) {
+    const ssize_t n = ::readlinkat(fd, "", text.data(), text.size());
+    if (n < 0) return std::nullopt;
+    if (size_t(n) < text.size()) {
+      text.resize(size_t(n));
+      return text;
+    }
+    text.resize(text.size() * 2);
+  }
 }
+
+std::string JoinName(const std::string& folder, std::string_view name) {
+  if (folder.empty()) return std::string(name);
+  return folder + (folder.back() == '/' ? "" : "/") + std::string(name);
+}
+
+}  // namespace
+
+namespace {
 
 std::string FolderOfPath(const std::string& path) {
   std::filesystem::path parent = std::filesystem::path(path).parent_path();
   return parent.empty() ? std::string(".") : parent.string();
 }
 
+// Where a write of a path goes, as the walk of ResolveTarget found it. The folder that holds the
+// file is held open from the walk on, and the write goes by that descriptor, never by the
+// folder's name again: a folder of the path that is swapped for a link after the walk does not
+// move the write.
+struct Target {
+  std::string path;     // ResolveTarget's answer
+  Fd folder;            // O_PATH of the folder that holds `name`; none where no folder is there
+  int folderError = 0;  // then why not (ENOENT, ENOTDIR, EACCES...)
+  std::string name;     // the file's name in `folder`
+  Fd self;              // O_PATH of the file itself when it is a folder
+  std::string folderPath() const { return FolderOfPath(path); }
+};
+
+std::optional<Target> Walk(const std::string& path, std::string* error = nullptr) {
+  Target t;
+  if (path.empty()) {
+    t.folder = Fd(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    t.folderError = errno;
+    return t;
+  }
+  // The names still to walk, the next one last.
+  std::vector<std::string> names;
+  auto pushNames = [&](std::string_view text) {
+    std::vector<std::string> in;
+    for (size_t at = 0; at <= text.size();) {
+      const size_t slash = std::min(text.find('/', at), text.size());
+      if (slash > at) in.emplace_back(text.substr(at, slash - at));
+      at = slash + 1;
+    }
+    names.insert(names.end(), in.rbegin(), in.rend());
+  };
+  pushNames(path);
+  // The part walked so far, made of folders that are no links, and the last of them, held open.
+  // Past a name that cannot be walked (missing, or no folder) the rest is taken as written: it
+  // leads nowhere that the write could reach.
+  std::string walked = path.front() == '/' ? "/" : "";
+  Fd at(::open(walked.empty() ? "." : "/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  int lost = at.get() < 0 ? errno : 0;  // why `at` is not held
+  bool named = false;                   // the last name is walked, and is no "." or ".."
+  constexpr int kMostLinks = 40;        // as many as the kernel follows in one path
+  int links = 0;
+  while (!names.empty()) {
+    const std::string name = std::move(names.back());
+    names.pop_back();
+    const bool last = names.empty();
+    if (name == ".") continue;
+    Fd next(at.get() < 0 ? -1 : ::openat(at.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (next.get() < 0 || ::fstat(next.get(), &st) != 0) {
+      if (at.get() >= 0) lost = errno;
+      if (last && name != "..") {
+        t.folder = std::move(at);
+        t.name = name;
+        named = true;
+      }
+      at.reset();
+      walked = JoinName(walked, name);
+      continue;
+    }
+    if (S_ISLNK(st.st_mode)) {
+      struct stat folder {};
+      const std::optional<std::string> text = LinkText(next.get());
+      if (!text || text->empty() || ::fstat(at.get(), &folder) != 0) {
+        lost = text && text->empty() ? ENOENT : errno;
+        if (last) {
+          t.folder = std::move(at);
+          t.name = name;
+          named = true;
+        }
+        at.reset();
+        walked = JoinName(walked, name);
+        continue;
+      }
+      const std::string link = JoinName(walked, name);
+      const std::string leads = text->front() == '/' ? *text : JoinName(walked, *text);
+      if (!MayFollowLink(folder, st)) {
+        if (error)
+          *error = ErrnoText(("the name " + link + " is another user's link to " + leads +
+                              " in a folder open to all, which is not followed")
+                                 .c_str(),
+                             EACCES);
+        return std::nullopt;
+      }
+      if (++links > kMostLinks) {
+        if (error) *error = ErrnoText(("the name " + link + " leads through too many links").c_str(), ELOOP);
+        return std::nullopt;
+      }
+      if (text->front() == '/') {
+        walked = "/";
+        at = Fd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        lost = at.get() < 0 ? errno : 0;
+      }
+      pushNames(*text);
+      continue;
+    }
+    if (name == "..") {
+      // The walked part has no links: its last folder's parent is the one written before it.
+      const size_t slash = walked.find_last_of('/');
+      const std::string lastName = walked.substr(slash == std::string::npos ? 0 : slash + 1);
+      if (walked.empty() || lastName == "..") walked = JoinName(walked, "..");
+      else if (walked != "/") walked = slash == 0 ? "/" : slash == std::string::npos ? "" : walked.substr(0, slash);
+    } else {
+      walked = JoinName(walked, name);
+      if (last) {
+        t.folder = std::move(at);
+        t.name = name;
+        named = true;
+      }
+    }
+    if (S_ISDIR(st.st_mode)) {
+      at = std::move(next);
+    } else {
+      at.reset();
+      lost = ENOTDIR;
+    }
+  }
+  t.path = walked.empty() ? std::string(".") : walked;
+  if (!named) {
+    // The path names a folder ("/", or ending in "." or ".."): the file is that folder, in its
+    // parent.
+    t.folder = Fd(at.get() < 0 ? -1 : ::openat(at.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (at.get() >= 0 && t.folder.get() < 0) lost = errno;
+    t.name = std::filesystem::path(t.path).filename().string();
+  }
+  if (t.folder.get() < 0) t.folderError = lost ? lost : ENOENT;
+  t.self = std::move(at);
+  return t;
+}
+
+}  // namespace
+
+namespace {
+
+// The walk of a path that is to be written: what follows goes by the folder it holds. A path that
+// is refused takes the write's planned fault with it.
+std::optional<Target> WalkToWrite(const std::string& path, std::string* error) {
+  std::optional<Target> t = Walk(path, error);
+  if (t) faults::RunBeforeWrite();
+  else faults::TakePlanned();
+  return t;
+}
+
+}  // namespace
+
+std::optional<std::string> ResolveTarget(const std::string& path, std::string* error) {
+  std::optional<Target> t = Walk(path, error);
+  if (!t) return std::nullopt;
+  return std::move(t->path);
+}
+
+namespace {
+
 // The temporaries of a file are named ".", its name, "." and six letters or digits.
 constexpr size_t kTempSuffix = 6;
-
-// The name of a file's temporaries up to their six letters or digits: ".", its name and ".".
-std::string TempNamePrefix(const std::string& target) {
-  return "." + std::filesystem::path(target).filename().string() + ".";
-}
 
 bool IsTempSuffix(std::string_view s) {
   if (s.size() != kTempSuffix) return false;
@@ -1063,8 +1241,8 @@ std::string RandomSuffix() {
   return out;
 }
 
-// A temporary file beside the target, locked by this process from before it has a name until it
-// is closed.
+// A temporary file beside the target, in the folder held open for it, locked by this process from
+// before it has a name until it is closed.
 class Temp {
  public:
   Temp() = default;
@@ -1072,24 +1250,25 @@ class Temp {
   Temp& operator=(const Temp&) = delete;
   ~Temp() { Discard(); }
 
-  // Makes the file in `folder`: without a name when `unnamed` and the file system allows, else
-  // under a fresh temporary name, `prefix` and six letters or digits. False with errno set when
-  // neither can be made.
-  bool Create(const std::string& folder, const std::string& prefix, bool unnamed) {
+  // Makes the file in the folder held open on `folder` (the Temp does not own it, and must not
+  // outlive it): without a name when `unnamed` and the file system allows, else under a fresh
+  // temporary name, `prefix` and six letters or digits. False with errno set when neither can be
+  // made.
+  bool Create(int folder, const std::string& prefix, bool unnamed) {
+    folder_ = folder;
     if (unnamed) {
-      fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+      fd_ = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
       if (fd_ >= 0) {
         ::flock(fd_, LOCK_EX | LOCK_NB);  // nobody else can reach it yet
         return true;
       }
     }
-    const std::string start = folder + "/" + prefix;
     for (int attempt = 0; attempt < 100; ++attempt) {
-      std::string path = start + "XXXXXX";
-      fd_ = ::mkstemp(path.data());
+      std::string name = prefix + RandomSuffix();
+      fd_ = ::openat(folder, name.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0600);
+      if (fd_ < 0 && errno == EEXIST) continue;
       if (fd_ < 0) return false;
-      ::fcntl(fd_, F_SETFD, FD_CLOEXEC);
-      named_ = std::move(path);
+      named_ = std::move(name);
       // Until the lock is taken, a load that cleans up may take the new file for a stale one and
       // remove it: then another name is tried. (A file system without locks lets it go unlocked.)
       const bool taken = ::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
@@ -1104,18 +1283,18 @@ class Temp {
 
   int fd() const { return fd_; }
   bool unnamed() const { return fd_ >= 0 && named_.empty(); }
-  const std::string& path() const { return named_; }
+  // The temporary's name in its folder.
+  const std::string& name() const { return named_; }
 
-  // Gives an unnamed file a temporary name in `folder` (`prefix` and six letters or digits). False
-  // when the system cannot link it (no /proc, or a file system that refuses).
-  bool Name(const std::string& folder, const std::string& prefix) {
-    const std::string start = folder + "/" + prefix;
+  // Gives an unnamed file a temporary name in its folder (`prefix` and six letters or digits).
+  // False when the system cannot link it (no /proc, or a file system that refuses).
+  bool Name(const std::string& prefix) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd_);
     for (int attempt = 0; attempt < 100; ++attempt) {
-      std::string path = start + RandomSuffix();
-      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-          (errno != EEXIST && ::linkat(fd_, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0)) {
-        named_ = std::move(path);
+      std::string name = prefix + RandomSuffix();
+      if (::linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+          (errno != EEXIST && ::linkat(fd_, "", folder_, name.c_str(), AT_EMPTY_PATH) == 0)) {
+        named_ = std::move(name);
         return true;
       }
       if (errno != EEXIST) return false;
@@ -1128,16 +1307,32 @@ class Temp {
 
   // Closes the file, which releases the lock; a named temporary is removed first.
   void Discard() {
-    if (!named_.empty()) ::unlink(named_.c_str());
+    if (!named_.empty()) ::unlinkat(folder_, named_.c_str(), 0);
     named_.clear();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
 
  private:
+  int folder_ = -1;
   int fd_ = -1;
   std::string named_;
 };
+
+// A path that reaches `name` in the folder held open on `folder` whatever has become of the
+// folder's own name since: through the process's own descriptor where /proc is there, else by
+// `folderPath`.
+std::string HeldPath(int folder, const std::string& folderPath, const std::string& name) {
+  const std::string held = "/proc/self/fd/" + std::to_string(folder);
+  struct stat st {};
+  if (::stat(held.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return held + "/" + name;
+  return JoinName(folderPath, name);
+}
+
+// A folder held by an O_PATH descriptor, opened for reading (for its entries, or its flush).
+Fd OpenHeldFolder(int folder) {
+  return Fd(folder < 0 ? -1 : ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
 
 // Whether the file's permission bits let the effective user write it, taken as they are for an
 // ordinary user.
@@ -1251,11 +1446,144 @@ class FdWriter : public Document::Sink {
   std::string buffer_;
 };
 
-// The replace of path with what `produce` writes (see ReplaceWith); the temporary, where it has a
-// name, is `tempPrefix` and six letters or digits (the file's own temporaries' name when empty).
+// Removes the temporaries `prefix` and six letters or digits in the folder held open on `folder`
+// that no replace holds (see RemoveStaleTemporariesIn).
+void RemoveStaleIn(int folder, const std::string& prefix) {
+  Fd opened = OpenHeldFolder(folder);
+  DIR* dir = opened.get() < 0 ? nullptr : ::fdopendir(opened.get());
+  if (!dir) return;
+  (void)opened.release();  // the listing closes it
+  const int dirFd = ::dirfd(dir);
+  while (const dirent* e = ::readdir(dir)) {
+    if (!IsTemporaryName(e->d_name, prefix)) continue;
+    const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    // A temporary that a replace holds is in use; one nobody holds was left by a process that
+    // ended before it was done. The name must still be that file when it goes: the replace may
+    // have renamed it over the target meanwhile.
+    struct stat held {}, named {};
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(dirFd, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino)
+      ::unlinkat(dirFd, e->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
+// The name of a file's temporaries up to their six letters or digits: ".", its name and ".".
+std::string TempNamePrefix(const Target& t) { return "." + t.name + "."; }
+
+// MayReplace for a walked target: the file is looked at in the folder held for it.
+bool MayReplaceAt(const Target& t, std::string* error) {
+  struct stat st {};
+  if (t.folder.get() < 0 || ::fstatat(t.folder.get(), t.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(st.st_mode))
+    return true;  // made, or refused, later
+  // An ordinary user is asked of the system, which knows access lists too; the super-user, whom
+  // the system lets write anything, is held to the permission bits, so that a file made read-only
+  // stays as it is for everyone.
+  const bool may = ::geteuid() == 0 ? ModeLetsWrite(st)
+                                    : ::faccessat(t.folder.get(), t.name.c_str(), W_OK, AT_EACCESS) == 0;
+  if (!may && error) *error = ErrnoText(("the file " + t.path + " is read-only").c_str(), EACCES);
+  return may;
+}
+
+// The replace of a walked target with what `produce` writes (see ReplaceWith); the temporary,
+// where it has a name, is `tempPrefix` and six letters or digits (the file's own temporaries' name
+// when empty). Every step goes by the folder held since the walk.
+bool ReplaceAt(const Target& t, size_t size, const std::function<bool(FdWriter&)>& produce, std::string* error,
+               bool (*verify)(const std::string&, void*), void* context, const std::string& tempPrefix = {}) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  const faults::Step planned = faults::TakePlanned();
+  const std::string folder = t.folderPath();
+  const std::string prefix = tempPrefix.empty() ? TempNamePrefix(t) : tempPrefix;
+  std::string why;
+  if (!MayReplaceAt(t, &why)) return fail(why);
+  if (planned == faults::Step::Create) return fail(ErrnoText("cannot create a temporary file", EACCES));
+  if (t.folder.get() < 0) return fail(ErrnoText(("cannot create a temporary file in " + folder).c_str(), t.folderError));
+  // What a replace of this file killed half-way left goes first, as a load of it removes it: a file
+  // that is only ever written (a Save As target) would keep it for good. A tool that names its
+  // temporaries has them removed under its own name only, never another program's ".name.XXXXXX".
+  RemoveStaleIn(t.folder.get(), prefix);
+
+  // Keep an existing file's permission bits, and its owner where the system lets us; a new file
+  // gets the usual bits for the user.
+  struct stat st {};
+  mode_t mode;
+  const bool existed = ::fstatat(t.folder.get(), t.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(st.st_mode);
+  if (existed) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+
+  // First without a name; when that file cannot be given a name after all, once more with one.
+  for (bool unnamed : {!faults::gNamed, false}) {
+    Temp temp;
+    if (!temp.Create(t.folder.get(), prefix, unnamed))
+      return fail(ErrnoText(("cannot create a temporary file in " + folder).c_str(), errno));
+    if (existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
+      (void)!::fchown(temp.fd(), st.st_uid, st.st_gid);
+    ::fchmod(temp.fd(), mode);
+
+    // An injected write fault stops half-way, as a full disk does.
+    FdWriter writer(temp.fd(), planned == faults::Step::Write ? size / 2 : size_t(-1));
+    if (!produce(writer) || !writer.Finish())
+      return fail(ErrnoText("write failed", writer.error() ? writer.error() : EIO));
+    if (planned == faults::Step::Flush) return fail(ErrnoText("flush failed", EIO));
+    if (faults::gSync && ::fsync(temp.fd()) != 0) return fail(ErrnoText("flush failed", errno));
+    if (temp.unnamed() && !temp.Name(prefix)) {
+      if (unnamed) continue;
+      return fail(ErrnoText("cannot name the temporary file", errno));
+    }
+    if (verify && !verify(HeldPath(t.folder.get(), folder, temp.name()), context))
+      return fail("the written file did not read back correctly");
+    if (planned == faults::Step::Rename) return fail(ErrnoText("rename failed", EACCES));
+    if (::renameat(t.folder.get(), temp.name().c_str(), t.folder.get(), t.name.c_str()) != 0)
+      return fail(ErrnoText("rename failed", errno));
+    temp.Keep();
+    // Make the rename itself durable, then let the file go (and its lock with it).
+    if (faults::gSync) {
+      const Fd dir = OpenHeldFolder(t.folder.get());
+      if (dir.get() >= 0) ::fsync(dir.get());
+    }
+    return true;
+  }
+  return fail(ErrnoText("cannot create a temporary file", EIO));  // not reached
+}
+
+// The same for the path: walked first, its links held to the rule (see ResolveTarget).
 bool ReplaceUsing(const std::string& path, size_t size, const std::function<bool(FdWriter&)>& produce,
                   std::string* error, bool (*verify)(const std::string&, void*), void* context,
-                  const std::string& tempPrefix = {});
+                  const std::string& tempPrefix = {}) {
+  const std::optional<Target> t = WalkToWrite(path, error);
+  return t && ReplaceAt(*t, size, produce, error, verify, context, tempPrefix);
+}
+
+// The replace of a walked target with a document's text (see ReplaceFile); `path` as the caller
+// named it, for the message.
+bool ReplaceDocumentAt(const Target& t, const std::string& path, const Document& doc, std::string* error,
+                       bool (*verify)(const std::string&, void*), void* context) {
+  // The size only matters to an injected write fault.
+  const size_t size = faults::Planned() ? doc.TextSize() : 0;
+  bool changed = false;  // the document's file changed since it was read
+  const bool ok = ReplaceAt(
+      t, size,
+      [&](FdWriter& out) {
+        if (doc.WriteTo(out)) return true;
+        changed = out.error() == 0;
+        return false;
+      },
+      error, verify, context);
+  if (!ok && changed && error) *error = "the file " + path + " was changed by another program since it was read";
+  return ok;
+}
 
 }  // namespace
 
@@ -1266,19 +1594,8 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* e
 
 bool ReplaceFile(const std::string& path, const Document& doc, std::string* error,
                  bool (*verify)(const std::string&, void*), void* context) {
-  // The size only matters to an injected write fault.
-  const size_t size = faults::Planned() ? doc.TextSize() : 0;
-  bool changed = false;  // the document's file changed since it was read
-  const bool ok = ReplaceUsing(
-      path, size,
-      [&](FdWriter& out) {
-        if (doc.WriteTo(out)) return true;
-        changed = out.error() == 0;
-        return false;
-      },
-      error, verify, context);
-  if (!ok && changed && error) *error = "the file " + path + " was changed by another program since it was read";
-  return ok;
+  const std::optional<Target> t = WalkToWrite(path, error);
+  return t && ReplaceDocumentAt(*t, path, doc, error, verify, context);
 }
 
 bool ReplaceWith(const std::string& path, size_t size,
@@ -1299,104 +1616,22 @@ bool ReplaceWithTemporary(const std::string& path, const std::string& tempPrefix
 }
 
 bool MayReplace(const std::string& path, std::string* error) {
-  const std::optional<std::string> resolved = ResolveTarget(path, error);
-  if (!resolved) return false;
-  const std::string& target = *resolved;
-  struct stat st {};
-  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;  // made, or refused, later
-  // An ordinary user is asked of the system, which knows access lists too; the super-user, whom
-  // the system lets write anything, is held to the permission bits, so that a file made read-only
-  // stays as it is for everyone.
-  const bool may = ::geteuid() == 0 ? ModeLetsWrite(st) : ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
-  if (!may && error) *error = ErrnoText(("the file " + target + " is read-only").c_str(), EACCES);
-  return may;
+  const std::optional<Target> t = Walk(path, error);
+  return t && MayReplaceAt(*t, error);
 }
-
-namespace {
-
-bool ReplaceUsing(const std::string& path, size_t size, const std::function<bool(FdWriter&)>& produce,
-                  std::string* error, bool (*verify)(const std::string&, void*), void* context,
-                  const std::string& tempPrefix) {
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
-    return false;
-  };
-  const faults::Step planned = faults::TakePlanned();
-  std::string why;
-  const std::optional<std::string> resolved = ResolveTarget(path, &why);
-  if (!resolved) return fail(why);
-  const std::string& target = *resolved;
-  const std::string folder = FolderOfPath(target);
-  const std::string prefix = tempPrefix.empty() ? TempNamePrefix(target) : tempPrefix;
-  if (!MayReplace(target, &why)) return fail(why);
-  if (planned == faults::Step::Create) return fail(ErrnoText("cannot create a temporary file", EACCES));
-  // What a replace of this file killed half-way left goes first, as a load of it removes it: a file
-  // that is only ever written (a Save As target) would keep it for good. A tool that names its
-  // temporaries has them removed under its own name only, never another program's ".name.XXXXXX".
-  if (tempPrefix.empty()) RemoveStaleTemporaries(target);
-  else RemoveStaleTemporariesIn(folder, prefix);
-
-  // Keep an existing file's permission bits, and its owner where the system lets us; a new file
-  // gets the usual bits for the user.
-  struct stat st {};
-  mode_t mode;
-  const bool existed = ::stat(target.c_str(), &st) == 0;
-  if (existed) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-
-  // First without a name; when that file cannot be given a name after all, once more with one.
-  for (bool unnamed : {!faults::gNamed, false}) {
-    Temp temp;
-    if (!temp.Create(folder, prefix, unnamed))
-      return fail(ErrnoText(("cannot create a temporary file in " + folder).c_str(), errno));
-    if (existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
-      (void)!::fchown(temp.fd(), st.st_uid, st.st_gid);
-    ::fchmod(temp.fd(), mode);
-
-    // An injected write fault stops half-way, as a full disk does.
-    FdWriter writer(temp.fd(), planned == faults::Step::Write ? size / 2 : size_t(-1));
-    if (!produce(writer) || !writer.Finish())
-      return fail(ErrnoText("write failed", writer.error() ? writer.error() : EIO));
-    if (planned == faults::Step::Flush) return fail(ErrnoText("flush failed", EIO));
-    if (faults::gSync && ::fsync(temp.fd()) != 0) return fail(ErrnoText("flush failed", errno));
-    if (temp.unnamed() && !temp.Name(folder, prefix)) {
-      if (unnamed) continue;
-      return fail(ErrnoText("cannot name the temporary file", errno));
-    }
-    if (verify && !verify(temp.path(), context)) return fail("the written file did not read back correctly");
-    if (planned == faults::Step::Rename) return fail(ErrnoText("rename failed", EACCES));
-    if (::rename(temp.path().c_str(), target.c_str()) != 0) return fail(ErrnoText("rename failed", errno));
-    temp.Keep();
-    // Make the rename itself durable, then let the file go (and its lock with it).
-    int dir = faults::gSync ? ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-    if (dir >= 0) {
-      ::fsync(dir);
-      ::close(dir);
-    }
-    return true;
-  }
-  return fail(ErrnoText("cannot create a temporary file", EIO));  // not reached
-}
-
-}  // namespace
 
 bool CanWrite(const std::string& path) {
   if (faults::Planned()) return false;
-  const std::optional<std::string> target = ResolveTarget(path);
-  if (!target || !MayReplace(*target)) return false;
+  const std::optional<Target> t = Walk(path);
+  if (!t || !MayReplaceAt(*t, nullptr)) return false;
   Temp temp;
-  return temp.Create(FolderOfPath(*target), TempNamePrefix(*target), false);  // removed again as it goes
+  return temp.Create(t->folder.get(), TempNamePrefix(*t), false);  // removed again as it goes
 }
 
 void RemoveStaleTemporaries(const std::string& path) {
   // A link that is not followed leads to no file of the program's.
-  const std::optional<std::string> target = ResolveTarget(path);
-  if (target) RemoveStaleTemporariesIn(FolderOfPath(*target), TempNamePrefix(*target));
+  const std::optional<Target> t = Walk(path);
+  if (t) RemoveStaleIn(t->folder.get(), TempNamePrefix(*t));
 }
 
 bool IsTemporaryName(std::string_view name, std::string_view prefix) {
@@ -1405,24 +1640,8 @@ bool IsTemporaryName(std::string_view name, std::string_view prefix) {
 }
 
 void RemoveStaleTemporariesIn(const std::string& folder, const std::string& prefix) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
-  const int dirFd = ::dirfd(dir);
-  while (const dirent* e = ::readdir(dir)) {
-    if (!IsTemporaryName(e->d_name, prefix)) continue;
-    const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    // A temporary that a replace holds is in use; one nobody holds was left by a process that
-    // ended before it was done. The name must still be that file when it goes: the replace may
-    // have renamed it over the target meanwhile.
-    struct stat held {}, named {};
-    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::fstatat(dirFd, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
-        named.st_ino == held.st_ino)
-      ::unlinkat(dirFd, e->d_name, 0);
-    ::close(fd);
-  }
-  ::closedir(dir);
+  const std::optional<Target> t = Walk(folder);
+  if (t) RemoveStaleIn(t->self.get(), prefix);
 }
 
 namespace {
@@ -1437,9 +1656,8 @@ struct Bytes {
   static bool HasByteOrderMark(std::string_view s) { return s.size() >= 3 && s.substr(0, 3) == "\xEF\xBB\xBF"; }
 };
 
-// A file's bytes, read without filling the buffer first.
-std::optional<Bytes> ReadBytes(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// The bytes of the file open on `fd`, which is closed after (nothing read from a folder).
+std::optional<Bytes> ReadBytesFrom(int fd) {
   if (fd < 0) return std::nullopt;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -1473,6 +1691,21 @@ std::optional<Bytes> ReadBytes(const std::string& path) {
   return b;
 }
 
+// A file's bytes, read without filling the buffer first.
+std::optional<Bytes> ReadBytes(const std::string& path) {
+  return ReadBytesFrom(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+}
+
+// The document of the file open on `fd`, which it takes over: a regular file through
+// Document::Open, anything else read whole. nullopt when it cannot be read.
+std::optional<Document> ReadDocument(int fd) {
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return Document::Open(fd);
+  std::optional<Bytes> b = ReadBytesFrom(fd);
+  if (!b) return std::nullopt;
+  return Document::Parse(std::move(b->data), b->size, b->ascii);
+}
 
 }  // namespace
 
@@ -1484,20 +1717,9 @@ std::optional<std::string> ReadText(const std::string& path) {
 }
 
 File::File(std::string path) : path_(std::move(path)) {
-  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    if (std::optional<Document> d = Document::Open(fd)) {
-      existed_ = true;
-      doc_ = std::move(*d);
-    }
-    return;
-  }
-  ::close(fd);
-  if (std::optional<Bytes> b = ReadBytes(path_)) {
+  if (std::optional<Document> d = ReadDocument(::open(path_.c_str(), O_RDONLY | O_CLOEXEC))) {
     existed_ = true;
-    doc_ = Document::Parse(std::move(b->data), b->size, b->ascii);
+    doc_ = std::move(*d);
   }
 }
 
@@ -1525,9 +1747,14 @@ std::string ReadKey(const std::string& path, std::string_view section, std::stri
 
 bool WriteKey(const std::string& path, std::string_view section, std::string_view key,
               std::string_view value, std::string* error) {
-  File f(path);
-  if (!f.WriteKey(section, key, value)) return MayReplace(path, error);
-  return f.Flush(error);
+  // The file is read, and replaced, in the folder that the walk of its path holds.
+  const std::optional<Target> t = WalkToWrite(path, error);
+  if (!t) return false;
+  const int fd = t->folder.get() < 0 ? -1 : ::openat(t->folder.get(), t->name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  std::optional<Document> read = ReadDocument(fd);
+  Document doc = read ? std::move(*read) : Document();
+  if (!doc.Set(section, key, value)) return MayReplaceAt(*t, error);
+  return ReplaceDocumentAt(*t, path, doc, error, nullptr, nullptr);
 }
 
 }  // namespace vyro::profile

@@ -258,9 +258,14 @@ std::string NormaliseName(std::string_view name);
 
 // Writes bytes to path atomically: a temporary file in the same folder, written whole, flushed
 // to disk, checked by `verify` when given (it receives the temporary file's path and may refuse),
-// then renamed over path. A path that is a symbolic link has its target replaced, where the
-// kernel's rule for protected links would follow it: another user's link in a folder that is
-// sticky and writable by all (such as /tmp) is not followed, and nothing is written. An existing
+// then renamed over path. A path that is or passes through symbolic links has its target
+// replaced, where the kernel's rule for protected links would follow each of them: another user's
+// link in a folder that is sticky and writable by all (such as /tmp), as the path's last name or
+// as one of its folders, is not followed, and nothing is written (see ResolveTarget). The path is
+// walked once: the folder that holds the file is held open from that walk to the rename, and every
+// later step (the look at the old file, the temporary, the rename, the flush of the folder, the
+// removal of stale temporaries) goes by it, never by the folder's name again, so a folder of the
+// path swapped for a link meanwhile moves nothing. An existing
 // file's permission bits are kept, and its owner where the system allows; a file that the user
 // may not write (see MayReplace) is never replaced. On any failure the temporary file is removed,
 // path is left as it was, `error` says why and the result is false.
@@ -306,10 +311,19 @@ bool CanWrite(const std::string& path);
 // followed (see ReplaceFile) may not be replaced.
 bool MayReplace(const std::string& path, std::string* error = nullptr);
 
+// The path that a write to `path` reaches, every link on the way (among its folders as in its
+// last name) followed as the kernel would: the result holds no link, unless past a name that
+// cannot be walked (missing, or no folder), whose rest is taken as written. Each link is held to
+// the kernel's rule for protected links (see ReplaceFile), whether or not the kernel applies it:
+// another user's link in a folder open to all, wherever it lies on the path, gives nullopt, with
+// `error` naming the link and where it leads. Every write of this file goes through it.
+std::optional<std::string> ResolveTarget(const std::string& path, std::string* error = nullptr);
+
 // Removes the temporaries `.<name>.XXXXXX` of path's file (name: its file name) in its folder that
 // no replace holds: those left by a process killed while it replaced the file.
 void RemoveStaleTemporaries(const std::string& path);
-// The same for the temporaries `<prefix>XXXXXX` in `folder`.
+// The same for the temporaries `<prefix>XXXXXX` in `folder` (nothing where the folder is reached
+// through a link that is not followed).
 void RemoveStaleTemporariesIn(const std::string& folder, const std::string& prefix);
 // Whether a file name is that of a temporary `<prefix>XXXXXX` (six letters or digits).
 bool IsTemporaryName(std::string_view name, std::string_view prefix);
@@ -346,7 +360,8 @@ class File {
 // Single-key access outside a load or save: the read parses the file; the write is one atomic
 // replace of the whole file (the file is created when missing), or no write at all when the key
 // already reads that value. The write returns false when the file could not be written, or, with
-// nothing to write, when the user may not write it (see MayReplace).
+// nothing to write, when the user may not write it (see MayReplace); it reads the old file in the
+// folder that it then writes (see ReplaceFile).
 std::string ReadKey(const std::string& path, std::string_view section, std::string_view key);
 bool WriteKey(const std::string& path, std::string_view section, std::string_view key,
               std::string_view value, std::string* error = nullptr);
@@ -356,6 +371,10 @@ bool WriteKey(const std::string& path, std::string_view section, std::string_vie
 namespace faults {
 enum class Step { None, Create, Write, Flush, Rename };
 void FailNextReplaces(Step step, int count = 1);
+// Runs `step` once, in the next replace (or single-key write), after its path has been walked and
+// before anything is read or written there: a test changes the folders on the path as another
+// user could at that moment. Reset() clears it.
+void BeforeNextWrite(std::function<void()> step);
 void Reset();
 // Fuzzing on throwaway files: replaces skip the flush to disk (the data is still written whole
 // and renamed). Reset() does not change this.

@@ -318,6 +318,17 @@ TEST(CdImageSheet, ADataFileOfAnotherNameIsTheImagesData) {
   std::filesystem::rename(image.cue, dir / "Album.Cue");
   ASSERT_TRUE(OpenImage((dir / "Album.Cue").string(), &error)) << error;
   UnregisterImage((dir / "Album.Cue").string() + "/");
+
+  // So is one that begins with UTF-8's byte-order mark, as some programs write it.
+  const std::string text = test::readFile(dir / "Album.Cue");
+  for (const std::string& sheet : {"\xEF\xBB\xBF" + text, "\xEF\xBB\xBFREM COMMENT \"ripped\"\r\n" + text}) {
+    test::writeFile(dir / "Album.Cue", sheet);
+    const std::optional<std::string> marked = OpenImage((dir / "Album.Cue").string(), &error);
+    ASSERT_TRUE(marked) << error;
+    ASSERT_TRUE(current().readAudio(*marked, 290, 130, pcm, &error)) << error;
+    EXPECT_TRUE(pcm == test::CdImagePcm(image, 290, 130));
+    UnregisterImage(*marked);
+  }
 }
 
 // A named pipe (or a device, or a folder) where an image's sheet or data should be is never opened
@@ -384,6 +395,101 @@ TEST(CdImageSheet, ANamedPipeOrDeviceIsNoImagesSheetOrData) {
   EXPECT_TRUE(pcm == test::CdImagePcm(good, 0, 100));
   UnregisterImage(*drive);
   EXPECT_FALSE(guard.released()) << "the CD-TEXT file was read from a named pipe";
+}
+
+// The data file must lie in the sheet's folder wherever the links on its name lead: a name that
+// is, or passes through, a link out of the folder is refused as the same place written with ".."
+// is, and nothing of the outside file is read. Links that stay inside the folder, and a sheet
+// whose own folder is reached through a link, are read as usual.
+TEST(CdImageSheet, ADataFileReachedThroughALinkOutOfTheSheetsFolderIsRefused) {
+  namespace fs = std::filesystem;
+  test::TempDir dir;
+  const fs::path img = dir / "img", outside = dir / "outside";
+  fs::create_directories(img / "real");
+  fs::create_directories(outside);
+  const test::CdImage secret = test::WriteCdImage(outside, {100}, "secret");
+  fs::copy_file(secret.bin, outside / "d.bin");
+  const test::CdImage own = test::WriteCdImage(img / "real", {100}, "own");
+  const std::string tracks = test::readFile(secret.cue).substr(std::string("FILE \"secret.bin\" BINARY\r\n").size());
+  fs::create_symlink("../outside/secret.bin", img / "link.bin");
+  fs::create_symlink(secret.bin, img / "absolute.bin");
+  fs::create_symlink("../outside", img / "sub");
+  fs::create_symlink("link.bin", img / "hop.bin");
+  fs::create_symlink("../img/real/own.bin", img / "stays.bin");  // out and back in
+  fs::create_symlink("real", img / "inner");
+  fs::create_symlink("img", dir / "cds");
+  struct Case {
+    std::string sheet;  // in the test's folder
+    std::string data;   // as the sheet names it
+    bool read;
+  };
+  const Case cases[] = {
+      {"img/a.cue", "link.bin", false},
+      {"img/b.cue", "absolute.bin", false},
+      {"img/c.cue", "sub/d.bin", false},
+      {"img/d.cue", "hop.bin", false},
+      {"img/e.cue", "real/own.bin", true},
+      {"img/f.cue", "stays.bin", true},
+      {"img/g.cue", "inner/own.bin", true},
+      {"cds/h.cue", "real/own.bin", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sheet + " naming " + c.data);
+    const std::string cue = (dir / c.sheet).string();
+    test::writeFile(cue, "FILE \"" + c.data + "\" BINARY\r\n" + tracks);
+    std::string error;
+    const std::optional<std::string> drive = OpenImage(cue, &error);
+    std::vector<uint8_t> pcm;
+    if (c.read) {
+      ASSERT_EQ(drive, cue + "/") << error;
+      EXPECT_TRUE(current().readAudio(*drive, 0, 100, pcm, &error)) << error;
+      EXPECT_TRUE(pcm == test::CdImagePcm(own, 0, 100));
+    } else {
+      const std::string expected = "The CD image " + cue + " cannot be read as a disc: its data file \"" + c.data +
+                                   "\" lies outside the sheet's folder.";
+      EXPECT_EQ(drive, std::nullopt);
+      EXPECT_EQ(error, expected);
+      RegisterImage(cue + "/", cue);
+      EXPECT_FALSE(current().readAudio(cue + "/", 0, 100, pcm, &error));
+      EXPECT_EQ(error, expected);
+    }
+    UnregisterImage(cue + "/");
+  }
+}
+
+// A sheet whose tracks do not follow each other inside the data (a start past its end, or before
+// the track before) gives no disc: the tracks' lengths, the distances between their starts, would
+// reach past the end. The reason names the track.
+TEST(CdImageSheet, TracksThatStartPastTheEndOrOutOfOrderGiveNoDisc) {
+  test::TempDir dir;
+  const test::CdImage image = test::WriteCdImage(dir.path(), {240, 195}, "disc");  // 435 frames: 00:05:60
+  auto track = [](int n, const std::string& at) {
+    return "  TRACK 0" + std::to_string(n) + " AUDIO\r\n    INDEX 01 " + at + "\r\n";
+  };
+  const std::pair<std::string, std::string> cases[] = {
+      {track(1, "00:00:00") + track(2, "00:10:00"), "track 2 starts past the end of the disc"},
+      {track(1, "00:00:00") + track(2, "00:10:00") + track(3, "00:04:00"), "track 2 starts past the end of the disc"},
+      {track(1, "00:00:00") + track(2, "00:04:00") + track(3, "00:02:00"), "track 3 starts before the track before it"},
+      {track(1, "00:00:00") + track(2, "00:05:60"), "track 2 starts past the end of the disc"},
+      {track(1, "00:00:00") + track(2, "00:05:59"), ""},
+  };
+  for (const auto& [tracks, why] : cases) {
+    SCOPED_TRACE(tracks);
+    test::writeFile(image.cue, "FILE \"disc.bin\" BINARY\r\n" + tracks);
+    std::string error;
+    const std::optional<std::string> drive = OpenImage(image.cue.string(), &error);
+    if (why.empty()) {
+      ASSERT_TRUE(drive) << error;
+      const std::optional<Toc> toc = current().readToc(*drive, &error);
+      ASSERT_TRUE(toc) << error;
+      EXPECT_EQ(frames(toc->starts[1]), 150 + 434);
+      EXPECT_EQ(frames(toc->leadOut), 150 + 435);
+    } else {
+      EXPECT_EQ(drive, std::nullopt);
+      EXPECT_EQ(error, "The CD image " + image.cue.string() + " cannot be read as a disc: " + why + ".");
+    }
+    UnregisterImage(image.cue.string() + "/");
+  }
 }
 
 // The drives' folders for the file dialogs, in a runtime folder of the test's own.

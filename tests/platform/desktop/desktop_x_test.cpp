@@ -7,9 +7,12 @@
 #include "support/wait_for.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -71,6 +74,40 @@ TEST(DesktopOnX, ABareServerGivesTheWindowsUnderTheRootInStackingOrder) {
   ASSERT_TRUE(test::waitFor([&] { return !FindWindow("Window B ünïcode"); }, 10000));
   EXPECT_FALSE(RaiseWindow(gone));
   EXPECT_FALSE(SendKey(gone, Key::Space));
+}
+
+// A window that counts the Space presses it is given, and those of them taken for a held key's
+// repeats.
+class SpaceCounter : public QWidget {
+ public:
+  int presses = 0, repeats = 0;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() != Qt::Key_Space) return;
+    ++presses;
+    if (e->isAutoRepeat()) ++repeats;
+  }
+};
+
+// Keys sent one after the other are as many presses, none of them a repeat of the one before,
+// also when the window reads them all at once (as a busy program does): a press that follows a
+// release of the same key at the same time is what a held key's repeats look like.
+TEST(DesktopOnX, KeysSentOneAfterTheOtherAreAsManyPressesAndNoRepeats) {
+  SKIP_WITHOUT_X();
+  SpaceCounter w;
+  w.setWindowTitle("Keys");
+  w.setGeometry(40, 40, 200, 150);
+  w.show();
+  ASSERT_TRUE(test::waitFor([&] { return w.windowHandle() && w.windowHandle()->isExposed(); }, 10000));
+  const WindowId id = WindowId(w.winId());
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(SendKey(id, Key::Space));
+  // Every key is with the window's connection before the window reads the first: a request
+  // answered on that connection comes after the events the server sent it before.
+  xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  ASSERT_TRUE(test::waitFor([&] { return w.presses == 3; }, 10000)) << w.presses << " presses";
+  EXPECT_EQ(w.repeats, 0);
 }
 
 TEST(DesktopOnX, UnderAWindowManagerItsClientListAndActivationAreUsed) {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
+#include "support/test_support.h"
 
 namespace vyro::dialogs {
 namespace {
@@ -101,6 +104,58 @@ TEST(Simulation, ScriptedAnswersAreTakenInOrderAndEveryCallIsLogged) {
   EXPECT_EQ(sim->calls[5].kind, "InputBox");
   EXPECT_EQ(sim->calls[5].prompt, "Name?");
   EXPECT_EQ(sim->messages(), (std::vector<std::string>{"Save changes?", "Go on?", "Done", "Problem", "Again?"}));
+}
+
+TEST(SaveNames, ADefaultExtensionCompletesANameWithoutOne) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/h/shows", "/h/shows.INI"},       {"/h/shows.INI", "/h/shows.INI"}, {"/h/shows.txt", "/h/shows.txt"},
+      {"/h/my.shows", "/h/my.shows"},     {"/h/dir.d/shows", "/h/dir.d/shows.INI"},
+      {"/h/my shows", "/h/my shows.INI"}, {"/h/.hidden", "/h/.hidden"},     {"shows", "shows.INI"}};
+  for (const auto& [typed, completed] : cases) EXPECT_EQ(WithDefaultExtension(typed, "INI"), completed) << typed;
+  EXPECT_EQ(WithDefaultExtension("/h/shows", ".mpg"), "/h/shows.mpg");
+  EXPECT_EQ(WithDefaultExtension("/h/shows", ""), "/h/shows");
+
+  // The simulated save dialog hands the scripted name back as the real one does: completed.
+  ScopedSimulation sim;
+  FileDialogRequest r;
+  r.defaultExtension = "INI";
+  sim->queueSave(FileDialogResult{{"/h/shows"}, 2});
+  sim->queueSave(FileDialogResult{{"/h/shows.txt"}, 1});
+  EXPECT_EQ(ShowSave(r).files, std::vector<std::string>{"/h/shows.INI"});
+  EXPECT_EQ(ShowSave(r).files, std::vector<std::string>{"/h/shows.txt"});
+}
+
+// The question before a file is replaced comes for the names of files that exist (a link's, when
+// it leads to one), never for a folder, a free name or a link that leads nowhere; No keeps the file.
+TEST(SaveNames, MayReplaceAsksTheSaveDialogsQuestionAboutTheFilesThatExist) {
+  namespace fs = std::filesystem;
+  test::TempDir tmp;
+  const fs::path dir = tmp.path();
+  fs::create_directories(dir / "folder");
+  std::ofstream(dir / "old.mpg") << "old";
+  fs::create_symlink(dir / "old.mpg", dir / "link.mpg");
+  fs::create_symlink(dir / "nowhere", dir / "dangling.mpg");
+  const std::string old = (dir / "old.mpg").string(), link = (dir / "link.mpg").string(),
+                    free = (dir / "new.mpg").string(), folder = (dir / "folder").string();
+
+  ScopedSimulation sim;
+  EXPECT_TRUE(MayReplace({free, folder, (dir / "dangling.mpg").string()}, "Joiner"));
+  EXPECT_TRUE(MayReplace({}, "Joiner"));
+  EXPECT_TRUE(sim->calls.empty());
+
+  sim->queueAnswer(No);
+  EXPECT_FALSE(MayReplace({free, old}, "Joiner"));
+  sim->queueAnswer(Yes);
+  EXPECT_TRUE(MayReplace({old, link, old}, "Ripper"));
+  ASSERT_EQ(sim->calls.size(), 2u);
+  EXPECT_EQ(sim->calls[0].prompt, "old.mpg already exists.\nDo you want to replace it?");
+  EXPECT_EQ(sim->calls[0].title, "Joiner");
+  EXPECT_EQ(sim->calls[0].style, YesNo + Exclamation + DefaultButton2);
+  EXPECT_EQ(sim->calls[1].prompt, "old.mpg, link.mpg already exist.\nDo you want to replace them?");
+  EXPECT_EQ(sim->calls[1].title, "Ripper");
+  // No preselected, as in the save dialog's own question.
+  const BoxLayout layout = LayoutOfStyle(sim->calls[1].style);
+  EXPECT_EQ(layout.buttons[size_t(layout.defaultIndex)], No);
 }
 
 TEST(Simulation, AScriptedAnswerTheBoxCannotGiveIsATestFault) {

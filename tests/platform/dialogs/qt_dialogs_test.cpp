@@ -6,10 +6,13 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -124,6 +127,65 @@ TEST(QtDialogs, ABoxThatOnlyTellsIsNotShownAgainOnTopOfItself) {
   });
   MsgBox("There are no animations.", Information, "No Audio animations");
   EXPECT_TRUE(shownAgain);
+}
+
+// Boxes that tell of long file names stay inside the screen, and the names stay whole: a name of
+// 5,000 characters made of folders, one with no break at all, and a list of a hundred names. The
+// box shows what it cannot hold shortened, no run of its text wider than its label, and holds the
+// whole text in its details.
+TEST(QtDialogs, ABoxOfLongNamesStaysInsideTheScreenAndKeepsThemWhole) {
+  QString folders, unbroken, list;
+  while (folders.size() < 5000) folders += "/" + QString(200, 'd');
+  folders += "/clip.mpg";
+  unbroken = QString(4990, 'u') + ".mpg";
+  for (int i = 0; i < 100; ++i) list += "/media/clips/" + QString(60, QChar('a' + i % 26)) + ".mpg\r\n";
+  struct Case {
+    const char* what;
+    QString name;
+  };
+  const Case cases[] = {{"folders", folders}, {"unbroken", unbroken}, {"a list", list}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString prompt = "These files were not added to the collection:\r\n" + c.name + "\r\n";
+    QSize size, room;
+    QString details, shown;
+    QStringList tooWide;
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+      size = box->frameGeometry().size();
+      room = box->screen()->availableGeometry().size();
+      details = box->detailedText();
+      if (const auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
+        shown = label->text();
+        const QFontMetrics fm(label->font());
+        // The places it may break a line: blanks, and zero-width spaces.
+        for (const QString& run : shown.split(QRegularExpression("[\\s\\x{200B}]+"), Qt::SkipEmptyParts))
+          if (fm.horizontalAdvance(run) > label->contentsRect().width()) tooWide << run.left(40) + "...";
+      }
+      box->done(0);
+    });
+    MsgBox(prompt.toStdString(), OKOnly + Exclamation, "Media not added to collection");
+    EXPECT_LE(size.width(), room.width());
+    EXPECT_LE(size.height(), room.height());
+    EXPECT_TRUE(tooWide.isEmpty()) << "wider than the box: " << tooWide.join(", ").toStdString();
+    EXPECT_EQ(details.toStdString(), QString(prompt).replace("\r\n", "\n").toStdString())
+        << "the whole text is not in the box";
+    // What the box shows of a name begins and ends as the name does.
+    shown.remove(QChar(0x200B));
+    EXPECT_TRUE(shown.contains(c.name.left(10))) << shown.toStdString();
+    if (c.name != list) {
+      EXPECT_TRUE(shown.contains(c.name.right(10))) << shown.toStdString();
+    }
+  }
+  // A text that fits is shown as it is, with no details.
+  QString details = "none yet", shown;
+  whenShown<QMessageBox>([&](QMessageBox* box) {
+    details = box->detailedText();
+    shown = box->text();
+    box->done(0);
+  });
+  MsgBox("These files were not added to the collection:\r\n/media/clip.mpg\r\n", OKOnly, "Media not added");
+  EXPECT_EQ(details, "");
+  EXPECT_EQ(shown, "These files were not added to the collection:\r\n/media/clip.mpg\r\n");
 }
 
 TEST(QtDialogs, InputBoxGivesTheTextOrNothingOnCancel) {
@@ -321,7 +383,10 @@ TEST_F(TrackDialog, AProgramsImageFoldersGoWhenItEndsButNotOneAnotherProgramUses
   EXPECT_TRUE(fs::is_empty(run_ / "vyro-cd"));
 }
 
-TEST(QtDialogs, SaveDialogAsksBeforeOverwriting) {
+// The question comes for the name typed in full and for the name the dialog completes with its
+// default extension, in the same words with No preselected; No keeps the user in the dialog. A
+// free name is taken without a question, completed.
+TEST(QtDialogs, SaveDialogAsksBeforeOverwritingTheNameTypedOrCompleted) {
   test::TempDir dir;
   test::writeFile(dir / "Show.INI", "[x]");
   FileDialogRequest req;
@@ -330,18 +395,41 @@ TEST(QtDialogs, SaveDialogAsksBeforeOverwriting) {
   req.filterIndex = 2;
   req.initialFolder = dir.path().string();
   req.fileName = "Show.INI";
-  bool asked = false;
-  whenShown<QFileDialog>([&](QFileDialog* d) {
-    whenShown<QMessageBox>([&](QMessageBox* box) {
-      asked = true;
-      box->button(QMessageBox::Yes)->click();
+  req.defaultExtension = "INI";
+  struct Case {
+    const char* typed;
+    bool asked;
+    const char* chosen;
+  } cases[] = {{"Show.INI", true, "Show.INI"}, {"Show", true, "Show.INI"}, {"Other", false, "Other.INI"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::vector<std::string> questions;
+    whenShown<QFileDialog>([&](QFileDialog* d) {
+      d->selectFile(QString::fromUtf8(c.typed));
+      if (c.asked) {
+        // No first: the dialog stays, with the name; then Yes.
+        whenShown<QMessageBox>([&, d](QMessageBox* box) {
+          questions.push_back(box->text().toStdString() + "|" + box->windowTitle().toStdString() + "|" +
+                              box->defaultButton()->text().toStdString());
+          box->button(QMessageBox::No)->click();
+          QTimer::singleShot(0, [&, d] {
+            EXPECT_TRUE(d->isVisible());
+            whenShown<QMessageBox>([&](QMessageBox* again) { again->button(QMessageBox::Yes)->click(); });
+            static_cast<QDialog*>(d)->accept();
+          });
+        });
+      }
+      static_cast<QDialog*>(d)->accept();
     });
-    static_cast<QDialog*>(d)->accept();
-  });
-  auto res = current().saveFile(req);
-  ASSERT_TRUE(res);
-  EXPECT_TRUE(asked);
-  EXPECT_EQ(res->files, std::vector<std::string>{(dir / "Show.INI").string()});
+    auto res = current().saveFile(req);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->files, std::vector<std::string>{(dir / c.chosen).string()});
+    if (c.asked)
+      EXPECT_EQ(questions, std::vector<std::string>{
+                               "Show.INI already exists.\nDo you want to replace it?|Vyro - Save Collection|&No"});
+    else
+      EXPECT_TRUE(questions.empty());
+  }
 }
 
 TEST(QtDialogs, ColourDialogUsesTheWindowSystemColourOrder) {

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 namespace vyro::media {
 namespace {
@@ -97,14 +100,84 @@ TEST(DamageAtStart, ReadsNoFileButTheOneItIsGiven) {
 }
 
 TEST(DamageAtStart, AnswersAsideOnAThreadOfItsOwn) {
-  std::future<std::string> damaged = DamageAtStartAside(mediaFile("truncated.mpg").string());
-  std::future<std::string> sound = DamageAtStartAside(mediaFile("clip.mpg").string());
+  DamageCheck damaged(mediaFile("truncated.mpg").string());
+  DamageCheck sound(mediaFile("clip.mpg").string());
   ASSERT_TRUE(damaged.valid());
   ASSERT_TRUE(sound.valid());
-  EXPECT_NE(damaged.get(), "");
-  EXPECT_EQ(sound.get(), "");
+  EXPECT_NE(damaged.take(), "");
+  EXPECT_EQ(sound.take(), "");
+  EXPECT_FALSE(sound.valid());
   // An answer nobody reads is let go.
-  (void)DamageAtStartAside(mediaFile("clip.mpg").string());
+  { DamageCheck unread(mediaFile("clip.mpg").string()); }
+}
+
+// The start of a clip, 2 KB, then 100 GB of nothing (a sparse file of zeros): the demuxer looks
+// through the zeros for the rest of the picture and returns no packet while it does.
+std::string ZerosAfterItsStart(const test::TempDir& dir) {
+  const std::string path = (dir / "z.mpg").string();
+  test::writeFile(path, test::readFile(mediaFile("clip.mpg")).substr(0, 2048));
+  std::filesystem::resize_file(path, uintmax_t(100) << 30);
+  return path;
+}
+
+// Bytes this thread has read from files so far.
+int64_t ReadByThisThread() {
+  std::ifstream io("/proc/thread-self/io");
+  std::string key;
+  int64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  ADD_FAILURE() << "no rchar in /proc/thread-self/io";
+  return 0;
+}
+
+TEST(DamageAtStart, ReadsNoMoreThanItsBoundOfAFileThatHoldsNothingAfterItsStart) {
+  test::TempDir dir;
+  const std::string path = ZerosAfterItsStart(dir);
+  // Once to open the library, whose reads are no part of the check's.
+  (void)DamageAtStart(mediaFile("clip.mpg").string());
+  const int64_t before = ReadByThisThread();
+  const std::string damage = DamageAtStart(path);
+  const int64_t read = ReadByThisThread() - before;
+  // The picture its first bytes begin is cut off by nothing: damaged.
+  EXPECT_NE(damage.find("the start of its picture"), std::string::npos) << damage;
+  EXPECT_LE(read, kDamageScanBytes + (int64_t(1) << 20)) << "bytes read";
+
+  // Stopped before it begins, it reads next to nothing and tells nothing.
+  const std::atomic<bool> stop{true};
+  const int64_t again = ReadByThisThread();
+  EXPECT_EQ(DamageAtStart(path, &stop), "");
+  EXPECT_LT(ReadByThisThread() - again, int64_t(1) << 20);
+}
+
+// A check let go, answered or not, leaves no thread of it and no descriptor of its file behind.
+TEST(DamageAtStart, ACheckLetGoLeavesNoThreadAndNoOpenFile) {
+  test::TempDir dir;
+  const std::string path = ZerosAfterItsStart(dir);
+  {
+    DamageCheck unread(path);
+    ASSERT_TRUE(unread.valid());
+  }
+  EXPECT_FALSE(test::OpenInThisProcess(path));
+  EXPECT_EQ(test::ThreadsNamed("damage check"), 0);
+
+  DamageCheck replaced(path);
+  replaced = DamageCheck(mediaFile("clip.mpg").string());
+  EXPECT_FALSE(test::OpenInThisProcess(path));
+  EXPECT_EQ(replaced.take(), "");
+  EXPECT_FALSE(replaced.valid());
+  EXPECT_EQ(test::ThreadsNamed("damage check"), 0);
+
+  // Answered, the check tells its answer without waiting, and again once taken.
+  DamageCheck damaged(path);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!damaged.answered() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(damaged.answered());
+  EXPECT_NE(damaged.answerNow().value_or(""), "");
+  EXPECT_NE(damaged.take(), "");
+  EXPECT_EQ(test::ThreadsNamed("damage check"), 0);
+  EXPECT_FALSE(test::OpenInThisProcess(path));
 }
 
 }  // namespace

@@ -825,3 +825,182 @@ TEST(ProfileFile, AnotherUsersLinkInAFolderOpenToAllIsNotFollowed) {
     EXPECT_TRUE(left.empty()) << left.front();
   }
 }
+
+// The same rule for a link among the folders of the path: another user's link in a folder open to
+// all, made a folder name that leads into the user's private folder, is not followed by any write
+// (the replace of a file, a tool's file, the check before a save, the removal of stale
+// temporaries), whatever the kernel's own rule says; the message names the link and where it
+// leads. Links that the rule follows lead the write into the folder they name.
+TEST(ProfileFile, AnotherUsersLinkAmongTheFoldersOfThePathIsNotFollowed) {
+  namespace fs = std::filesystem;
+  const uid_t self = ::geteuid();
+  const uid_t other = vyro::test::kOtherUser;
+  struct Link {
+    const char* name;    // in the test's folder
+    std::string target;  // as the link holds it; "@" stands for the test's folder
+    uid_t owner;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Link> links;
+    const char* path;  // written, in the test's folder
+    mode_t sharedMode;
+    uid_t sharedOwner;
+    const char* refused;  // the link that is not followed, or null
+    const char* leads;    // where the message says it leads ("@" as above)
+  };
+  const Case cases[] = {
+      {"another user's folder link in a folder open to all", {{"shared/dir", "@/private", other}},
+       "shared/dir/notes.INI", 01777, self, "shared/dir", "@/private"},
+      {"written relative to its folder", {{"shared/dir", "../private", other}}, "shared/dir/notes.INI", 01777,
+       self, "shared/dir", "@/shared/../private"},
+      {"reached through a folder and back", {{"shared/dir", "@/private", other}}, "shared/sub/../dir/notes.INI",
+       01777, self, "shared/dir", "@/private"},
+      {"reached through the user's own link to the shared folder",
+       {{"mine", "shared", self}, {"shared/dir", "@/private", other}}, "mine/dir/notes.INI", 01777, self,
+       "shared/dir", "@/private"},
+      {"the user's link there leading to another user's",
+       {{"shared/dir", "@/shared/theirs", self}, {"shared/theirs", "@/private", other}}, "shared/dir/notes.INI",
+       01777, self, "shared/theirs", "@/private"},
+      {"the user's own folder link there", {{"shared/dir", "@/private", self}}, "shared/dir/notes.INI", 01777,
+       self, nullptr, nullptr},
+      {"the folder owner's link", {{"shared/dir", "../private", other}}, "shared/dir/notes.INI", 01777, other,
+       nullptr, nullptr},
+      {"another user's link in a folder that is not sticky", {{"shared/dir", "@/private", other}},
+       "shared/sub/../dir/notes.INI", 0777, self, nullptr, nullptr},
+  };
+  const std::string mine = "[Mine]\r\nkey=private\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    auto at = [&](std::string text) {
+      if (text.front() == '@') text = dir.path().string() + text.substr(1);
+      return text;
+    };
+    const fs::path secret = dir / "private" / "notes.INI";
+    fs::create_directories(dir / "private");
+    ASSERT_EQ(::chmod((dir / "private").c_str(), 0700), 0);
+    writeFile(secret, mine);
+    const fs::path stale = dir / "private" / ".tool.abc123";  // a tool's temporary that nobody holds
+    writeFile(stale, "");
+    const fs::path shared = dir / "shared";
+    vyro::test::makeSharedFolder(shared / "sub");
+    bool given = true;
+    for (const Link& l : c.links) given = vyro::test::linkOfUser(dir / l.name, at(l.target), l.owner) && given;
+    if (!given) GTEST_SKIP() << "links can be given to another user only by the super-user";
+    ASSERT_EQ(::chown(shared.c_str(), c.sharedOwner, gid_t(c.sharedOwner)), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), c.sharedMode), 0);
+    const std::string path = (dir / c.path).string();
+
+    std::string error;
+    EXPECT_EQ(MayReplace(path, &error), !c.refused) << error;
+    EXPECT_EQ(CanWrite(path), !c.refused);
+    std::string replaceError, toolError;
+    const bool replaced = ReplaceFile(path, "[Saved]\r\nkey=saved\r\n", &replaceError);
+    const bool toolWrote = ReplaceWithTemporary(
+        path, ".tool.", [](const std::function<bool(std::string_view)>& sink) { return sink("[Tool]\r\n"); },
+        &toolError);
+    EXPECT_EQ(WriteKey(path, "Mine", "key", "changed"), !c.refused);
+    RemoveStaleTemporariesIn((dir / c.path).parent_path().string(), ".tool.");
+    if (c.refused) {
+      EXPECT_FALSE(replaced);
+      EXPECT_FALSE(toolWrote);
+      const std::string named = (dir / c.refused).string() + " is another user's link to " + at(c.leads);
+      for (const std::string& why : {error, replaceError, toolError})
+        EXPECT_NE(why.find(named), std::string::npos) << why;
+      EXPECT_EQ(readFile(secret), mine);
+      EXPECT_TRUE(fs::exists(stale));
+    } else {
+      EXPECT_TRUE(replaced) << replaceError;
+      EXPECT_TRUE(toolWrote) << toolError;
+      EXPECT_EQ(readFile(secret), "[Tool]\r\n[Mine]\r\nkey= changed\r\n");
+      EXPECT_FALSE(fs::exists(stale));
+    }
+    // The links stay links, and nothing is left in the folders.
+    for (const Link& l : c.links) EXPECT_TRUE(fs::is_symlink(dir / l.name)) << l.name;
+    std::vector<std::string> left;
+    for (const fs::path& folder : {dir / "private", shared, shared / "sub"})
+      for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().front() == '.' && e.path() != stale) left.push_back(e.path().string());
+    EXPECT_TRUE(left.empty()) << left.front();
+  }
+}
+
+// Between the walk of a save's path and the write, another user swaps a folder of the path that
+// they own (in a folder open to all; the user saves into it) for their link to the user's private
+// folder, which the kernel may follow. The write goes by the folder the walk held, never by its
+// name again: moved aside, that folder gets the file; removed, the save fails as a save into a
+// missing folder does. The private file keeps its bytes on every save path, and a single-key
+// write reads the old file only where the walk went.
+TEST(ProfileFile, AFolderOfThePathSwappedForALinkAfterTheWalkDoesNotMoveTheWrite) {
+  namespace fs = std::filesystem;
+  FaultReset reset;
+  struct Writer {
+    const char* what;  // also the value the write gives [Saved] by=
+    std::function<bool(const std::string& path, std::string* error)> write;
+  };
+  const Writer writers[] = {
+      {"bytes", [](const std::string& p, std::string* e) { return ReplaceFile(p, "[Saved]\r\nby=bytes\r\n", e); }},
+      {"tool",
+       [](const std::string& p, std::string* e) {
+         return ReplaceWithTemporary(
+             p, ".tool.", [](const std::function<bool(std::string_view)>& sink) { return sink("[Saved]\r\nby=tool\r\n"); },
+             e);
+       }},
+      {"document",
+       [](const std::string& p, std::string* e) {
+         return ReplaceFile(p, Document::Parse("[Saved]\r\nby=document\r\n"), e);
+       }},
+      {"key", [](const std::string& p, std::string* e) { return WriteKey(p, "Saved", "by", "key", e); }},
+  };
+  const std::string mine = "[Mine]\r\nkey=private\r\n";
+  for (const bool removed : {false, true}) {
+    for (const Writer& w : writers) {
+      SCOPED_TRACE(std::string(removed ? "the folder removed, " : "the folder moved aside, ") + w.what);
+      TempDir dir;
+      const fs::path secret = dir / "private";
+      fs::create_directories(secret);
+      ASSERT_EQ(::chmod(secret.c_str(), 0700), 0);
+      writeFile(secret / "notes.INI", mine);
+      const fs::path shared = dir / "shared";
+      vyro::test::makeSharedFolder(shared);
+      ASSERT_EQ(::chown(shared.c_str(), 0, 0), 0) << "a folder open to all belongs to the super-user";
+      const fs::path theirs = shared / "dir";
+      fs::create_directories(theirs);
+      ASSERT_EQ(::chmod(theirs.c_str(), 0777), 0);
+      if (!removed) writeFile(theirs / "notes.INI", "[Shared]\r\nkey=shared\r\n");
+      if (::chown(theirs.c_str(), vyro::test::kOtherUser, vyro::test::kOtherUser) != 0)
+        GTEST_SKIP() << "a folder can be given to another user only by the super-user";
+
+      bool swapped = false;
+      faults::BeforeNextWrite([&] {
+        if (removed) fs::remove(theirs);
+        else fs::rename(theirs, shared / "moved");
+        swapped = vyro::test::linkOfUser(theirs, secret);
+      });
+      std::string error;
+      const bool wrote = w.write((theirs / "notes.INI").string(), &error);
+      ASSERT_TRUE(swapped);
+
+      EXPECT_EQ(readFile(secret / "notes.INI"), mine);
+      EXPECT_EQ(fs::file_size(secret / "notes.INI"), mine.size());
+      EXPECT_EQ(std::distance(fs::directory_iterator(secret), fs::directory_iterator()), 1);
+      EXPECT_TRUE(fs::is_symlink(theirs));
+      if (removed) {
+        // The folder is gone: the file cannot be made in it.
+        EXPECT_FALSE(wrote);
+        EXPECT_EQ(error, "cannot create a temporary file in " + theirs.string() + ": " + std::strerror(ENOENT));
+      } else {
+        // The folder that was walked, under its new name, has the file.
+        EXPECT_TRUE(wrote) << error;
+        const std::string landed = (shared / "moved" / "notes.INI").string();
+        EXPECT_EQ(ReadKey(landed, "Saved", "by"), w.what);
+        EXPECT_EQ(ReadKey(landed, "Mine", "key"), "");
+        if (std::string_view(w.what) == "key") {
+          EXPECT_EQ(ReadKey(landed, "Shared", "key"), "shared");
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(shared / "moved"), fs::directory_iterator()), 1);
+      }
+    }
+  }
+}

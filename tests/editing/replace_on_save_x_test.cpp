@@ -1,0 +1,350 @@
+// A collection saved under the name of one that exists, as a user saves it: VyroView under a real
+// window manager (openbox on Xvfb), on the real players, with Qt's own save dialog and boxes; the
+// pointer and the keys go through the X server. The collection is saved as "myshow" and then
+// changed; each road that saves a collection (the close hot spot, Alt+S, New, Open) has the user
+// type "myshow" with no extension, or "myshow.INI", and press Return. The question whether to
+// replace the file comes for both names in the same words, with No preselected; No leaves the file,
+// the collection and the program as they were (the user is back in the dialog and leaves it with
+// Escape); Yes replaces the file. Before, the ".INI" was added after the dialog had closed, and the
+// name typed without it replaced the file with no question.
+#include "platform/dialogs/dialogs.h"
+#include "shell/frm_file_open.h"
+#include "shell/menu_table.h"
+#include "shell/shell_state.h"
+#include "shell/startup.h"
+#include "shell/store_calls.h"
+#include "store/collection.h"
+#include "store/collection_file.h"
+#include "support/main_window_fixture.h"
+#include "support/real_dialogs.h"
+#include "support/test_support.h"
+#include "support/wait_for.h"
+#include "support/x_input.h"
+#include "support/x_window_manager.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vyro {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace test::x11;
+
+constexpr int kWaitMs = 60000;
+
+// The real boxes titled "Vyro Viewer" (the question whether to save the changes) and Qt's own open
+// and save dialogs; the program's end is noted, as the real backend ends the event loop, instead of
+// being raised through the window's event handler.
+class Dialogs : public test::RealDialogs {
+ public:
+  std::optional<int> ended;
+  void quitProgram(int code) override {
+    calls.push_back({"End", "", "", code, {}});
+    ended = code;
+  }
+};
+using ScopedDialogs = platform::ScopedSimulation<Dialogs, dialogs::Backend, &dialogs::exchange>;
+
+QPoint Middle(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+
+// The user at the boxes and dialogs that one command shows, with the pointer and the keys: Yes to
+// the question whether to save the changes; in the open dialog `openName` typed and Return; in the
+// save dialog `typed` typed and Return; the question whether to replace a file answered Yes or No
+// (after No, back in the save dialog, Escape). What the user saw is kept.
+class User {
+ public:
+  struct Box {
+    std::string text, title, preselected;
+  };
+  User(std::string typed, bool replace, std::string openName = "")
+      : typed_(std::move(typed)), openName_(std::move(openName)), replace_(replace),
+        deadline_(QDeadlineTimer(kWaitMs)) {
+    QObject::connect(&tick_, &QTimer::timeout, [this] { look(); });
+    tick_.start(20);
+  }
+
+  std::vector<Box> replaceQuestions, otherBoxes;
+  bool timedOut = false;
+
+  // The save dialog has been answered and has gone, and nothing is up any more.
+  bool done() const { return entered_ && !saveDialog_ && !QApplication::activeModalWidget(); }
+
+ private:
+  enum class Typing { Waiting, Typed, Entered };
+  struct Field {
+    QPointer<QFileDialog> dialog;
+    Typing state = Typing::Waiting;
+  };
+
+  void look() {
+    QWidget* up = QApplication::activeModalWidget();
+    if (deadline_.hasExpired()) {
+      if (!timedOut) ADD_FAILURE() << "the user waited in vain for the program: " << Scene(up);
+      timedOut = true;
+      if (up) up->close();
+      return;
+    }
+    if (auto* box = qobject_cast<QMessageBox*>(up)) answer(box);
+    if (auto* d = qobject_cast<QFileDialog*>(up)) work(d);
+    if (saveDialog_ && !saveDialog_->isVisible()) saveDialog_ = nullptr;
+  }
+
+  // What the user saw when the wait ran out.
+  std::string Scene(QWidget* up) const {
+    std::string s = up ? std::string(up->metaObject()->className()) + " \"" + up->windowTitle().toStdString() +
+                             "\" active " + std::to_string(up->isActiveWindow())
+                       : std::string("nothing modal up");
+    if (auto* d = qobject_cast<QFileDialog*>(up))
+      if (auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        s += ", name field \"" + edit->text().toStdString() + "\" focused " + std::to_string(edit->hasFocus());
+    if (QWidget* popup = QApplication::activePopupWidget())
+      s += ", popup " + std::string(popup->metaObject()->className());
+    if (QWidget* focus = QApplication::focusWidget())
+      s += ", focus in " + std::string(focus->metaObject()->className());
+    return s + ", typing " + std::to_string(int(save_.state)) + "/" + std::to_string(int(open_.state)) +
+           ", entered " + std::to_string(entered_);
+  }
+
+  void answer(QMessageBox* box) {
+    for (const QPointer<QMessageBox>& b : answered_)
+      if (b == box) return;
+    if (!box->isActiveWindow()) return;
+    const std::string text = box->text().toStdString();
+    auto button = [&](QMessageBox::ButtonRole role) -> QAbstractButton* {
+      for (QAbstractButton* b : box->buttons())
+        if (box->buttonRole(b) == role) return b;
+      return nullptr;
+    };
+    QAbstractButton* click = nullptr;
+    const std::string preselected = box->defaultButton() ? box->defaultButton()->text().toStdString() : "";
+    if (text.find("already exists") != std::string::npos) {
+      replaceQuestions.push_back({text, box->windowTitle().toStdString(), preselected});
+      click = button(replace_ ? QMessageBox::YesRole : QMessageBox::NoRole);
+      backInDialog_ = !replace_;
+    } else if (text.rfind("Do you want to save the changes", 0) == 0) {
+      click = button(QMessageBox::YesRole);
+    } else {
+      otherBoxes.push_back({text, box->windowTitle().toStdString(), preselected});
+      click = box->defaultButton() ? box->defaultButton() : box->buttons().value(0);
+    }
+    answered_.push_back(box);
+    if (click) ClickAt(Middle(click));
+  }
+
+  void work(QFileDialog* d) {
+    const bool save = d->acceptMode() == QFileDialog::AcceptSave;
+    Field& field = save ? save_ : open_;
+    if (field.dialog != d) field = {d, Typing::Waiting};
+    if (save) saveDialog_ = d;
+    auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!edit || !d->isActiveWindow()) return;
+    const std::string& name = save ? typed_ : openName_;
+    switch (field.state) {
+      case Typing::Waiting:
+        if (!edit->hasFocus()) return;
+        // What the dialog offers is selected and typed over.
+        TapWith(kControl, 'a');
+        TypeText(name);
+        field.state = Typing::Typed;
+        break;
+      case Typing::Typed:
+        if (edit->text().toStdString() != name) return;
+        // The list of names that begin so, which the field opens as it is typed into, is closed
+        // first: the Return then goes to the dialog.
+        if (QApplication::activePopupWidget()) {
+          TapKey(kEscape);
+          return;
+        }
+        TapKey(kReturn);
+        field.state = Typing::Entered;
+        if (save) entered_ = true;
+        break;
+      case Typing::Entered:
+        // Back in the dialog after No: the user leaves it.
+        if (save && backInDialog_) {
+          backInDialog_ = false;
+          TapKey(kEscape);
+        }
+        break;
+    }
+  }
+
+  std::string typed_, openName_;
+  bool replace_;
+  QDeadlineTimer deadline_;
+  QTimer tick_;
+  Field save_, open_;
+  QPointer<QFileDialog> saveDialog_;
+  bool entered_ = false, backInDialog_ = false;
+  std::vector<QPointer<QMessageBox>> answered_;
+};
+
+// The roads that save a collection, as the user takes each.
+enum class Road { Close, SaveAs, New, Open };
+
+class ReplaceOnSave : public ::testing::TestWithParam<Road> {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
+    if (!SharedWindowManager())
+      GTEST_SKIP() << "openbox (Debian package openbox) is needed: it gives the windows the keyboard";
+    prog_ = test::UseProgramFolders(dir_.path());
+    menus::SetUnknownNameHandler(
+        [](std::string_view name) { ADD_FAILURE() << "no menu entry named '" << name << "'"; });
+    dlg_->realBoxTitles = {"Vyro Viewer"};
+    dlg_->realSave = dlg_->realOpen = true;
+    // The shows and their media in a folder of their own.
+    shows_ = dir_.path() / "Shows";
+    fs::create_directories(shows_);
+    for (const char* name : {"clip.mpg", "clip.avi"}) fs::copy_file(test::mediaDir() / name, shows_ / name);
+    Movie m;
+    m.Path(shows_.string() + "/");
+    m.MovieName("clip.mpg");
+    gMovies.Add(std::move(m));
+    gSettings.NoofUses(40);
+    ASSERT_TRUE(test::StartOnSavedCollection(prog_, dir_.path()) || test::waitFor([&] { return Settled(); }, kWaitMs));
+    ASSERT_TRUE(SubMain::FinishStart(kWaitMs));
+    ASSERT_TRUE(test::waitFor([&] { return Settled(); }, kWaitMs));
+
+    // Saved as "myshow" (and a second collection beside it, for Open), then changed: one entry more.
+    ASSERT_TRUE(shell::SaveCollectionTo(Show().string()));
+    SubMain::ClearDirtyFlags();
+    fs::copy_file(Show(), shows_ / "other.INI");
+    saved_ = test::readFile(Show());
+    f().AddMoviesm((shows_ / "clip.avi").string());
+    ASSERT_EQ(gMovies.Count(), 2);
+    ASSERT_TRUE(shell::AnyChanged());
+  }
+  void TearDown() override {
+    if (MainFormLoaded()) test::EndProgramRun();
+    menus::SetUnknownNameHandler({});
+    gMovies.Clear();
+  }
+
+  FrmFileOpen& f() { return MainForm(); }
+  bool Settled() { return f().isVisible() && f().windowHandle() && f().windowHandle()->isExposed() && Mapped(f()); }
+  // The window takes the user's input: on the screen, enabled again after the work of the last
+  // command (an import, a preview or a save disables it while it works), no box or dialog up.
+  bool Ready() {
+    return Settled() && f().isEnabled() && f().filList->isEnabled() && !QApplication::activeModalWidget();
+  }
+  fs::path Show() const { return shows_ / "myshow.INI"; }
+
+  // The main window has the keyboard: the playlist's first row clicked, and its preview (which
+  // holds the window's input while it loads the clip) done.
+  void TakeTheKeyboard() {
+    ASSERT_TRUE(test::waitFor([&] { return Ready(); }, kWaitMs));
+    QListWidget* list = f().filList;
+    ASSERT_TRUE(list->isVisible() && list->count() > 0);
+    bool previewed = false;
+    f().PreviewStepHook = [&](const std::string& step) { previewed = previewed || step == "Timers.Enable"; };
+    ClickAt(list->viewport()->mapToGlobal(list->visualItemRect(list->item(0)).center()));
+    const bool taken = test::waitFor([&] { return previewed && f().isActiveWindow() && Ready(); }, kWaitMs);
+    f().PreviewStepHook = {};
+    ASSERT_TRUE(taken) << "previewed " << previewed << " active " << f().isActiveWindow() << " enabled "
+                       << f().isEnabled();
+  }
+
+  // The user takes the road, and answers what comes as `user` does, until the command has ended.
+  void Take(Road road, User& user) {
+    if (road == Road::Close) {
+      ASSERT_TRUE(test::waitFor([&] { return Ready() && f().Label16->isVisible(); }, kWaitMs));
+      ClickAt(Middle(f().Label16));
+    } else {
+      TakeTheKeyboard();
+      const char letter = road == Road::SaveAs ? 's' : road == Road::New ? 'n' : 'o';
+      ASSERT_TRUE(TapWith(kAlt, xcb_keysym_t(letter)));
+    }
+    ASSERT_TRUE(test::waitFor([&] { return user.done() || user.timedOut; }, 2 * kWaitMs));
+    ASSERT_FALSE(user.timedOut);
+  }
+
+  test::TempDir dir_;
+  fs::path prog_, shows_;
+  std::string saved_;
+  ScopedDialogs dlg_;
+};
+
+TEST_P(ReplaceOnSave, TheNameTypedWithoutItsExtensionIsAskedAboutAndReplacedOnlyOnYes) {
+  const Road road = GetParam();
+  const std::string open = road == Road::Open ? "other.INI" : "";
+  const std::string question = "myshow.INI already exists.\nDo you want to replace it?";
+
+  // The full name, then the name without its extension, each answered No: the same question,
+  // with No preselected; the file, the collection and the program as they were.
+  for (const char* typed : {"myshow.INI", "myshow"}) {
+    SCOPED_TRACE(typed);
+    User user(typed, false, open);
+    Take(road, user);
+    ASSERT_EQ(user.replaceQuestions.size(), 1u) << "no question before the file was replaced";
+    EXPECT_EQ(user.replaceQuestions[0].text, question);
+    EXPECT_EQ(user.replaceQuestions[0].preselected, "&No");
+    EXPECT_TRUE(user.otherBoxes.empty()) << user.otherBoxes[0].text;
+    EXPECT_EQ(test::readFile(Show()), saved_) << "the file was replaced";
+    EXPECT_FALSE(dlg_->ended) << "the program ended";
+    EXPECT_TRUE(f().isVisible());
+    EXPECT_EQ(gMovies.Count(), 2);
+    EXPECT_TRUE(shell::AnyChanged());
+    EXPECT_EQ(gCollFile, "myshow.INI");
+  }
+
+  // The name without its extension, answered Yes: the file holds the changed collection.
+  User user("myshow", true, open);
+  Take(road, user);
+  ASSERT_EQ(user.replaceQuestions.size(), 1u);
+  EXPECT_EQ(user.replaceQuestions[0].text, question);
+  EXPECT_TRUE(user.otherBoxes.empty()) << user.otherBoxes[0].text;
+  const std::string now = test::readFile(Show());
+  EXPECT_NE(now, saved_);
+  EXPECT_NE(now.find("clip.avi"), std::string::npos) << "the new entry is not in the file";
+  EXPECT_FALSE(fs::exists(shows_ / "myshow")) << "a file without the extension";
+  switch (road) {
+    case Road::Close:
+      EXPECT_EQ(dlg_->ended, 0) << "the program did not end";
+      break;
+    case Road::SaveAs:
+      EXPECT_FALSE(shell::AnyChanged());
+      EXPECT_EQ(gMovies.Count(), 2);
+      break;
+    case Road::New:
+      EXPECT_EQ(gMovies.Count(), 0);
+      EXPECT_EQ(gCollFile, "Untitled.INI");
+      break;
+    case Road::Open:
+      // The other collection, of the one entry the file held, is open.
+      EXPECT_EQ(gMovies.Count(), 1);
+      EXPECT_EQ(gCollFile, "other.INI");
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, ReplaceOnSave,
+                         ::testing::Values(Road::Close, Road::SaveAs, Road::New, Road::Open),
+                         [](const ::testing::TestParamInfo<Road>& i) {
+                           switch (i.param) {
+                             case Road::Close: return std::string("CloseHotSpotYes");
+                             case Road::SaveAs: return std::string("AltS");
+                             case Road::New: return std::string("NewYes");
+                             case Road::Open: return std::string("OpenYes");
+                           }
+                           return std::string();
+                         });
+
+}  // namespace
+}  // namespace vyro
