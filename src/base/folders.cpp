@@ -26,6 +26,8 @@ std::string EnvText(const char* name) {
   return v ? std::string(v) : std::string();
 }
 
+}  // namespace
+
 fs::path HomeFolder() {
   std::string home = EnvText("HOME");
   if (home.empty()) {
@@ -33,6 +35,8 @@ fs::path HomeFolder() {
   }
   return home.empty() ? fs::temp_directory_path() : fs::path(home);
 }
+
+namespace {
 
 // The user's data folder. XDG_DATA_HOME counts only when absolute, as the base-directory rules say.
 fs::path DefaultProgramFolder() {
@@ -151,6 +155,42 @@ std::string ProgramFolderText() {
   std::string text = ProgramFolder().string();
   if (text.empty() || text.back() != '/') text += '/';
   return text;
+}
+
+namespace {
+
+// The folder as the file system has it, for comparisons ("" when it cannot be read).
+fs::path Resolved(const fs::path& folder) {
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(folder, ec);
+  return ec ? fs::path() : p.lexically_normal();
+}
+
+// Whether `inner` is `outer` or lies below it.
+bool Holds(const fs::path& outer, const fs::path& inner) {
+  if (outer.empty() || inner.empty()) return false;
+  auto i = inner.begin();
+  for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
+    if (o->empty()) continue;  // the empty last part of a name that ends in "/"
+    if (i == inner.end() || *o != *i) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsProgramFolder(const std::string& folder) {
+  if (folder.empty()) return false;
+  const fs::path a = Resolved(folder), b = Resolved(ProgramFolder());
+  return !a.empty() && a == b;
+}
+
+fs::path WorkingStartFolder() {
+  std::error_code ec;
+  const fs::path cwd = Resolved(fs::current_path(ec));
+  if (ec || cwd.empty() || IsProgramFolder(cwd.string()) || Holds(cwd, Resolved(ExecutableFolder())))
+    return HomeFolder();
+  return cwd;
 }
 
 }  // namespace vyro

@@ -18,5 +18,14 @@ void SetProgramFolder(const std::filesystem::path& folder);
 std::vector<std::string> SeedProgramFolder(std::string* error = nullptr);
 // The program folder as the program's texts use it: with a trailing "/".
 std::string ProgramFolderText();
+// Whether `folder` names the program folder, with a final "/" or without.
+bool IsProgramFolder(const std::string& folder);
+// The user's home folder (HOME, else the password entry's).
+std::filesystem::path HomeFolder();
+// Where a file dialog starts that has no folder of its own: the working folder, or the home folder
+// when the working folder is the program folder, the programs' own folder or a folder that holds
+// the programs' folder (such as the source tree they were built in), none of which holds the
+// user's files.
+std::filesystem::path WorkingStartFolder();
 
 }  // namespace vyro

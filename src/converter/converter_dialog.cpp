@@ -85,18 +85,6 @@ QIcon ProgramIcon() {
   return icon;
 }
 
-std::string BrowseStartFolder() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path cwd = fs::current_path(ec);
-  auto same = [&](const fs::path& other) {
-    std::error_code e;
-    return !other.empty() && fs::equivalent(cwd, other, e);
-  };
-  if (ec || cwd.empty() || same(ProgramFolder()) || same(ExecutableFolder())) return QDir::homePath().toStdString();
-  return cwd.string();
-}
-
 CConverterDlg::CConverterDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Vyro AVI to MPEG Convertor");
   setWindowIcon(ProgramIcon());
@@ -330,7 +318,7 @@ void CConverterDlg::OnBrowseInput() {
   dialogs::FileDialogRequest r;
   r.filter = "AVI files|*.avi|All files|*.*";
   r.mustExist = true;
-  r.initialFolder = BrowseStartFolder();
+  r.initialFolder = WorkingStartFolder().string();
   auto chosen = dialogs::current().openFile(r);
   if (!chosen || chosen->files.empty()) return;
   UpdateData(true);

@@ -83,9 +83,6 @@ class CAboutDlg : public QDialog {
 
 // The program's icon, drawn once.
 QIcon ProgramIcon();
-// Where the browse dialog starts: the working folder, as an open dialog given no folder does,
-// except when that is the program folder or the executables' folder: then the home folder.
-std::string BrowseStartFolder();
 // The program's main dialog, ready to show: icon set, centred on the screen, and the parent of
 // every message box.
 std::unique_ptr<CConverterDlg> MakeMainDialog();

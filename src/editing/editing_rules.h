@@ -21,8 +21,8 @@ bool IsCollectionKind(std::string_view name);
 // followed by " Collection", cut to its first 50 characters.
 std::string PlaylistTitle(std::string_view collFile);
 
-// The folder the Open dialog starts in: `folder`, or the user's home folder `home` when `folder`
-// is empty or the program folder (a hidden data folder nobody browses to).
+// The folder the Add Media dialog starts in: `folder`, or the user's home folder `home` when `folder`
+// is empty or the program folder (a hidden data folder nobody browses to for media).
 std::string DialogStartFolder(const std::string& folder, const std::string& programFolder, const std::string& home);
 
 // The three dialogs of the collection commands (the dialog's "must exist" stands for its flags).

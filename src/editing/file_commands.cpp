@@ -39,8 +39,6 @@ constexpr double kParked = 20000;
 
 void Pump() { QCoreApplication::processEvents(); }
 
-std::string Home() { return QFile::encodeName(QDir::homePath()).toStdString() + "/"; }
-
 // What New's question came to.
 enum class SaveOutcome { NotAsked, No, Saved, Failed };
 
@@ -116,9 +114,10 @@ void EditingPart::mnu_LoadShow_Click() {
     if (!gDroppedFile.empty()) {
       file = gDroppedFile;
     } else {
+      // The folder of the collection last opened or saved, the hidden program folder too: the
+      // collections saved there are reached from it.
       if (gSettings.LoadFrom().empty()) gSettings.LoadFrom(ProgramFolderText());
-      const dialogs::FileDialogResult chosen = dialogs::ShowOpen(
-          OpenCollectionRequest(DialogStartFolder(gSettings.LoadFrom(), ProgramFolderText(), Home())));
+      const dialogs::FileDialogResult chosen = dialogs::ShowOpen(OpenCollectionRequest(gSettings.LoadFrom()));
       Pump();
       file = chosen.files.at(0);
       if (!IsCollectionKind(file)) {

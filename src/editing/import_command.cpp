@@ -2,6 +2,7 @@
 // pages and internet streams enter the collection. Each name becomes an entry and a playlist row;
 // its kind decides its player; the players measure it, or refuse it with a box.
 #include "editing/editing_part.h"
+#include "editing/editing_rules.h"
 #include "editing/import_rules.h"
 #include "editing/import_state.h"
 
@@ -32,6 +33,7 @@
 #include "tool_windows/tool_windows_state.h"
 
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QMenu>
 
@@ -157,11 +159,8 @@ std::vector<std::string> ImportCall::AskForNames() {
   r.title = kAddDialogTitle;
   r.filter = AddFilterText();
   r.filterIndex = kAddFilterIndex;
-  r.initialFolder = gSettings.LoadFrom();
-  // The program folder is a hidden data folder here: the dialog starts in the home folder instead.
-  if (r.initialFolder.empty() || r.initialFolder == ProgramFolderText() ||
-      r.initialFolder + "/" == ProgramFolderText())
-    r.initialFolder = QDir::homePath().toStdString() + "/";
+  r.initialFolder = DialogStartFolder(gSettings.LoadFrom(), ProgramFolderText(),
+                                      QFile::encodeName(QDir::homePath()).toStdString() + "/");
   r.multiSelect = true;
   r.mustExist = true;
   const dialogs::FileDialogResult chosen = dialogs::ShowOpen(r);

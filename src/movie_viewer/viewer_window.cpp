@@ -1,5 +1,6 @@
 #include "movie_viewer/viewer_window.h"
 
+#include "platform/mediaplayer/engine.h"
 #include "platform/mediaplayer/mediaplayer.h"
 
 #include <QApplication>
@@ -167,20 +168,36 @@ void ViewerWindow::showMovie() {
   shows_ = Shows::Movie;
   player_->StartPlayback();
   fitTo(QSize(player_->ImageWidth(), player_->ImageHeight()));
+  if (media::Engine* engine = player_->engine())
+    connect(engine, &media::Engine::infoChanged, this, &ViewerWindow::followPicture);
   report(paused() ? QStringLiteral("paused") : QStringLiteral("playing"));
 }
 
 // The window takes the picture's own size, within three quarters of the screen and no smaller
 // than 320 by 240.
-void ViewerWindow::fitTo(QSize natural) {
+QSize ViewerWindow::sizeFor(QSize natural) const {
   if (natural.isEmpty()) natural = QSize(480, 360);
   QSize limit(1024, 768);
   if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
     limit = s->availableGeometry().size() * 3 / 4;
-  QSize size = natural.width() > limit.width() || natural.height() > limit.height()
-                   ? natural.scaled(limit, Qt::KeepAspectRatio)
-                   : natural;
-  resize(size.expandedTo(QSize(320, 240)));
+  const QSize size = natural.width() > limit.width() || natural.height() > limit.height()
+                         ? natural.scaled(limit, Qt::KeepAspectRatio)
+                         : natural;
+  return size.expandedTo(QSize(320, 240));
+}
+
+void ViewerWindow::fitTo(QSize natural) {
+  fitted_ = natural;
+  resize(sizeFor(natural));
+}
+
+void ViewerWindow::followPicture() {
+  if (shows_ != Shows::Movie || !player_) return;
+  const QSize now(player_->ImageWidth(), player_->ImageHeight());
+  if (now.isEmpty() || now == fitted_) return;
+  const bool ownSize = size() == sizeFor(fitted_);
+  fitted_ = now;
+  if (ownSize) resize(sizeFor(now));
 }
 
 void ViewerWindow::togglePause() {

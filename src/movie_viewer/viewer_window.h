@@ -55,6 +55,11 @@ class ViewerWindow : public QWidget {
   void showPicture(const QImage& image);
   void showMovie();
   void fitTo(QSize natural);
+  // The window's size for a picture of `natural` size.
+  QSize sizeFor(QSize natural) const;
+  // A movie whose picture size becomes known, or changes, once it plays: the window takes it,
+  // unless the user has sized the window.
+  void followPicture();
   void report(const QString& line);
 
   std::function<void(const QString&)> reporter_;
@@ -63,6 +68,7 @@ class ViewerWindow : public QWidget {
   QLabel* message_ = nullptr;
   QWidget* picture_ = nullptr;
   media::MediaPlayer* player_ = nullptr;
+  QSize fitted_;  // the picture size the window was last fitted to
 };
 
 }  // namespace vyro::movie_viewer

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QWindow>
 
 #include <cstdlib>
@@ -46,6 +47,23 @@ void KeepOverRemote(QWidget* w) {
   if (!remote) return;
   w->winId();
   if (QWindow* own = w->windowHandle(); own && own->transientParent() != remote) own->setTransientParent(remote);
+}
+
+// A window laid over the remote takes the shape of its own area less the remote's buttons under it,
+// so that each button of the remote stays in sight and takes its own clicks.
+void LeaveRemoteButtonsUncovered(QWidget* w) {
+  if (!RemoteWindowMade()) return;
+  const FrmControl& remote = RemoteWindow();
+  const QRegion whole(0, 0, w->width(), w->height());
+  QRegion shape = whole;
+  for (const auto& [name, spot] : remote.HotSpots()) {
+    if (!spot || spot->isHidden()) continue;
+    shape -= QRect(remote.pos() + spot->pos() - w->pos(), spot->size());
+  }
+  if (shape == whole)
+    w->clearMask();
+  else
+    w->setMask(shape);
 }
 
 }  // namespace
@@ -198,6 +216,7 @@ void Effects::Start(bool Movie) {
       Place(&clouds, rl + 1800, rt + 980, 1200, 1050);
     else
       Place(&clouds, rl + 1450, rt + 795, 950, 810);
+    LeaveRemoteButtonsUncovered(&clouds);
     const std::filesystem::path clip = ProgramFolder() / "Cloud.m1v";
     std::error_code ec;
     if (!std::filesystem::exists(clip, ec)) return;
@@ -231,6 +250,7 @@ void Effects::Start(bool Movie) {
       Place(this, rl + 1800, rt + 980, 1200, 1050);
     else
       Place(this, rl + 1430, rt + 780, 1000, 850);
+    LeaveRemoteButtonsUncovered(this);
     SetAniRC(true);
     reset();
     if (remoteWin) remoteWin->activateWindow();

@@ -10,6 +10,7 @@ bool gTrackRecording = false;
 bool gTrackSaved = false;
 double gTrackStart = 0;
 double gBatchStart = 0;
+std::string gTrackFolder;
 
 void ResetRipperState() {
   gJobs.Clear();
@@ -18,6 +19,7 @@ void ResetRipperState() {
   gCurJob = 0;
   gTrackRecording = gTrackSaved = false;
   gTrackStart = gBatchStart = 0;
+  gTrackFolder.clear();
 }
 
 }  // namespace vyro::ripper

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "ripper/rip_logic.h"
 
@@ -14,6 +15,7 @@ extern bool gTrackRecording;   // busy: a track records, or its copy is made
 extern bool gTrackSaved;       // the current track is saved; the next job tick copies it
 extern double gTrackStart;     // clock seconds, rounded, at the current track's start
 extern double gBatchStart;     // clock seconds, rounded, when Start was pressed
+extern std::string gTrackFolder;  // the folder tracks were last added from ("" before the first)
 
 void ResetRipperState();
 

@@ -183,12 +183,16 @@ void SelectCDtoWAV::AddMoviesm(std::string& FilesToAdd) {
       r.title = "Add Tracks to be encoded - Use Shift Extend to add many tracks.";
       r.filter = "Audio CD Files (*.CDA)|*.CDA";
       r.multiSelect = true;
+      // The folder the last tracks came from; at first, the working folder unless that is the
+      // programs' own.
+      r.initialFolder = gTrackFolder.empty() ? WorkingStartFolder().string() : gTrackFolder;
       const dialogs::FileDialogResult chosen = dialogs::ShowOpen(r);  // a cancel raises
       FilesToAdd = ChosenNamesText(chosen.files);
       DoEvents();
     }
     setListsEnabled(false);
     const SplitNames split = SplitChosenNames(FilesToAdd);
+    if (!split.names.empty()) gTrackFolder = trim(split.folder);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     cursor = true;
     for (const std::string& name : split.names) {

@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -68,6 +69,13 @@ frm_AudConfig::frm_AudConfig(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt:
   shell::SetTwipsGeometry(Check2, 120, 180, 3972, 372);
   Check4 = new QCheckBox("Auto Launch Animations on Audio only clips", Frame3);
   shell::SetTwipsGeometry(Check4, 4200, 180, 3492, 312);
+  // The options in Arial, which the window is laid out for; a box that its caption would pass
+  // (the font draws wider than the design allowed for) widens up to the frame's inner edge.
+  for (QCheckBox* c : {Check2, Check4}) {
+    shell::SetArialFont(c, 8.25, false);
+    const int room = Frame3->contentsRect().right() + 1 - c->x();
+    c->resize(std::min(room, std::max(c->width(), c->sizeHint().width())), c->height());
+  }
   Frame5 = new QGroupBox("Animation Clips", this);
   shell::SetTwipsGeometry(Frame5, 0, 660, 7950, 1815);
   Tb_FileTab = new QTabBar(Frame5);

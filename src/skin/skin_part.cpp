@@ -2,7 +2,10 @@
 
 #include "art/hotspots.h"
 #include "base/colour.h"
+#include "platform/mediaplayer/mediaplayer.h"
+#include "platform/realplayer/realplayer.h"
 #include "shell/frm_file_open.h"
+#include "skin/controls_overlay.h"
 #include "shell/menu_table.h"
 #include "store/collection.h"
 
@@ -104,11 +107,18 @@ SkinPart::SkinPart(FrmFileOpen& window)
     *ptr = l;
   }
   shell::SetTwipsGeometry(w_.Label3, 6120, 5520, 420, 405);
+  overlay_ = new ControlsOverlay(w_);
   w_.Lbl_MinDets->setToolTipText("Minimum Details Mode - dbl click to Position");
   w_.Lbl_MiniMode->setToolTipText("Free Zoom Mode");
 }
 
 void SkinPart::Connect() {
+  overlay_->Watch({w_.Med_Preview, w_.RealAudio1, w_.Med_AudAnim},
+                  {w_.Lbl_PlayGraphic, w_.Lbl_PauseGraphic, w_.Lbl_Volgraphic, w_.Lbl_Rew5d, w_.Lbl_Snglfrbackdummy,
+                   w_.Lbl_F1Dummy, w_.Lbl_Adv5dummy, w_.lbl_Speed025, w_.Lbl_Speed05, w_.Lbl_Speed02, w_.Label3,
+                   w_.Label22, w_.Lbl_MinDets, w_.Lbl_MinMax, w_.Lbl_SliderMiniMode, w_.Lbl_MiniMode, w_.Label19,
+                   w_.Label16},
+                  {w_.Label4, w_.Label5, w_.Label6, w_.Label7, w_.Label8, w_.Label9});
   for (Label* c : {w_.Lbl_Zoom, w_.Lbl_Volume, w_.Lbl_Res, w_.Lbl_Active})
     connect(c, &Label::MouseMove, this, &SkinPart::Det1MouseOver);
   for (Label* c : {w_.Lbl_Duration, w_.Lbl_Frames, w_.Label14, w_.Lbl_Size, w_.Lbl_Looped})

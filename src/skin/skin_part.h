@@ -16,6 +16,8 @@ class Label;
 }
 namespace skin {
 
+class ControlsOverlay;
+
 // The skins, the layout and the view preferences of the main window: the details panels, the hot
 // spots over the painted buttons, the sprite buttons and the skin painted on the window's picture,
 // the caption strip and display colours, the menus' opening steps and the Preferences commands.
@@ -106,6 +108,8 @@ class SkinPart : public QObject {
   art::SpriteBoard sprites_;
   // The File menu's opening held the command poll (Timer6), which its closing lets go on.
   bool commandPollHeld_ = false;
+  // The window's picture over a player that reaches the buttons (a child of the window).
+  ControlsOverlay* overlay_ = nullptr;
 };
 
 }  // namespace skin

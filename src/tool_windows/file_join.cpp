@@ -3,6 +3,7 @@
 #include "tool_windows/modal.h"
 #include "tool_windows/tools_part.h"
 
+#include "base/folders.h"
 #include "base/twips.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
@@ -187,8 +188,10 @@ void FrmFileJoin::showEvent(QShowEvent* e) {
 
 void FrmFileJoin::Form_Activate() {
   activated_ = true;
+  // The settings name the program folder until the joiner is first used: the start fills the
+  // unset folder in with it. That hidden data folder is no folder of the user's MPEGs.
   const std::string remembered = gSettings.JoinSaveAs();
-  if (!remembered.empty()) {
+  if (!remembered.empty() && !IsProgramFolder(remembered)) {
     pattern_.assign(1, '*');
     if (dirList->SetPath(remembered)) return;
   } else {
@@ -197,9 +200,8 @@ void FrmFileJoin::Form_Activate() {
   }
   // A remembered folder that cannot be opened (or the first use): the home folder, else the
   // current one, else "/".
-  const char* home = std::getenv("HOME");
   char cwd[4096];
-  if (!(home && dirList->SetPath(home)) && !(::getcwd(cwd, sizeof cwd) && dirList->SetPath(cwd)))
+  if (!dirList->SetPath(HomeFolder().string()) && !(::getcwd(cwd, sizeof cwd) && dirList->SetPath(cwd)))
     dirList->SetPath("/");
 }
 

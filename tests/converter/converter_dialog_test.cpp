@@ -193,6 +193,10 @@ TEST_F(ConverterDialog, BrowseStartsInTheWorkingFolderOrHomeInsteadOfTheProgramF
       {clips.path(), clips.path().string()},
       {programFolder.path(), home},
       {vyro::ExecutableFolder(), home},
+      // Folders that hold the programs' folder: the build tree and the source tree above it, where
+      // ./run.sh starts the programs.
+      {vyro::ExecutableFolder().parent_path(), home},
+      {vyro::ExecutableFolder().parent_path().parent_path(), home},
   };
   for (const auto& [cwd, start] : cases) {
     fs::current_path(cwd);

@@ -11,6 +11,7 @@
 #include "shell/windows.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
+#include "support/file_dialog_user.h"
 #include "support/main_window_fixture.h"
 #include "support/real_dialogs.h"
 #include "support/test_support.h"
@@ -122,6 +123,71 @@ TEST(CollectionSaves, SaveAsAndTheCloseOfferTheCollectionFileTheNextStartReads) 
   ASSERT_TRUE(test::waitFor([&] { return again.isVisible(); }, 20000));
   EXPECT_EQ(again.filList->count(), 3);
   EXPECT_EQ(gMovies.Count(), 3);
+  test::EndProgramRun();
+  menus::SetUnknownNameHandler({});
+}
+
+// A collection saved in the program folder, the hidden folder where the program keeps its own: after
+// a restart Open Existing Collection starts there, lists it, and a double click opens it.
+TEST(CollectionSaves, OpenStartsInTheFolderOfTheLastSaveAfterARestartHiddenOrNot) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
+  test::TempDir dir;
+  const fs::path prog = test::UseProgramFolders(dir.path());
+  test::ScopedRealDialogs dlg;
+  dlg->realOpen = true;
+  dlg->realSave = true;
+  menus::SetUnknownNameHandler([](std::string_view name) { ADD_FAILURE() << "no menu entry named '" << name << "'"; });
+  gMovies.Clear();
+  gSettings = Vyro2();
+  gSettings.NoofUses(40);
+  ASSERT_TRUE(SubMain::WriteINI(prog.string() + "/", "VyroView.INI"));
+  StartOn(dir.path());
+  FrmFileOpen& f = MainForm();
+  ASSERT_TRUE(test::waitFor([&] { return f.isVisible() && f.windowHandle() && f.windowHandle()->isExposed(); }, 20000));
+  const fs::path media = dir.path() / "Videos";
+  fs::create_directories(media);
+  fs::copy_file(test::mediaDir() / "clip.mpg", media / "clip.mpg");
+  f.AddMoviesm((media / "clip.mpg").string());
+  ASSERT_EQ(gMovies.Count(), 1);
+
+  // Saved as "myshow" in the folder the dialog offers: the program folder.
+  std::string savedIn;
+  test::WhenShown<QFileDialog>([&savedIn](QFileDialog* d) {
+    savedIn = Folder(d->directory().absolutePath().toStdString());
+    // A new name asks nothing; a question would stand unanswered.
+    test::WhenShown<QMessageBox>(
+        [](QMessageBox* box) {
+          ADD_FAILURE() << "a question: " << box->text().toStdString();
+          box->reject();
+        },
+        10000);
+    // Typed once the folder is read (the offered name is filled in when it is).
+    test::WaitListed(d, {"VyroView.INI"});
+    test::TypeAndEnter(d, "myshow");
+  });
+  f.mnu_SaveShow_Click();
+  ASSERT_EQ(savedIn, Folder(prog));
+  ASSERT_TRUE(fs::exists(prog / "myshow.INI"));
+  test::EndProgramRun();
+
+  // After a restart (on the program's own collection), Open starts where the collection was saved.
+  StartOn(dir.path());
+  FrmFileOpen& again = MainForm();
+  ASSERT_TRUE(test::waitFor([&] { return again.isVisible(); }, 20000));
+  ASSERT_EQ(gCollFile, "VyroView.INI");
+  std::string openedIn;
+  QStringList listed;
+  test::WhenShown<QFileDialog>([&](QFileDialog* d) {
+    openedIn = Folder(d->directory().absolutePath().toStdString());
+    test::WaitListed(d, {"myshow.INI"});
+    listed = test::ListedNames(d);
+    if (!test::DoubleClickName(d, "myshow.INI")) d->reject();
+  });
+  again.mnu_LoadShow_Click();
+  EXPECT_EQ(openedIn, Folder(prog));
+  EXPECT_TRUE(listed.contains("myshow.INI")) << listed.join(", ").toStdString();
+  EXPECT_EQ(gCollFile, "myshow.INI");
+  EXPECT_EQ(again.filList->count(), 1);
   test::EndProgramRun();
   menus::SetUnknownNameHandler({});
 }

@@ -1,6 +1,7 @@
 // The collection file commands Open, New and Save As on the started main window, with scripted
 // dialogs: cancels, wrong extensions, invalid files, write failures and the question before a
 // changed collection is replaced.
+#include "base/folders.h"
 #include "editing/editing_state.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/cd/cd.h"
@@ -112,11 +113,13 @@ TEST_F(FileCommands, OpenCancelledOrRefusedLeavesTheCollectionAsItWas) {
   EXPECT_EQ(gCollFile, "VyroView.INI");
   EXPECT_TRUE(PlaysOn());
   EXPECT_TRUE(f.isEnabled());
-  // The dialog as the command sets it, starting in the home folder, not the hidden program folder.
+  // The dialog as the command sets it, starting in the folder of the last collection opened or
+  // saved, the hidden program folder too (where a start leaves it).
   const auto& open = dlg_->calls.at(0).request;
   EXPECT_EQ(open.title, "Vyro - Open existing Collection");
   EXPECT_EQ(open.filterIndex, 2);
-  EXPECT_NE(open.initialFolder.find(QDir::homePath().toStdString()), std::string::npos);
+  EXPECT_EQ(open.initialFolder, gSettings.LoadFrom());
+  EXPECT_TRUE(IsProgramFolder(open.initialFolder)) << open.initialFolder;
 
   // Another extension: its box, entry 1 previewed again.
   dlg_->calls.clear();

@@ -36,6 +36,14 @@ QRect FrameOf(desktop::WindowId id, const std::array<uint32_t, 4>& e) {
   return AreaOf(id).adjusted(-int(e[0]), -int(e[2]), int(e[1]), int(e[3]));
 }
 
+bool Viewable(desktop::WindowId id) {
+  xcb_get_window_attributes_reply_t* r =
+      xcb_get_window_attributes_reply(Connection(), xcb_get_window_attributes(Connection(), id), nullptr);
+  const bool viewable = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+  free(r);
+  return viewable;
+}
+
 std::string Text(const QRect& r) {
   return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
          std::to_string(r.height());
@@ -81,6 +89,39 @@ TEST(MovieViewerUnderAWindowManager, AWindowPlacedAcrossTheBottomEdgeMovesInside
         << "the frame " << Text(FrameOf(*id, frame)) << " leaves the work area " << Text(area);
     EXPECT_EQ(AreaOf(*id).size(), c.size);
   }
+}
+
+// A movie whose picture grows once it plays: the window, placed at first with its bottom on the
+// work area's bottom, takes the picture's new size and moves in so that it stays inside.
+TEST(MovieViewerUnderAWindowManager, AWindowThatTakesItsPicturesSizeLaterStaysInside) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
+  test::StandInManager wm;
+  ASSERT_TRUE(wm.managing()) << "another window manager runs on this display";
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const std::array<uint32_t, 4> frame{1, 1, 20, 5};
+  test::TempDir dir;
+  fs::copy_file(test::mediaFile("grow.ts"), dir / "grow.ts");
+  const QPoint placeAt(area.left() + 100, area.bottom() + 1 - (240 + int(frame[2] + frame[3])));
+  test::ViewerProcess viewer;
+  ASSERT_TRUE(viewer.start("grow.ts", QString::fromStdString(dir.path().string()), "xcb"));
+  // Shown at first in the first recording's size, where the manager put it.
+  std::optional<desktop::WindowId> id;
+  ASSERT_TRUE(test::waitFor(
+      [&] {
+        wm.serve(placeAt, frame);
+        return (id = desktop::FindWindow("grow.ts - VyroPlayer Vyro")).has_value() && Viewable(*id) &&
+               FrameOf(*id, frame).topLeft() == placeAt;
+      },
+      test::kViewerWaitMs));
+  EXPECT_EQ(AreaOf(*id).size(), QSize(320, 240));
+  EXPECT_TRUE(test::waitFor(
+      [&] {
+        wm.serve(placeAt, frame);
+        return AreaOf(*id).size() == QSize(640, 480) && area.contains(FrameOf(*id, frame));
+      },
+      test::kViewerWaitMs))
+      << "the window " << Text(AreaOf(*id)) << ", its frame " << Text(FrameOf(*id, frame)) << ", the work area "
+      << Text(area);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "ripper/select_cd_to_wav.h"
 #include "ripper_fixture.h"
 #include "store/mod_file.h"
+#include "support/file_dialog_user.h"
 
 namespace vyro::ripper::test {
 namespace {
@@ -89,6 +90,42 @@ TEST_F(TrackDialog, CancelAddsNothingSilently) {
   EXPECT_TRUE(boxes->messages().empty());
   EXPECT_TRUE(dialog.List1->isEnabled());
   EXPECT_FALSE(dialog.Cmd_RecSamp->isEnabled());
+}
+
+// Started in a folder that holds the programs' own (the tree they were built in, where ./run.sh
+// starts them), the first Add Tracks dialog opens in the home folder and lists it; the next one
+// opens where the last tracks came from.
+TEST_F(TrackDialog, TheFirstAddOpensInTheHomeFolderWhenStartedInTheProgramsTreeAndTheNextWhereTracksCameFrom) {
+  const fs::path before = fs::current_path();
+  const QByteArray home = qgetenv("HOME");
+  vyro::test::TempDir user;
+  fs::create_directories(user.path() / "Music");
+  qputenv("HOME", QByteArray::fromStdString(user.path().string()));
+  fs::current_path(ExecutableFolder().parent_path().parent_path());
+  QString opened;
+  QStringList listed;
+  {
+    platform::ScopedSimulation<vyro::test::RealOpenDialog, dialogs::Backend, &dialogs::exchange> real;
+    vyro::test::WhenFileDialogShown([&](QFileDialog* d) {
+      opened = d->directory().absolutePath();
+      vyro::test::WaitListed(d, {"Music"});
+      listed = vyro::test::ListedNames(d);
+      d->reject();
+    });
+    dialog.Command4_Click();
+  }
+  fs::current_path(before);
+  qputenv("HOME", home);
+  EXPECT_EQ(opened.toStdString(), user.path().string());
+  EXPECT_EQ(listed, QStringList{"Music"});
+  EXPECT_EQ(gJobs.Count(), 0);
+
+  boxes->queueOpen(dialogs::FileDialogResult{{"/sim/cd0/Track02.cda"}, 1});
+  dialog.Command4_Click();
+  ASSERT_EQ(gJobs.Count(), 1);
+  boxes->queueOpen(std::nullopt);
+  dialog.Command4_Click();
+  EXPECT_EQ(boxes->calls.back().request.initialFolder, "/sim/cd0/");
 }
 
 TEST_F(TrackDialog, ANameWithoutATrackNumberOrNoDiscIsReportedAndNotAdded) {

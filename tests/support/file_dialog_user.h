@@ -96,11 +96,15 @@ inline bool DoubleClickName(QFileDialog* d, const QString& name) {
   return false;
 }
 
-// Types `text` into the file name box and presses Return.
+// Types `text` into the file name box and presses Return. The box has the focus first, as a user's
+// typing gives it: only then does the name typed replace the list's selection (the name the dialog
+// offered) as the dialog's choice.
 inline void TypeAndEnter(QFileDialog* d, const QString& text) {
   auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
   if (!edit) return;
+  d->activateWindow();
   edit->setFocus();
+  waitFor([&] { return edit->hasFocus(); }, 5000);
   edit->selectAll();
   QTest::keyClicks(edit, text);
   QTest::keyClick(edit, Qt::Key_Return);

@@ -3,6 +3,7 @@
 #include "join_check.h"
 #include "tools_fixture.h"
 
+#include "base/folders.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/mediaplayer/mpv_engine.h"
 #include "shell/windows.h"
@@ -117,6 +118,26 @@ TEST_F(MpegJoiner, FirstUseListsMpegsOnlyAndCancelRemembersTheFolderWithItsSlash
   EXPECT_EQ(gSettings.JoinSaveAs(), folder_ + "/");
   EXPECT_TRUE(dlg_->calls.empty());
   EXPECT_TRUE(MainForm().isVisible());
+}
+
+// A start fills the joiner's unset folder in with the program folder. The first use still starts
+// in the home folder and lists only its MPEGs, not every file of the program's data folder.
+TEST_F(MpegJoiner, TheFirstUseAfterAStartListsOnlyTheMpegsOfTheHomeFolder) {
+  ASSERT_TRUE(IsProgramFolder(gSettings.JoinSaveAs())) << gSettings.JoinSaveAs();
+  const QByteArray home = qgetenv("HOME");
+  qputenv("HOME", QByteArray::fromStdString(folder_));
+  std::string shown;
+  std::vector<std::string> listed;
+  Drive<FrmFileJoin>([&](FrmFileJoin& j) {
+    shown = j.dirList->Path();
+    listed = j.Files();
+    j.cmdExit->click();
+  });
+  MainForm().mnu_MpegJoin_Click();
+  qputenv("HOME", home);
+  EXPECT_EQ(shown, folder_);
+  EXPECT_EQ(listed, kNames);  // not notes.txt
+  EXPECT_EQ(gSettings.JoinSaveAs(), folder_ + "/");
 }
 
 TEST_F(MpegJoiner, AnEmptyNameKeepsTheWindowOpenAndJoinsNothing) {

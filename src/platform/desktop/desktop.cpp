@@ -78,7 +78,9 @@ QPoint PlaceInside(const QRect& frame, const QRect& area) {
 
 namespace {
 
-// Watches one window: the first exposure after each show finds it placed and framed.
+// Watches one window: the first exposure after each show finds it placed and framed, and each
+// later change of its size (a window that takes its picture's size once it is known) may have
+// taken it across an edge.
 class InsideWorkArea : public QObject {
  public:
   explicit InsideWorkArea(QWindow* window) : QObject(window), window_(window) { window->installEventFilter(this); }
@@ -90,17 +92,23 @@ class InsideWorkArea : public QObject {
         placed_ = false;
       } else if (e->type() == QEvent::Expose && !placed_ && window_->isExposed()) {
         placed_ = true;
-        if (QScreen* s = window_->screen()) {
-          const QRect frame = window_->frameGeometry(), area = s->availableGeometry();
-          const QPoint at = PlaceInside(frame, area);
-          if (at != frame.topLeft()) window_->setFramePosition(at);
-        }
+        moveInside();
+      } else if (e->type() == QEvent::Resize && placed_) {
+        moveInside();
       }
     }
     return QObject::eventFilter(watched, e);
   }
 
  private:
+  void moveInside() {
+    QScreen* s = window_->screen();
+    if (!s) return;
+    const QRect frame = window_->frameGeometry(), area = s->availableGeometry();
+    const QPoint at = PlaceInside(frame, area);
+    if (at != frame.topLeft()) window_->setFramePosition(at);
+  }
+
   QWindow* window_;
   bool placed_ = false;
 };

@@ -89,8 +89,9 @@ void SetOwner(QWindow* window, QWindow* owner);
 // edges, so that a frame larger than the area shows its top left corner (the title bar).
 QPoint PlaceInside(const QRect& frame, const QRect& area);
 // Keeps a top-level window inside its screen's work area, frame included: each time it shows, once
-// the window manager has placed and framed it, a window placed across an edge is moved in. Where
-// the user then moves it is theirs.
+// the window manager has placed and framed it, a window placed across an edge is moved in, and so
+// is one that a later change of its size takes across an edge. Where the user then moves it is
+// theirs.
 void KeepInsideWorkArea(QWindow* window);
 
 // The programs of the suite draw their windows through X, also on a Wayland desktop (through
