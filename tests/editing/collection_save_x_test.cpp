@@ -132,7 +132,8 @@ TEST(CollectionSaves, SaveAsAndTheCloseOfferTheCollectionFileTheNextStartReads) 
 TEST(CollectionSaves, OpenStartsInTheFolderOfTheLastSaveAfterARestartHiddenOrNot) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
   test::TempDir dir;
-  const fs::path prog = test::UseProgramFolders(dir.path());
+  // The program folder lies below a hidden folder, as the user's data folder does.
+  const fs::path prog = test::UseProgramFolders(dir.path() / ".local");
   test::ScopedRealDialogs dlg;
   dlg->realOpen = true;
   dlg->realSave = true;
