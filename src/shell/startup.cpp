@@ -403,6 +403,7 @@ void RestOfStart(FrmFileOpen& f, bool warningPending) {
     if (warningPending) RealMediaWarning();
     if (Trim(gSettings.DefaultStartupVid()).empty()) return;
     // The start-up clip.
+    const bool minimalTicked = f.Checked(menus::mnu_AllDetOff), remoteTicked = f.Checked(menus::mnu_Easy);
     f.FraDetsONOFF(0);
     f.filList->hide();
     f.SetChecked(menus::mnu_AllDetOff, true);
@@ -413,6 +414,16 @@ void RestOfStart(FrmFileOpen& f, bool warningPending) {
     SubMain::CheckRealPlayer();
     if (gRealPlayerAvailable) f.RealAudio1->RmProbe(false);
     f.ShowStartupVid(gCmdLineStartFile.empty() ? 0 : -1);
+    if (!gCmdLineStartFile.empty() && !f.StartupClipAdded) {
+      // The command line's file was refused (missing, or not media): it changes nothing. The
+      // settings' own clip is back, so no save names the refused file, and the start goes on as
+      // one without a file, the menu's ticks as they were.
+      gSettings.DefaultStartupVid(gSavedStartupVid);
+      gCmdLineStartFile.clear();
+      f.SetChecked(menus::mnu_AllDetOff, minimalTicked);
+      f.SetChecked(menus::mnu_Easy, remoteTicked);
+      return;
+    }
     if (gMovies.Count() == 0) return;
     bool running = true;
     if (gMovies.Item(gMovies.Count()).IsTrueRM()) {

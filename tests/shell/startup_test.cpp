@@ -320,6 +320,46 @@ TEST_F(Shell, AMediaFileOnTheCommandLinePlaysFirstAndStaysLast) {
   EXPECT_TRUE(f.Checked("mnu_Easy"));
 }
 
+// A file on the command line that the program refuses (a name with a blank that names no file, or a
+// file that is not media) changes nothing: the start goes on as one without a file, on the entry it
+// would show, and the settings keep their own start-up clip, so a save never names the refused file.
+TEST_F(Shell, ARefusedFileOnTheCommandLineChangesNothing) {
+  std::ofstream(dir_ / "notes.txt") << "not a clip\n";
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<std::string> entries;
+    std::string configured;
+  };
+  const std::string missing = (dir_ / "no such clip.mpg").string(), text = (dir_ / "notes.txt").string();
+  for (const Case& c : {Case{"a missing file, an empty collection", missing, {}, ""},
+                        Case{"a missing file, a collection", missing, {"clip.mpg", "clip.avi"}, ""},
+                        Case{"a file that is not media, an empty collection", text, {}, "clock.m1v"},
+                        Case{"a file that is not media, a collection", text, {"clip.mpg", "clip.avi"}, "clock.m1v"}}) {
+    SCOPED_TRACE(c.what);
+    WriteCollection(c.entries, c.configured);
+    ASSERT_FALSE(Start({c.file}));
+    ASSERT_TRUE(SubMain::FinishStart(30000));
+    FrmFileOpen& f = MainForm();
+    EXPECT_EQ(gSettings.DefaultStartupVid(), c.configured);
+    EXPECT_FALSE(gStartupClipPlaying);
+    EXPECT_FALSE(f.IntroEnder.isActive());
+    EXPECT_FALSE(gStartupPending);
+    EXPECT_EQ(gMovies.Count(), int(c.entries.size()));
+    if (!c.entries.empty()) {
+      EXPECT_EQ(f.iCurMov(), 1);
+    }
+    EXPECT_FALSE(f.Checked(menus::mnu_AllDetOff));
+    ASSERT_TRUE(SubMain::WriteINI(dir_.path().string() + "/", "Saved.INI"));
+    EXPECT_EQ(INIModule::ReadIniKey("Vyro", "DefaultStartupVid", (dir_ / "Saved.INI").string()), c.configured);
+    test::EndProgramRun();
+    prog_ = test::UseProgramFolders(dir_.path());
+    gMovies.Clear();
+    gSettings = Vyro2();
+    gStartupPending = false;
+  }
+}
+
 // A second start hands a file over while the start is still coming (the probe has not answered):
 // the file waits until the start has added the command line's file, and neither is lost.
 TEST_F(Shell, AHandOverDuringTheStartWaitsForTheCommandLinesFile) {
