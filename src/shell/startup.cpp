@@ -619,7 +619,13 @@ bool SubMain::LibraryThreadsMayStart() {
   return startLoads == StartLoads::None || startLoads == StartLoads::Held;
 }
 
-void SubMain::ForgetStart() { startLoads = StartLoads::None; }
+void SubMain::ForgetStart() {
+  startLoads = StartLoads::None;
+  // Its rest, which holds the window it was started for, goes with it, and input is taken again.
+  pendingRest = nullptr;
+  RestPoll().stop();
+  HoldInput(false);
+}
 
 bool SubMain::FinishStart(int timeoutMs) {
   if (!pendingRest) return true;

@@ -54,7 +54,8 @@ void StartRealPlayerProbe();
 // window's first picture or its thread. It may while the start holds its loads back (the threads
 // made then begin with the others), and outside a start.
 bool LibraryThreadsMayStart();
-// Forgets a start that never finished (program-wide values reset between runs).
+// Forgets a start that never finished, the rest it still waited to run among it (program-wide values
+// reset between runs, before the windows of the run go).
 void ForgetStart();
 
 // The screen's size in pixels and its colour count; the width, " x ", the height and the depth's

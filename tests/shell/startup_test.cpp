@@ -211,6 +211,29 @@ TEST_F(Shell, TheRestOfTheStartWaitsForTheProbeWithoutHoldingTheWindow) {
   }
 }
 
+// A run that ends while its start still waits for the probe (a test's run, or a window that goes)
+// takes the rest of that start with it: the rest, which holds the window, never runs on a window
+// that has gone, and the next start runs on its own.
+TEST_F(Shell, ARunEndedBeforeItsStartsRestRanLeavesNothingForTheNextStart) {
+  WriteCollection({"clip.mpg"}, "");
+  {
+    HeldProbe probe;
+    ASSERT_FALSE(Start());
+    ASSERT_TRUE(SubMain::StartPending());
+    test::EndProgramRun();
+    // (Left pending, the rest would run at the poll's next look, on the window that went.)
+    ASSERT_FALSE(SubMain::StartPending());
+    probe.Answer(true);
+  }
+  WriteCollection({"clip.mpg"}, "");
+  ASSERT_FALSE(Start());
+  ASSERT_TRUE(SubMain::FinishStart(5000));
+  EXPECT_FALSE(SubMain::StartPending());
+  EXPECT_TRUE(MainForm().isVisible());
+  ASSERT_EQ(gMovies.Count(), 1);
+  EXPECT_EQ(MainForm().filList->count(), 1);
+}
+
 TEST_F(Shell, AStepThatFailsEndsTheStartWithTheFatalBoxAndTheLog) {
   // Without RealMedia the first start must leave its marker; here its name leads into a folder
   // that does not exist, so it cannot be written.

@@ -62,6 +62,8 @@ inline bool StartOnSavedCollection(const std::filesystem::path& programFolder, c
 // Ends what a start left behind: the main and icon windows unloaded, the mailbox closed and no
 // main window behind the store's calls.
 inline void UnloadStartedProgram() {
+  // A start still waiting to run its rest would run it on the window that goes.
+  SubMain::ForgetStart();
   UnloadMainForm();
   UnloadIconForm();
   Messenger().close();
