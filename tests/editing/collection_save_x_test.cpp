@@ -67,6 +67,19 @@ void StartOn(const fs::path& root) {
   SubMain::Main({}, root.string());
 }
 
+// The program started on `root` with an empty collection that has run before (no start-up clip),
+// its window on the screen.
+void StartOnAnEmptyCollection(const fs::path& prog, const fs::path& root) {
+  menus::SetUnknownNameHandler([](std::string_view name) { ADD_FAILURE() << "no menu entry named '" << name << "'"; });
+  gMovies.Clear();
+  gSettings = Vyro2();
+  gSettings.NoofUses(40);
+  ASSERT_TRUE(SubMain::WriteINI(prog.string() + "/", "VyroView.INI"));
+  StartOn(root);
+  FrmFileOpen& f = MainForm();
+  ASSERT_TRUE(test::waitFor([&] { return f.isVisible() && f.windowHandle() && f.windowHandle()->isExposed(); }, 20000));
+}
+
 TEST(CollectionSaves, SaveAsAndTheCloseOfferTheCollectionFileTheNextStartReads) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
   test::TempDir dir;
@@ -74,14 +87,9 @@ TEST(CollectionSaves, SaveAsAndTheCloseOfferTheCollectionFileTheNextStartReads) 
   test::ScopedRealDialogs dlg;
   dlg->realBoxTitles = {"Vyro Viewer"};
   dlg->realSave = true;
-  menus::SetUnknownNameHandler([](std::string_view name) { ADD_FAILURE() << "no menu entry named '" << name << "'"; });
-  gMovies.Clear();
-  gSettings = Vyro2();
-  gSettings.NoofUses(40);
-  ASSERT_TRUE(SubMain::WriteINI(prog.string() + "/", "VyroView.INI"));
-  StartOn(dir.path());
+  StartOnAnEmptyCollection(prog, dir.path());
+  if (HasFatalFailure()) return;
   FrmFileOpen& f = MainForm();
-  ASSERT_TRUE(test::waitFor([&] { return f.isVisible() && f.windowHandle() && f.windowHandle()->isExposed(); }, 20000));
 
   // Media of another folder: the import keeps that folder as the one it last used.
   const fs::path media = dir.path() / "Videos";
@@ -137,14 +145,9 @@ TEST(CollectionSaves, OpenStartsInTheFolderOfTheLastSaveAfterARestartHiddenOrNot
   test::ScopedRealDialogs dlg;
   dlg->realOpen = true;
   dlg->realSave = true;
-  menus::SetUnknownNameHandler([](std::string_view name) { ADD_FAILURE() << "no menu entry named '" << name << "'"; });
-  gMovies.Clear();
-  gSettings = Vyro2();
-  gSettings.NoofUses(40);
-  ASSERT_TRUE(SubMain::WriteINI(prog.string() + "/", "VyroView.INI"));
-  StartOn(dir.path());
+  StartOnAnEmptyCollection(prog, dir.path());
+  if (HasFatalFailure()) return;
   FrmFileOpen& f = MainForm();
-  ASSERT_TRUE(test::waitFor([&] { return f.isVisible() && f.windowHandle() && f.windowHandle()->isExposed(); }, 20000));
   const fs::path media = dir.path() / "Videos";
   fs::create_directories(media);
   fs::copy_file(test::mediaDir() / "clip.mpg", media / "clip.mpg");

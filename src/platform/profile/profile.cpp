@@ -1104,6 +1104,12 @@ std::optional<Target> Walk(const std::string& path, std::string* error = nullptr
   bool named = false;                   // the last name is walked, and is no "." or ".."
   constexpr int kMostLinks = 40;        // as many as the kernel follows in one path
   int links = 0;
+  // The last name is walked: the folder held so far is the one that holds it.
+  auto holdLast = [&](const std::string& name) {
+    t.folder = std::move(at);
+    t.name = name;
+    named = true;
+  };
   while (!names.empty()) {
     const std::string name = std::move(names.back());
     names.pop_back();
@@ -1113,11 +1119,7 @@ std::optional<Target> Walk(const std::string& path, std::string* error = nullptr
     struct stat st {};
     if (next.get() < 0 || ::fstat(next.get(), &st) != 0) {
       if (at.get() >= 0) lost = errno;
-      if (last && name != "..") {
-        t.folder = std::move(at);
-        t.name = name;
-        named = true;
-      }
+      if (last && name != "..") holdLast(name);
       at.reset();
       walked = JoinName(walked, name);
       continue;
@@ -1127,11 +1129,7 @@ std::optional<Target> Walk(const std::string& path, std::string* error = nullptr
       const std::optional<std::string> text = LinkText(next.get());
       if (!text || text->empty() || ::fstat(at.get(), &folder) != 0) {
         lost = text && text->empty() ? ENOENT : errno;
-        if (last) {
-          t.folder = std::move(at);
-          t.name = name;
-          named = true;
-        }
+        if (last) holdLast(name);
         at.reset();
         walked = JoinName(walked, name);
         continue;
@@ -1166,11 +1164,7 @@ std::optional<Target> Walk(const std::string& path, std::string* error = nullptr
       else if (walked != "/") walked = slash == 0 ? "/" : slash == std::string::npos ? "" : walked.substr(0, slash);
     } else {
       walked = JoinName(walked, name);
-      if (last) {
-        t.folder = std::move(at);
-        t.name = name;
-        named = true;
-      }
+      if (last) holdLast(name);
     }
     if (S_ISDIR(st.st_mode)) {
       at = std::move(next);
