@@ -7,6 +7,8 @@
 #include "base/twips.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QPointer>
 #include <QBackingStore>
 #include <QImage>
 #include <QKeyEvent>
@@ -195,5 +197,44 @@ void SetArialFont(QWidget* w, double points, bool bold, bool italic) {
 }
 
 std::optional<int> KeyCodeOf(const QKeyEvent* e) { return KeyUpCode(e->key(), e->modifiers()); }
+
+namespace {
+
+// Remembers, for each key that is down, the window its press reached, and drops its release where
+// it reaches another window.
+class StrayKeyReleases : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+    const auto* w = qobject_cast<QWidget*>(watched);
+    if (!w) return false;  // the window system's side of the window; its widgets follow
+    const auto* k = static_cast<const QKeyEvent*>(e);
+    // The same key, whatever the modifiers made of it between press and release.
+    const quint64 key = k->nativeScanCode() ? quint64(k->nativeScanCode()) << 32 : quint64(uint32_t(k->key()));
+    if (e->type() == QEvent::KeyPress) {
+      // The first widget a press reaches is in the window that has the keyboard.
+      if (!k->isAutoRepeat() || !down_.contains(key)) down_.insert(key, w->window());
+      return false;
+    }
+    const auto it = down_.constFind(key);
+    if (it == down_.constEnd()) return false;
+    const bool elsewhere = it.value() != w->window();
+    if (!k->isAutoRepeat()) down_.erase(it);
+    return elsewhere;
+  }
+
+ private:
+  QHash<quint64, QPointer<QWidget>> down_;
+};
+
+}  // namespace
+
+void DropKeyReleasesFromOtherWindows() {
+  static StrayKeyReleases* filter = nullptr;
+  if (filter || !QCoreApplication::instance()) return;
+  filter = new StrayKeyReleases;
+  filter->setParent(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(filter);
+}
 
 }  // namespace vyro::shell

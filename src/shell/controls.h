@@ -90,4 +90,10 @@ int ShiftOf(Qt::KeyboardModifiers m);
 // key without a code, which reaches no table.
 std::optional<int> KeyCodeOf(const QKeyEvent* e);
 
+// The program's windows run their key commands when a key comes up. A key pressed in one window
+// and released in another (the press closed a box, and the window under it took the keyboard) is
+// no command in the second: from the first call on, such a release is not delivered. A release
+// whose press was never seen (one sent by the program itself) is delivered as before.
+void DropKeyReleasesFromOtherWindows();
+
 }  // namespace vyro::shell

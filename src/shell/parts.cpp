@@ -16,6 +16,7 @@
 #include "remote/remote_state.h"
 #include "settings_windows/settings_part.h"
 #include "settings_windows/settings_windows_state.h"
+#include "shell/controls.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "show/show_part.h"
@@ -32,6 +33,7 @@ namespace vyro {
 
 FrmFileOpen::FrmFileOpen(QWidget* parent) : QWidget(parent) {
   initFrame();
+  shell::DropKeyReleasesFromOtherWindows();
   // The controls, in the window's stacking order (a control made later lies over the ones before
   // it): the playlist is the first control that takes the focus; the side menu words, which may
   // reach over the playlist's edge, come after it; the players lie over everything.

@@ -18,6 +18,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QImage>
 #include <QListWidget>
 
@@ -56,6 +58,35 @@ class RemoteWindowTest : public test::MainWindowTest {
   }
   QRectF Twips(const std::string& hotSpot) { return shell::TwipsGeometry(RemoteWindow().HotSpot(hotSpot)); }
 };
+
+// The remote takes the keyboard when a box over it closes. A key whose press closed the box (Enter,
+// Esc) comes up on the remote: that is no command of the remote's. Before, on an empty collection
+// it opened Add Media, whose Esc opened it again, without end.
+TEST_F(RemoteWindowTest, AKeyWhosePressClosedABoxIsNoCommandWhereItComesUp) {
+  StartOn({});
+  FrmControl& r = RemoteWindow();
+  r.Show();
+  ASSERT_TRUE(r.Visible());
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+    SCOPED_TRACE(key);
+    dlg_->calls.clear();
+    QDialog box;
+    box.show();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(&box, &press);
+    box.hide();
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(&r, &release);
+    EXPECT_EQ(Count("Open"), 0) << "the release ran a command";
+  }
+  // Pressed and released on the remote, Enter is its command: with no media, Add Media.
+  dlg_->calls.clear();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(&r, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(&r, &release);
+  EXPECT_EQ(Count("Open"), 1);
+}
 
 TEST_F(RemoteWindowTest, ThePictureShapesTheWindowWithItsBlackCutAway) {
   StartOn({"clip.mpg", "clip.avi"});
