@@ -27,7 +27,6 @@
 #include "transport/line_control.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QListWidget>
 #include <QMenu>
 

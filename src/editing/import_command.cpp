@@ -32,8 +32,6 @@
 #include "show/show_state.h"
 #include "tool_windows/tool_windows_state.h"
 
-#include <QDir>
-#include <QFile>
 #include <QListWidget>
 #include <QMenu>
 
@@ -159,8 +157,7 @@ std::vector<std::string> ImportCall::AskForNames() {
   r.title = kAddDialogTitle;
   r.filter = AddFilterText();
   r.filterIndex = kAddFilterIndex;
-  r.initialFolder = DialogStartFolder(gSettings.LoadFrom(), ProgramFolderText(),
-                                      QFile::encodeName(QDir::homePath()).toStdString() + "/");
+  r.initialFolder = DialogStartFolder(gSettings.LoadFrom(), ProgramFolderText(), HomeFolder().string() + "/");
   r.multiSelect = true;
   r.mustExist = true;
   const dialogs::FileDialogResult chosen = dialogs::ShowOpen(r);
