@@ -177,12 +177,16 @@ TEST_F(PlayerViews, EveryViewShowsThePictureWithNothingOfTheWindowOverIt) {
   // The clip's size, with the strip (420 twips) and 600 twips more below.
   EXPECT_EQ(f().size(), QSize(kClipWidth, kClipHeight + TwipsToPixelsY(420 + 600)));
   ExpectThePictureAlone("mini-mode");
-  // The strip's Pause and Play take their clicks.
+  // The strip's Pause and Play take their clicks, Pause also after a Play (mini mode draws no play
+  // and pause sprites, which mark the preview as playing or not in the normal window).
   ASSERT_FALSE(f().Med_Preview->engine()->paused());
-  ClickHotSpot(&FrmFileOpen::Lbl_PauseGraphic);
-  EXPECT_TRUE(test::waitFor([&] { return f().Med_Preview->engine()->paused(); }, kWaitMs)) << "Pause did not pause";
-  ClickHotSpot(&FrmFileOpen::Lbl_PlayGraphic);
-  EXPECT_TRUE(test::waitFor([&] { return !f().Med_Preview->engine()->paused(); }, kWaitMs)) << "Play did not play";
+  for (const char* round : {"first", "after a Play"}) {
+    SCOPED_TRACE(round);
+    ClickHotSpot(&FrmFileOpen::Lbl_PauseGraphic);
+    EXPECT_TRUE(test::waitFor([&] { return f().Med_Preview->engine()->paused(); }, kWaitMs)) << "Pause did not pause";
+    ClickHotSpot(&FrmFileOpen::Lbl_PlayGraphic);
+    EXPECT_TRUE(test::waitFor([&] { return !f().Med_Preview->engine()->paused(); }, kWaitMs)) << "Play did not play";
+  }
 
   // Full screen from mini mode: the window over the whole screen, the picture under the strip.
   ClickHotSpot(&FrmFileOpen::Lbl_MinMax);
