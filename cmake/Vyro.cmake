@@ -111,13 +111,14 @@ function(vyro_display_test test)
 endfunction()
 
 # vyro_screenshot_test(test SOURCES ... LIBS ... TIMEOUT seconds [DEPENDS ...] [LABELS ...]
-#                      [MEDIA] [WEBENGINE])
+#                      [MEDIA] [WEBENGINE] [SCREENS WxH ...])
 #   A GoogleTest program <test>_test that draws on a real X display: CTest runs it as <test> under
 #   an X server of its own (xvfb-run, when it is installed), on the xcb platform, in build/tests
 #   (its screenshots go below there), with the shipped data folder in VYRO_DATA_DIR. MEDIA: it also
 #   reads the generated media (VYRO_TEST_MEDIA). WEBENGINE: it shows Qt WebEngine pages, whose
 #   sandbox cannot start for root, so a tree configured by root runs it without the sandbox.
-#   DEPENDS: further targets it needs built first.
+#   DEPENDS: further targets it needs built first. SCREENS: the X server's screen sizes, the first
+#   one (1280x800 when none is given) for <test>, each further one for <test>_<WxH>.
 # The GoogleTest program of a test that runs on an X server, in build/tests.
 function(vyro_x_program program)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
@@ -129,7 +130,10 @@ function(vyro_x_program program)
 endfunction()
 
 function(vyro_screenshot_test test)
-  cmake_parse_arguments(A "MEDIA;WEBENGINE" "TIMEOUT" "SOURCES;LIBS;DEPENDS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "MEDIA;WEBENGINE" "TIMEOUT" "SOURCES;LIBS;DEPENDS;LABELS;SCREENS" ${ARGN})
+  if(NOT A_SCREENS)
+    set(A_SCREENS 1280x800)
+  endif()
   set(program ${test}_test)
   vyro_x_program(${program} SOURCES ${A_SOURCES} LIBS ${A_LIBS})
   add_dependencies(${program} ${A_DEPENDS} vyro_data)
@@ -149,12 +153,19 @@ function(vyro_screenshot_test test)
   if(NOT XVFB_RUN)
     return()
   endif()
-  add_test(NAME ${test} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${program}>)
-  set_tests_properties(${test} PROPERTIES ENVIRONMENT "${env}" WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  if(A_LABELS)
-    set_tests_properties(${test} PROPERTIES LABELS "${A_LABELS}")
-  endif()
-  vyro_display_test(${test} TIMEOUT ${A_TIMEOUT})
+  list(GET A_SCREENS 0 first)
+  foreach(screen IN LISTS A_SCREENS)
+    set(name ${test})
+    if(NOT screen STREQUAL first)
+      set(name ${test}_${screen})
+    endif()
+    add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 ${screen}x24" $<TARGET_FILE:${program}>)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    if(A_LABELS)
+      set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}")
+    endif()
+    vyro_display_test(${name} TIMEOUT ${A_TIMEOUT})
+  endforeach()
 endfunction()
 
 # vyro_x_test(test SOURCES ... LIBS ... TIMEOUT seconds LABELS ... [DEPENDS ...])

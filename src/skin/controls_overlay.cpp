@@ -1,6 +1,7 @@
 #include "skin/controls_overlay.h"
 
 #include "shell/frm_file_open.h"
+#include "shell/shell_state.h"
 
 #include <QEvent>
 #include <QPaintEvent>
@@ -48,6 +49,12 @@ void ControlsOverlay::Watch(std::vector<QWidget*> players, std::vector<QWidget*>
   players_ = std::move(players);
   hotSpots_ = std::move(hotSpots);
   sideWords_ = std::move(sideWords);
+  // The stacking the window was made with: a player made after a control stands over it.
+  const QObjectList& stack = w_.children();
+  for (const std::vector<QWidget*>* controls : {&hotSpots_, &sideWords_})
+    for (QWidget* c : *controls)
+      for (QWidget* p : players_)
+        if (stack.indexOf(p) > stack.indexOf(c)) coveredBy_[c].push_back(p);
   for (QWidget* p : players_) p->installEventFilter(this);
   for (QWidget* s : hotSpots_) s->installEventFilter(this);
   for (QWidget* s : sideWords_) s->installEventFilter(this);
@@ -73,6 +80,12 @@ bool ControlsOverlay::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void ControlsOverlay::Refresh() {
+  // Only the normal window keeps its controls where a player can be moved onto them.
+  if (gMiniMode || w_.WindowState() != 0) {
+    hide();
+    LowerRaised();
+    return;
+  }
   auto shown = [this](const std::vector<QWidget*>& controls) {
     std::vector<QRect> places;
     for (QWidget* c : controls)
@@ -85,6 +98,7 @@ void ControlsOverlay::Refresh() {
   const QRegion covered = ButtonBands(w_.size(), shown(hotSpots_), shown(sideWords_), kMargin) & players;
   if (covered.isEmpty()) {
     hide();
+    LowerRaised();
     return;
   }
   const QRect box = covered.boundingRect();
@@ -94,7 +108,21 @@ void ControlsOverlay::Refresh() {
   raise();
   for (const std::vector<QWidget*>* controls : {&hotSpots_, &sideWords_})
     for (QWidget* c : *controls)
-      if (c->geometry().intersects(box)) c->raise();
+      if (c->geometry().intersects(box)) {
+        c->raise();
+        raised_.insert(c);
+      }
+}
+
+void ControlsOverlay::LowerRaised() {
+  const QObjectList& stack = w_.children();
+  for (QWidget* c : raised_) {
+    QWidget* lowest = nullptr;
+    for (QWidget* p : coveredBy_[c])
+      if (!lowest || stack.indexOf(p) < stack.indexOf(lowest)) lowest = p;
+    if (lowest) c->stackUnder(lowest);
+  }
+  raised_.clear();
 }
 
 void ControlsOverlay::paintEvent(QPaintEvent* e) {

@@ -2,16 +2,21 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <map>
+#include <set>
 #include <vector>
 
 namespace vyro {
 class FrmFileOpen;
 namespace skin {
 
-// Where a player would lie over the window's own controls (the row of transport buttons at the
-// bottom, the title buttons at the top, the side menu's words at the left), the window's picture
-// is drawn over the player and the controls above it, so each stays in sight and takes its clicks
-// whatever size and place a player is given. The players themselves keep that size and place.
+// Where a player would lie over the normal window's own controls (the row of transport buttons at
+// the bottom, the title buttons at the top, the side menu's words at the left), the window's
+// picture is drawn over the player and the controls above it, so each stays in sight and takes its
+// clicks whatever size and place a player is given. The players themselves keep that size and
+// place. Mini mode and full screen lay the window out afresh around the picture: there the
+// overlay stays away and the controls it raised go back under the players, which show the
+// picture whole.
 class ControlsOverlay : public QWidget {
  public:
   explicit ControlsOverlay(FrmFileOpen& window);
@@ -26,8 +31,15 @@ class ControlsOverlay : public QWidget {
   void paintEvent(QPaintEvent* e) override;
 
  private:
+  // Puts the controls raised over the players back under the players that stood over them.
+  void LowerRaised();
+
   FrmFileOpen& w_;
   std::vector<QWidget*> players_, hotSpots_, sideWords_;
+  // Each control with the players that stood over it before the overlay raised it, and the
+  // controls raised now.
+  std::map<QWidget*, std::vector<QWidget*>> coveredBy_;
+  std::set<QWidget*> raised_;
 };
 
 // The bands of a window `size` that its controls stand in (places in the window; controls outside

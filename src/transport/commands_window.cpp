@@ -125,6 +125,10 @@ void TransportPart::Img_Play_Click() {
   if (w_.Checked(menus::mnu_ShowSlider)) {
     w_.Timer5.start();
     gPreviewPlaying = true;
+  } else if (gMiniMode) {
+    // Outside mini mode the play sprite marks the preview as playing; mini mode draws no sprite,
+    // so Play marks it here, and the pause/play toggle pauses it next.
+    gPreviewPlaying = true;
   }
 }
 

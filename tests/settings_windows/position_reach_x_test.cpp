@@ -8,6 +8,7 @@
 #include "shell/controls.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
+#include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
@@ -130,6 +131,26 @@ TEST(PositionAndSize, AnEnlargedPictureLeavesTheWindowsButtonsInSightAndClickabl
   EXPECT_TRUE(test::waitFor([&] { return !shown.empty(); }, kWaitMs)) << "the click on Prefs went to the player";
   EXPECT_EQ(shown, std::vector<std::string>{"mnu_Dummy353"});
   f.PopupHook = nullptr;
+
+  // Mini mode lays the window out afresh around the picture: the hot spots it leaves at their
+  // normal places lie under the player there, neither painted over the picture nor taking the
+  // pointer from it.
+  ClickAt(Middle(f.Lbl_MiniMode));
+  ASSERT_TRUE(test::waitFor([&] { return gMiniMode && f.isVisible() && Mapped(f); }, kWaitMs));
+  int underThePicture = 0;
+  for (const QWidget* spot : {static_cast<QWidget*>(f.Lbl_MinDets), static_cast<QWidget*>(f.Label22),
+                              static_cast<QWidget*>(f.Label3), static_cast<QWidget*>(f.Lbl_Volgraphic)}) {
+    if (!f.Med_Preview->geometry().contains(spot->geometry())) continue;
+    ++underThePicture;
+    SCOPED_TRACE(spot->objectName().toStdString());
+    const QWidget* hit = f.childAt(spot->geometry().center());
+    EXPECT_TRUE(hit == f.Med_Preview || f.Med_Preview->isAncestorOf(hit))
+        << "the pointer there reaches " << (hit ? hit->objectName().toStdString() : "nothing");
+  }
+  EXPECT_GT(underThePicture, 0);
+  const QWidget* overlay = f.findChild<QWidget*>(QStringLiteral("ControlsOverlay"));
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_FALSE(overlay->isVisible());
 
   test::EndProgramRun();
   menus::SetUnknownNameHandler({});
