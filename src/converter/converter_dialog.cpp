@@ -443,7 +443,7 @@ void CConverterDlg::OnStartConversion() {
 std::vector<EncoderWindow*> CConverterDlg::encoderWindows() const {
   std::vector<EncoderWindow*> open;
   for (const QPointer<EncoderWindow>& w : m_encoders)
-    if (w) open.push_back(w.data());
+    if (w && !w->IsClosed()) open.push_back(w.data());
   return open;
 }
 
@@ -452,17 +452,15 @@ void CConverterDlg::waitForEncoderWindows() {
     if (!w->Running()) w->close();
   QEventLoop loop;
   for (EncoderWindow* w : encoderWindows())
-    connect(w, &QObject::destroyed, &loop, [this, &loop](QObject* gone) {
-      for (EncoderWindow* open : encoderWindows())
-        if (static_cast<QObject*>(open) != gone) return;
-      loop.quit();
+    connect(w, &EncoderWindow::Closed, &loop, [this, &loop] {
+      if (encoderWindows().empty()) loop.quit();
     });
   if (!encoderWindows().empty()) loop.exec();
 }
 
 CConverterDlg::~CConverterDlg() {
-  // A window still open goes with the dialog, and stops its encoder.
-  for (EncoderWindow* w : encoderWindows()) delete w;
+  // A window still there goes with the dialog, and stops its encoder.
+  for (const QPointer<EncoderWindow>& w : m_encoders) delete w.data();
 }
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {

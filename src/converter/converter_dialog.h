@@ -58,7 +58,7 @@ class CConverterDlg : public QDialog {
   QPushButton* button(int controlId) const;
   // The command line of the last start, as shown under the buttons.
   std::string shownCommandLine() const;
-  // The windows of the encoder runs started, oldest first, while they are open.
+  // The windows of the encoder runs started, oldest first, until they are closed.
   std::vector<EncoderWindow*> encoderWindows() const;
   // After the dialog closed: the windows of encoders that ended close; the others stay until
   // their encoder ends and the user closes them.

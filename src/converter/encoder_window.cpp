@@ -38,7 +38,7 @@ EncoderWindow::EncoderWindow(const std::string& output, const std::string& comma
   line->setTextInteractionFlags(Qt::TextSelectableByMouse);
   text_ = new QPlainTextEdit(this);
   text_->setReadOnly(true);
-  text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   text_->setMinimumSize(560, 200);
   status_ = new QLabel(this);
@@ -108,6 +108,8 @@ void EncoderWindow::closeEvent(QCloseEvent* e) {
   // Closing the window of a running encoder stops it; it reports nothing more.
   run_.reset();
   e->accept();
+  closed_ = true;
+  emit Closed();
 }
 
 }  // namespace vyro::converter

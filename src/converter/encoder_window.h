@@ -36,6 +36,11 @@ class EncoderWindow : public QWidget {
   std::string Console() const;   // the output as shown
   std::string Status() const;    // the line under it
   QPushButton* Button() const { return button_; }
+  // Once the user closed it (it goes when the event loop next deletes what was closed).
+  bool IsClosed() const { return closed_; }
+
+ signals:
+  void Closed();
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -50,6 +55,7 @@ class EncoderWindow : public QWidget {
   ConsoleText errors_;
   std::unique_ptr<process::WatchedRun> run_;
   std::optional<int> exitCode_;
+  bool closed_ = false;
   QPlainTextEdit* text_ = nullptr;
   QLabel* status_ = nullptr;
   QPushButton* button_ = nullptr;

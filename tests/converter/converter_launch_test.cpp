@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cerrno>
 #include <filesystem>
@@ -256,4 +257,46 @@ TEST_F(ConverterLaunch, AnOutputInAReadOnlyFolderGivesABoxWithTheEncodersErrorAn
   EXPECT_TRUE(Has(run()->Console(), "cannot write in the output folder")) << run()->Console();
   EXPECT_TRUE(fs::is_empty(readOnly));
   ::chmod(readOnly.c_str(), 0755);
+}
+
+// Exit with an encoder running: the dialog's end waits while its window is open, the windows of
+// encoders that ended close, and the wait ends when the user closes the last window.
+TEST_F(ConverterLaunch, AfterExitTheProgramStaysWhileAnEncodersWindowIsOpen) {
+  const fs::path standIn = programFolder / "CorvidAviCompress";
+  writeFile(standIn, "#!/bin/sh\nwhile [ ! -e \"$0.go\" ] && [ -e \"$0\" ]; do sleep 0.05; done\necho done\n");
+  fs::permissions(standIn, fs::perms::owner_all);
+  type(id::InputAvi, (work / "in.avi").string());
+  type(id::OutputMpeg, (work / "first.mpg").string());
+  d->button(id::StartConversion)->click();
+  writeFile(standIn.string() + ".go", "");
+  ASSERT_TRUE(waitFor([&] { return run() && run()->ExitCode(); }, 60000));
+  fs::remove(standIn.string() + ".go");
+  type(id::OutputMpeg, (work / "second.mpg").string());
+  d->button(id::StartConversion)->click();
+  ASSERT_EQ(d->encoderWindows().size(), 2u);
+  d->button(id::Exit)->click();
+  EXPECT_FALSE(d->isVisible());
+  // The user lets the encoder end and closes its window; the wait ends then (or the test's own
+  // bound closes everything, and fails).
+  bool closedByTheUser = false;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    const auto windows = d->encoderWindows();
+    if (windows.size() == 1 && windows[0]->Running()) writeFile(standIn.string() + ".go", "");
+    if (windows.size() == 1 && windows[0]->ExitCode()) {
+      closedByTheUser = true;
+      windows[0]->Button()->click();
+    }
+  });
+  user.start(20);
+  QTimer bound;
+  bound.setSingleShot(true);
+  QObject::connect(&bound, &QTimer::timeout, [&] {
+    for (EncoderWindow* w : d->encoderWindows()) w->close();
+  });
+  bound.start(60000);
+  d->waitForEncoderWindows();
+  EXPECT_TRUE(closedByTheUser);
+  EXPECT_TRUE(bound.isActive()) << "the wait did not end when the last window closed";
+  EXPECT_TRUE(d->encoderWindows().empty());
 }
