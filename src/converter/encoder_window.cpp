@@ -1,10 +1,11 @@
 #include "converter/encoder_window.h"
 
 #include <QCloseEvent>
-#include <QMetaObject>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -98,10 +99,10 @@ void EncoderWindow::ended(int exitCode) {
   const std::string box = "The conversion to \"" + output_ + "\" failed: " + program_ + " ended with " + status +
                           (words.empty() ? "." : ":\n\n" + words);
   // The box shows once the run's own report is done, so nothing the user does meanwhile (closing
-  // this window) takes the run away under it.
+  // this window) takes the run away under it; it shows also when this window has gone by then.
   QMetaObject::invokeMethod(
-      this, [box] { dialogs::MsgBox(box, dialogs::OKOnly + dialogs::Critical, kProgramTitle); },
-      Qt::QueuedConnection);
+      QCoreApplication::instance(),
+      [box] { dialogs::MsgBox(box, dialogs::OKOnly + dialogs::Critical, kProgramTitle); }, Qt::QueuedConnection);
 }
 
 void EncoderWindow::closeEvent(QCloseEvent* e) {
