@@ -109,13 +109,16 @@ RunResult RunCapture(const std::string& program, const std::vector<std::string>&
   return r;
 }
 
-// Runs a program found on PATH with our own standard output and error, until it ends. A stop
-// signal to us is passed on to it.
+// Runs a program found on PATH, until it ends, with our own standard output, which also takes
+// its standard error: what it says as it runs (its progress, its messages) is our output, and our
+// standard error keeps our own words about how the run ended. A stop signal to us is passed on
+// to it.
 RunResult RunInherit(const std::string& program, const std::vector<std::string>& args) {
   RunResult r;
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&fa, STDOUT_FILENO, STDERR_FILENO);
   pid_t pid = 0;
   auto argv = Argv(program, args);
   r.spawnError = posix_spawnp(&pid, program.c_str(), &fa, nullptr, argv.data(), environ);
@@ -231,7 +234,10 @@ int main(int argc, char** argv) {
   for (const std::string& n : plan.notes) std::cout << kName << ": " << n << "\n";
   std::cout << kName << ": encoding \"" << o.input << "\" to \"" << o.output << "\"" << std::endl;
 
-  RunResult run = RunInherit("ffmpeg", plan.ffmpegArgs);
+  // ffmpeg's progress line shows while it encodes, whatever its level of messages.
+  std::vector<std::string> ffmpegArgs = plan.ffmpegArgs;
+  ffmpegArgs.insert(ffmpegArgs.begin(), "-stats");
+  RunResult run = RunInherit("ffmpeg", ffmpegArgs);
   if (!run.started) {
     fs::remove(target, ec);
     return Fail(ToolMissing, ToolMissingText("ffmpeg"));

@@ -115,6 +115,16 @@ std::string Utf8ToLatin1(std::string_view utf8) {
   return out;
 }
 
+bool IsLatin1(std::string_view utf8) {
+  char32_t cp;
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t n = DecodeOne(utf8, i, cp);
+    if (n == 0 || cp > 0xFF) return false;
+    i += n;
+  }
+  return true;
+}
+
 std::string DecodeLines(std::string_view bytes) {
   if (IsValidUtf8(bytes)) return std::string(bytes);
   std::string out;

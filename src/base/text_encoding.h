@@ -13,6 +13,8 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 std::string Latin1ToUtf8(std::string_view bytes);
 // UTF-8 to Latin-1; characters outside Latin-1 become "?".
 std::string Utf8ToLatin1(std::string_view utf8);
+// True when every character of a UTF-8 text is a Latin-1 character (Utf8ToLatin1 keeps it).
+bool IsLatin1(std::string_view utf8);
 // Lines of text to UTF-8, each line on its own: a line that is valid UTF-8 stays as it is, any
 // other line is read as Windows-1252. Line ends and NULs stay where they are, so the result has
 // the same lines as the bytes.

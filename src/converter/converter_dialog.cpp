@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -426,8 +427,40 @@ void CConverterDlg::OnStartConversion() {
   const std::string& output = m_settings.outputMpeg;
   const std::string target = output.empty() ? OutputNameFor(m_settings.inputAvi) : output;
   if (!dialogs::MayReplace({target}, kProgramTitle)) return;
-  const process::StartResult started = process::Start(*program, command.args);
-  if (!started.started) showMessage(LaunchFailureMessage(FailureOf(started.error)), dialogs::OKOnly);
+  // The encoder runs in a window of its own, which shows what it writes and how it ended.
+  auto* window = new EncoderWindow(target, command.line);
+  process::WatchedStart started = process::StartWatched(*program, command.args, window->MakeWatch());
+  if (!started.result.started) {
+    delete window;
+    showMessage(LaunchFailureMessage(FailureOf(started.result.error)), dialogs::OKOnly);
+    return;
+  }
+  window->Started(std::move(started.run));
+  m_encoders.emplace_back(window);
+  window->show();
+}
+
+std::vector<EncoderWindow*> CConverterDlg::encoderWindows() const {
+  std::vector<EncoderWindow*> open;
+  for (const QPointer<EncoderWindow>& w : m_encoders)
+    if (w && !w->IsClosed()) open.push_back(w.data());
+  return open;
+}
+
+void CConverterDlg::waitForEncoderWindows() {
+  for (EncoderWindow* w : encoderWindows())
+    if (!w->Running()) w->close();
+  QEventLoop loop;
+  for (EncoderWindow* w : encoderWindows())
+    connect(w, &EncoderWindow::Closed, &loop, [this, &loop] {
+      if (encoderWindows().empty()) loop.quit();
+    });
+  if (!encoderWindows().empty()) loop.exec();
+}
+
+CConverterDlg::~CConverterDlg() {
+  // A window still there goes with the dialog, and stops its encoder.
+  for (const QPointer<EncoderWindow>& w : m_encoders) delete w.data();
 }
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
@@ -465,7 +498,10 @@ std::unique_ptr<CConverterDlg> MakeMainDialog() {
 int RunConverter() {
   QApplication::setWindowIcon(ProgramIcon());
   auto dlg = MakeMainDialog();
+  // The dialog holds the program until it closes, but leaves the encoders' windows usable.
+  dlg->setWindowModality(Qt::WindowModal);
   dlg->exec();
+  dlg->waitForEncoderWindows();
   dialogs::setParentWindow(nullptr);
   return 0;
 }

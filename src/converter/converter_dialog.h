@@ -1,12 +1,15 @@
 #pragma once
 #include <QDialog>
 #include <QIcon>
+#include <QPointer>
 
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "converter/converter_settings.h"
+#include "converter/encoder_window.h"
 
 class QCheckBox;
 class QComboBox;
@@ -24,6 +27,7 @@ class CConverterDlg : public QDialog {
 
  public:
   explicit CConverterDlg(QWidget* parent = nullptr);
+  ~CConverterDlg() override;
 
   // Data exchange: true reads and checks the controls into the settings (false when a value
   // failed; its message was shown and the focus put on it); false writes the settings to the
@@ -54,6 +58,11 @@ class CConverterDlg : public QDialog {
   QPushButton* button(int controlId) const;
   // The command line of the last start, as shown under the buttons.
   std::string shownCommandLine() const;
+  // The windows of the encoder runs started, oldest first, until they are closed.
+  std::vector<EncoderWindow*> encoderWindows() const;
+  // After the dialog closed: the windows of encoders that ended close; the others stay until
+  // their encoder ends and the user closes them.
+  void waitForEncoderWindows();
 
  protected:
   // While minimised, the dialog draws the program icon centred on its erased background.
@@ -71,6 +80,7 @@ class CConverterDlg : public QDialog {
   int32_t m_listMethod = 1;  // the method whose rates the bitrate list holds
   std::map<int, QWidget*> m_controls;
   QLabel* m_commandLine = nullptr;
+  std::vector<QPointer<EncoderWindow>> m_encoders;
 };
 
 // The About dialog.

@@ -466,7 +466,12 @@ bool SelectCDtoWAV::Recit(const std::string& FileToSaveAs, long TimeToRec, const
   DoEvents();
   // The track plays on the drive it lies in.
   mci::UseDrive(TrackToRec);
-  MCIbas::PlayCDTrackForRip(track);
+  // A track the drive refuses (its box has said why) records nothing: no silence is recorded and
+  // no track time is waited out for it.
+  if (!MCIbas::PlayCDTrackForRip(track)) {
+    if (error) *error = "the CD device did not start " + ModFile::FileNameOf(TrackToRec);
+    return false;
+  }
   DoEvents();
   DoEvents();
   return RecordWave(FileToSaveAs, TimeToRec, BitsPerSample, SamplesPerSec, StereoorMono, IS_Sample, error);

@@ -3,6 +3,7 @@
 #include "tool_windows/modal.h"
 #include "tool_windows/tools_part.h"
 
+#include "base/text_encoding.h"
 #include "base/twips.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
@@ -196,8 +197,22 @@ void frmID3Edit::cmdSave_Click() {
   cIDV3& t = tag();
   // A field the user did not touch keeps the bytes the file has (zero padding, a track number in
   // the comment's last byte); a new tag takes every box.
-  auto put = [this](QLineEdit* box, auto setter) {
-    if (newTag_ || box->isModified()) setter(box->text().toStdString());
+  auto written = [this](QLineEdit* box) { return newTag_ || box->isModified(); };
+  // The tag holds Latin-1 characters only: the user hears which fields lose characters to "?"
+  // before anything is written, and No writes nothing and leaves the editor open.
+  std::string lossy;
+  for (const auto& [box, name] : {std::pair{txtTitle, "Title"}, std::pair{txtArtist, "Artist"},
+                                  std::pair{txtAlbum, "Album"}, std::pair{txtYear, "Year"},
+                                  std::pair{txtComment, "Comment"}})
+    if (written(box) && !IsLatin1(box->text().toStdString())) lossy += std::string(lossy.empty() ? "" : ", ") + name;
+  if (!lossy.empty() &&
+      dialogs::MsgBox("An ID3 version 1 tag holds only Western European (Latin-1) characters. The other "
+                      "characters in " + lossy + " would be saved as \"?\".\r\nDo you want to save the tag anyway?",
+                      dialogs::YesNo + dialogs::Exclamation + dialogs::DefaultButton2,
+                      "Vyro ID3 Editor") != dialogs::Yes)
+    return;
+  auto put = [&written](QLineEdit* box, auto setter) {
+    if (written(box)) setter(box->text().toStdString());
   };
   put(txtAlbum, [&t](const std::string& v) { t.Album(v); });
   put(txtArtist, [&t](const std::string& v) { t.Artist(v); });

@@ -37,8 +37,8 @@ bool CCd::ReadTOC(const cd::Toc& toc) {
   std::vector<TrackRecord> table(size_t(n) + 2);
   for (int t = 0; t < n; ++t) table[size_t(t)] = recordOf(toc.starts[size_t(t)].toFrames());
 
-  // The device reports the last track one frame short of the lead-out; that frame comes back here.
-  const long leadOut = table[size_t(n - 1)].offset + toc.lengths[size_t(n - 1)].toFrames() + 1;
+  // The last track runs to the lead-out.
+  const long leadOut = table[size_t(n - 1)].offset + toc.lengths[size_t(n - 1)].toFrames();
   TrackRecord lead = recordOf(leadOut);
   lead.offset = 0;
   table[size_t(n)] = lead;

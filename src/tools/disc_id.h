@@ -37,7 +37,7 @@ class CCd {
   std::string QueryString() const;
 
   // Takes a table of contents in the device's form (each length the distance to the next start,
-  // the last one frame short of the lead-out) and computes the identifier, as Init does with the
+  // the last one's to the lead-out) and computes the identifier, as Init does with the
   // one it reads. False for a table without tracks.
   bool ReadTOC(const cd::Toc& toc);
 

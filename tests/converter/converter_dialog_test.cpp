@@ -285,7 +285,7 @@ TEST_F(ConverterDialog, StartChecksThenStartsTheEncoderWithTheLinesWords) {
   d.button(id::StartConversion)->click();
   EXPECT_EQ(messages().size(), 5u);
   ASSERT_EQ(programs->calls.size(), 1u);
-  EXPECT_EQ(programs->calls[0].kind, "start");
+  EXPECT_EQ(programs->calls[0].kind, "watch");
   EXPECT_EQ(programs->calls[0].program, standIn.string());
   EXPECT_EQ(programs->calls[0].args,
             (std::vector<std::string>{"-e", "-m", "0", "-s", "4000", "-y", "20", "-l", "2", "-a",

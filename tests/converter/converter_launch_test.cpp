@@ -2,8 +2,8 @@
 // the real encoder adapter making an MPEG file from the generated AVI.
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <sys/syscall.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCheckBox>
@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cerrno>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "platform/mediaplayer/mpv_engine.h"
 #include "platform/process/process.h"
 #include "support/test_support.h"
+#include "support/wait_for.h"
 
 namespace fs = std::filesystem;
 using namespace vyro::converter;
@@ -32,7 +34,7 @@ namespace proc = vyro::process;
 
 namespace {
 
-// Passes every call to the real backend and keeps what each start gave back.
+// Passes every call to the real backend and keeps what each watched start gave back.
 class RecordingBackend : public proc::Backend {
  public:
   explicit RecordingBackend(proc::Backend& real) : real_(real) {}
@@ -40,31 +42,23 @@ class RecordingBackend : public proc::Backend {
 
   proc::StartResult start(const std::string& program, const std::vector<std::string>& args,
                           const std::string& workingDir) override {
-    starts.push_back(real_.start(program, args, workingDir));
-    return starts.back();
+    return real_.start(program, args, workingDir);
   }
   std::optional<int> startAndWait(const std::string& program, const std::vector<std::string>& args,
                                   const std::string& workingDir, std::string* error) override {
     return real_.startAndWait(program, args, workingDir, error);
+  }
+  proc::WatchedStart startWatched(const std::string& program, const std::vector<std::string>& args,
+                                  const std::string& workingDir, proc::Watch watch) override {
+    proc::WatchedStart s = real_.startWatched(program, args, workingDir, std::move(watch));
+    starts.push_back(s.result);
+    return s;
   }
   bool openDocument(const std::string& pathOrUrl) override { return real_.openDocument(pathOrUrl); }
 
  private:
   proc::Backend& real_;
 };
-
-// Waits until the process ends, at most `timeoutMs`: true when it has ended.
-bool WaitForExit(long pid, int timeoutMs) {
-  const int fd = static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
-  if (fd < 0) return errno == ESRCH;  // already ended and reaped
-  pollfd p{fd, POLLIN, 0};
-  int n;
-  do {
-    n = poll(&p, 1, timeoutMs);
-  } while (n < 0 && errno == EINTR);
-  close(fd);
-  return n == 1;
-}
 
 std::vector<std::string> SplitNul(const std::string& bytes) {
   std::vector<std::string> out;
@@ -77,6 +71,8 @@ std::vector<std::string> SplitNul(const std::string& bytes) {
   }
   return out;
 }
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 class ConverterLaunch : public ::testing::Test {
  protected:
@@ -101,12 +97,18 @@ class ConverterLaunch : public ::testing::Test {
     vyro::SetProgramFolder({});
   }
   void type(int cid, const std::string& t) { d->edit(cid)->setText(QString::fromStdString(t)); }
+  // The window of the one encoder run started (looked up again after every wait).
+  EncoderWindow* run() {
+    const auto windows = d->encoderWindows();
+    return windows.size() == 1 ? windows[0] : nullptr;
+  }
+  // Start, and the encoder's run to its end, as its window reports it.
   void startAndWait() {
     d->button(id::StartConversion)->click();
     ASSERT_TRUE(boxes->messages().empty()) << boxes->messages().front();
     ASSERT_EQ(recorder->starts.size(), 1u);
     ASSERT_TRUE(recorder->starts[0].started) << recorder->starts[0].error;
-    ASSERT_TRUE(WaitForExit(recorder->starts[0].pid, 120000)) << "the encoder did not finish";
+    ASSERT_TRUE(waitFor([&] { return run() && run()->ExitCode(); }, 120000)) << "the encoder did not finish";
   }
 };
 
@@ -150,6 +152,11 @@ TEST_F(ConverterLaunch, DefaultSettingsConvertTheAviThroughTheAdapter) {
   EXPECT_EQ(d->shownCommandLine(), "CorvidAviCompress -e -m 0 -s 1200 -y 20 -l 2 -a 128 " +
                                        mediaFile("clip.avi").string() + " " + out.string());
   ExpectDefaultMpegOfClip(out);
+  // Its window showed ffmpeg's progress and says that it ended; there is no box.
+  EXPECT_EQ(run()->ExitCode(), 0);
+  EXPECT_TRUE(Has(run()->Console(), "time=00:00:02")) << run()->Console();
+  EXPECT_EQ(run()->Status(), "Ended: the conversion to \"" + out.string() + "\" is done.");
+  EXPECT_TRUE(boxes->messages().empty());
 
   // The player's backend opens it with the chosen size and rate, and draws a picture.
   vyro::media::mpvSettings().audioOutput = QStringLiteral("null");
@@ -167,4 +174,129 @@ TEST_F(ConverterLaunch, DefaultSettingsConvertTheAviThroughTheAdapter) {
   QImage picture(320, 240, QImage::Format_RGB32);
   EXPECT_TRUE(player.renderTo(picture));
   player.close();
+}
+
+// The encoder's window shows what it writes while it runs (a progress line rewriting itself), and
+// then that it ended; Stop on a running encoder ends it and its window.
+TEST_F(ConverterLaunch, TheEncodersProgressShowsWhileItRunsAndThatItEndedAfter) {
+  const fs::path standIn = programFolder / "CorvidAviCompress";
+  // It goes on once the test has seen its progress (and ends when the test's folder goes).
+  writeFile(standIn, "#!/bin/sh\nprintf 'encoding\\n'\nprintf 'time=00:00:01.00\\r'\n"
+                     "while [ ! -e \"$0.go\" ] && [ -e \"$0\" ]; do sleep 0.05; done\nprintf 'time=00:00:02.00\\n'\n");
+  fs::permissions(standIn, fs::perms::owner_all);
+  const std::string out = (work / "out.mpg").string();
+  type(id::InputAvi, (work / "in.avi").string());
+  type(id::OutputMpeg, out);
+  d->button(id::StartConversion)->click();
+  ASSERT_TRUE(waitFor([&] { return run() && Has(run()->Console(), "time=00:00:01.00"); }, 60000))
+      << (run() ? run()->Console() : "no window");
+  EXPECT_TRUE(run()->Running());
+  EXPECT_TRUE(run()->isVisible());
+  EXPECT_EQ(run()->Console(), "encoding\ntime=00:00:01.00");
+  EXPECT_EQ(run()->Status(), "Converting to \"" + out + "\"...");
+  EXPECT_EQ(run()->Button()->text(), "&Stop");
+  writeFile(standIn.string() + ".go", "");
+  ASSERT_TRUE(waitFor([&] { return run() && run()->ExitCode(); }, 60000));
+  EXPECT_EQ(*run()->ExitCode(), 0);
+  EXPECT_EQ(run()->Console(), "encoding\ntime=00:00:02.00");  // the progress line rewrote itself
+  EXPECT_EQ(run()->Status(), "Ended: the conversion to \"" + out + "\" is done.");
+  EXPECT_EQ(run()->Button()->text(), "&Close");
+  EXPECT_TRUE(boxes->messages().empty());
+  run()->Button()->click();
+  ASSERT_TRUE(waitFor([&] { return d->encoderWindows().empty(); }));
+
+  // Stop while it runs: the encoder is ended, its window goes, and no box follows.
+  fs::remove(standIn.string() + ".go");
+  d->button(id::StartConversion)->click();
+  ASSERT_TRUE(waitFor([&] { return run() && Has(run()->Console(), "time=00:00:01.00"); }, 60000));
+  ASSERT_EQ(recorder->starts.size(), 2u);
+  const long pid = recorder->starts[1].pid;
+  run()->Button()->click();
+  ASSERT_TRUE(waitFor([&] { return d->encoderWindows().empty(); }));
+  EXPECT_NE(::kill(pid_t(pid), 0), 0) << "the stopped encoder still runs";
+  EXPECT_TRUE(boxes->messages().empty());
+}
+
+// An output in a folder the encoder cannot write: the box gives the encoder's own words and its
+// exit status, its window says it failed, and nothing is written.
+TEST_F(ConverterLaunch, AnOutputInAReadOnlyFolderGivesABoxWithTheEncodersErrorAndExitStatus) {
+  const fs::path readOnly = work / "read-only";
+  fs::create_directories(readOnly);
+  const fs::path input = work / "clip.avi";
+  fs::copy_file(mediaFile("clip.avi"), input);
+  ::chmod(readOnly.c_str(), 0555);
+  const fs::path encoder = programFolder / "CorvidAviCompress";
+  if (::geteuid() == 0) {
+    // The super-user writes into any folder: the encoder runs as an ordinary user instead.
+    const auto setpriv = proc::LocateProgram("setpriv");
+    if (!setpriv) GTEST_SKIP() << "run by the super-user without setpriv (util-linux): no folder is read-only";
+    ::chmod(work.path().c_str(), 0755);
+    ::chmod(input.c_str(), 0644);
+    writeFile(encoder, "#!/bin/sh\nexec " + *setpriv + " --reuid=65534 --regid=65534 --clear-groups -- '" +
+                           adapterPath().string() + "' \"$@\"\n");
+    fs::permissions(encoder, fs::perms::owner_all);
+  } else {
+    fs::create_symlink(adapterPath(), encoder);
+  }
+  const std::string out = (readOnly / "clip.mpg").string();
+  type(id::InputAvi, input.string());
+  type(id::OutputMpeg, out);
+  d->button(id::StartConversion)->click();
+  ASSERT_TRUE(waitFor([&] { return !boxes->messages().empty(); }, 60000))
+      << (run() ? run()->Console() : "no window");
+  ASSERT_EQ(boxes->messages().size(), 1u);
+  const auto& box = boxes->calls.back();
+  EXPECT_EQ(box.title, kProgramTitle);
+  EXPECT_EQ(box.style, vyro::dialogs::OKOnly + vyro::dialogs::Critical);
+  EXPECT_EQ(box.prompt.rfind("The conversion to \"" + out + "\" failed: CorvidAviCompress ended with exit status 5:", 0), 0u)
+      << box.prompt;
+  EXPECT_TRUE(Has(box.prompt, "cannot write in the output folder \"" + readOnly.string() + "\"")) << box.prompt;
+  ASSERT_TRUE(run());
+  EXPECT_EQ(run()->ExitCode(), 5);
+  EXPECT_EQ(run()->Status(), "Failed with exit status 5.");
+  EXPECT_TRUE(Has(run()->Console(), "cannot write in the output folder")) << run()->Console();
+  EXPECT_TRUE(fs::is_empty(readOnly));
+  ::chmod(readOnly.c_str(), 0755);
+}
+
+// Exit with an encoder running: the dialog's end waits while its window is open, the windows of
+// encoders that ended close, and the wait ends when the user closes the last window.
+TEST_F(ConverterLaunch, AfterExitTheProgramStaysWhileAnEncodersWindowIsOpen) {
+  const fs::path standIn = programFolder / "CorvidAviCompress";
+  writeFile(standIn, "#!/bin/sh\nwhile [ ! -e \"$0.go\" ] && [ -e \"$0\" ]; do sleep 0.05; done\necho done\n");
+  fs::permissions(standIn, fs::perms::owner_all);
+  type(id::InputAvi, (work / "in.avi").string());
+  type(id::OutputMpeg, (work / "first.mpg").string());
+  d->button(id::StartConversion)->click();
+  writeFile(standIn.string() + ".go", "");
+  ASSERT_TRUE(waitFor([&] { return run() && run()->ExitCode(); }, 60000));
+  fs::remove(standIn.string() + ".go");
+  type(id::OutputMpeg, (work / "second.mpg").string());
+  d->button(id::StartConversion)->click();
+  ASSERT_EQ(d->encoderWindows().size(), 2u);
+  d->button(id::Exit)->click();
+  EXPECT_FALSE(d->isVisible());
+  // The user lets the encoder end and closes its window; the wait ends then (or the test's own
+  // bound closes everything, and fails).
+  bool closedByTheUser = false;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    const auto windows = d->encoderWindows();
+    if (windows.size() == 1 && windows[0]->Running()) writeFile(standIn.string() + ".go", "");
+    if (windows.size() == 1 && windows[0]->ExitCode()) {
+      closedByTheUser = true;
+      windows[0]->Button()->click();
+    }
+  });
+  user.start(20);
+  QTimer bound;
+  bound.setSingleShot(true);
+  QObject::connect(&bound, &QTimer::timeout, [&] {
+    for (EncoderWindow* w : d->encoderWindows()) w->close();
+  });
+  bound.start(60000);
+  d->waitForEncoderWindows();
+  EXPECT_TRUE(closedByTheUser);
+  EXPECT_TRUE(bound.isActive()) << "the wait did not end when the last window closed";
+  EXPECT_TRUE(d->encoderWindows().empty());
 }

@@ -123,7 +123,7 @@ TEST_F(CdImageImport, ATrackOfASheetPickedInTheAddDialogIsImportedPlayedAndNamed
   const Movie& m = gMovies.Item(1);
   EXPECT_EQ(m.MovieName(), "Track02.cda");
   EXPECT_EQ(m.Path(), drive());
-  EXPECT_EQ(m.DurationTime().toString(), "00m 01");  // the last track's length is a frame short
+  EXPECT_EQ(m.DurationTime().toString(), "00m 02");  // the last track runs to the end of the data
   EXPECT_EQ(m.Resolution().toString(), "N/A");
   EXPECT_EQ(gSettings.LoadFrom(), drive());
   // Named from the cache without a question.

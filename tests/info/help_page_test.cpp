@@ -157,5 +157,23 @@ TEST(HelpPage, EveryCommandItPlacesInAMenuIsInThatMenu) {
   EXPECT_GE(checked, 5);
 }
 
+// What the page says of a show is what a show does: a click on an entry that loops plays it again
+// (it does not move on), the entries of the viewer window and CD tracks are passed over, and a
+// collection of nothing but those starts no show.
+TEST(HelpPage, TheShowsSectionSaysWhatAClickDoesAndWhichEntriesAShowPassesOver) {
+  const std::string page = HelpPage();
+  ASSERT_FALSE(page.empty());
+  // The section's words, without tags, a run of blanks and line ends as one blank.
+  const std::string words = std::regex_replace(std::regex_replace(Section(page, "shows"), std::regex("<[^>]*>"), ""),
+                                               std::regex(R"(\s+)"), " ");
+  for (const char* said : {"a click moves on to the next entry, except on an entry set to loop",
+                           "there a click starts that entry again",
+                           "The show passes over the entries shown in the viewer window",
+                           "pictures and QuickTime movies", "audio CD tracks",
+                           "a collection of nothing but pictures and viewer movies, or of nothing but CD tracks, "
+                           "starts no show"})
+    EXPECT_NE(words.find(said), std::string::npos) << said << "\n" << words;
+}
+
 }  // namespace
 }  // namespace vyro

@@ -51,6 +51,10 @@ class CountingProcesses : public process::Backend {
     ++runs;
     return real->startAndWait(program, args, workingDir, error);
   }
+  process::WatchedStart startWatched(const std::string& program, const std::vector<std::string>& args,
+                                     const std::string& workingDir, process::Watch watch) override {
+    return real->startWatched(program, args, workingDir, std::move(watch));
+  }
   bool openDocument(const std::string& pathOrUrl) override { return real->openDocument(pathOrUrl); }
 };
 

@@ -560,6 +560,25 @@ TEST_F(Engine, ARecordingTheRecorderRefusesIsReportedAndEndsTheBatchWithNothingW
   EXPECT_TRUE(idle(*rip));
 }
 
+// A track the drive refuses when the batch comes to it (the disc in it now has one track) records
+// nothing and waits out none of its 30 s: the device's box says why and the batch ends at once
+// with its list kept.
+TEST_F(Engine, ATrackTheDriveRefusesAtStartAddsNoWait) {
+  gJobs.Add(job("/sim/cd0/Track02.cda", 30));
+  auto rip = window(outDir.path().string() + "/");
+  disc->setDisc("/sim/cd0/", makeDisc({780}));
+  const double started = clock.Now();
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
+  EXPECT_LT(clock.Now() - started, 2.0) << "the batch waited for a track that does not play";
+  ASSERT_EQ(boxes->messages().size(), 1u) << testing::PrintToString(boxes->messages());
+  EXPECT_NE(boxes->messages()[0].find("\"02\" is not on the disc"), std::string::npos) << boxes->messages()[0];
+  EXPECT_EQ(rip->Status(), "Recording Track02.cda failed - 0 Tracks Converted");
+  EXPECT_FALSE(fs::exists(outDir / "Track02.WAV"));
+  EXPECT_EQ(gJobs.Count(), 1);
+  EXPECT_TRUE(idle(*rip));
+}
+
 TEST_F(Engine, AQuitDuringTheTracksSaveEndsTheProgramOnceTheTrackIsSaved) {
   gJobs.Add(job("/sim/cd0/Track01.cda", 10));
   auto rip = window(outDir.path().string() + "/");

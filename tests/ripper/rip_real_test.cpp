@@ -147,6 +147,32 @@ TEST_F(RealRip, SixteenBitStereoTracksAreTheImagesPcmAsSoxiAndCdParanoiaSee) {
   for (int t = 1; t <= 2; ++t) expectTrackAsRead(t);
 }
 
+// Tracks of 3, 4 and 5 s: the last runs to the end of the image's data, so it is listed as 5 s
+// long and the batch as 12 s (the drive's length of the last track was one frame short: 4 s).
+TEST_F(RealRip, TheLastTrackOfAnImageIsListedWithItsWholeLength) {
+  test::TempDir discDir;
+  const test::CdImage threeTracks = test::WriteCdImage(discDir.path(), {225, 300, 375});
+  const std::string threeDrive = (discDir / "cdrom").string() + "/";
+  cd::RegisterImage(threeDrive, threeTracks.cue.string());
+  {
+    SelectCDtoWAV dialog;
+    dialog.Form_Activate();
+    const std::string nul(1, '\0');
+    std::string chosen = threeDrive.substr(0, threeDrive.size() - 1) + nul + "Track01.cda" + nul + "Track02.cda" + nul +
+                         "Track03.cda";
+    dialog.AddMoviesm(chosen);
+    dialog.Command3_Click();
+  }
+  Rip rip;
+  rip.RebuildJobList();
+  ASSERT_EQ(rip.Fillist->count(), 3) << testing::PrintToString(boxes->messages());
+  EXPECT_EQ(rip.Fillist->item(0)->text().toStdString().substr(0, 17), "Track01.cda 0m 3s");
+  EXPECT_EQ(rip.Fillist->item(1)->text().toStdString().substr(0, 17), "Track02.cda 0m 4s");
+  EXPECT_EQ(rip.Fillist->item(2)->text().toStdString().substr(0, 17), "Track03.cda 0m 5s");
+  EXPECT_EQ(rip.Lbl_TotBatchTime->text().toStdString(), "0m 12s");
+  cd::UnregisterImage(threeDrive);
+}
+
 // The user's way to an image: its CUE sheet picked in Qt's own Add Tracks dialog opens as a folder
 // of tracks, and the track picked there is ripped.
 TEST_F(RealRip, ATrackPickedInTheSheetsFolderOfTracksIsRippedToTheImagesPcm) {

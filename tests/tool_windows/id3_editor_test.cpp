@@ -274,6 +274,47 @@ TEST_F(Id3Editor, AReadOnlyFileGetsABoxAndKeepsItsBytes) {
   }
 }
 
+// Cyrillic and Japanese text cannot be held by the tag's Latin-1 fields: before the save the user
+// is asked, with the fields named; No writes nothing and leaves the editor open, Yes writes the
+// tag with "?" for those characters.
+TEST_F(Id3Editor, TextATagCannotHoldIsSavedOnlyAfterTheQuestion) {
+  const fs::path file = Copy("tone.mp3");
+  const auto before = test::readFile(file);
+  for (const dialogs::Answer answer : {dialogs::No, dialogs::Yes}) {
+    SCOPED_TRACE(answer == dialogs::Yes ? "Yes" : "No");
+    dlg_->calls.clear();
+    dlg_->queueAnswer(answer);
+    bool accepted = false;
+    Drive<frmID3Edit>([&](frmID3Edit& e) {
+      Type(e.txtTitle, QString::fromUtf8("Летняя песня"));
+      Type(e.txtArtist, QStringLiteral("Caf\u00e9 Band"));  // Latin-1: no question for it
+      Type(e.txtAlbum, QString::fromUtf8("夏の歌"));
+      e.cmdSave->click();
+      accepted = e.result() == QDialog::Accepted;
+      if (!accepted) e.cmdCancel->click();
+    });
+    MainForm().mnu_ID3_Click();
+    ASSERT_EQ(dlg_->calls.size(), 1u);
+    EXPECT_EQ(dlg_->calls[0].title, "Vyro ID3 Editor");
+    EXPECT_EQ(dlg_->calls[0].style, dialogs::YesNo + dialogs::Exclamation + dialogs::DefaultButton2);
+    const std::string& prompt = dlg_->calls[0].prompt;
+    EXPECT_NE(prompt.find("Title, Album"), std::string::npos) << prompt;
+    EXPECT_EQ(prompt.find("Artist"), std::string::npos) << prompt;
+    EXPECT_NE(prompt.find("\"?\""), std::string::npos) << prompt;
+    if (answer == dialogs::No) {
+      EXPECT_FALSE(accepted) << "the editor stays open";
+      EXPECT_EQ(test::readFile(file), before);
+    } else {
+      EXPECT_TRUE(accepted);
+      cIDV3 tag;
+      tag.Filename(file.string());
+      EXPECT_EQ(tag.Title(), "?????? ?????");
+      EXPECT_EQ(tag.Artist(), "Caf\u00e9 Band");
+      EXPECT_EQ(tag.Album(), "???");
+    }
+  }
+}
+
 TEST_F(Id3Editor, AMissingFileGivesAnEmptyEditorAndWritesNothing) {
   SetCollection({{work_.path().string() + "/", "gone.mp3"}});
   Drive<frmID3Edit>([this](frmID3Edit& e) {

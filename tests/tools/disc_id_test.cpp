@@ -31,9 +31,9 @@ std::vector<long> secondsToFrames(const std::vector<long>& seconds) {
 }  // namespace
 
 TEST(DiscId, WorkedExample) {
-  // Track 1 at 00:02:00, track 2 at 04:10:35; the device reports track 2 as 03:20:10 long.
+  // Track 1 at 00:02:00, track 2 at 04:10:35 and 03:20:11 long, to the lead-out at 07:30:46.
   cd::Toc toc = cd::MakeToc({150, 18785}, 33796);
-  ASSERT_EQ(toc.lengths[1].toFrames(), 3 * 4500 + 20 * 75 + 10);
+  ASSERT_EQ(toc.lengths[1].toFrames(), 3 * 4500 + 20 * 75 + 11);
   CCd disc;
   ASSERT_TRUE(disc.ReadTOC(toc));
   EXPECT_EQ(disc.DiscID(), "0901c002");

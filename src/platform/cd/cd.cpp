@@ -167,7 +167,7 @@ Toc MakeToc(const std::vector<long>& startFrames, long leadOutFrame) {
   Toc toc;
   for (size_t i = 0; i < startFrames.size(); ++i) {
     toc.starts.push_back(Msf::fromFrames(startFrames[i]));
-    long next = i + 1 < startFrames.size() ? startFrames[i + 1] : leadOutFrame - 1;
+    const long next = i + 1 < startFrames.size() ? startFrames[i + 1] : leadOutFrame;
     toc.lengths.push_back(Msf::fromFrames(next > startFrames[i] ? next - startFrames[i] : 0));
     toc.audio.push_back(true);
   }

@@ -26,13 +26,12 @@ struct Msf {
 };
 
 // The table of contents in the form the program reads it from a CD audio device: each track's
-// absolute start (the first track of a standard disc starts at 00:02:00, frame 150), and the
-// lengths as the device reports them: every track's length is the distance to the next start,
-// and the last track's length is one frame short of the lead-out (the program adds that frame
-// back when it computes the disc identifier).
+// absolute start (the first track of a standard disc starts at 00:02:00, frame 150), and each
+// track's length: the distance to the next start, and for the last track the distance to the
+// lead-out, the end of the disc's data.
 struct Toc {
   std::vector<Msf> starts;       // index 0 is track 1
-  std::vector<Msf> lengths;      // as reported
+  std::vector<Msf> lengths;
   std::vector<bool> audio;       // true for audio tracks
   Msf leadOut;                   // absolute lead-out position
   int trackCount() const { return int(starts.size()); }
@@ -168,7 +167,7 @@ class SimulatedBackend : public Backend {
 // Installs a SimulatedBackend for the scope of a test and restores the previous one after.
 using ScopedSimulation = platform::ScopedSimulation<SimulatedBackend, Backend, &exchange>;
 
-// A Toc from absolute track starts and the lead-out, with the device's length convention.
+// A Toc from absolute track starts and the lead-out.
 Toc MakeToc(const std::vector<long>& startFrames, long leadOutFrame);
 
 }  // namespace vyro::cd

@@ -1,6 +1,8 @@
 // Starting programs with posix_spawn: an argument vector, never a shell.
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QProcess>
+#include <QStringList>
 
 #include <signal.h>
 #include <spawn.h>
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -27,22 +30,25 @@ struct Spawned {
   std::string error;
 };
 
+// The program's path: a name without "/" is looked up as LocateProgram does. Nullopt, with
+// `error`, when there is none.
+std::optional<std::string> programPath(const std::string& program, std::string& error) {
+  if (program.empty()) {
+    error = "No program was named.";
+    return std::nullopt;
+  }
+  if (program.find('/') != std::string::npos) return program;
+  auto found = LocateProgram(program);
+  if (!found)
+    error = "Cannot start \"" + program + "\": it was not found in the program folder, beside the programs or on PATH.";
+  return found;
+}
+
 Spawned spawn(const std::string& program, const std::vector<std::string>& args, const std::string& workingDir) {
   Spawned out;
-  if (program.empty()) {
-    out.error = "No program was named.";
-    return out;
-  }
-  std::string path = program;
-  if (program.find('/') == std::string::npos) {
-    auto found = LocateProgram(program);
-    if (!found) {
-      out.error = "Cannot start \"" + program +
-                  "\": it was not found in the program folder, beside the programs or on PATH.";
-      return out;
-    }
-    path = *found;
-  }
+  const std::optional<std::string> found = programPath(program, out.error);
+  if (!found) return out;
+  const std::string& path = *found;
 
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -78,6 +84,57 @@ Spawned spawn(const std::string& program, const std::vector<std::string>& args, 
   out.pid = pid;
   return out;
 }
+
+// A watched program on a QProcess: its output and end go to the watch from the event loop.
+class QtWatchedRun : public WatchedRun {
+ public:
+  explicit QtWatchedRun(Watch watch) : watch_(std::move(watch)) {
+    QObject::connect(&proc_, &QProcess::readyReadStandardOutput, &proc_,
+                     [this] { pass(proc_.readAllStandardOutput(), false); });
+    QObject::connect(&proc_, &QProcess::readyReadStandardError, &proc_,
+                     [this] { pass(proc_.readAllStandardError(), true); });
+    QObject::connect(&proc_, &QProcess::finished, &proc_, [this](int code, QProcess::ExitStatus status) {
+      pass(proc_.readAllStandardOutput(), false);
+      pass(proc_.readAllStandardError(), true);
+      // A crash's code is the signal's number.
+      if (watch_.ended) watch_.ended(status == QProcess::CrashExit ? 128 + code : code);
+    });
+  }
+  ~QtWatchedRun() override {
+    QObject::disconnect(&proc_, nullptr, nullptr, nullptr);
+    if (proc_.state() == QProcess::NotRunning) return;
+    // Asked first, so that it can clean up after itself; bounded either way.
+    proc_.terminate();
+    if (!proc_.waitForFinished(5000)) {
+      proc_.kill();
+      proc_.waitForFinished(5000);
+    }
+  }
+
+  bool start(const std::string& path, const std::vector<std::string>& args, const std::string& workingDir,
+             std::string& error) {
+    QStringList arguments;
+    for (const std::string& a : args) arguments << QString::fromStdString(a);
+    proc_.setProgram(QString::fromStdString(path));
+    proc_.setArguments(arguments);
+    if (!workingDir.empty()) proc_.setWorkingDirectory(QString::fromStdString(workingDir));
+    proc_.setStandardInputFile(QProcess::nullDevice());
+    proc_.start(QIODevice::ReadOnly);
+    // The start's outcome comes back at once (the new process reports its exec); bounded.
+    if (proc_.waitForStarted(30000)) return true;
+    error = "Cannot start \"" + path + "\": " + proc_.errorString().toStdString() + ".";
+    return false;
+  }
+  long pid() const { return long(proc_.processId()); }
+
+ private:
+  void pass(const QByteArray& bytes, bool fromErrorStream) {
+    if (!bytes.isEmpty() && watch_.output) watch_.output(bytes.toStdString(), fromErrorStream);
+  }
+
+  Watch watch_;
+  QProcess proc_;
+};
 
 int exitCodeOf(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
@@ -125,6 +182,19 @@ class PosixBackend : public Backend {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+  }
+
+  WatchedStart startWatched(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& workingDir, Watch watch) override {
+    WatchedStart out;
+    const std::optional<std::string> path = programPath(program, out.result.error);
+    if (!path) return out;
+    auto run = std::make_unique<QtWatchedRun>(std::move(watch));
+    if (!run->start(*path, args, workingDir, out.result.error)) return out;
+    out.result.started = true;
+    out.result.pid = run->pid();
+    out.run = std::move(run);
+    return out;
   }
 
   bool openDocument(const std::string& pathOrUrl) override {

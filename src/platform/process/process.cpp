@@ -107,6 +107,11 @@ std::optional<int> StartAndWait(const std::string& program, const std::vector<st
   return current().startAndWait(program, args, workingDir, error);
 }
 
+WatchedStart StartWatched(const std::string& program, const std::vector<std::string>& args, Watch watch,
+                          const std::string& workingDir) {
+  return current().startWatched(program, args, workingDir, std::move(watch));
+}
+
 bool OpenDocument(const std::string& pathOrUrl) { return current().openDocument(pathOrUrl); }
 
 // ---- simulated backend ----
@@ -125,6 +130,17 @@ std::optional<int> SimulatedBackend::startAndWait(const std::string& program, co
   auto r = onWait(calls.back());
   if (!r && error) *error = "could not start " + program;
   return r;
+}
+
+WatchedStart SimulatedBackend::startWatched(const std::string& program, const std::vector<std::string>& args,
+                                            const std::string& workingDir, Watch watch) {
+  calls.push_back({"watch", program, args, workingDir});
+  WatchedStart s;
+  s.result = onStart ? onStart(calls.back()) : StartResult{true, 1000 + long(calls.size()), ""};
+  if (!s.result.started) return s;
+  watches.push_back(std::move(watch));
+  s.run = std::make_unique<WatchedRun>();
+  return s;
 }
 
 bool SimulatedBackend::openDocument(const std::string& pathOrUrl) {

@@ -39,6 +39,24 @@ struct StartResult {
   std::string error;  // why it did not start ("not found", "permission denied", ...)
 };
 
+// What the caller hears of a program it watches, on the thread that started it, from its event
+// loop: the text the program writes as it comes (`fromErrorStream` for its standard error), then
+// its end once, with its exit code (128 + the signal's number when a signal ended it).
+struct Watch {
+  std::function<void(const std::string& text, bool fromErrorStream)> output;
+  std::function<void(int exitCode)> ended;
+};
+// A program started with a Watch. Dropping it while the program runs ends the program (asked to
+// stop, then killed after a bounded wait); nothing more is reported then.
+class WatchedRun {
+ public:
+  virtual ~WatchedRun() = default;
+};
+struct WatchedStart {
+  StartResult result;
+  std::unique_ptr<WatchedRun> run;  // set when it started
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -53,6 +71,10 @@ class Backend {
   virtual std::optional<int> startAndWait(const std::string& program,
                                           const std::vector<std::string>& args,
                                           const std::string& workingDir, std::string* error) = 0;
+  // Starts as `start` does, with standard input empty and standard output and error read back
+  // into `watch`; does not wait.
+  virtual WatchedStart startWatched(const std::string& program, const std::vector<std::string>& args,
+                                    const std::string& workingDir, Watch watch) = 0;
   // Opens a document or address with the desktop's handler (xdg-open); false when that failed.
   // A name that is no address is made absolute first, so that no name is taken for an option.
   virtual bool openDocument(const std::string& pathOrUrl) = 0;
@@ -67,13 +89,15 @@ StartResult Start(const std::string& program, const std::vector<std::string>& ar
                   const std::string& workingDir = "");
 std::optional<int> StartAndWait(const std::string& program, const std::vector<std::string>& args = {},
                                 const std::string& workingDir = "", std::string* error = nullptr);
+WatchedStart StartWatched(const std::string& program, const std::vector<std::string>& args, Watch watch,
+                          const std::string& workingDir = "");
 bool OpenDocument(const std::string& pathOrUrl);
 
 // Records every call; results come from scripts (default: started, exit code 0, opened).
 class SimulatedBackend : public Backend {
  public:
   struct Call {
-    std::string kind;  // "start", "wait", "open"
+    std::string kind;  // "start", "wait", "watch", "open"
     std::string program;
     std::vector<std::string> args;
     std::string workingDir;
@@ -82,11 +106,16 @@ class SimulatedBackend : public Backend {
   std::function<StartResult(const Call&)> onStart;
   std::function<std::optional<int>(const Call&)> onWait;
   std::function<bool(const std::string&)> onOpen;
+  // The watches of the "watch" calls that started (onStart decides, as for "start"), in order:
+  // a test plays the program's output and end through them.
+  std::vector<Watch> watches;
 
   StartResult start(const std::string& program, const std::vector<std::string>& args,
                     const std::string& workingDir) override;
   std::optional<int> startAndWait(const std::string& program, const std::vector<std::string>& args,
                                   const std::string& workingDir, std::string* error) override;
+  WatchedStart startWatched(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& workingDir, Watch watch) override;
   bool openDocument(const std::string& pathOrUrl) override;
 };
 

@@ -33,7 +33,7 @@ TEST(CdNames, TrackFileNamesAndNumbers) {
   for (const auto& [name, n] : cases) EXPECT_EQ(TrackNumberOf(name), n) << name;
 }
 
-TEST(CdToc, LengthsRunToTheNextStartAndTheLastStopsOneFrameShort) {
+TEST(CdToc, LengthsRunToTheNextStartAndTheLastToTheLeadOut) {
   Toc toc = MakeToc({150, 10000, 20000}, 30000);
   ASSERT_EQ(toc.trackCount(), 3);
   EXPECT_EQ(frames(toc.starts[0]), 150);
@@ -42,10 +42,10 @@ TEST(CdToc, LengthsRunToTheNextStartAndTheLastStopsOneFrameShort) {
   EXPECT_EQ(toc.starts[0].frames, 0);
   EXPECT_EQ(frames(toc.lengths[0]), 9850);
   EXPECT_EQ(frames(toc.lengths[1]), 10000);
-  EXPECT_EQ(frames(toc.lengths[2]), 9999);
+  EXPECT_EQ(frames(toc.lengths[2]), 10000);
   EXPECT_EQ(frames(toc.leadOut), 30000);
-  // The program's rule gives the lead-out back: last start + last length + 1.
-  EXPECT_EQ(frames(toc.starts[2]) + frames(toc.lengths[2]) + 1, frames(toc.leadOut));
+  // The last track ends where the disc's data ends.
+  EXPECT_EQ(frames(toc.starts[2]) + frames(toc.lengths[2]), frames(toc.leadOut));
   Msf m = Msf::fromFrames(4500 * 61 + 75 * 59 + 74);
   EXPECT_EQ(m.minutes, 61);
   EXPECT_EQ(m.seconds, 59);
@@ -80,10 +80,31 @@ TEST_F(CdImageDrive, TableOfContentsReadThroughLibcdio) {
   EXPECT_EQ(frames(toc->leadOut), 3727);
   EXPECT_EQ(frames(toc->lengths[0]), 1000);
   EXPECT_EQ(frames(toc->lengths[1]), 2500);
-  EXPECT_EQ(frames(toc->lengths[2]), 76);
+  EXPECT_EQ(frames(toc->lengths[2]), 77);
   EXPECT_EQ(toc->audio, (std::vector<bool>{true, true, true}));
   EXPECT_EQ(image.startFrames, (std::vector<long>{150, 1150, 3650}));
   EXPECT_EQ(image.leadOutFrame, 3727);
+}
+
+// Tracks of 3, 4 and 5 s on an image: each is as long as its data, the last one too (it ends where
+// the data file ends), so each reads as its whole seconds.
+TEST(CdImageLengths, TheLastTrackRunsToTheEndOfTheData) {
+  test::TempDir dir;
+  const test::CdImage image = test::WriteCdImage(dir.path(), {225, 300, 375});
+  const std::string folder = (dir / "cdrom").string() + "/";
+  RegisterImage(folder, image.cue.string());
+  std::string error;
+  const auto toc = current().readToc(folder, &error);
+  UnregisterImage(folder);
+  ASSERT_TRUE(toc) << error;
+  ASSERT_EQ(toc->trackCount(), 3);
+  EXPECT_EQ(frames(toc->leadOut), 150 + 900);
+  const long expected[] = {225, 300, 375};
+  for (int t = 0; t < 3; ++t) {
+    EXPECT_EQ(frames(toc->lengths[size_t(t)]), expected[t]) << "track " << t + 1;
+    EXPECT_EQ(toc->lengths[size_t(t)].seconds, t + 3) << "track " << t + 1;
+    EXPECT_EQ(toc->lengths[size_t(t)].frames, 0) << "track " << t + 1;
+  }
 }
 
 TEST_F(CdImageDrive, AudioReadBackIsThePcmWritten) {
@@ -171,7 +192,7 @@ TEST(CdImageMissing, ATruncatedOrMissingBinIsReadAsFarAsItGoes) {
   ASSERT_TRUE(toc) << error;
   EXPECT_EQ(toc->trackCount(), 2);
   EXPECT_EQ(frames(toc->leadOut), 300);
-  EXPECT_EQ(frames(toc->lengths[1]), 49);
+  EXPECT_EQ(frames(toc->lengths[1]), 50);
   std::vector<uint8_t> pcm;
   EXPECT_FALSE(current().readAudio(folder, 140, 20, pcm, &error));
   EXPECT_TRUE(pcm.empty());
@@ -658,7 +679,7 @@ TEST(CdSimulation, RegisteredDriveWithTrackTableAndPcm) {
   auto toc = current().readToc("/sim/cd1/", nullptr);
   ASSERT_TRUE(toc);
   EXPECT_EQ(frames(toc->lengths[0]), 250);
-  EXPECT_EQ(frames(toc->lengths[1]), 199);
+  EXPECT_EQ(frames(toc->lengths[1]), 200);
   std::vector<uint8_t> pcm;
   ASSERT_TRUE(current().readAudio("/sim/cd1/", 260, 1, pcm, nullptr));
   EXPECT_EQ(pcm[0], 7);

@@ -9,8 +9,7 @@
 namespace vyro::mci {
 namespace {
 
-// Six tracks: 3:00, 4:07, 0:30, 1:00, 2:00:10 and 1:20 (reported one frame short, as the last
-// track's length always is).
+// Six tracks: 3:00, 4:07, 0:30, 1:00, 2:00:10 and 1:20.
 constexpr long kLengths[] = {13500, 18525, 2250, 4500, 9010, 6000};
 
 cd::SimulatedDisc sixTracks() {
@@ -73,7 +72,7 @@ TEST_F(SimulatedCd, EveryReplyInEachTimeFormatThroughBuffersOf30And40) {
       {"status cd length track 1", 0, "03:00:00"},
       {"status cd length track 2", 0, "04:07:00"},
       {"status cd length track 5", 0, "02:00:10"},
-      {"status cd length track 6", 0, "01:19:74"},
+      {"status cd length track 6", 0, "01:20:00"},
       {"status cd length", 0, "11:57:10"},
       {"status cd position track 5", 0, "05:00:00:00"},
       {"status cd start position", 0, "01:00:00:00"},
