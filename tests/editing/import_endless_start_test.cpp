@@ -248,14 +248,41 @@ class HandOverRounds {
   std::thread thread_;
 };
 
+// The machine's own stalls: the longest a thread of this process that asks to sleep 5 ms sleeps
+// beyond that, while it lives. On a loaded machine any thread may wait that long for a core; a
+// window's gaps are judged beyond it.
+class Lateness {
+ public:
+  Lateness()
+      : thread_([this] {
+          while (!stop_) {
+            const Clock::time_point asked = Clock::now() + std::chrono::milliseconds(5);
+            std::this_thread::sleep_until(asked);
+            const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
+            longest_ = std::max<int64_t>(longest_, late.count());
+          }
+        }) {}
+  ~Lateness() {
+    stop_ = true;
+    thread_.join();
+  }
+  std::chrono::milliseconds longest() const { return std::chrono::milliseconds(longest_.load()); }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::atomic<int64_t> longest_{0};
+  std::thread thread_;
+};
+
 // A sound clip of 2 s, then nothing up to 1 GB or 100 GB (a sparse file of zeros). Its start is
 // sound, but the media library takes longer over the rest than the open may: the file is refused
 // for that. While it opens, the window goes on painting and answers every knock at its hand-over
 // socket.
 class ASoundClipBeforeZeros : public test::ProgramFixture, public ::testing::WithParamInterface<int> {
  protected:
-  // How long the window may go without a paint, or a knock without its answer.
-  static constexpr std::chrono::milliseconds kAnswerWithin{250};
+  // How long the window may go without a paint, or a knock without its answer, beyond the
+  // machine's own stalls (the sanitizer build runs the window's work a few times slower).
+  static constexpr std::chrono::milliseconds kAnswerWithin{250 * kOwnWorkBoundFactor};
 
   int Boxes(const std::string& text) {
     return int(std::count_if(dlg_->calls.begin(), dlg_->calls.end(),
@@ -273,19 +300,23 @@ TEST_P(ASoundClipBeforeZeros, HandedOverTheWindowAnswersWhileItOpensAndItIsRefus
   ASSERT_TRUE(test::waitFor([] { return !SubMain::StartPending(); }, ProgramWaitMs));
   const std::string slow = editing::SlowOpenBox(media::MediaPlayer::kLocalOpenTimeoutMs / 1000).text;
   {
+    Lateness machine;
     PaintWatch paints;
     HandOverRounds rounds;
     ASSERT_TRUE(test::HandOverBySecondStart(prog_, dir_ / "second", file.string(), ProgramWaitMs));
-    ASSERT_TRUE(test::waitFor([&] { return Boxes(slow) > 0; }, ProgramWaitMs))
-        << "the file was not refused as too slow to open";
+    ASSERT_TRUE(test::waitFor([&] { return Boxes(editing::NotAddedBox({file.string()}).text) > 0; }, ProgramWaitMs))
+        << "the file was not refused";
     rounds.stop();
-    EXPECT_LT(paints.longest(), kAnswerWithin) << "the window did not paint while the file opened";
-    EXPECT_LT(rounds.longest(), kAnswerWithin) << "a knock at the hand-over socket waited while the file opened";
+    const auto within = kAnswerWithin + machine.longest();
+    EXPECT_LT(paints.longest(), within) << "the window did not paint while the file opened";
+    EXPECT_LT(rounds.longest(), within) << "a knock at the hand-over socket waited while the file opened";
     EXPECT_FALSE(rounds.failed());
     EXPECT_GT(rounds.rounds(), 2);
     std::cout << "longest gap between paints " << paints.longest().count() << " ms, longest knock "
-              << rounds.longest().count() << " ms, " << rounds.rounds() << " knocks\n";
+              << rounds.longest().count() << " ms, " << rounds.rounds() << " knocks, the machine's longest stall "
+              << machine.longest().count() << " ms\n";
   }
+  EXPECT_EQ(Boxes(slow), 1) << "the file was not refused as too slow to open";
   EXPECT_EQ(Boxes(editing::RefusalBox(3).text), 0) << "a file that took too long was called unplayable";
   EXPECT_EQ(gMovies.Count(), 0);
 }
