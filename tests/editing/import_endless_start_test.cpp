@@ -7,7 +7,6 @@
 #include "base/sanitizer_build.h"
 #include "editing/import_rules.h"
 #include "platform/mediaplayer/damage_check.h"
-#include "platform/mediaplayer/engine.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/singleinstance/singleinstance.h"
 #include "shell/frm_file_open.h"
