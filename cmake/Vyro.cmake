@@ -61,13 +61,17 @@ function(vyro_library name)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
 endfunction()
 
-# vyro_test(name SOURCES ... LIBS ... [LABELS ...])
+# vyro_test(name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s] [PROCESSORS n])
 #   A GoogleTest program; each test case becomes a CTest test, run headless, with the generated
-#   media folder in VYRO_TEST_MEDIA and the shipped data folder in VYRO_DATA_DIR.
+#   media folder in VYRO_TEST_MEDIA and the shipped data folder in VYRO_DATA_DIR. PROCESSORS is how
+#   many of CTest's parallel slots each case takes (1 unless given).
 function(vyro_test name)
-  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT;PROCESSORS" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)
+  endif()
+  if(NOT A_PROCESSORS)
+    set(A_PROCESSORS 1)
   endif()
   math(EXPR A_TIMEOUT "${A_TIMEOUT} * ${VYRO_TIMEOUT_FACTOR}")
   add_executable(${name} ${A_SOURCES})
@@ -81,7 +85,7 @@ function(vyro_test name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 30
-    PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS "${A_LABELS}")
+    PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS "${A_LABELS}" PROCESSORS ${A_PROCESSORS})
   # The environment is a list, which does not survive the discovery's property passing: a file
   # that CTest reads after the discovered tests sets it on each of them.
   set(env "QT_QPA_PLATFORM=offscreen" "VYRO_TEST_MEDIA=${CMAKE_BINARY_DIR}/test-media"

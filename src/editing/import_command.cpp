@@ -398,6 +398,7 @@ void ImportCall::MediaPlayerProbe(Movie& m, const std::string& kind) {
   shell::SetLeft(p, 20000);
   if (!gSettings.DefaultStartupVid().empty()) p->setStartOnLoad(false);
   p->setClipSource(Q(m.Path() + m.MovieName()));
+  if (p->OpenTimedOut()) return Refuse(SlowOpenBox(media::MediaPlayer::kLocalOpenTimeoutMs / 1000));
   if (!p->PlayerErrorText().isEmpty()) return Refuse(3);
   if (kind != "ASF" && kind != "ASX" && !(p->Duration() > 0) && !address) {
     if (StayOnTop()) w_.OnTop(kOff);

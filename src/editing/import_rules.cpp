@@ -185,6 +185,12 @@ Box RefusalBox(int number) {
   return {std::string(b[1]) + "\r\n" + b[2] + "\r\n", b[0], 0 /*OK*/ + 48 /*exclamation*/};
 }
 
+Box SlowOpenBox(int seconds) {
+  return {"Vyro could not add the movie to the collection.\r\nThe movie did not open within " +
+              std::to_string(seconds) + " seconds.\r\n",
+          "Movie not added to collection", 48};
+}
+
 Box TrackRefusalBox(const std::string& why) {
   return {why + "\r\nThe track has not been added to the collection.\r\n", "Track not added to collection", 48};
 }

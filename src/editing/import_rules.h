@@ -75,6 +75,9 @@ struct Box {
 // 1 a QuickTime movie the viewer did not show, 2 a still picture the viewer did not show,
 // 3 a file the media player cannot open, 4 a clip of zero length (kept).
 Box RefusalBox(int number);
+// The refusal of a file the media player let go because it did not open within `seconds`: it
+// may well play, but it took too long.
+Box SlowOpenBox(int seconds);
 // The refusal of a CD track whose disc cannot be played: `why` says what is wrong with the drive,
 // the image or the track.
 Box TrackRefusalBox(const std::string& why);

@@ -1,5 +1,6 @@
 // The command timer's side of the window: the tick and what CommandTick needs of the window.
 #include "shell/frm_file_open.h"
+#include "platform/mediaplayer/engine.h"
 #include "shell/menu_table.h"
 #include "shell/startup.h"
 #include "store/collection.h"
@@ -25,6 +26,9 @@ void FrmFileOpen::Timer6_Timer() {
   // line's file and previews, and an import run in between would take their places in the
   // collection (and a box it showed would let the start's steps run inside it).
   if (SubMain::StartPending()) return;
+  // While a player waits for its clip to open, the tick waits too: the next entry, or a file
+  // handed over meanwhile, is opened once that clip has opened or been refused.
+  if (media::OpenWaiting()) return;
   shell::CommandTick(PendingCommand, *this);
 }
 

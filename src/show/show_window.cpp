@@ -3,6 +3,7 @@
 #include "show/show_part.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "platform/mediaplayer/engine.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
 #include "playback/cd_audio.h"
@@ -108,6 +109,9 @@ class ProgramShow : public ShowEntries,
 }  // namespace
 
 void ShowPart::TimePlayShow_Timer() {
+  // A tick that comes while a player waits for its clip to open is let pass: the show's next
+  // step could open another clip inside that wait.
+  if (media::OpenWaiting()) return;
   // Every tick leaves the show window to be released before the next preview.
   w_.ShowActive = true;
   SharedShowValues shared;

@@ -5,6 +5,9 @@
 
 #include <pthread.h>
 
+#include <algorithm>
+#include <condition_variable>
+
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -94,9 +97,10 @@ struct Track {
 
 namespace {
 
-std::string DamageIn(const std::string& path, const std::atomic<bool>* stop) {
+std::string DamageIn(const std::string& path, const std::atomic<bool>* stop,
+                     std::chrono::steady_clock::time_point deadline) {
   MediaFile file;
-  file.Bound(kDamageHeaderBytes, std::chrono::steady_clock::now() + kDamageCheckTime, stop);
+  file.Bound(kDamageHeaderBytes, deadline, stop);
   std::string why;
   if (file.Open(path, nullptr, &why) < 0) return {};
   // Past the header, the scan for the first picture and sound has a bound of its own. Where the
@@ -149,30 +153,67 @@ void NameThisThread() { pthread_setname_np(pthread_self(), "damage check"); }
 
 }  // namespace
 
-std::string DamageAtStart(const std::string& path, const std::atomic<bool>* stop) {
+namespace {
+
+std::string CheckStart(const std::string& path, const std::atomic<bool>* stop,
+                       std::chrono::steady_clock::time_point deadline) {
   if (!MediaLibraryAvailable()) return {};
   // The decoders' complaints about the clip are the check's own: they go with its answer, not to
   // the terminal or to a player's log.
   LogCapture log;
-  const std::string damage = DamageIn(path, stop);
+  const std::string damage = DamageIn(path, stop, deadline);
   return damage.empty() ? damage : log.Explained(damage);
+}
+
+}  // namespace
+
+std::string DamageAtStart(const std::string& path, const std::atomic<bool>* stop) {
+  return CheckStart(path, stop, std::chrono::steady_clock::now() + kDamageCheckTime);
 }
 
 struct DamageCheck::State {
   std::atomic<bool> stop{false};
+  // The answer's bound: past it the owner waits no more.
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + kDamageCheckTime;
   mutable std::mutex mutex;
+  std::condition_variable ended;
   std::optional<std::string> answer;
+  bool done = false;  // the thread has let the file go and is about to end
   std::thread thread;
+
+  // Waits until the thread is done or `until` has passed; then the thread is joined when it is
+  // done, and otherwise left to end by itself (it holds this state, and nothing of its owner's).
+  void settle(std::chrono::steady_clock::time_point until) {
+    if (!thread.joinable()) return;
+    bool finished;
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      finished = ended.wait_until(lock, until, [this] { return done; });
+    }
+    if (finished)
+      thread.join();
+    else
+      thread.detach();
+  }
 };
 
-DamageCheck::DamageCheck(const std::string& path) : state_(std::make_unique<State>()) {
-  State* s = state_.get();
+namespace {
+// A check that is let go is given this long to see its stop, even past its own time bound: a
+// thread between two reads ends at once, and only one held in a read is left behind.
+constexpr std::chrono::milliseconds kLetGoGrace{100 * kOwnWorkBoundFactor};
+}  // namespace
+
+DamageCheck::DamageCheck(const std::string& path) : state_(std::make_shared<State>()) {
   try {
-    s->thread = std::thread([s, path] {
+    state_->thread = std::thread([s = state_, path] {
       NameThisThread();
-      std::string answer = DamageAtStart(path, &s->stop);
-      std::lock_guard<std::mutex> lock(s->mutex);
-      s->answer = std::move(answer);
+      std::string answer = CheckStart(path, &s->stop, s->deadline);
+      {
+        std::lock_guard<std::mutex> lock(s->mutex);
+        s->answer = std::move(answer);
+        s->done = true;
+      }
+      s->ended.notify_all();
     });
   } catch (const std::system_error&) {
     state_.reset();
@@ -195,7 +236,7 @@ DamageCheck::~DamageCheck() { release(); }
 void DamageCheck::release() {
   if (!state_) return;
   state_->stop = true;
-  if (state_->thread.joinable()) state_->thread.join();
+  state_->settle(std::max(state_->deadline, std::chrono::steady_clock::now() + kLetGoGrace));
   state_.reset();
 }
 
@@ -209,10 +250,15 @@ std::optional<std::string> DamageCheck::answerNow() const {
 
 std::string DamageCheck::take() {
   if (!state_) return {};
-  // The check ends within its own bound: its thread is waited for.
-  if (state_->thread.joinable()) state_->thread.join();
-  std::string answer = state_->answer.value_or(std::string());
-  state_.reset();
+  // The answer comes within the check's bound, unless a read of the file hangs: then the check
+  // has told nothing, and is let go.
+  state_->settle(state_->deadline);
+  std::string answer;
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    answer = state_->answer.value_or(std::string());
+  }
+  release();
   return answer;
 }
 

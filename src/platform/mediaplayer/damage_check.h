@@ -15,8 +15,9 @@
 namespace vyro::media {
 
 // The bounds of one check. It reads at most this much of the file (past its header, at most
-// kDamageScanBytes, where a clip's first picture and sound have long come), and it ends within
-// kDamageCheckTime, however slowly the file comes: past either it tells what it found by then.
+// kDamageScanBytes, where a clip's first picture and sound have long come), and its answer comes
+// within kDamageCheckTime, however slowly the file comes: past either it tells what it found by
+// then. A read the file system does not return from is not waited for (DamageCheck).
 inline constexpr int64_t kDamageHeaderBytes = int64_t(48) << 20;
 inline constexpr int64_t kDamageScanBytes = int64_t(4) << 20;
 inline constexpr std::chrono::milliseconds kDamageCheckTime{2000 * kOwnWorkBoundFactor};
@@ -32,8 +33,9 @@ inline constexpr std::chrono::milliseconds kDamageCheckTime{2000 * kOwnWorkBound
 std::string DamageAtStart(const std::string& path, const std::atomic<bool>* stop = nullptr);
 
 // DamageAtStart on a thread of its own, for a player that opens the clip meanwhile. Letting the
-// check go (destroying or replacing it) stops it and waits for its thread, which ends within a
-// read of the file; no thread of it outlives its owner.
+// check go (destroying or replacing it) stops it, and its owner waits for the thread no longer
+// than the check's time bound: a thread that is still in a read then (a file system that does not
+// answer) is left to end by itself as soon as the read returns, holding nothing of its owner's.
 class DamageCheck {
  public:
   DamageCheck() noexcept;  // no check
@@ -48,14 +50,14 @@ class DamageCheck {
   bool answered() const;
   // Its answer once it has come to one, without waiting.
   std::optional<std::string> answerNow() const;
-  // Waits for its answer (no longer than the check's own bound) and lets the check go; "" for no
-  // check.
+  // Waits for its answer (no longer than the check's own bound from its start) and lets the check
+  // go; "" for no check, and for one that had no answer by then.
   std::string take();
 
  private:
   struct State;
   void release();
-  std::unique_ptr<State> state_;
+  std::shared_ptr<State> state_;  // shared with its thread
 };
 
 }  // namespace vyro::media

@@ -2,6 +2,8 @@
 
 #include "platform/mediaplayer/mpv_engine.h"
 
+#include <QCoreApplication>
+
 #include <set>
 
 namespace vyro::media {
@@ -16,7 +18,21 @@ std::set<Engine*>& liveEngines() {
   static std::set<Engine*> engines;
   return engines;
 }
+// The players waiting for an open now, one inside the other where a handler run meanwhile opens a
+// clip of its own (user-interface thread only).
+int openWaits = 0;
+// How long one pass of the events may take before the wait looks at the open again.
+constexpr int kEventPassMs = 10;
 }  // namespace
+
+void RunEventsWhileOpening() {
+  if (!QCoreApplication::instance()) return;
+  ++openWaits;
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, kEventPassMs);
+  --openWaits;
+}
+
+bool OpenWaiting() { return openWaits > 0; }
 
 Engine::Engine() { liveEngines().insert(this); }
 Engine::~Engine() { liveEngines().erase(this); }

@@ -45,8 +45,9 @@ class Engine : public QObject {
 
   // Starts opening a local path or an address, paused at its start. Returns at once.
   virtual void open(const QString& source) = 0;
-  // Waits up to timeoutMs for the open started last to finish, without running the Qt event loop
-  // (so no handler runs inside a caller's setter). Returns the state reached.
+  // Waits up to timeoutMs for the open started last to finish. A wait that lasts runs the Qt event
+  // loop meanwhile (RunEventsWhileOpening), so the program paints and answers; it ends early when
+  // another open or a close comes in meanwhile. Returns the state reached.
   virtual LoadState waitForOpen(int timeoutMs) = 0;
   // Lets go of the clip at once.
   virtual void close() = 0;
@@ -142,6 +143,14 @@ std::optional<double> PlayingPeakDecibels();
 // https, mms, rtsp or rtmp (any letter case). Everything else (other schemes, the backend's own
 // internal protocols, empty text) is refused.
 bool isAcceptableSource(const QString& source);
+
+// While a player waits for a local clip to open, the program goes on: one pass of its events, the
+// user's clicks and keys held back until the clip has opened (they run then, once each). An engine
+// calls it between its looks at the open.
+void RunEventsWhileOpening();
+// Whether a player of this program waits for a clip to open now: a command of the program's own
+// timers that would open another clip waits until it has.
+bool OpenWaiting();
 // True when the source names an address (contains "://").
 bool isAddress(const QString& source);
 

@@ -88,6 +88,12 @@ bool MediaFile::interrupted() const {
 
 int MediaFile::Interrupt(void* opaque) { return static_cast<MediaFile*>(opaque)->interrupted() ? 1 : 0; }
 
+namespace {
+std::atomic<void (*)()> readHook{nullptr};
+}  // namespace
+
+void SetReadHookForTests(void (*hook)()) { readHook = hook; }
+
 int MediaFile::Read(void* opaque, uint8_t* buffer, int size) {
   auto* self = static_cast<MediaFile*>(opaque);
   if (self->interrupted()) return AVERROR_EXIT;
@@ -97,6 +103,7 @@ int MediaFile::Read(void* opaque, uint8_t* buffer, int size) {
     return AVERROR_EOF;
   }
   if (left < size) size = int(left);
+  if (auto hook = readHook.load()) hook();
   ssize_t n;
   do n = ::read(self->fd_, buffer, size_t(size));
   while (n < 0 && errno == EINTR);

@@ -26,6 +26,10 @@ class AvIo {
   AVIOContext* ctx_ = nullptr;
 };
 
+// For tests: a function that every read of a MediaFile's file calls first, on the reading thread,
+// where a file system that does not answer would hold the read (nullptr: none).
+void SetReadHookForTests(void (*hook)());
+
 // One local file, read through a descriptor of its own: the name goes to the file system only,
 // never to the media library, which would take "pipe:", "concat:" and the like in a name for its
 // protocols; and the library may open no other file or address on the file's behalf (a playlist

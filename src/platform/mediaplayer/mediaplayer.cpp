@@ -120,6 +120,7 @@ void MediaPlayer::setClipSource(const QString& source) {
   if (source.isEmpty()) engine_->close();
   errorCode_ = 0;
   errorText_.clear();
+  openTimedOut_ = false;
   entries_.clear();
   entry_ = 0;
   source_.clear();
@@ -253,6 +254,7 @@ void MediaPlayer::fetched(quint64 gen, const inet::Reply& reply) {
 
 void MediaPlayer::openEntry(int index) {
   entry_ = index;
+  openTimedOut_ = false;
   const QString& name = entries_.at(size_t(index));
   engine_->setSpeed(rate_);
   applyGain();
@@ -260,9 +262,13 @@ void MediaPlayer::openEntry(int index) {
   engine_->setBalance(balance_ / 10000.0);
   engine_->open(name);
   if (isAddress(name)) return;  // the events follow as the stream connects
+  const quint64 gen = session_.generation();
   Engine::LoadState s = engine_->waitForOpen(kLocalOpenTimeoutMs);
+  // A handler that ran meanwhile set another source: that one is opening now.
+  if (gen != session_.generation()) return;
   if (s == Engine::LoadState::Opening) {
     engine_->close();
+    openTimedOut_ = true;
     onOpenFailed();
   }
   // Loaded or Failed were handled by onOpened / onOpenFailed, which the engine called.

@@ -33,7 +33,8 @@ class VideoView;
 //
 // Conventions the program relies on:
 // - setClipSource with a local name returns once the clip has loaded or failed (at most
-//   kLocalOpenTimeoutMs); with an address it returns at once and DurationKnown,
+//   kLocalOpenTimeoutMs), the program's events running meanwhile without the user's input
+//   (Engine::waitForOpen); with an address it returns at once and DurationKnown,
 //   BufferingPercent and the events follow while the stream connects. A source that cannot be
 //   played reads "" afterwards, with PlayerErrorCode E_FAIL and PlayerErrorText saying why.
 //   Only local files and http, https, mms, rtsp and rtmp addresses are opened.
@@ -151,6 +152,8 @@ class MediaPlayer : public QWidget, private ClipSession::Host {
   bool Seekable() const;
   int32_t PlayerErrorCode() const { return errorCode_; }
   QString PlayerErrorText() const { return errorText_; }
+  // Whether the last source was let go because it did not open within kLocalOpenTimeoutMs.
+  bool OpenTimedOut() const { return openTimedOut_; }
   int StreamTotal() const;
   QString CodecText(int index) const;     // 1-based
   QString MediaInfoText(int item) const;  // 9 author, 10 copyright, 12 description
@@ -246,6 +249,7 @@ class MediaPlayer : public QWidget, private ClipSession::Host {
   int entry_ = 0;
   int32_t errorCode_ = 0;
   QString errorText_;
+  bool openTimedOut_ = false;
   int unit_ = 0;
   double rate_ = 1;
   int repeatCount_ = 1;

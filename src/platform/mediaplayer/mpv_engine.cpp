@@ -239,6 +239,9 @@ constexpr double kAheadOpenSeconds = 8.0;
 // While libmpv opens a clip, how often the check of its start for damage is looked at: a clip it
 // finds damaged is let go then, whatever libmpv is still reading of it.
 constexpr std::chrono::milliseconds kDamageLookMs{50};
+// While the window waits for a clip to open, how long it waits for libmpv between two passes of
+// its own events.
+constexpr std::chrono::milliseconds kOpenLookMs{10};
 
 // Wakes the worker that opens a clip ahead: a frame to draw, or a notice to read.
 struct AheadWaiter {
@@ -688,6 +691,7 @@ void MpvEngine::failOpen(const QString& text) {
 }
 
 void MpvEngine::open(const QString& source) {
+  ++opens_;
   // A clip opened ahead is taken when this is it; its notices, waiting in the queue, are read from
   // here on as those of any clip. Another name lets it go as the new clip replaces it.
   const bool ahead = start() && !aheadSource_.isEmpty();
@@ -778,15 +782,20 @@ Engine::LoadState MpvEngine::waitForOpen(int timeoutMs) {
   // positions count from that picture and a file that holds no decodable picture is found out
   // before anyone plays it. A clip whose start the check finds damaged is refused as soon as the
   // check says so: libmpv may go on looking for a picture in such a file for as long as it is let.
+  // Meanwhile the program's events run, between short looks at the open; a handler that opens
+  // or closes a clip of this engine ends the wait for this one.
   QDeadlineTimer deadline(timeoutMs);
-  while (mpv_ && state_ == LoadState::Opening && !deadline.hasExpired()) {
+  const quint64 open = opens_;
+  auto waiting = [&] { return mpv_ && state_ == LoadState::Opening && opens_ == open; };
+  while (waiting() && !deadline.hasExpired()) {
     if (const auto damage = damageCheck_.answerNow(); damage && !damage->empty()) {
       refuseDamaged(QString::fromStdString(*damage));
       break;
     }
-    const qint64 wait = std::min<qint64>(deadline.remainingTime(), kDamageLookMs.count());
+    const qint64 wait = std::min<qint64>(deadline.remainingTime(), kOpenLookMs.count());
     mpv_event* ev = waitEvent(std::max<qint64>(1, wait) / 1000.0);
     if (ev->event_id != MPV_EVENT_NONE) handleEvent(*ev);
+    if (waiting()) RunEventsWhileOpening();
   }
   return state_;
 }

@@ -244,6 +244,7 @@ class MpvEngine : public Engine {
   } core_;
 
   LoadState state_ = LoadState::Empty;
+  quint64 opens_ = 0;  // opens asked for so far: a wait ends when another one comes in meanwhile
   QString error_;
   QString source_;
   ClipInfo info_;

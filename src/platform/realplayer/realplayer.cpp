@@ -108,7 +108,11 @@ void RealPlayer::setRmSource(const QString& source) {
   engine_->setMute(muted_);
   engine_->open(source);
   if (media::isAddress(source)) return;
-  if (engine_->waitForOpen(kLocalOpenTimeoutMs) == Engine::LoadState::Opening) {
+  const quint64 gen = session_.generation();
+  const Engine::LoadState s = engine_->waitForOpen(kLocalOpenTimeoutMs);
+  // A handler that ran meanwhile set another source: that one is opening now.
+  if (gen != session_.generation()) return;
+  if (s == Engine::LoadState::Opening) {
     engine_->close();
     fail(QStringLiteral("The clip \"%1\" did not open within %2 seconds.")
              .arg(source)

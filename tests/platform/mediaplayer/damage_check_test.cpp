@@ -3,12 +3,18 @@
 
 #include "platform/mediaplayer/media_log.h"
 
+#include "platform/mediaplayer/media_file.h"
 #include "support/test_support.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -178,6 +184,73 @@ TEST(DamageAtStart, ACheckLetGoLeavesNoThreadAndNoOpenFile) {
   EXPECT_NE(damaged.take(), "");
   EXPECT_EQ(test::ThreadsNamed("damage check"), 0);
   EXPECT_FALSE(test::OpenInThisProcess(path));
+}
+
+// A clip whose first picture is larger than the check's byte bound (one uncompressed picture of
+// 1600x1200, 5.5 MB): the check cannot see it whole, and tells nothing of it.
+TEST(DamageAtStart, TellsNothingOfAClipWhoseFirstPictureIsLargerThanItsBound) {
+  ASSERT_GT(std::filesystem::file_size(mediaFile("large_picture.avi")), uintmax_t(kDamageScanBytes));
+  EXPECT_EQ(DamageAtStart(mediaFile("large_picture.avi").string()), "");
+}
+
+// A file system that does not answer: every read of a checked file waits here until the gate
+// opens.
+struct Gate {
+  static inline std::mutex mutex;
+  static inline std::condition_variable changed;
+  static inline bool open = false;
+  static inline int held = 0;  // reads waiting
+  static void Hold() {
+    std::unique_lock<std::mutex> lock(mutex);
+    ++held;
+    changed.notify_all();
+    changed.wait(lock, [] { return open; });
+    --held;
+  }
+  static void Set(bool o) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      open = o;
+    }
+    changed.notify_all();
+  }
+  static int Held() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return held;
+  }
+};
+
+// Whichever way its owner lets it go, a check held in a read that does not return keeps the owner
+// no longer than its time bound, and its thread ends once the read returns.
+TEST(DamageAtStart, ACheckWhoseReadHangsKeepsItsOwnerNoLongerThanItsBound) {
+  const std::string path = mediaFile("clip.mpg").string();
+  const std::vector<std::pair<const char*, std::function<void(DamageCheck&)>>> ways = {
+      {"destroyed", [](DamageCheck& c) { DamageCheck gone = std::move(c); }},
+      {"replaced", [](DamageCheck& c) { c = DamageCheck(); }},
+      {"taken", [](DamageCheck& c) { EXPECT_EQ(c.take(), ""); }},
+  };
+  // The owner's wait may pass the bound by what a loaded machine adds; a hung wait passes it by far.
+  const auto bound = kDamageCheckTime + std::chrono::seconds(3);
+  for (const auto& [way, letGo] : ways) {
+    SCOPED_TRACE(way);
+    Gate::Set(false);
+    SetReadHookForTests(&Gate::Hold);
+    DamageCheck check(path);
+    ASSERT_TRUE(check.valid());
+    ASSERT_TRUE(test::waitFor([] { return Gate::Held() > 0; }, 60000)) << "the check did not read";
+    auto owner = std::async(std::launch::async, [&] { letGo(check); });
+    const bool returned = owner.wait_for(bound) == std::future_status::ready;
+    EXPECT_TRUE(returned) << "the owner waited for a read that does not return";
+    EXPECT_EQ(Gate::Held(), 1) << "the read was let go of";
+    // Once the read returns, the thread ends and lets the file go.
+    Gate::Set(true);
+    owner.get();
+    SetReadHookForTests(nullptr);
+    EXPECT_FALSE(check.valid());
+    EXPECT_TRUE(test::waitFor([&] { return test::ThreadsNamed("damage check") == 0; }, 60000))
+        << "the check's thread outlived its read";
+    EXPECT_FALSE(test::OpenInThisProcess(path));
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QTcpServer>
+#include <QTimer>
 #include <dlfcn.h>
 #include <sys/resource.h>
 #include <mpv/client.h>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <future>
 #include <limits>
 #include <thread>
@@ -100,6 +102,33 @@ TEST_F(RealMediaPlayer, LoadsALocalClipBeforeTheSetterReturns) {
   EXPECT_EQ(p.ClipSource(), QString());
   EXPECT_FALSE(p.DurationKnown());
   EXPECT_EQ(p.ImageHeight(), 0);
+}
+
+// While a clip opens that libmpv takes long over (a sound clip, then 1 GB of nothing), the
+// program's events run; a handler among them that sets another clip replaces the slow one, which
+// is let go without a failure of its own.
+TEST_F(RealMediaPlayer, AClipSetByAHandlerWhileAnotherOpensTakesItsPlace) {
+  vyro::test::TempDir dir;
+  const std::filesystem::path slow = dir / "tone.wav";
+  vyro::test::writeFile(slow, vyro::test::readFile(mediaFile("tone.wav")));
+  std::filesystem::resize_file(slow, uintmax_t(1) << 30);
+  MediaPlayer p;
+  p.setStartOnLoad(false);
+  int errors = 0;
+  QObject::connect(&p, &MediaPlayer::PlayerError, [&] { ++errors; });
+  bool ran = false;
+  QTimer::singleShot(100, &p, [&] {
+    ran = true;
+    p.setClipSource(media("clip.mpg"));
+  });
+  p.setClipSource(QString::fromStdString(slow.string()));
+  EXPECT_TRUE(ran) << "no event ran while the clip opened";
+  EXPECT_EQ(p.ClipSource(), media("clip.mpg"));
+  EXPECT_TRUE(p.DurationKnown());
+  EXPECT_EQ(p.PlayerErrorCode(), 0);
+  EXPECT_FALSE(p.OpenTimedOut());
+  deliverPosted();
+  EXPECT_EQ(errors, 0);
 }
 
 TEST_F(RealMediaPlayer, LibmpvLoadsWithTheFirstClipNotWithThePlayer) {
