@@ -111,13 +111,14 @@ function(vyro_display_test test)
 endfunction()
 
 # vyro_screenshot_test(test SOURCES ... LIBS ... TIMEOUT seconds [DEPENDS ...] [LABELS ...]
-#                      [MEDIA] [WEBENGINE])
+#                      [MEDIA] [WEBENGINE] [SCREEN WxH])
 #   A GoogleTest program <test>_test that draws on a real X display: CTest runs it as <test> under
 #   an X server of its own (xvfb-run, when it is installed), on the xcb platform, in build/tests
 #   (its screenshots go below there), with the shipped data folder in VYRO_DATA_DIR. MEDIA: it also
 #   reads the generated media (VYRO_TEST_MEDIA). WEBENGINE: it shows Qt WebEngine pages, whose
 #   sandbox cannot start for root, so a tree configured by root runs it without the sandbox.
-#   DEPENDS: further targets it needs built first.
+#   DEPENDS: further targets it needs built first. SCREEN: the X server's screen size (1280x800
+#   unless given), for a test of what a small screen shows.
 # The GoogleTest program of a test that runs on an X server, in build/tests.
 function(vyro_x_program program)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
@@ -129,7 +130,10 @@ function(vyro_x_program program)
 endfunction()
 
 function(vyro_screenshot_test test)
-  cmake_parse_arguments(A "MEDIA;WEBENGINE" "TIMEOUT" "SOURCES;LIBS;DEPENDS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "MEDIA;WEBENGINE" "TIMEOUT;SCREEN" "SOURCES;LIBS;DEPENDS;LABELS" ${ARGN})
+  if(NOT A_SCREEN)
+    set(A_SCREEN 1280x800)
+  endif()
   set(program ${test}_test)
   vyro_x_program(${program} SOURCES ${A_SOURCES} LIBS ${A_LIBS})
   add_dependencies(${program} ${A_DEPENDS} vyro_data)
@@ -149,7 +153,7 @@ function(vyro_screenshot_test test)
   if(NOT XVFB_RUN)
     return()
   endif()
-  add_test(NAME ${test} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${program}>)
+  add_test(NAME ${test} COMMAND ${XVFB_RUN} -a -s "-screen 0 ${A_SCREEN}x24" $<TARGET_FILE:${program}>)
   set_tests_properties(${test} PROPERTIES ENVIRONMENT "${env}" WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(A_LABELS)
     set_tests_properties(${test} PROPERTIES LABELS "${A_LABELS}")
@@ -157,15 +161,18 @@ function(vyro_screenshot_test test)
   vyro_display_test(${test} TIMEOUT ${A_TIMEOUT})
 endfunction()
 
-# vyro_x_test(test SOURCES ... LIBS ... TIMEOUT seconds LABELS ... [DEPENDS ...])
+# vyro_x_test(test SOURCES ... LIBS ... TIMEOUT seconds LABELS ... [DEPENDS ...] [SCREEN WxH])
 #   A GoogleTest program <test>_test that works with programs on a real X server: CTest runs it as
 #   <test> in build/tests under an X server of its own (xvfb-run), on the xcb platform, with the
 #   programs' folder in VYRO_BIN_DIR, the shipped data in VYRO_DATA_DIR and the generated media in
 #   VYRO_TEST_MEDIA. Without xvfb-run it runs offscreen (VYRO_NO_XVFB set) and reports itself
 #   skipped. The leak check stays on in the sanitizer tree unless the test is also made a display
-#   test (vyro_display_test).
+#   test (vyro_display_test). SCREEN: the X server's screen size, 1280x800 unless given.
 function(vyro_x_test test)
-  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;DEPENDS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT;SCREEN" "SOURCES;LIBS;DEPENDS;LABELS" ${ARGN})
+  if(NOT A_SCREEN)
+    set(A_SCREEN 1280x800)
+  endif()
   set(program ${test}_test)
   vyro_x_program(${program} SOURCES ${A_SOURCES} LIBS ${A_LIBS})
   if(A_DEPENDS)
@@ -175,7 +182,7 @@ function(vyro_x_test test)
           "VYRO_TEST_MEDIA=${CMAKE_BINARY_DIR}/test-media")
   find_program(XVFB_RUN xvfb-run)
   if(XVFB_RUN)
-    add_test(NAME ${test} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${program}>)
+    add_test(NAME ${test} COMMAND ${XVFB_RUN} -a -s "-screen 0 ${A_SCREEN}x24" $<TARGET_FILE:${program}>)
     list(APPEND env "QT_QPA_PLATFORM=xcb")
   else()
     add_test(NAME ${test} COMMAND $<TARGET_FILE:${program}>)
