@@ -65,16 +65,8 @@ struct Shown {
 };
 Shown ShownOf(desktop::WindowId id) {
   Shown s;
-  xcb_connection_t* c = Connection();
-  xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
-  xcb_translate_coordinates_reply_t* t =
-      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, Root(), 0, 0), nullptr);
-  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
-  s.viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
-  if (t && g) s.area = QRect(t->dst_x, t->dst_y, g->width, g->height);
-  free(a);
-  free(t);
-  free(g);
+  s.viewable = Viewable(id);
+  s.area = AreaOf(id);
   const std::vector<uint32_t> e = Cardinals(id, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
   s.frame = e.size() == 4 ? s.area.adjusted(-int(e[0]), -int(e[2]), int(e[1]), int(e[3])) : QRect();
   return s;
