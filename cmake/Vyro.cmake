@@ -172,15 +172,18 @@ function(vyro_screenshot_test test)
   endforeach()
 endfunction()
 
-# vyro_x_test(test SOURCES ... LIBS ... TIMEOUT seconds LABELS ... [DEPENDS ...])
+# vyro_x_test(test SOURCES ... LIBS ... TIMEOUT seconds LABELS ... [DEPENDS ...] [SCREEN WxH])
 #   A GoogleTest program <test>_test that works with programs on a real X server: CTest runs it as
 #   <test> in build/tests under an X server of its own (xvfb-run), on the xcb platform, with the
 #   programs' folder in VYRO_BIN_DIR, the shipped data in VYRO_DATA_DIR and the generated media in
 #   VYRO_TEST_MEDIA. Without xvfb-run it runs offscreen (VYRO_NO_XVFB set) and reports itself
 #   skipped. The leak check stays on in the sanitizer tree unless the test is also made a display
-#   test (vyro_display_test).
+#   test (vyro_display_test). SCREEN: the X server's screen size, 1280x800 unless given.
 function(vyro_x_test test)
-  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;DEPENDS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT;SCREEN" "SOURCES;LIBS;DEPENDS;LABELS" ${ARGN})
+  if(NOT A_SCREEN)
+    set(A_SCREEN 1280x800)
+  endif()
   set(program ${test}_test)
   vyro_x_program(${program} SOURCES ${A_SOURCES} LIBS ${A_LIBS})
   if(A_DEPENDS)
@@ -190,7 +193,7 @@ function(vyro_x_test test)
           "VYRO_TEST_MEDIA=${CMAKE_BINARY_DIR}/test-media")
   find_program(XVFB_RUN xvfb-run)
   if(XVFB_RUN)
-    add_test(NAME ${test} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${program}>)
+    add_test(NAME ${test} COMMAND ${XVFB_RUN} -a -s "-screen 0 ${A_SCREEN}x24" $<TARGET_FILE:${program}>)
     list(APPEND env "QT_QPA_PLATFORM=xcb")
   else()
     add_test(NAME ${test} COMMAND $<TARGET_FILE:${program}>)

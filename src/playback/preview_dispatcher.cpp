@@ -184,6 +184,13 @@ int16_t PreviewPart::PreviewMovie(int16_t Indexno, bool /*IsForced: changes noth
       process::Start(*viewer, {shortName});
     });
     step("EnabledMenus", [&] { w_.EnabledMenus(); });
+    // The collection shows as it does for any other entry, its playlist and its details, also
+    // when it holds viewer entries only; the entry's own details stay hidden.
+    step("Collection", [&] {
+      if (minimalDetails() || gMiniMode) return;
+      w_.CollDetsONOFF(kTrue);
+      if (w_.Checked(menus::mnu_Showfillist)) w_.filList->show();
+    });
     step("FraDetsONOFF(False)", [&] { w_.FraDetsONOFF(kFalse); });
     step("DisabAll(True)", [&] { w_.DisabAll(kTrue); });
     step("ShowSliderStuff(False)", [&] { w_.ShowSliderStuff(false); });

@@ -404,6 +404,12 @@ void RestOfStart(FrmFileOpen& f, bool warningPending) {
     if (Trim(gSettings.DefaultStartupVid()).empty()) return;
     // The start-up clip.
     const bool minimalTicked = f.Checked(menus::mnu_AllDetOff), remoteTicked = f.Checked(menus::mnu_Easy);
+    // What the add of the command line's file changes even when it refuses the file: the playlist's
+    // title is hidden, and the folder the next add starts in is the file's (which marks the
+    // settings changed).
+    const bool titleShown = f.Label1->isVisibleTo(&f);
+    const std::string loadFrom = gSettings.LoadFrom();
+    const bool dirty = gSettings.IsDirty();
     f.FraDetsONOFF(0);
     f.filList->hide();
     f.SetChecked(menus::mnu_AllDetOff, true);
@@ -417,11 +423,15 @@ void RestOfStart(FrmFileOpen& f, bool warningPending) {
     if (!gCmdLineStartFile.empty() && !f.StartupClipAdded) {
       // The command line's file was refused (missing, or not media): it changes nothing. The
       // settings' own clip is back, so no save names the refused file, and the start goes on as
-      // one without a file, the menu's ticks as they were.
+      // one without a file, the menu's ticks, the playlist's title and the settings as they were,
+      // so that a close has nothing to ask.
       gSettings.DefaultStartupVid(gSavedStartupVid);
       gCmdLineStartFile.clear();
       f.SetChecked(menus::mnu_AllDetOff, minimalTicked);
       f.SetChecked(menus::mnu_Easy, remoteTicked);
+      f.Label1->setVisible(titleShown);
+      gSettings.LoadFrom(loadFrom);
+      gSettings.IsDirty(dirty);
       return;
     }
     if (gMovies.Count() == 0) return;

@@ -20,28 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace test::x11;
 
-// A window of another program as the X server shows it: its own area on the screen, and with the
-// frame its manager announces.
-QRect AreaOf(desktop::WindowId id) {
-  QRect inner;
-  xcb_translate_coordinates_reply_t* t =
-      xcb_translate_coordinates_reply(Connection(), xcb_translate_coordinates(Connection(), id, Root(), 0, 0), nullptr);
-  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(Connection(), xcb_get_geometry(Connection(), id), nullptr);
-  if (t && g) inner = QRect(t->dst_x, t->dst_y, g->width, g->height);
-  free(t);
-  free(g);
-  return inner;
-}
+// A window of another program with the frame its manager announces.
 QRect FrameOf(desktop::WindowId id, const std::array<uint32_t, 4>& e) {
   return AreaOf(id).adjusted(-int(e[0]), -int(e[2]), int(e[1]), int(e[3]));
-}
-
-bool Viewable(desktop::WindowId id) {
-  xcb_get_window_attributes_reply_t* r =
-      xcb_get_window_attributes_reply(Connection(), xcb_get_window_attributes(Connection(), id), nullptr);
-  const bool viewable = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
-  free(r);
-  return viewable;
 }
 
 std::string Text(const QRect& r) {

@@ -83,8 +83,8 @@ TEST_F(Dispatcher, EachBackEndRunsItsStepsInOrderAndLeavesOnlyItsTimersOn) {
        Join({"ClearRM", "ShowNormalWMP", "Displaymovieinfo", "FadBorder"}, kClose), {"Timer1", "Timer6"}},
       {"outside viewer", [this](auto&) { return Flagged(Local("clip.mpg"), &Movie::IsTrueQT4); },
        {"MCIbas.StopCD", "Med_AudAnim.ClipSource", "ClearRM", "Med_Preview.Release", "ShortPathOf", "Med_Preview.Park",
-        "FindMovWindow", "MovieViewer.Start", "EnabledMenus", "FraDetsONOFF(False)", "DisabAll(True)",
-        "ShowSliderStuff(False)", "gDiscID", "Timer6.Enable"},
+        "FindMovWindow", "MovieViewer.Start", "EnabledMenus", "Collection", "FraDetsONOFF(False)",
+        "DisabAll(True)", "ShowSliderStuff(False)", "gDiscID", "Timer6.Enable"},
        {"Timer6"}},
       {"audio-CD track",
        [](auto&) {

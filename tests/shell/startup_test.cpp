@@ -22,6 +22,7 @@
 #include "support/test_support.h"
 #include "support/wait_for.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <gtest/gtest.h>
 
@@ -345,7 +346,9 @@ TEST_F(Shell, AMediaFileOnTheCommandLinePlaysFirstAndStaysLast) {
 
 // A file on the command line that the program refuses (a name with a blank that names no file, or a
 // file that is not media) changes nothing: the start goes on as one without a file, on the entry it
-// would show, and the settings keep their own start-up clip, so a save never names the refused file.
+// would show, with the playlist titled as that start titles it and nothing changed that a close
+// would ask to save, and the settings keep their own start-up clip, so a save never names the
+// refused file.
 TEST_F(Shell, ARefusedFileOnTheCommandLineChangesNothing) {
   std::ofstream(dir_ / "notes.txt") << "not a clip\n";
   struct Case {
@@ -360,10 +363,29 @@ TEST_F(Shell, ARefusedFileOnTheCommandLineChangesNothing) {
                         Case{"a file that is not media, an empty collection", text, {}, "clock.m1v"},
                         Case{"a file that is not media, a collection", text, {"clip.mpg", "clip.avi"}, "clock.m1v"}}) {
     SCOPED_TRACE(c.what);
+    // The same start without the file (and without a start-up clip, which would still be playing),
+    // as the one to compare with.
+    const auto startFromScratch = [&] {
+      test::EndProgramRun();
+      prog_ = test::UseProgramFolders(dir_.path());
+      gMovies.Clear();
+      gSettings = Vyro2();
+      gStartupPending = false;
+    };
+    WriteCollection(c.entries, "");
+    ASSERT_FALSE(Start());
+    ASSERT_TRUE(SubMain::FinishStart(30000));
+    const std::string title = MainForm().Label1->text().toStdString();
+    const bool titleShown = MainForm().Label1->isVisible();
+    ASSERT_FALSE(shell::AnyChanged());
+    startFromScratch();
     WriteCollection(c.entries, c.configured);
     ASSERT_FALSE(Start({c.file}));
     ASSERT_TRUE(SubMain::FinishStart(30000));
     FrmFileOpen& f = MainForm();
+    EXPECT_EQ(f.Label1->text().toStdString(), title);
+    EXPECT_EQ(f.Label1->isVisible(), titleShown);
+    EXPECT_FALSE(shell::AnyChanged()) << "a close would ask to save changes nobody made";
     EXPECT_EQ(gSettings.DefaultStartupVid(), c.configured);
     EXPECT_FALSE(gStartupClipPlaying);
     EXPECT_FALSE(f.IntroEnder.isActive());
@@ -375,11 +397,7 @@ TEST_F(Shell, ARefusedFileOnTheCommandLineChangesNothing) {
     EXPECT_FALSE(f.Checked(menus::mnu_AllDetOff));
     ASSERT_TRUE(SubMain::WriteINI(dir_.path().string() + "/", "Saved.INI"));
     EXPECT_EQ(INIModule::ReadIniKey("Vyro", "DefaultStartupVid", (dir_ / "Saved.INI").string()), c.configured);
-    test::EndProgramRun();
-    prog_ = test::UseProgramFolders(dir_.path());
-    gMovies.Clear();
-    gSettings = Vyro2();
-    gStartupPending = false;
+    startFromScratch();
   }
 }
 

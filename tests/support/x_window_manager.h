@@ -89,6 +89,26 @@ inline bool Mapped(const QWidget& w) {
   return viewable;
 }
 
+// Any top-level window as the X server shows it, another program's too: its own area on the
+// screen, and whether it is mapped and viewable.
+inline QRect AreaOf(xcb_window_t id) {
+  QRect inner;
+  xcb_translate_coordinates_reply_t* t =
+      xcb_translate_coordinates_reply(Connection(), xcb_translate_coordinates(Connection(), id, Root(), 0, 0), nullptr);
+  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(Connection(), xcb_get_geometry(Connection(), id), nullptr);
+  if (t && g) inner = QRect(t->dst_x, t->dst_y, g->width, g->height);
+  free(t);
+  free(g);
+  return inner;
+}
+inline bool Viewable(xcb_window_t id) {
+  xcb_get_window_attributes_reply_t* r =
+      xcb_get_window_attributes_reply(Connection(), xcb_get_window_attributes(Connection(), id), nullptr);
+  const bool viewable = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+  free(r);
+  return viewable;
+}
+
 // The ICCCM state the window manager gives a window (WM_STATE): 1 normal, 3 minimised (iconic),
 // -1 none (the window is not managed: withdrawn, or never shown).
 inline int WmState(xcb_window_t w) {
