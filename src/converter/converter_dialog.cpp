@@ -22,6 +22,7 @@
 #include <filesystem>
 
 #include "base/folders.h"
+#include "base/plain_text.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/process/process.h"
 
@@ -134,14 +135,14 @@ void CConverterDlg::buildControls() {
   // Filenames.
   auto* files = new QGroupBox("Filenames", this);
   auto* fg = new QGridLayout(files);
-  fg->addWidget(new QLabel("Input AVI", files), 0, 0);
+  fg->addWidget(new PlainLabel("Input AVI", files), 0, 0);
   fg->addWidget(addEdit(id::InputAvi), 0, 1);
   QPushButton* browse = addButton(id::BrowseInput, "");
   browse->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
   browse->setToolTip("Choose the input AVI file");
   browse->setFixedSize(28, 26);
   fg->addWidget(browse, 0, 2);
-  fg->addWidget(new QLabel("Output\nMPEG", files), 1, 0);
+  fg->addWidget(new PlainLabel("Output\nMPEG", files), 1, 0);
   fg->addWidget(addEdit(id::OutputMpeg), 1, 1, 1, 2);
   fg->addWidget(addCheck(id::UseParamFile, " Parameter file"), 2, 0);
   fg->addWidget(addEdit(id::ParamFile), 2, 1, 1, 2);
@@ -150,9 +151,9 @@ void CConverterDlg::buildControls() {
   auto* video = new QGroupBox("Video Stream", this);
   auto* vg = new QGridLayout(video);
   vg->addWidget(addCheck(id::Crop, " Crop video"), 0, 0, 1, 4);
-  vg->addWidget(new QLabel("Width", video), 1, 0);
+  vg->addWidget(new PlainLabel("Width", video), 1, 0);
   vg->addWidget(numberEdit(id::CropWidth), 1, 1);
-  vg->addWidget(new QLabel("Height", video), 1, 2);
+  vg->addWidget(new PlainLabel("Height", video), 1, 2);
   vg->addWidget(numberEdit(id::CropHeight), 1, 3);
   vg->addWidget(addCheck(id::ForceFrameRate, " Force frame rate:"), 2, 0, 1, 2);
   vg->addWidget(addCombo(id::FrameRate), 2, 2, 1, 2);
@@ -162,22 +163,22 @@ void CConverterDlg::buildControls() {
   // Audio stream.
   auto* audio = new QGroupBox("Audio Stream", this);
   auto* ag = new QGridLayout(audio);
-  ag->addWidget(new QLabel("Method", audio), 0, 0);
+  ag->addWidget(new PlainLabel("Method", audio), 0, 0);
   ag->addWidget(addCombo(id::AudioMethod), 0, 1);
-  ag->addWidget(new QLabel("Bitrate", audio), 1, 0);
+  ag->addWidget(new PlainLabel("Bitrate", audio), 1, 0);
   ag->addWidget(addCombo(id::AudioBitrate), 1, 1);
-  ag->addWidget(new QLabel("kbits/s", audio), 1, 2);
+  ag->addWidget(new PlainLabel("kbits/s", audio), 1, 2);
   ag->addWidget(addCheck(id::JointStereo, " Joint-stereo encoding"), 2, 0, 1, 3);
   ag->setRowStretch(3, 1);
 
   // System stream.
   auto* system = new QGroupBox("System stream", this);
   auto* sg = new QGridLayout(system);
-  sg->addWidget(new QLabel("Bitrate", system), 0, 0);
+  sg->addWidget(new PlainLabel("Bitrate", system), 0, 0);
   sg->addWidget(numberEdit(id::SystemKbit), 0, 1);
-  sg->addWidget(new QLabel("kbits/s", system), 0, 2);
+  sg->addWidget(new PlainLabel("kbits/s", system), 0, 2);
   sg->addWidget(numberEdit(id::SystemKbyte), 1, 1);
-  sg->addWidget(new QLabel("kbytes/s", system), 1, 2);
+  sg->addWidget(new PlainLabel("kbytes/s", system), 1, 2);
   sg->setRowStretch(2, 1);
 
   // More details.
@@ -185,9 +186,9 @@ void CConverterDlg::buildControls() {
   auto* mg = new QGridLayout(more);
   mg->addWidget(addCheck(id::IgnoreErrors, " Ignore AVI encoding errors"), 0, 0, 1, 2);
   mg->addWidget(addCheck(id::VideoCD, " Create MPEG for Video-CD"), 1, 0, 1, 2);
-  mg->addWidget(new QLabel("Motion Search Magnitude", more), 2, 0);
+  mg->addWidget(new PlainLabel("Motion Search Magnitude", more), 2, 0);
   mg->addWidget(numberEdit(id::MotionSearch), 2, 1);
-  mg->addWidget(new QLabel("VBV buffer size", more), 3, 0);
+  mg->addWidget(new PlainLabel("VBV buffer size", more), 3, 0);
   mg->addWidget(numberEdit(id::VbvBufferSize), 3, 1);
   mg->setRowStretch(4, 1);
 
@@ -198,10 +199,10 @@ void CConverterDlg::buildControls() {
   QPushButton* restore = addButton(id::RestoreDefaults, "Restore &Default values");
   QPushButton* about = addButton(id::About, "&About");
   QPushButton* exitButton = addButton(id::Exit, "&Exit");
-  auto* icon = new QLabel(this);
+  auto* icon = new PlainLabel(this);
   icon->setPixmap(ProgramIcon().pixmap(32, 32));
 
-  m_commandLine = new QLabel(this);
+  m_commandLine = new PlainLabel(this);
   m_commandLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
   m_commandLine->setWordWrap(true);
 
@@ -466,9 +467,9 @@ CConverterDlg::~CConverterDlg() {
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString("About ") + kProgramTitle);
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  auto* icon = new QLabel(this);
+  auto* icon = new PlainLabel(this);
   icon->setPixmap(ProgramIcon().pixmap(32, 32));
-  auto* text = new QLabel("AVI to MPEG Convertor V 1.0\nCopyright (C) The Vyro developers", this);
+  auto* text = new PlainLabel("AVI to MPEG Convertor V 1.0\nCopyright (C) The Vyro developers", this);
   auto* ok = new QPushButton("OK", this);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "converter/converter_dialog.h"
+#include "base/plain_text.h"
 #include "converter/converter_settings.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -33,17 +33,15 @@ EncoderWindow::EncoderWindow(const std::string& output, const std::string& comma
     : QWidget(nullptr, Qt::Window), output_(output), program_(kEncoderName) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(q(program_ + " - " + output_));
-  auto* line = new QLabel(q(commandLine), this);
+  auto* line = new PlainLabel(q(commandLine), this);
   line->setWordWrap(true);
-  line->setTextFormat(Qt::PlainText);
   line->setTextInteractionFlags(Qt::TextSelectableByMouse);
   text_ = new QPlainTextEdit(this);
   text_->setReadOnly(true);
   text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   text_->setMinimumSize(560, 200);
-  status_ = new QLabel(this);
-  status_->setTextFormat(Qt::PlainText);
+  status_ = new PlainLabel(this);
   status_->setWordWrap(true);
   status_->setText(q("Converting to \"" + output_ + "\"..."));
   button_ = new QPushButton("&Stop", this);

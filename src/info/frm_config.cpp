@@ -2,6 +2,7 @@
 
 #include "base/colour.h"
 #include "base/folders.h"
+#include "base/plain_text.h"
 #include "base/twips.h"
 #include "info/view_rules.h"
 #include "platform/dialogs/dialogs.h"
@@ -66,7 +67,7 @@ frmConfig::frmConfig(QWidget* parent)
   setObjectName("frmConfig");
   setWindowTitle("Vyroplex");
   setFixedSize(TwipsToPixelsX(6150), TwipsToPixelsY(3315));
-  Image1 = new QLabel(this);
+  Image1 = new PlainLabel(this);
   Image1->setObjectName("Image1");
   Image1->setScaledContents(true);
   SetTwipsGeometry(Image1, -24, -48, 6216, 3360);
@@ -86,7 +87,6 @@ frmConfig::frmConfig(QWidget* parent)
   SetTwipsGeometry(Label1, 9855, 2850, 4290, 210);
   Label1->setForeColour(Rgb(255, 255, 255));
   Label1->setWordWrap(false);  // sized to its three lines
-  Label1->setTextFormat(Qt::PlainText);
   shell::SetArialFont(Label1, 8.25, true);
   cmdOK = new QPushButton("Ok", this);
   cmdOK->setObjectName("cmdOK");

@@ -1,5 +1,6 @@
 #include "info/frm_stream_info.h"
 
+#include "base/plain_text.h"
 #include "base/twips.h"
 #include "info/info_part.h"
 #include "platform/dialogs/dialogs.h"
@@ -58,10 +59,10 @@ frmStreamInfo::frmStreamInfo(QWidget* parent)
   QFont plain("Arial");
   plain.setPointSizeF(8.25);
   auto row = [&](QGroupBox* frame, const char* prompt, const char* name, double top, double width, bool border) {
-    auto* p = new QLabel(QString::fromLatin1(prompt), frame);
+    auto* p = new PlainLabel(QString::fromLatin1(prompt), frame);
     p->setFont(plain);
     SetTwipsGeometry(p, 240, top, 2352, 252);
-    auto* v = new QLabel(frame);
+    auto* v = new PlainLabel(frame);
     v->setObjectName(name);
     v->setFont(plain);
     if (border) v->setFrameShape(QFrame::Box);
@@ -87,10 +88,10 @@ frmStreamInfo::frmStreamInfo(QWidget* parent)
   Label25 = row(Frame2, "Copyright", "Label25", 2100, 3732, true);
   Label27 = row(Frame2, "Author", "Label27", 2400, 3732, true);
   Label29 = row(Frame2, "Description", "Label29", 2700, 3732, true);
-  auto* codecs = new QLabel("Stream Codecs", Frame2);
+  auto* codecs = new PlainLabel("Stream Codecs", Frame2);
   codecs->setFont(plain);
   SetTwipsGeometry(codecs, 240, 3000, 1572, 252);
-  Lbl_Codecs = new QLabel(Frame2);
+  Lbl_Codecs = new PlainLabel(Frame2);
   Lbl_Codecs->setObjectName("Lbl_Codecs");
   Lbl_Codecs->setFont(plain);
   Lbl_Codecs->setFrameShape(QFrame::Box);
@@ -106,7 +107,7 @@ frmStreamInfo::frmStreamInfo(QWidget* parent)
   Command3 = new QPushButton("&Player Stream Options", this);
   Command3->setObjectName("Command3");
   SetTwipsGeometry(Command3, 3960, 2100, 1992, 372);
-  Image1 = new QLabel(this);
+  Image1 = new PlainLabel(this);
   Image1->setScaledContents(true);
   Image1->setPixmap(AntennaPicture());
   SetTwipsGeometry(Image1, 6120, 1980, 504, 504);

@@ -1,6 +1,7 @@
 #include "info/frm_vyro_web.h"
 
 #include "base/folders.h"
+#include "base/plain_text.h"
 #include "base/strings.h"
 #include "base/twips.h"
 #include "editing/import_state.h"
@@ -94,7 +95,7 @@ frmVyroWeb::frmVyroWeb(QWidget* parent)
   QPalette pal = picAddress->palette();
   pal.setColor(QPalette::Window, QColor(40, 60, 110));
   picAddress->setPalette(pal);
-  lblAddress = new QLabel("&Address:", picAddress);
+  lblAddress = new PlainLabel("&Address:", picAddress);
   lblAddress->setObjectName("lblAddress");
   lblAddress->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent; }"));
   QFont lf("MS Sans Serif");
@@ -114,7 +115,7 @@ frmVyroWeb::frmVyroWeb(QWidget* parent)
   brwWebBrowser->setObjectName("brwWebBrowser");
   brwWebBrowser->HomePage = QUrl::fromLocalFile(Q(HelpPage())).toString();
   SetTwipsGeometry(brwWebBrowser, 45, 1650, 5400, 3735);
-  lblRefused = new QLabel(brwWebBrowser);
+  lblRefused = new PlainLabel(brwWebBrowser);
   lblRefused->setObjectName("lblRefused");
   lblRefused->setWordWrap(true);
   lblRefused->setAlignment(Qt::AlignCenter);

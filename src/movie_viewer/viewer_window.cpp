@@ -3,6 +3,8 @@
 #include "platform/mediaplayer/engine.h"
 #include "platform/mediaplayer/mediaplayer.h"
 
+#include "base/plain_text.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QImageReader>
@@ -124,7 +126,7 @@ void ViewerWindow::showMessage(const QString& text) {
   picture_ = nullptr;
   if (player_) player_->hide();
   if (!message_) {
-    message_ = new QLabel(this);
+    message_ = new PlainLabel(this);
     message_->setAlignment(Qt::AlignCenter);
     message_->setWordWrap(true);
     message_->setMargin(24);

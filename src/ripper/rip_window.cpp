@@ -17,6 +17,7 @@
 #include <fstream>
 
 #include "base/folders.h"
+#include "base/plain_text.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mci/mci.h"
 #include "ripper/frm_dir.h"
@@ -44,7 +45,7 @@ W* place(W* w, int x, int y, int width, int height) {
 }
 
 QLabel* label(QWidget* parent, const char* text, int x, int y, int w, int h) {
-  return place(new QLabel(QString::fromUtf8(text), parent), x, y, w, h);
+  return place(new PlainLabel(QString::fromUtf8(text), parent), x, y, w, h);
 }
 
 // The user's music folder, else the home folder, with "/" at its end.
@@ -101,7 +102,7 @@ Rip::Rip() {
   cmd_Addfile = place(new QPushButton("&Add and Remove Tracks", Frame3), 10, 166, 200, 26);
 
   Frame5 = place(new QGroupBox("Output Converted Wavs to", this), 8, 212, 440, 54);
-  Label2 = place(new QLabel(Frame5), 10, 22, 380, 22);
+  Label2 = place(new PlainLabel(Frame5), 10, 22, 380, 22);
   QFont bold("MS Sans Serif");
   bold.setPointSizeF(9.75);
   bold.setBold(true);
@@ -221,7 +222,7 @@ void Rip::Fillist_Click() {
   const int row = Fillist->currentRow();
   if (row < 0 || row >= gJobs.Count()) return;
   const WavestoProc& job = gJobs.Item(row + 1);
-  Fillist->setToolTip(q(JobToolTip(job)));
+  Fillist->setToolTip(PlainToolTip(q(JobToolTip(job))));
   Lbl_TracRemain->setText(q(Formattime(job.TrackLength)));
   Lbl_PctTrackComplete->setText("0%");
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "base/folders.h"
+#include "base/plain_text.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/mci/mci.h"
@@ -79,7 +80,7 @@ SelectCDtoWAV::SelectCDtoWAV(QWidget* parent) : QDialog(parent) {
   List1 = place(new QListWidget(sel), 6, 18, 220, 100);
   Command4 = place(new QPushButton("Add track", sel), 6, 124, 106, 26);
   Command6 = place(new QPushButton("Remove Track", sel), 120, 124, 106, 26);
-  Label1 = place(new QLabel(">", top), 242, 70, 16, 24);
+  Label1 = place(new PlainLabel(">", top), 242, 70, 16, 24);
   QFont arrow("MS Sans Serif");
   arrow.setPointSizeF(13.5);
   arrow.setBold(true);
@@ -108,7 +109,7 @@ SelectCDtoWAV::SelectCDtoWAV(QWidget* parent) : QDialog(parent) {
   Cmd_RecSamp = place(new QPushButton("Record Sample Wav", bottom), 166, 20, 150, 32);
   Cmd_RecSamp->setEnabled(false);
   Command3 = place(new QPushButton("Done", bottom), 404, 20, 90, 32);
-  Label2 = place(new QLabel("", this), 6, 368, 502, 40);
+  Label2 = place(new PlainLabel("", this), 6, 368, 502, 40);
   Label2->setAlignment(Qt::AlignCenter);
   QFont red("Arial");
   red.setPointSizeF(13.5);

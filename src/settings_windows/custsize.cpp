@@ -2,6 +2,7 @@
 
 #include "base/colour.h"
 #include "base/numeric.h"
+#include "base/plain_text.h"
 #include "base/strings.h"
 #include "base/twips.h"
 #include "platform/mediaplayer/mediaplayer.h"
@@ -103,12 +104,12 @@ FrmFullsc::FrmFullsc(QWidget* parent) : QDialog(parent) {
   setWindowTitle("RealMedia Clip Fullscreen");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint);
   setFixedSize(TwipsToPixelsX(4680), TwipsToPixelsY(1740));
-  Label1 = new QLabel("This RealMedia Clip will be displayed in Fullscreen when the collection is replayed.", this);
+  Label1 = new PlainLabel("This RealMedia Clip will be displayed in Fullscreen when the collection is replayed.", this);
   Label1->setWordWrap(true);
   Label1->setAlignment(Qt::AlignCenter);
   shell::SetArialFont(Label1, 12, false);
   SetTwipsGeometry(Label1, 60, 60, 4575, 795);
-  Label2 = new QLabel("(Right-click to Preview it)", this);
+  Label2 = new PlainLabel("(Right-click to Preview it)", this);
   Label2->setAlignment(Qt::AlignCenter);
   SetTwipsGeometry(Label2, 0, 960, 4635, 255);
   Command1 = new QPushButton("OK", this);

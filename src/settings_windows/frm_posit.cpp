@@ -1,6 +1,7 @@
 #include "settings_windows/frm_posit.h"
 
 #include "base/colour.h"
+#include "base/plain_text.h"
 #include "base/twips.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
@@ -40,7 +41,7 @@ std::string Upper(std::string s) {
 
 QLabel* WhiteLabel(QWidget* parent, const char* name, const QString& text, double points, double l, double t,
                    double w, double h) {
-  auto* lab = new QLabel(text, parent);
+  auto* lab = new PlainLabel(text, parent);
   lab->setObjectName(name);
   QFont f("MS Sans Serif");
   f.setPointSizeF(points);
@@ -75,7 +76,7 @@ FrmPosit::FrmPosit(FrmFileOpen& main) : QDialog(&main), main_(main) {
   resize(TwipsToPixelsX(5235), TwipsToPixelsY(3195));
   move(0, 0);
 
-  picLogo = new QLabel(this);
+  picLogo = new PlainLabel(this);
   picLogo->setObjectName("picLogo");
   picLogo->setStyleSheet(QStringLiteral("background: #0000FF;"));
   picLogo->setToolTip("Position and size of the preview and the animation player");

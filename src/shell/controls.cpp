@@ -84,11 +84,9 @@ void SetHeight(QWidget* w, double v) {
   SetTwipsGeometry(w, r.x(), r.y(), r.width(), v);
 }
 
-Label::Label(QWidget* parent, const QString& name, const QString& caption) : QLabel(parent) {
+Label::Label(QWidget* parent, const QString& name, const QString& caption) : PlainLabel(parent) {
   setObjectName(name);
   setAttribute(Qt::WA_TranslucentBackground);
-  // The format first: set after the caption, it would set the caption a second time.
-  setTextFormat(Qt::PlainText);
   if (!caption.isEmpty()) setText(caption);
   setMouseTracking(true);
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "base/plain_text.h"
+
 class QPainter;
 
 // The main window's controls are placed in twips; these helpers keep each control's place in
@@ -26,8 +28,9 @@ void SetHeight(QWidget* w, double v);
 void ApplyTwipsGeometry(QWidget* w);
 
 // A label of the window: a caption, a value, or a hot spot (transparent, no caption) that takes
-// clicks over the painted pictures. Hot spots report clicks, double clicks and moves.
-class Label : public QLabel {
+// clicks over the painted pictures. Hot spots report clicks, double clicks and moves. Its text is
+// shown as typed.
+class Label : public PlainLabel {
   Q_OBJECT
  public:
   explicit Label(QWidget* parent, const QString& name, const QString& caption = {});

@@ -4,6 +4,7 @@
 #include "show/show_part.h"
 
 #include "base/colour.h"
+#include "base/plain_text.h"
 #include "base/strings.h"
 #include "info/frm_stream_info.h"
 #include "platform/mediaplayer/mediaplayer.h"
@@ -66,7 +67,7 @@ class WindowStatus : public StatusHost, public StreamStatsHost {
   int PreviewPlayCount() override { return w_.Med_Preview->PlayCount(); }
   void SetPreviewPlayCount(int count) override { w_.Med_Preview->setPlayCount(count); }
   void SetPreviewToolTip(const std::string& text) override {
-    w_.Med_Preview->setToolTip(QString::fromStdString(text));
+    w_.Med_Preview->setToolTip(PlainToolTip(QString::fromStdString(text)));
   }
   bool PlayersHoldAnotherEntry() override { return ShowPart::PlayersHoldAnotherEntry(w_); }
   double RealPositionMs() override { return w_.RealAudio1->RmPosition(); }
@@ -83,7 +84,7 @@ class WindowStatus : public StatusHost, public StreamStatsHost {
     return text;
   }
   void SetPositionText(const std::string& text) override { w_.Lbl_Pos->setText(QString::fromStdString(text)); }
-  void SetPlaylistToolTip(const std::string& text) override { w_.filList->setToolTip(QString::fromStdString(text)); }
+  void SetPlaylistToolTip(const std::string& text) override { w_.filList->setToolTip(PlainToolTip(QString::fromStdString(text))); }
   void SetIconCaption(const std::string& text) override { IconForm().SetCaption(text); }
   std::string NameCaption() override { return w_.Lbl_Name->text().toStdString(); }
   std::string SelectedRowText() override {

@@ -12,6 +12,7 @@
 #include <iostream>
 
 #include "base/folders.h"
+#include "base/plain_text.h"
 #include "base/twips.h"
 #include "platform/dialogs/dialogs.h"
 #include "store/main_window.h"
@@ -99,23 +100,22 @@ frmMsg::frmMsg(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWind
   pal.setColor(QPalette::Window, Qt::black);
   setPalette(pal);
 
-  Lbl_Heading = new QLabel(this);
+  Lbl_Heading = new PlainLabel(this);
   Lbl_Heading->setObjectName("Lbl_Heading");
   Lbl_Heading->setGeometry(TwipsRect(3192, 72, 2256, 420));
   Lbl_Heading->setFont(QFont("Arial", 18, QFont::Bold));
   Lbl_Heading->setStyleSheet("color: white; background: transparent;");
   Lbl_Heading->setAlignment(Qt::AlignCenter);
 
-  Lbl_Msg = new QLabel(this);
+  Lbl_Msg = new PlainLabel(this);
   Lbl_Msg->setObjectName("Lbl_Msg");
   Lbl_Msg->setGeometry(TwipsRect(120, 780, 8400, 3705));
   Lbl_Msg->setFont(QFont("Arial", 9));
   Lbl_Msg->setStyleSheet("color: #E0E0E0; background: transparent; border: 1px solid #E0E0E0;");
   Lbl_Msg->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   Lbl_Msg->setWordWrap(true);
-  Lbl_Msg->setTextFormat(Qt::PlainText);
 
-  Image1 = new QLabel(this);
+  Image1 = new PlainLabel(this);
   Image1->setObjectName("Image1");
   Image1->setGeometry(TwipsRect(3432, 4872, 1800, 792));
   Image1->setPixmap(LogoPicture(Image1->size()));
@@ -189,18 +189,18 @@ QuestionFrm::QuestionFrm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Cus
   QFont f("Arial");
   f.setPointSizeF(7.5);
 
-  Image1 = new QLabel(this);
+  Image1 = new PlainLabel(this);
   Image1->setGeometry(TwipsRect(0, 0, 564, 576));
   Image1->setPixmap(QuestionPicture(Image1->size()));
   Image1->setScaledContents(true);
 
-  Label1 = new QLabel("Do you wish Vyro to attempt to view the Movie or Still with the Vyro QuickTime MOV Viewer ?", this);
+  Label1 = new PlainLabel("Do you wish Vyro to attempt to view the Movie or Still with the Vyro QuickTime MOV Viewer ?", this);
   Label1->setGeometry(TwipsRect(660, 120, 4092, 552));
   Label1->setAlignment(Qt::AlignCenter);
   Label1->setWordWrap(true);
   Label1->setFont(f);
 
-  Label2 = new QLabel("(Close the Window after Vyro has previewed it)", this);
+  Label2 = new PlainLabel("(Close the Window after Vyro has previewed it)", this);
   Label2->setGeometry(TwipsRect(960, 780, 3672, 432));
   Label2->setWordWrap(true);
   Label2->setFont(f);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/plain_text.h"
 #include "store/message_calls.h"
 
 class QCheckBox;
@@ -16,10 +17,10 @@ class QPushButton;
 namespace vyro {
 
 // A picture that acts as a button: it reports a click on mouse release.
-class PictureButton : public QLabel {
+class PictureButton : public PlainLabel {
   Q_OBJECT
  public:
-  explicit PictureButton(QWidget* parent = nullptr) : QLabel(parent) {}
+  explicit PictureButton(QWidget* parent = nullptr) : PlainLabel(parent) {}
   void click() { emit clicked(); }
  signals:
   void clicked();

@@ -4,6 +4,7 @@
 #include "tool_windows/tools_part.h"
 
 #include "base/folders.h"
+#include "base/plain_text.h"
 #include "base/twips.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
@@ -151,9 +152,9 @@ FrmFileJoin::FrmFileJoin(QWidget* parent) : QDialog(parent) {
   PlaceTwips(filList, 3600, 120, 3480, 2340);
   txtSearchSpec = new QLineEdit("*.mp*", this);
   txtSearchSpec->hide();
-  lblCriteria = new QLabel("Search For:", this);
+  lblCriteria = new PlainLabel("Search For:", this);
   lblCriteria->hide();
-  Label1 = new QLabel("Use Shift or Control to Multi-select Mpegs", this);
+  Label1 = new PlainLabel("Use Shift or Control to Multi-select Mpegs", this);
   PlaceTwips(Label1, 120, 2580, 3960, 300);
   cmd_Next = new QPushButton("&Join", this);
   cmd_Next->setDefault(true);

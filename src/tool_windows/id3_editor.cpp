@@ -3,6 +3,7 @@
 #include "tool_windows/modal.h"
 #include "tool_windows/tools_part.h"
 
+#include "base/plain_text.h"
 #include "base/text_encoding.h"
 #include "base/twips.h"
 #include "platform/dialogs/dialogs.h"
@@ -33,7 +34,7 @@ namespace {
 // A field's caption, left of its box (whose left edge is `boxLeft`): a font wider than the
 // layout's moves the caption left, so the box does not cover its end.
 QLabel* FieldLabel(QWidget* parent, const char* caption, double left, double top, double boxLeft) {
-  auto* l = new QLabel(caption, parent);
+  auto* l = new PlainLabel(caption, parent);
   l->setFont(QFont("MS Sans Serif", 8));
   l->adjustSize();
   PlaceTwips(l, left, top, 450, 240);
@@ -108,7 +109,7 @@ frmID3Edit::frmID3Edit(FrmFileOpen& main) : QDialog(&main), main_(main) {
 
   Frame1 = new QGroupBox("MP3 Info", this);
   PlaceTwips(Frame1, 3510, 435, 2445, 2430);
-  lblInfo = new QLabel(Frame1);
+  lblInfo = new PlainLabel(Frame1);
   lblInfo->setFont(QFont("MS Sans Serif", 8));
   lblInfo->move(TwipsToPixelsX(165), TwipsToPixelsY(360));
 

@@ -5,6 +5,7 @@
 
 #include "art/art.h"
 #include "base/colour.h"
+#include "base/plain_text.h"
 #include "base/strings.h"
 #include "base/twips.h"
 #include "platform/dialogs/dialogs.h"
@@ -145,7 +146,7 @@ FrmMediaFind::FrmMediaFind(FrmFileOpen& main) : QDialog(&main), main_(main) {
   logoPalette.setColor(QPalette::WindowText, Qt::white);
   picLogo->setPalette(logoPalette);
 
-  Label1 = new QLabel("Search drives for Media", this);
+  Label1 = new PlainLabel("Search drives for Media", this);
   PlaceTwips(Label1, 1200, 120, 6732, 552);
   QFont statusFont("Arial");
   statusFont.setPointSizeF(10.5);
@@ -158,7 +159,7 @@ FrmMediaFind::FrmMediaFind(FrmFileOpen& main) : QDialog(&main), main_(main) {
   PlaceTwips(Drive1, 1200, 720, 4452, 348);
   Drive1->setStyleSheet("QComboBox { background: black; color: white; }");
 
-  Label2 = new QLabel("Find", this);
+  Label2 = new PlainLabel("Find", this);
   PlaceTwips(Label2, 480, 1080, 672, 312);
   QFont findFont("Arial");
   findFont.setPointSizeF(10.5);

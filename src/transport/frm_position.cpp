@@ -1,6 +1,7 @@
 #include "transport/frm_position.h"
 
 #include "base/numeric.h"
+#include "base/plain_text.h"
 #include "base/twips.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
@@ -51,7 +52,7 @@ FrmPosition::FrmPosition(FrmFileOpen& window) : QDialog(&window), w_(window) {
   Opt_Whatto[2]->setChecked(true);
   Frame2 = new QGroupBox("Frame", this);
   shell::SetTwipsGeometry(Frame2, 0, 1320, 3075, 1275);
-  Lbl_Pos = new QLabel(Frame2);
+  Lbl_Pos = new PlainLabel(Frame2);
   Lbl_Pos->setObjectName("Lbl_Pos");
   shell::SetArialFont(Lbl_Pos, 12, true);
   shell::SetTwipsGeometry(Lbl_Pos, 180, 480, 1275, 435);

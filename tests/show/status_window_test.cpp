@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QTextDocumentFragment>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -163,7 +164,7 @@ TEST_F(StatusWindow, ALocalEntryHidesTheStreamInfoWindowWhileToolTipsAreOn) {
   f.StatusTick = 9;
   f.Timer1_Timer();
   EXPECT_FALSE(info::StreamInfoWindow().isVisible());
-  EXPECT_EQ(f.filList->toolTip().toStdString().rfind("Currently Playing clip.mpg - ", 0), 0u);
+  EXPECT_EQ(QTextDocumentFragment::fromHtml(f.filList->toolTip()).toPlainText().toStdString().rfind("Currently Playing clip.mpg - ", 0), 0u);
 }
 
 TEST_F(StatusWindow, EntryDetailsOfEachKind) {

@@ -46,6 +46,25 @@ TEST(MenuNames, CodeNamesMenuEntriesByTheTablesConstants) {
   EXPECT_EQ(found, "");
 }
 
+// Outside text (names, tags, titles) is shown as typed: the programs make their labels as
+// PlainLabel and their boxes through the dialogs layer, never a label or one of Qt's ready-made
+// boxes that would read a text that looks like markup as markup.
+TEST(PlainText, LabelsAndBoxesShowTheirTextAsTyped) {
+  const char* source = std::getenv("VYRO_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  const std::regex guessing(
+      R"re(new QLabel\b|public QLabel\b|QMessageBox::(warning|information|critical|question|about)\(|QInputDialog::get)re");
+  std::string found;
+  for (const auto& e : fs::recursive_directory_iterator(fs::path(source) / "src")) {
+    if (!e.is_regular_file() || e.path().parent_path().filename() == "base") continue;
+    std::ifstream in(e.path());
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n)
+      if (std::regex_search(line, guessing)) found += e.path().string() + ":" + std::to_string(n) + ": " + line + "\n";
+  }
+  EXPECT_EQ(found, "");
+}
+
 // A small tree: each file with the includes it holds.
 struct File {
   std::string path;

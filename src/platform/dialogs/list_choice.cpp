@@ -2,10 +2,11 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QDialog>
-#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "base/plain_text.h"
 
 namespace vyro::dialogs {
 
@@ -14,7 +15,7 @@ std::optional<int> ShowListChoice(const std::string& title, const std::string& p
   QDialog dialog(parentWindow());
   dialog.setWindowTitle(QString::fromStdString(title));
   auto* layout = new QVBoxLayout(&dialog);
-  auto* label = new QLabel(QString::fromStdString(prompt), &dialog);
+  auto* label = new PlainLabel(QString::fromStdString(prompt), &dialog);
   label->setWordWrap(true);
   QFont font = label->font();
   font.setPointSizeF(font.pointSizeF() * 1.25);

@@ -1,19 +1,14 @@
 // The real dialogs: Qt's message box, input dialog, file, colour, font and folder dialogs.
-#include <QAbstractButton>
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QFontMetrics>
-#include <QGuiApplication>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QScreen>
 #include <QThread>
 #include <QUrl>
 
@@ -24,8 +19,10 @@
 #include <iostream>
 
 #include "base/colour.h"
+#include "base/plain_text.h"
 #include "platform/cd/cd.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/message_box.h"
 
 namespace vyro::dialogs {
 
@@ -46,27 +43,6 @@ QString titleOr(const std::string& title) {
   if (!title.empty()) return q(title);
   QString app = QCoreApplication::applicationName();
   return app.isEmpty() ? QStringLiteral("Vyro") : app;
-}
-
-QMessageBox::ButtonRole roleOf(Answer a) {
-  // Only OK and Cancel carry the roles Qt takes an Escape button from; the escape answer of a
-  // box is set explicitly below, so a Yes/No box cannot be closed without an answer.
-  switch (a) {
-    case OK: return QMessageBox::AcceptRole;
-    case Yes: return QMessageBox::YesRole;
-    case Cancel: return QMessageBox::RejectRole;
-    default: return QMessageBox::ActionRole;
-  }
-}
-
-QMessageBox::Icon iconOf(int32_t icon) {
-  switch (icon) {
-    case Critical: return QMessageBox::Critical;
-    case Question: return QMessageBox::Question;
-    case Exclamation: return QMessageBox::Warning;
-    case Information: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
-  }
 }
 
 bool isTrackPattern(const std::string& pattern) {
@@ -93,6 +69,7 @@ QList<QUrl> standardPlaces(const QFileDialog& dlg) {
 
 void prepareFileDialog(QFileDialog& dlg, const FileDialogRequest& r) {
   dlg.setOption(QFileDialog::DontUseNativeDialog);
+  ShowBoxesAsTyped(dlg);
   dlg.setSidebarUrls(standardPlaces(dlg));
   if (!r.title.empty()) dlg.setWindowTitle(q(r.title));
   if (!r.initialFolder.empty() && QFileInfo(q(r.initialFolder)).isDir()) dlg.setDirectory(q(r.initialFolder));
@@ -170,7 +147,7 @@ class TrackFileDialog : public QFileDialog {
     std::optional<std::string> folder;
     if (std::optional<std::string> drive = cd::OpenImage(sheet.toStdString(), &why)) folder = cd::TrackFolder(*drive, &why);
     if (!folder) {
-      QMessageBox::warning(this, windowTitle(), q(why));
+      ShowMessageBox(this, q(why), OKOnly + Exclamation, windowTitle());
       return;
     }
     showPlaces(cd::TrackFolders());
@@ -197,92 +174,10 @@ class TrackFileDialog : public QFileDialog {
   QList<QUrl> standardPlaces_ = standardPlaces(*this);
 };
 
-// What a box shows of its text, and whether it left any of it out.
-struct BoxText {
-  QString shown;
-  bool shortened = false;
-};
-
-// What a box shows of a text, so that it stays inside the screen: a run of characters without a
-// blank that is wider than the box may be breaks after each "/" (a file name wraps at its
-// folders), a part of it still too wide is shortened in its middle, and lines past what the box
-// may hold are left out; each cut is marked by "…".
-BoxText FittedForBox(const QString& text, const QFontMetrics& fm, const QRect& screen) {
-  // Qt's box wraps its text at half the screen's width (500 pixels at most), of which its icon
-  // and its margins take part: what it cannot wrap within that it cuts off, or widens the box with
-  // past the screen. Its text may take up to half the screen's height.
-  constexpr int kIconAndMargins = 120;
-  const int widest = std::max(100, std::min(screen.width() / 2, 500) - kIconAndMargins);
-  const int mostRows = std::max(3, screen.height() / 2 / std::max(1, fm.lineSpacing()));
-  const QChar mayBreak(0x200B);  // a zero-width space: a place to break a line, unseen
-  BoxText out;
-  QString fitted;
-  static const QRegularExpression run(QStringLiteral("\\S+"));
-  qsizetype at = 0;
-  for (QRegularExpressionMatchIterator it = run.globalMatch(text); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
-    fitted += text.mid(at, m.capturedStart() - at);
-    at = m.capturedEnd();
-    const QString word = m.captured();
-    if (fm.horizontalAdvance(word) <= widest) {
-      fitted += word;
-      continue;
-    }
-    QStringList parts = word.split(QLatin1Char('/'));
-    for (QString& part : parts) {
-      if (fm.horizontalAdvance(part + QLatin1Char('/')) <= widest) continue;
-      part = fm.elidedText(part, Qt::ElideMiddle, widest - fm.horizontalAdvance(QLatin1Char('/')));
-      out.shortened = true;
-    }
-    fitted += parts.join(QString(QLatin1Char('/')) + mayBreak);
-  }
-  fitted += text.mid(at);
-  // The rows the lines take once wrapped, counted as if each row were filled to the box's width.
-  QStringList kept;
-  int rows = 0;
-  for (const QString& line : fitted.split(QLatin1Char('\n'))) {
-    const int take = std::max(1, (fm.horizontalAdvance(line) + widest - 1) / widest);
-    if (rows + take > mostRows - 1) {
-      kept << QStringLiteral("\u2026");
-      out.shortened = true;
-      break;
-    }
-    rows += take;
-    kept << line;
-  }
-  out.shown = kept.join(QLatin1Char('\n'));
-  return out;
-}
-
 class QtBackend : public Backend {
  public:
   Answer messageBox(const std::string& prompt, int32_t style, const std::string& title) override {
-    BoxLayout l = LayoutOfStyle(style);
-    QMessageBox box(parentWindow());
-    box.setWindowTitle(titleOr(title));
-    // A text larger than the screen (a long file name, a long list of them) keeps the box inside
-    // the screen: what the box cannot show of it, it holds whole in its details, to be read in
-    // full, scrolled and copied.
-    if (const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen()) {
-      const BoxText text = FittedForBox(q(prompt), QFontMetrics(box.font()), screen->availableGeometry());
-      box.setText(text.shown);
-      if (text.shortened) box.setDetailedText(q(prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    } else {
-      box.setText(q(prompt));
-    }
-    box.setIcon(iconOf(l.icon));
-    std::vector<std::pair<QAbstractButton*, Answer>> buttons;
-    for (Answer a : l.buttons) buttons.emplace_back(box.addButton(q(ButtonText(a)), roleOf(a)), a);
-    box.setDefaultButton(static_cast<QPushButton*>(buttons[size_t(l.defaultIndex)].first));
-    if (l.escape) {
-      for (auto& [b, a] : buttons)
-        if (a == *l.escape) box.setEscapeButton(b);
-    }
-    box.exec();
-    QAbstractButton* clicked = box.clickedButton();
-    for (auto& [b, a] : buttons)
-      if (b == clicked) return a;
-    return l.escape ? *l.escape : l.buttons.front();
+    return ShowMessageBox(parentWindow(), q(prompt), style, titleOr(title));
   }
 
   std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
@@ -290,6 +185,7 @@ class QtBackend : public Backend {
     QInputDialog dlg(parentWindow());
     dlg.setWindowTitle(titleOr(title));
     dlg.setLabelText(q(prompt));
+    if (auto* label = dlg.findChild<QLabel*>()) ShowAsTyped(*label);
     dlg.setTextValue(q(defaultText));
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     return dlg.textValue().toStdString();
@@ -374,6 +270,7 @@ class QtBackend : public Backend {
   std::optional<std::string> chooseFolder(const std::string& title, const std::string& initial) override {
     QFileDialog dlg(parentWindow());
     dlg.setOption(QFileDialog::DontUseNativeDialog);
+    ShowBoxesAsTyped(dlg);
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly);
     dlg.setWindowTitle(titleOr(title));

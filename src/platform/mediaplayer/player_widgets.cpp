@@ -3,6 +3,8 @@
 #include "platform/mediaplayer/engine.h"
 #include "platform/mediaplayer/video_view.h"
 
+#include "base/plain_text.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -44,7 +46,7 @@ void showReadings(QWidget* player, const QString& title, std::function<QStringLi
   auto* w = new QWidget(player, Qt::Tool);
   w->setAttribute(Qt::WA_DeleteOnClose);
   w->setWindowTitle(title);
-  auto* label = new QLabel(w);
+  auto* label = new PlainLabel(w);
   (new QVBoxLayout(w))->addWidget(label);
   auto refresh = [label, lines = std::move(lines)] {
     label->setText(lines().join(QLatin1Char('\n')));

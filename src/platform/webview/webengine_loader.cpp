@@ -2,6 +2,7 @@
 // and relocates more than half a million addresses as it loads, which a start that shows no page
 // should not pay for. The module is looked for beside the program, then in the build tree's
 // program folder (for the test and benchmark programs, which live beside it).
+#include "base/plain_text.h"
 #include "base/shared_library.h"
 #include "platform/webview/webview.h"
 
@@ -38,7 +39,7 @@ SharedLibrary& Module() {
 // a failed load does in the real backend.
 class MissingEngine : public Engine {
  public:
-  MissingEngine(QWidget* parent, QString why) : view_(new QLabel(parent)), why_(std::move(why)) {
+  MissingEngine(QWidget* parent, QString why) : view_(new PlainLabel(parent)), why_(std::move(why)) {
     view_->setWordWrap(true);
     view_->setAlignment(Qt::AlignCenter);
     view_->setText(why_);

@@ -18,6 +18,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -25,9 +27,11 @@
 
 #include "platform/cd/cd.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/message_box.h"
 #include "support/cd_image.h"
 #include "support/child_program.h"
 #include "support/file_dialog_user.h"
+#include "support/pipe_guard.h"
 #include "support/test_support.h"
 
 namespace vyro::dialogs {
@@ -186,6 +190,82 @@ TEST(QtDialogs, ABoxOfLongNamesStaysInsideTheScreenAndKeepsThemWhole) {
   MsgBox("These files were not added to the collection:\r\n/media/clip.mpg\r\n", OKOnly, "Media not added");
   EXPECT_EQ(details, "");
   EXPECT_EQ(shown, "These files were not added to the collection:\r\n/media/clip.mpg\r\n");
+}
+
+// The question for 99 tracks that exist, as the ripper asks it: one long line of names, then the
+// question.
+QString NinetyNineTracksQuestion() {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 99; ++i) names.push_back(QString("Track%1.wav").arg(i, 2, 10, QChar('0')).toStdString());
+  return QString::fromStdString(ReplaceQuestion(names));
+}
+
+// A box on a narrow screen keeps what it asks: a line too long for the rows the box may take is
+// shortened in its middle, and the lines after it stay; with more lines than rows, the first and
+// the last ones stay and those between give way.
+TEST(QtDialogs, ABoxOnANarrowScreenShortensItsLongLinesAndKeepsItsQuestion) {
+  const QFontMetrics fm(QApplication::font("QMessageBox"));
+  const QRect narrow(0, 0, 800, 800);
+  const int mostRows = narrow.height() / 2 / fm.lineSpacing();
+  // The rows a text takes in the box's 280 pixels of text on an 800-pixel screen.
+  auto rows = [&](const QString& shown) {
+    int n = 0;
+    for (const QString& line : shown.split('\n')) n += std::max(1, int(std::ceil(fm.horizontalAdvance(line) / 280.0)));
+    return n;
+  };
+
+  const BoxText tracks = FittedForBox(NinetyNineTracksQuestion(), fm, narrow);
+  const QStringList lines = tracks.shown.split('\n');
+  EXPECT_TRUE(tracks.shortened);
+  ASSERT_EQ(lines.size(), 2) << tracks.shown.toStdString();
+  EXPECT_EQ(lines[1], "Do you want to replace them?");
+  EXPECT_TRUE(lines[0].startsWith("Track01.wav, Track02.wav, ")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[0].endsWith(", Track99.wav already exist.")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[0].contains(QChar(0x2026)));
+  EXPECT_LT(rows(tracks.shown), mostRows);
+
+  // A list of a hundred names on lines of their own, and the question after them.
+  QString list = "These files cannot be read:\n";
+  for (int i = 0; i < 100; ++i) list += QString("/media/clips/clip%1.mpg\n").arg(i);
+  list += "Do you want to add the others?";
+  const BoxText listed = FittedForBox(list, fm, narrow);
+  const QStringList kept = listed.shown.split('\n');
+  EXPECT_TRUE(listed.shortened);
+  EXPECT_LT(kept.size(), mostRows);
+  EXPECT_EQ(kept.first(), "These files cannot be read:");
+  EXPECT_EQ(kept.last(), "Do you want to add the others?");
+  EXPECT_EQ(kept[kept.size() - 2], "/media/clips/clip99.mpg");
+  EXPECT_TRUE(kept.contains(QString(QChar(0x2026))));
+
+  // A text that fits is left as it is.
+  const BoxText small = FittedForBox("Track01.wav already exists.\nDo you want to replace it?", fm, narrow);
+  EXPECT_FALSE(small.shortened);
+  EXPECT_EQ(small.shown, "Track01.wav already exists.\nDo you want to replace it?");
+}
+
+// The real box shows the same: the question for 99 tracks keeps its question and its answers on
+// the test's screen, and holds the whole text in its details.
+TEST(QtDialogs, TheRealBoxKeepsTheQuestionForNinetyNineTracks) {
+  QString shown, details;
+  QStringList buttons;
+  QSize size, room;
+  whenShown<QMessageBox>([&](QMessageBox* box) {
+    if (const auto* label = box->findChild<QLabel*>("qt_msgbox_label")) shown = label->text();
+    details = box->detailedText();
+    for (auto* b : box->buttons())
+      if (box->buttonRole(b) != QMessageBox::ActionRole || b->text() != "Show Details...") buttons << b->text();
+    size = box->frameGeometry().size();
+    room = box->screen()->availableGeometry().size();
+    buttonWithText(box, "&No")->click();
+  });
+  const QString prompt = NinetyNineTracksQuestion();
+  EXPECT_EQ(MsgBox(prompt.toStdString(), YesNo + Exclamation + DefaultButton2, "Vyro CD Ripper"), No);
+  EXPECT_TRUE(shown.endsWith("\nDo you want to replace them?")) << shown.toStdString();
+  EXPECT_TRUE(shown.startsWith("Track01.wav, ")) << shown.toStdString();
+  EXPECT_TRUE(buttons.contains("&Yes") && buttons.contains("&No")) << buttons.join(",").toStdString();
+  EXPECT_EQ(details, prompt);
+  EXPECT_LE(size.height(), room.height());
+  EXPECT_LE(size.width(), room.width());
 }
 
 TEST(QtDialogs, InputBoxGivesTheTextOrNothingOnCancel) {
@@ -381,6 +461,93 @@ TEST_F(TrackDialog, AProgramsImageFoldersGoWhenItEndsButNotOneAnotherProgramUses
   ASSERT_TRUE(last.WaitFor("opened", kBound)) << last.said();
   last.Finish();
   EXPECT_TRUE(fs::is_empty(run_ / "vyro-cd"));
+}
+
+// A name that looks like markup is shown as typed, in the program's boxes and in the box the
+// track dialog shows for a CUE sheet it cannot open: no bold, no link, and no picture, whose file
+// the box would open to draw it (a named pipe there would hold the program until someone wrote
+// to it).
+TEST_F(TrackDialog, ANameThatLooksLikeMarkupIsShownAsTypedAndOpensNothing) {
+  const std::filesystem::path pipe = dir_ / "pic.png";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  test::PipeGuard guard({pipe});
+  struct Seen {
+    Qt::TextFormat format = Qt::AutoText;
+    QString text;
+  };
+  auto look = [](Seen& seen) {
+    whenShown<QMessageBox>([&seen](QMessageBox* box) {
+      if (const auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
+        seen.format = label->textFormat();
+        seen.text = label->text();
+      }
+      box->done(0);
+    });
+  };
+  const std::string picture = "y<img src=" + pipe.string() + ">.cue";
+  for (const std::string& name : {std::string("x<b>bold</b>.cue"), std::string("z<a href=x>link</a>.cue"), picture}) {
+    SCOPED_TRACE(name);
+    Seen seen;
+    look(seen);
+    MsgBox(name + " cannot be read as a disc.", OKOnly + Exclamation, "Vyro");
+    EXPECT_EQ(seen.format, Qt::PlainText);
+    EXPECT_EQ(seen.text.remove(QChar(0x200B)).toStdString(), name + " cannot be read as a disc.");
+  }
+
+  // The input box and the list choice show their prompts as typed too.
+  Seen seen;
+  whenShown<QInputDialog>([&](QInputDialog* d) {
+    if (const auto* label = d->findChild<QLabel*>()) {
+      seen.format = label->textFormat();
+      seen.text = label->text();
+    }
+    d->reject();
+  });
+  InputBox("New name for " + picture, "Rename", "");
+  EXPECT_EQ(seen.format, Qt::PlainText);
+  EXPECT_EQ(seen.text.toStdString(), "New name for " + picture);
+  seen = {};
+  whenShown<QDialog>([&](QDialog* d) {
+    if (const auto* label = d->findChild<QLabel*>()) {
+      seen.format = label->textFormat();
+      seen.text = label->text();
+    }
+    d->reject();
+  });
+  ChooseFromList("Vyro", picture + " is on which disc?", {"one", "two"});
+  EXPECT_EQ(seen.format, Qt::PlainText);
+  EXPECT_EQ(seen.text.toStdString(), picture + " is on which disc?");
+
+  // A sheet of that name (a path: the name holds "/") typed into the dialog where tracks are asked
+  // for.
+  const std::filesystem::path sheet = dir_.path().string() + "/" + picture;
+  std::filesystem::create_directories(sheet.parent_path());
+  test::writeFile(sheet, "this is not a cue sheet\n");
+  FileDialogRequest req = tracksRequest();
+  req.initialFolder = dir_.path().string();
+  seen = {};
+  test::WhenFileDialogShown([&](QFileDialog* d) {
+    look(seen);
+    test::TypeAndEnter(d, QString::fromStdString(sheet.string()));
+    d->reject();
+  });
+  EXPECT_EQ(current().openFile(req), std::nullopt);
+  EXPECT_EQ(seen.format, Qt::PlainText);
+  // (A long path may break after its "/"s.)
+  EXPECT_EQ(seen.text.remove(QChar(0x200B)).toStdString(), "The CD image " + sheet.string() + " cannot be read as a disc.");
+
+  // A name typed that names no file: the dialog's own box says so, the name as typed (a name
+  // without "/", which would make the rest of it a folder).
+  seen = {};
+  test::WhenFileDialogShown([&](QFileDialog* d) {
+    look(seen);
+    test::TypeAndEnter(d, "x<b>bold.cue");
+    d->reject();
+  });
+  EXPECT_EQ(current().openFile(req), std::nullopt);
+  EXPECT_EQ(seen.format, Qt::PlainText);
+  EXPECT_TRUE(seen.text.startsWith("x<b>bold.cue\n")) << seen.text.toStdString();
+  EXPECT_FALSE(guard.released()) << "a box opened the pipe its text names";
 }
 
 // The question comes for the name typed in full and for the name the dialog completes with its
