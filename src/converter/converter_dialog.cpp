@@ -425,7 +425,7 @@ void CConverterDlg::OnStartConversion() {
   // only on the user's Yes; No leaves every value as it stands.
   const std::string& output = m_settings.outputMpeg;
   const std::string target = output.empty() ? OutputNameFor(m_settings.inputAvi) : output;
-  if (!dialogs::MayReplace({target}, kProgramTitle)) return;
+  if (!dialogs::AskBeforeReplacing({target}, kProgramTitle)) return;
   const process::StartResult started = process::Start(*program, command.args);
   if (!started.started) showMessage(LaunchFailureMessage(FailureOf(started.error)), dialogs::OKOnly);
 }

@@ -1468,8 +1468,8 @@ void RemoveStaleIn(int folder, const std::string& prefix) {
 // The name of a file's temporaries up to their six letters or digits: ".", its name and ".".
 std::string TempNamePrefix(const Target& t) { return "." + t.name + "."; }
 
-// MayReplace for a walked target: the file is looked at in the folder held for it.
-bool MayReplaceAt(const Target& t, std::string* error) {
+// UserMayWrite for a walked target: the file is looked at in the folder held for it.
+bool UserMayWriteAt(const Target& t, std::string* error) {
   struct stat st {};
   if (t.folder.get() < 0 || ::fstatat(t.folder.get(), t.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
       !S_ISREG(st.st_mode))
@@ -1496,7 +1496,7 @@ bool ReplaceAt(const Target& t, size_t size, const std::function<bool(FdWriter&)
   const std::string folder = t.folderPath();
   const std::string prefix = tempPrefix.empty() ? TempNamePrefix(t) : tempPrefix;
   std::string why;
-  if (!MayReplaceAt(t, &why)) return fail(why);
+  if (!UserMayWriteAt(t, &why)) return fail(why);
   if (planned == faults::Step::Create) return fail(ErrnoText("cannot create a temporary file", EACCES));
   if (t.folder.get() < 0) return fail(ErrnoText(("cannot create a temporary file in " + folder).c_str(), t.folderError));
   // What a replace of this file killed half-way left goes first, as a load of it removes it: a file
@@ -1609,15 +1609,15 @@ bool ReplaceWithTemporary(const std::string& path, const std::string& tempPrefix
       error, nullptr, nullptr, tempPrefix);
 }
 
-bool MayReplace(const std::string& path, std::string* error) {
+bool UserMayWrite(const std::string& path, std::string* error) {
   const std::optional<Target> t = Walk(path, error);
-  return t && MayReplaceAt(*t, error);
+  return t && UserMayWriteAt(*t, error);
 }
 
 bool CanWrite(const std::string& path) {
   if (faults::Planned()) return false;
   const std::optional<Target> t = Walk(path);
-  if (!t || !MayReplaceAt(*t, nullptr)) return false;
+  if (!t || !UserMayWriteAt(*t, nullptr)) return false;
   Temp temp;
   return temp.Create(t->folder.get(), TempNamePrefix(*t), false);  // removed again as it goes
 }
@@ -1747,7 +1747,7 @@ bool WriteKey(const std::string& path, std::string_view section, std::string_vie
   const int fd = t->folder.get() < 0 ? -1 : ::openat(t->folder.get(), t->name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   std::optional<Document> read = ReadDocument(fd);
   Document doc = read ? std::move(*read) : Document();
-  if (!doc.Set(section, key, value)) return MayReplaceAt(*t, error);
+  if (!doc.Set(section, key, value)) return UserMayWriteAt(*t, error);
   return ReplaceDocumentAt(*t, path, doc, error, nullptr, nullptr);
 }
 

@@ -267,7 +267,7 @@ std::string NormaliseName(std::string_view name);
 // removal of stale temporaries) goes by it, never by the folder's name again, so a folder of the
 // path swapped for a link meanwhile moves nothing. An existing
 // file's permission bits are kept, and its owner where the system allows; a file that the user
-// may not write (see MayReplace) is never replaced. On any failure the temporary file is removed,
+// may not write (see UserMayWrite) is never replaced. On any failure the temporary file is removed,
 // path is left as it was, `error` says why and the result is false.
 //
 // The temporary file is made without a name where the file system allows (it then cannot
@@ -309,7 +309,7 @@ bool CanWrite(const std::string& path);
 // permission bits: those of the owner when it owns the file, of the group when it is in the
 // file's group, else of others. A missing file may be created. A path through a link that is not
 // followed (see ReplaceFile) may not be replaced.
-bool MayReplace(const std::string& path, std::string* error = nullptr);
+bool UserMayWrite(const std::string& path, std::string* error = nullptr);
 
 // The path that a write to `path` reaches, every link on the way (among its folders as in its
 // last name) followed as the kernel would: the result holds no link, unless past a name that
@@ -360,7 +360,7 @@ class File {
 // Single-key access outside a load or save: the read parses the file; the write is one atomic
 // replace of the whole file (the file is created when missing), or no write at all when the key
 // already reads that value. The write returns false when the file could not be written, or, with
-// nothing to write, when the user may not write it (see MayReplace); it reads the old file in the
+// nothing to write, when the user may not write it (see UserMayWrite); it reads the old file in the
 // folder that it then writes (see ReplaceFile).
 std::string ReadKey(const std::string& path, std::string_view section, std::string_view key);
 bool WriteKey(const std::string& path, std::string_view section, std::string_view key,

@@ -572,7 +572,7 @@ TEST(ProfileFile, AFileTheUserMayNotWriteIsNeverReplaced) {
       ASSERT_EQ(::chown(path.c_str(), c.owner, 4242), 0);
     }
     ::chmod(path.c_str(), c.mode);
-    EXPECT_EQ(MayReplace(path), c.replaced);
+    EXPECT_EQ(UserMayWrite(path), c.replaced);
     std::string error;
     EXPECT_EQ(WriteKey(path, "A", "k", "new", &error), c.replaced) << error;
     struct stat st {};
@@ -801,7 +801,7 @@ TEST(ProfileFile, AnotherUsersLinkInAFolderOpenToAllIsNotFollowed) {
     const std::string path = names.front().string();
     EXPECT_EQ(CanWrite(path), c.followed);
     std::string error;
-    EXPECT_EQ(MayReplace(path, &error), c.followed) << error;
+    EXPECT_EQ(UserMayWrite(path, &error), c.followed) << error;
     error.clear();
     EXPECT_EQ(ReplaceFile(path, "[Saved]\r\nkey=saved\r\n", &error), c.followed) << error;
     if (c.followed) {
@@ -893,7 +893,7 @@ TEST(ProfileFile, AnotherUsersLinkAmongTheFoldersOfThePathIsNotFollowed) {
     const std::string path = (dir / c.path).string();
 
     std::string error;
-    EXPECT_EQ(MayReplace(path, &error), !c.refused) << error;
+    EXPECT_EQ(UserMayWrite(path, &error), !c.refused) << error;
     EXPECT_EQ(CanWrite(path), !c.refused);
     std::string replaceError, toolError;
     const bool replaced = ReplaceFile(path, "[Saved]\r\nkey=saved\r\n", &replaceError);
