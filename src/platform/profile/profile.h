@@ -261,7 +261,7 @@ std::string NormaliseName(std::string_view name);
 // then renamed over path. A path that is or passes through symbolic links has its target
 // replaced, where the kernel's rule for protected links would follow each of them: another user's
 // link in a folder that is sticky and writable by all (such as /tmp), as the path's last name or
-// as one of its folders, is not followed, and nothing is written (see ResolveTarget). The path is
+// as one of its folders, is not followed, and nothing is written (see paths::Walk). The path is
 // walked once: the folder that holds the file is held open from that walk to the rename, and every
 // later step (the look at the old file, the temporary, the rename, the flush of the folder, the
 // removal of stale temporaries) goes by it, never by the folder's name again, so a folder of the
@@ -310,14 +310,6 @@ bool CanWrite(const std::string& path);
 // file's group, else of others. A missing file may be created. A path through a link that is not
 // followed (see ReplaceFile) may not be replaced.
 bool UserMayWrite(const std::string& path, std::string* error = nullptr);
-
-// The path that a write to `path` reaches, every link on the way (among its folders as in its
-// last name) followed as the kernel would: the result holds no link, unless past a name that
-// cannot be walked (missing, or no folder), whose rest is taken as written. Each link is held to
-// the kernel's rule for protected links (see ReplaceFile), whether or not the kernel applies it:
-// another user's link in a folder open to all, wherever it lies on the path, gives nullopt, with
-// `error` naming the link and where it leads. Every write of this file goes through it.
-std::optional<std::string> ResolveTarget(const std::string& path, std::string* error = nullptr);
 
 // Removes the temporaries `.<name>.XXXXXX` of path's file (name: its file name) in its folder that
 // no replace holds: those left by a process killed while it replaced the file.
