@@ -2,6 +2,7 @@
 #include "base/folders.h"
 #include "platform/desktop/desktop.h"
 #include "platform/dialogs/dialogs.h"
+#include "shell/controls.h"
 #include "shell/startup.h"
 #include "art/art.h"
 
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Vyro Viewer");
   QApplication::setQuitOnLastWindowClosed(false);
+  // A key whose press closed a box is no command of the window that gets its release.
+  vyro::shell::DropKeyReleasesFromOtherWindows();
   // The pictures are painted beside the start-up; the program never ends while they are.
   vyro::art::PaintAhead();
   vyro::dialogs::BeforeEnd(vyro::art::FinishPaintingAhead);

@@ -427,7 +427,7 @@ void CConverterDlg::OnStartConversion() {
   // only on the user's Yes; No leaves every value as it stands.
   const std::string& output = m_settings.outputMpeg;
   const std::string target = output.empty() ? OutputNameFor(m_settings.inputAvi) : output;
-  if (!dialogs::MayReplace({target}, kProgramTitle)) return;
+  if (!dialogs::AskBeforeReplacing({target}, kProgramTitle)) return;
   // The encoder runs in a window of its own, which shows what it writes and how it ended.
   auto* window = new EncoderWindow(target, command.line);
   process::WatchedStart started = process::StartWatched(*program, command.args, window->MakeWatch());

@@ -1,6 +1,7 @@
 #include "editing/editing_rules.h"
 
 #include "base/error.h"
+#include "base/folders.h"
 #include "base/strings.h"
 #include "shell/store_calls.h"
 #include "store/mod_file.h"
@@ -23,12 +24,8 @@ std::string PlaylistTitle(std::string_view collFile) {
   return FirstChars(name + " Collection", 50);
 }
 
-std::string DialogStartFolder(const std::string& folder, const std::string& programFolder, const std::string& home) {
-  auto bare = [](std::string f) {
-    while (f.size() > 1 && f.back() == '/') f.pop_back();
-    return f;
-  };
-  if (folder.empty() || bare(folder) == bare(programFolder)) return home;
+std::string DialogStartFolder(const std::string& folder, const std::string& home) {
+  if (folder.empty() || IsProgramFolder(folder)) return home;
   return folder;
 }
 

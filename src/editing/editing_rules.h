@@ -22,8 +22,9 @@ bool IsCollectionKind(std::string_view name);
 std::string PlaylistTitle(std::string_view collFile);
 
 // The folder the Add Media dialog starts in: `folder`, or the user's home folder `home` when `folder`
-// is empty or the program folder (a hidden data folder nobody browses to for media).
-std::string DialogStartFolder(const std::string& folder, const std::string& programFolder, const std::string& home);
+// is empty or the program folder (see IsProgramFolder: a hidden data folder nobody browses to for
+// media).
+std::string DialogStartFolder(const std::string& folder, const std::string& home);
 
 // The three dialogs of the collection commands (the dialog's "must exist" stands for its flags).
 dialogs::FileDialogRequest OpenCollectionRequest(const std::string& startFolder);

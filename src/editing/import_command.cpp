@@ -157,7 +157,7 @@ std::vector<std::string> ImportCall::AskForNames() {
   r.title = kAddDialogTitle;
   r.filter = AddFilterText();
   r.filterIndex = kAddFilterIndex;
-  r.initialFolder = DialogStartFolder(gSettings.LoadFrom(), ProgramFolderText(), HomeFolder().string() + "/");
+  r.initialFolder = DialogStartFolder(gSettings.LoadFrom(), HomeFolder().string() + "/");
   r.multiSelect = true;
   r.mustExist = true;
   const dialogs::FileDialogResult chosen = dialogs::ShowOpen(r);

@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "platform/mci/wave_file.h"
+#include "platform/paths/paths.h"
 #include "platform/profile/profile.h"
 
 namespace vyro::ripper {
 
 bool CopyRecording(const std::string& source, const std::string& target, std::string* error) {
-  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) {
+  const paths::Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.get() < 0) {
     if (error) *error = "the recording \"" + source + "\" cannot be read: " + std::strerror(errno) + ".";
     return false;
   }
@@ -27,7 +28,7 @@ bool CopyRecording(const std::string& source, const std::string& target, std::st
       target, mci::kWaveTempPrefix,
       [&](const std::function<bool(std::string_view)>& write) {
         for (;;) {
-          const ssize_t n = ::read(in, buffer.data(), buffer.size());
+          const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
           if (n < 0 && errno == EINTR) continue;
           if (n < 0) {
             readError = "the recording \"" + source + "\" cannot be read: " + std::strerror(errno) + ".";
@@ -38,7 +39,6 @@ bool CopyRecording(const std::string& source, const std::string& target, std::st
         }
       },
       &why);
-  ::close(in);
   if (!copied && error) *error = readError.empty() ? why + "." : readError;
   return copied;
 }
@@ -46,7 +46,7 @@ bool CopyRecording(const std::string& source, const std::string& target, std::st
 std::optional<std::string> UnwritableFolderReason(const std::string& folder) {
   // A link on the way that no write would follow refuses the folder before anything records.
   std::string link;
-  if (!profile::ResolveTarget(folder, &link)) return link + ".";
+  if (!paths::ResolveTarget(folder, &link)) return link + ".";
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0 && errno != ENOTDIR)
     return errno == ENOENT ? std::string("it does not exist.") : std::string(std::strerror(errno)) + ".";

@@ -314,7 +314,7 @@ void Rip::Cmd_StartEnc_Click() {
   std::vector<std::string> outputs;
   for (int i = first; i <= gJobs.Count(); ++i)
     if (IsCdTrack(gJobs.Item(i).InputFilename)) outputs.push_back(OutputFileOf(gJobs.Item(i), OutputFolder()));
-  if (!dialogs::MayReplace(outputs, kProgramTitle)) return;
+  if (!dialogs::AskBeforeReplacing(outputs, kProgramTitle)) return;
   // What a killed ripper left in the folder goes before the folder is used again.
   RemoveStaleRipFiles(OutputFolder());
   setBatchControls(true);

@@ -96,7 +96,8 @@ std::optional<int> KeyCodeOf(const QKeyEvent* e);
 // The program's windows run their key commands when a key comes up. A key pressed in one window
 // and released in another (the press closed a box, and the window under it took the keyboard) is
 // no command in the second: from the first call on, such a release is not delivered. A release
-// whose press was never seen (one sent by the program itself) is delivered as before.
+// whose press was never seen (one sent by the program itself) is delivered as before. A rule of
+// the whole application: the program installs it once it has made its application object.
 void DropKeyReleasesFromOtherWindows();
 
 }  // namespace vyro::shell

@@ -33,7 +33,6 @@ namespace vyro {
 
 FrmFileOpen::FrmFileOpen(QWidget* parent) : QWidget(parent) {
   initFrame();
-  shell::DropKeyReleasesFromOtherWindows();
   // The controls, in the window's stacking order (a control made later lies over the ones before
   // it): the playlist is the first control that takes the focus; the side menu words, which may
   // reach over the playlist's edge, come after it; the players lie over everything.

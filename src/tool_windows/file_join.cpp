@@ -255,7 +255,7 @@ void FrmFileJoin::cmd_Next_Click() {
   const std::string base = folder == "/" ? "/" : folder + "/";
   // A file of the name (with ".mpg" added) is replaced only on the user's Yes; No asks for the
   // name again, with what was typed.
-  while (!dialogs::MayReplace({base + mpegjoin::OutputName(*answer)}, title)) {
+  while (!dialogs::AskBeforeReplacing({base + mpegjoin::OutputName(*answer)}, title)) {
     answer = dialogs::InputBox(prompt, title, *answer);
     if (!answer || answer->empty()) return;
   }

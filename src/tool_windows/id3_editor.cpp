@@ -176,7 +176,7 @@ void frmID3Edit::writeReleased(F&& write, const char* what) {
   struct stat st {};
   const bool named = !path.empty() && ::stat(path.c_str(), &st) == 0;
   // A file the user may not write is left alone, also by the super-user, who could write it.
-  if (!path.empty() && !profile::MayReplace(path, &reason)) {
+  if (!path.empty() && !profile::UserMayWrite(path, &reason)) {
     if (reason.empty()) reason = "the file is read-only";
   } else if (named && !tag().SameFileAsRead()) {
     // Only the file that was read is written (cIDV3 checks again as it writes).

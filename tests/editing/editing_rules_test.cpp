@@ -3,10 +3,14 @@
 #include "editing/editing_rules.h"
 
 #include "base/error.h"
+#include "base/folders.h"
 #include "shell/store_calls.h"
 #include "store/movie.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace vyro::editing {
 namespace {
@@ -39,11 +43,22 @@ TEST(CollectionFileRules, KindTitleAndNames) {
 }
 
 TEST(CollectionFileRules, DialogsAndTheirStartFolder) {
-  const std::string prog = "/home/u/.local/share/vyro/", home = "/home/u/";
-  EXPECT_EQ(DialogStartFolder("", prog, home), home);
-  EXPECT_EQ(DialogStartFolder(prog, prog, home), home);
-  EXPECT_EQ(DialogStartFolder("/home/u/.local/share/vyro", prog, home), home);
-  EXPECT_EQ(DialogStartFolder("/media/shows/", prog, home), "/media/shows/");
+  // The program folder, however it is written (with a final "/" or without, through a link), is
+  // no start folder: the home folder is.
+  const std::filesystem::path before = ProgramFolder();
+  test::TempDir dir;
+  const std::filesystem::path progFolder = dir / "share" / "vyro";
+  std::filesystem::create_directories(progFolder);
+  std::filesystem::create_directory_symlink(progFolder, dir / "link");
+  SetProgramFolder(progFolder);
+  const std::string prog = progFolder.string(), home = "/home/u/";
+  EXPECT_EQ(DialogStartFolder("", home), home);
+  EXPECT_EQ(DialogStartFolder(prog + "/", home), home);
+  EXPECT_EQ(DialogStartFolder(prog, home), home);
+  EXPECT_EQ(DialogStartFolder((dir / "link").string() + "/", home), home);
+  EXPECT_EQ(DialogStartFolder((dir / "share").string() + "/", home), (dir / "share").string() + "/");
+  EXPECT_EQ(DialogStartFolder("/media/shows/", home), "/media/shows/");
+  SetProgramFolder(before);
 
   const auto open = OpenCollectionRequest("/s/");
   EXPECT_EQ(open.title, "Vyro - Open existing Collection");

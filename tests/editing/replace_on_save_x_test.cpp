@@ -19,6 +19,7 @@
 #include "support/real_dialogs.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
+#include "support/window_manager_fixture.h"
 #include "support/x_input.h"
 #include "support/x_window_manager.h"
 
@@ -61,7 +62,7 @@ class Dialogs : public test::RealDialogs {
 };
 using ScopedDialogs = platform::ScopedSimulation<Dialogs, dialogs::Backend, &dialogs::exchange>;
 
-QPoint Middle(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+QPoint Middle(const QWidget* w) { return ScreenPoint(*w, w->rect().center()); }
 
 // The user at the boxes and dialogs that one command shows, with the pointer and the keys: Yes to
 // the question whether to save the changes; in the open dialog `openName` typed and Return; in the
@@ -124,7 +125,8 @@ class User {
   void answer(QMessageBox* box) {
     for (const QPointer<QMessageBox>& b : answered_)
       if (b == box) return;
-    if (!box->isActiveWindow()) return;
+    // A box is answered once it has the keyboard and stands where it shows.
+    if (!box->isActiveWindow() || !InPlace(*box)) return;
     const std::string text = box->text().toStdString();
     auto button = [&](QMessageBox::ButtonRole role) -> QAbstractButton* {
       for (QAbstractButton* b : box->buttons())
@@ -198,15 +200,11 @@ class User {
 // The roads that save a collection, as the user takes each.
 enum class Road { Close, SaveAs, New, Open };
 
-class ReplaceOnSave : public ::testing::TestWithParam<Road> {
+class ReplaceOnSave : public test::WindowManagerTest<::testing::TestWithParam<Road>> {
  protected:
   void SetUp() override {
-    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
-    if (!SharedWindowManager())
-      GTEST_SKIP() << "openbox (Debian package openbox) is needed: it gives the windows the keyboard";
-    prog_ = test::UseProgramFolders(dir_.path());
-    menus::SetUnknownNameHandler(
-        [](std::string_view name) { ADD_FAILURE() << "no menu entry named '" << name << "'"; });
+    WindowManagerTest::SetUp();
+    if (IsSkipped()) return;
     dlg_->realBoxTitles = {"Vyro Viewer"};
     dlg_->realSave = dlg_->realOpen = true;
     // The shows and their media in a folder of their own.
@@ -233,12 +231,14 @@ class ReplaceOnSave : public ::testing::TestWithParam<Road> {
   }
   void TearDown() override {
     if (MainFormLoaded()) test::EndProgramRun();
-    menus::SetUnknownNameHandler({});
     gMovies.Clear();
+    WindowManagerTest::TearDown();
   }
 
   FrmFileOpen& f() { return MainForm(); }
-  bool Settled() { return f().isVisible() && f().windowHandle() && f().windowHandle()->isExposed() && Mapped(f()); }
+  bool Settled() {
+    return f().isVisible() && f().windowHandle() && f().windowHandle()->isExposed() && Mapped(f()) && InPlace(f());
+  }
   // The window takes the user's input: on the screen, enabled again after the work of the last
   // command (an import, a preview or a save disables it while it works), no box or dialog up.
   bool Ready() {
@@ -275,8 +275,7 @@ class ReplaceOnSave : public ::testing::TestWithParam<Road> {
     ASSERT_FALSE(user.timedOut);
   }
 
-  test::TempDir dir_;
-  fs::path prog_, shows_;
+  fs::path shows_;
   std::string saved_;
   ScopedDialogs dlg_;
 };

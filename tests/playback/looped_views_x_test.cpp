@@ -17,6 +17,7 @@
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
+#include "support/window_manager_fixture.h"
 #include "support/x_input.h"
 #include "support/x_window_manager.h"
 
@@ -47,20 +48,17 @@ struct Looping {
   double start, end;  // seconds; end 0 for the clip's own end
 };
 
-class LoopedThroughViews : public ::testing::TestWithParam<Looping> {
+class LoopedThroughViews : public test::WindowManagerTest<::testing::TestWithParam<Looping>> {
  protected:
   void SetUp() override {
-    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
-    if (!SharedWindowManager()) GTEST_SKIP() << "openbox (Debian package openbox) is needed: it frames the windows";
-    prog_ = test::UseProgramFolders(dir_.path());
-    menus::SetUnknownNameHandler(
-        [](std::string_view name) { ADD_FAILURE() << "no menu entry named '" << name << "'"; });
+    WindowManagerTest::SetUp();
+    if (IsSkipped()) return;
     media::mpvSettings().audioOutput = QStringLiteral("null");
   }
   void TearDown() override {
     if (MainFormLoaded()) test::EndProgramRun();
-    menus::SetUnknownNameHandler({});
     gMovies.Clear();
+    WindowManagerTest::TearDown();
   }
 
   FrmFileOpen& f() { return MainForm(); }
@@ -191,8 +189,6 @@ class LoopedThroughViews : public ::testing::TestWithParam<Looping> {
     return !left && wraps >= times && ends_ == 0 && rows_.empty();
   }
 
-  test::TempDir dir_;
-  fs::path prog_;
   dialogs::ScopedSimulation dlg_;
   std::vector<int> rows_;  // rows the highlight went to
   int ends_ = 0;           // ends of a clip in the preview

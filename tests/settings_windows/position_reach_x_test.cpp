@@ -16,13 +16,18 @@
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
+#include "support/window_manager_fixture.h"
 #include "support/x_input.h"
 #include "support/x_window_manager.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <gtest/gtest.h>
 
 namespace vyro {
@@ -33,7 +38,56 @@ using namespace test::x11;
 
 constexpr int kWaitMs = 30000;
 
-QPoint Middle(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+// Where the thumb of a scroll bar stands, in the bar's own pixels.
+QRect ThumbOf(const QScrollBar& bar) {
+  QStyleOptionSlider opt;
+  opt.initFrom(&bar);
+  opt.subControls = QStyle::SC_None;
+  opt.activeSubControls = QStyle::SC_None;
+  opt.orientation = bar.orientation();
+  opt.minimum = bar.minimum();
+  opt.maximum = bar.maximum();
+  opt.sliderPosition = bar.sliderPosition();
+  opt.sliderValue = bar.value();
+  opt.singleStep = bar.singleStep();
+  opt.pageStep = bar.pageStep();
+  opt.upsideDown = bar.invertedAppearance();
+  if (bar.orientation() == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
+  return bar.style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, &bar);
+}
+
+// The thumb of a horizontal scroll bar dragged with the pointer past the bar's right end, each step
+// taken once the bar has handled the one before: the press once the bar stands in place with its
+// thumb laid out, the moves once the press has taken the thumb, the release once the thumb stands
+// at the end. Empty when done, else what did not happen.
+std::string DragThumbToTheEnd(QScrollBar* bar) {
+  const QPointer<QScrollBar> b(bar);
+  if (!test::waitFor([&] { return b && InPlace(*b) && b->maximum() > b->minimum() && ThumbOf(*b).width() > 0; }, kWaitMs))
+    return "the size bar never stood in place with its thumb";
+  const QPoint from = ScreenPoint(*b, ThumbOf(*b).center());
+  const QPoint to = ScreenPoint(*b, QPoint(b->width() + 40, b->height() / 2));
+  MovePointer(from);
+  PressButton();
+  Sync();
+  std::string failed;
+  if (!test::waitFor([&] { return b && b->isSliderDown(); }, kWaitMs)) {
+    const QWidget* under = QApplication::widgetAt(from);
+    failed = "the press at " + std::to_string(from.x()) + "," + std::to_string(from.y()) + " did not take the thumb at " +
+             std::to_string(ThumbOf(*b).x()) + "+" + std::to_string(ThumbOf(*b).width()) + " of a bar " +
+             std::to_string(b->width()) + " wide (under the pointer: " +
+             (under ? under->objectName().toStdString() + " " + under->metaObject()->className() : "nothing") + ")";
+  } else {
+    for (int i = 1; i <= 8; ++i) MovePointer(from + (to - from) * i / 8);
+    Sync();
+    if (!test::waitFor([&] { return b && b->sliderPosition() == b->maximum(); }, kWaitMs))
+      failed = "the thumb did not follow the pointer to the end";
+  }
+  ReleaseButton();
+  Sync();
+  if (!test::waitFor([&] { return b && !b->isSliderDown(); }, kWaitMs) && failed.empty())
+    failed = "the release did not let the thumb go";
+  return failed;
+}
 
 // The share of a control's pixels on the screen that are not the window's own picture there.
 double NotThePicture(FrmFileOpen& f, const QWidget* control) {
@@ -50,47 +104,46 @@ double NotThePicture(FrmFileOpen& f, const QWidget* control) {
   return double(differ) / (r.width() * r.height());
 }
 
-TEST(PositionAndSize, AnEnlargedPictureLeavesTheWindowsButtonsInSightAndClickable) {
-  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
-  if (!SharedWindowManager()) GTEST_SKIP() << "openbox (Debian package openbox) is needed: it gives the window the pointer";
-  test::TempDir dir;
-  const fs::path prog = test::UseProgramFolders(dir.path());
-  dialogs::ScopedSimulation dlg;
-  menus::SetUnknownNameHandler([](std::string_view name) { ADD_FAILURE() << "no menu entry named '" << name << "'"; });
+class PositionAndSize : public test::WindowManagerTest<> {
+ protected:
+  void TearDown() override {
+    if (MainFormLoaded()) test::EndProgramRun();
+    gMovies.Clear();
+    WindowManagerTest::TearDown();
+  }
+  dialogs::ScopedSimulation dlg_;
+};
+
+TEST_F(PositionAndSize, AnEnlargedPictureLeavesTheWindowsButtonsInSightAndClickable) {
   Movie m;
   m.Path(test::mediaDir().string() + "/");
   m.MovieName("film.mp4");
   gMovies.Add(std::move(m));
   gSettings.NoofUses(40);
   gSettings.LoopPreviews(true);
-  ASSERT_TRUE(test::StartOnSavedCollection(prog, dir.path()) ||
+  ASSERT_TRUE(test::StartOnSavedCollection(prog_, dir_.path()) ||
               test::waitFor([] { return MainForm().isVisible() && Mapped(MainForm()); }, 60000));
   ASSERT_TRUE(SubMain::FinishStart(kWaitMs));
   FrmFileOpen& f = MainForm();
   f.Move(3000, 600);
-  ASSERT_TRUE(test::waitFor([&] { return f.Med_Preview->DurationKnown() && Mapped(f); }, kWaitMs));
+  ASSERT_TRUE(test::waitFor([&] { return f.Med_Preview->DurationKnown() && InPlace(f); }, kWaitMs));
 
   // Minimal details, from its button; then the editor, from its menu entry.
-  ClickAt(Middle(f.Lbl_MinDets));
+  ASSERT_TRUE(ClickOn(f.Lbl_MinDets));
   ASSERT_TRUE(test::waitFor([&] { return f.Checked(menus::mnu_AllDetOff); }, kWaitMs));
   f.mnu_Position_Click();
   ASSERT_TRUE(test::waitFor(
       [] {
+        // Laid out: its activation shaped it and filled its bars from the player.
         settings_windows::FrmPosit* e = settings_windows::Frm_Posit().Window();
-        return e && e->isVisible() && Mapped(*e) && !e->Loading;
+        return e && e->isVisible() && Mapped(*e) && e->RoundedShape() == 1 && !e->Loading;
       },
       kWaitMs));
   const test::Held<settings_windows::FrmPosit> editor(settings_windows::Frm_Posit().Window(), "the position editor");
 
   // The size bar's thumb dragged to its right end: the player grows past the window's bottom.
-  QScrollBar* size = editor->HScroll1;
-  const QPoint from = size->mapToGlobal(QPoint(size->width() / 2, size->height() / 2));
-  const QPoint to = size->mapToGlobal(QPoint(size->width() + 40, size->height() / 2));
-  MovePointer(from);
-  PressButton();
-  for (int i = 1; i <= 8; ++i) MovePointer(from + (to - from) * i / 8);
-  ReleaseButton();
-  Sync();
+  const std::string dragFailed = DragThumbToTheEnd(editor->HScroll1);
+  ASSERT_EQ(dragFailed, "");
   ASSERT_TRUE(test::waitFor([&] { return f.Med_Preview->geometry().bottom() >= f.height(); }, kWaitMs))
       << "the player ends at " << f.Med_Preview->geometry().bottom() << " in a window " << f.height() << " high";
   ASSERT_TRUE(f.Med_Preview->geometry().contains(f.Lbl_MinDets->geometry()));
@@ -105,15 +158,15 @@ TEST(PositionAndSize, AnEnlargedPictureLeavesTheWindowsButtonsInSightAndClickabl
 
   // And they take their clicks: Pause pauses, minimal details goes back to normal details.
   ASSERT_FALSE(f.Med_Preview->engine()->paused());
-  ClickAt(Middle(f.Lbl_PauseGraphic));
+  ASSERT_TRUE(ClickOn(f.Lbl_PauseGraphic));
   EXPECT_TRUE(test::waitFor([&] { return f.Med_Preview->engine()->paused(); }, kWaitMs));
-  ClickAt(Middle(f.Lbl_MinDets));
+  ASSERT_TRUE(ClickOn(f.Lbl_MinDets));
   EXPECT_TRUE(test::waitFor([&] { return !f.Checked(menus::mnu_AllDetOff); }, kWaitMs));
   EXPECT_FALSE(settings_windows::Frm_Posit().Visible());
 
   // Minimal details again: the entry keeps its own box, so large and at the window's corner (the
   // size bar stores no place) that it lies over the title buttons and the side menu too.
-  ClickAt(Middle(f.Lbl_MinDets));
+  ASSERT_TRUE(ClickOn(f.Lbl_MinDets));
   ASSERT_TRUE(test::waitFor([&] { return f.Checked(menus::mnu_AllDetOff); }, kWaitMs));
   ASSERT_TRUE(test::waitFor([&] { return f.Med_Preview->geometry().contains(f.Label16->geometry()); }, kWaitMs))
       << "the player stands at " << f.Med_Preview->geometry().x() << "," << f.Med_Preview->geometry().y();
@@ -127,7 +180,7 @@ TEST(PositionAndSize, AnEnlargedPictureLeavesTheWindowsButtonsInSightAndClickabl
   // own event loop does not hold the test).
   std::vector<std::string> shown;
   f.PopupHook = [&](QMenu* menu) { shown.push_back(menu->objectName().toStdString()); };
-  ClickAt(Middle(f.Label8));
+  ASSERT_TRUE(ClickOn(f.Label8));
   EXPECT_TRUE(test::waitFor([&] { return !shown.empty(); }, kWaitMs)) << "the click on Prefs went to the player";
   EXPECT_EQ(shown, std::vector<std::string>{"mnu_Dummy353"});
   f.PopupHook = nullptr;
@@ -135,7 +188,7 @@ TEST(PositionAndSize, AnEnlargedPictureLeavesTheWindowsButtonsInSightAndClickabl
   // Mini mode lays the window out afresh around the picture: the hot spots it leaves at their
   // normal places lie under the player there, neither painted over the picture nor taking the
   // pointer from it.
-  ClickAt(Middle(f.Lbl_MiniMode));
+  ASSERT_TRUE(ClickOn(f.Lbl_MiniMode));
   ASSERT_TRUE(test::waitFor([&] { return gMiniMode && f.isVisible() && Mapped(f); }, kWaitMs));
   int underThePicture = 0;
   for (const QWidget* spot : {static_cast<QWidget*>(f.Lbl_MinDets), static_cast<QWidget*>(f.Label22),
@@ -151,10 +204,6 @@ TEST(PositionAndSize, AnEnlargedPictureLeavesTheWindowsButtonsInSightAndClickabl
   const QWidget* overlay = f.findChild<QWidget*>(QStringLiteral("ControlsOverlay"));
   ASSERT_NE(overlay, nullptr);
   EXPECT_FALSE(overlay->isVisible());
-
-  test::EndProgramRun();
-  menus::SetUnknownNameHandler({});
-  gMovies.Clear();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
+#include "support/window_manager_fixture.h"
 #include "support/x_input.h"
 #include "support/x_window_manager.h"
 #include "info/frm_req.h"
@@ -52,14 +53,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace test::x11;
 
-class UnderAWindowManager : public ::testing::Test {
+class UnderAWindowManager : public test::WindowManagerTest<> {
  protected:
   void SetUp() override {
-    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
-    if (!SharedWindowManager()) GTEST_SKIP() << "openbox (Debian package openbox) is needed: it frames the windows";
-    prog_ = test::UseProgramFolders(dir_.path());
-    menus::SetUnknownNameHandler(
-        [](std::string_view name) { ADD_FAILURE() << "no menu entry named '" << name << "'"; });
+    WindowManagerTest::SetUp();
+    if (IsSkipped()) return;
     for (const char* name : {"clip.mpg", "clip.mp4"}) {
       Movie m;
       m.Path(test::mediaDir().string() + "/");
@@ -77,8 +75,8 @@ class UnderAWindowManager : public ::testing::Test {
   }
   void TearDown() override {
     if (MainFormLoaded()) UnloadMainForm();
-    menus::SetUnknownNameHandler({});
     gMovies.Clear();
+    WindowManagerTest::TearDown();
   }
   FrmFileOpen& f() { return MainForm(); }
   std::string Trace() {
@@ -90,8 +88,6 @@ class UnderAWindowManager : public ::testing::Test {
   }
   bool Settled() { return f().isVisible() && f().windowHandle()->isExposed() && Mapped(f()); }
 
-  test::TempDir dir_;
-  fs::path prog_;
   dialogs::ScopedSimulation dlg_;
 };
 

@@ -21,6 +21,7 @@
 #include "support/real_dialogs.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
+#include "support/window_manager_fixture.h"
 #include "support/x_input.h"
 #include "support/x_window_manager.h"
 
@@ -98,14 +99,11 @@ QPoint RemoteBackground() {
   return {};
 }
 
-class RemoteOverAShow : public ::testing::Test {
+class RemoteOverAShow : public test::WindowManagerTest<> {
  protected:
   void SetUp() override {
-    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
-    if (!SharedWindowManager()) GTEST_SKIP() << "openbox (Debian package openbox) is needed: it stacks the windows";
-    prog_ = test::UseProgramFolders(dir_.path());
-    menus::SetUnknownNameHandler(
-        [](std::string_view name) { ADD_FAILURE() << "no menu entry named '" << name << "'"; });
+    WindowManagerTest::SetUp();
+    if (IsSkipped()) return;
     media::mpvSettings().audioOutput = QStringLiteral("null");
     media::mpvSettings().pcmFile.clear();
     dlg_->realBoxTitles = {"Vyro - Information"};
@@ -126,9 +124,9 @@ class RemoteOverAShow : public ::testing::Test {
     UnloadCover();
     if (MainFormLoaded()) UnloadMainForm();
     ResetRemoteWindows();
-    menus::SetUnknownNameHandler({});
     gMovies.Clear();
     media::mpvSettings() = media::MpvSettings{};
+    WindowManagerTest::TearDown();
   }
 
   static Movie Entry(const std::string& name) {
@@ -138,7 +136,9 @@ class RemoteOverAShow : public ::testing::Test {
     return m;
   }
   FrmFileOpen& f() { return MainForm(); }
-  bool Settled() { return f().isVisible() && f().windowHandle() && f().windowHandle()->isExposed() && Mapped(f()); }
+  bool Settled() {
+    return f().isVisible() && f().windowHandle() && f().windowHandle()->isExposed() && Mapped(f()) && InPlace(f());
+  }
 
   // The show window on the screen, over the whole of it, playing.
   static bool ShowUp() {
@@ -204,8 +204,6 @@ class RemoteOverAShow : public ::testing::Test {
     EXPECT_TRUE(Remote().isVisible()) << "the remote did not come back for the show";
   }
 
-  test::TempDir dir_;
-  fs::path prog_;
   test::ScopedRealDialogs dlg_;
 };
 

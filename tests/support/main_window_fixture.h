@@ -10,6 +10,7 @@
 #include "platform/mixer/mixer.h"
 #include "platform/process/process.h"
 #include "platform/singleinstance/singleinstance.h"
+#include "shell/controls.h"
 #include "shell/frm_file_open.h"
 #include "shell/icon_window.h"
 #include "shell/menu_table.h"
@@ -90,6 +91,8 @@ class ProgramFixture : public ::testing::Test {
     // A menu name that the table does not have fails the test at once.
     menus::SetUnknownNameHandler(
         [](std::string_view name) { ADD_FAILURE() << "no menu entry named '" << name << "'"; });
+    // The application's own rules, as the program's main installs them.
+    shell::DropKeyReleasesFromOtherWindows();
     previousRuntime_ = qgetenv("XDG_RUNTIME_DIR");
     prog_ = UseProgramFolders(dir_.path());
     gMovies.Clear();

@@ -4,7 +4,11 @@
 // and keys, and hands the events to the window under the pointer or to the one with the focus,
 // queued as a user's are. A test that includes this links PkgConfig::XCB_XTEST and runs on the
 // xcb platform (under Xvfb).
+#include "support/wait_for.h"
 #include "support/x_window_manager.h"
+
+#include <QPointer>
+#include <QWidget>
 
 #include <QPoint>
 #include <xcb/xcb.h>
@@ -114,6 +118,31 @@ inline void ClickAt(QPoint global, int button = 1) {
   PressButton(button);
   ReleaseButton(button);
   Sync();
+}
+
+// Where a point of a control (in the control's own pixels) lies on the screen as the X server has
+// the control's window now, which the window manager may have moved since Qt last heard of it.
+inline QPoint ScreenPoint(const QWidget& control, QPoint local) {
+  const QWidget& window = *control.window();
+  return Where(window).inner + control.mapTo(&window, local);
+}
+
+// Whether a control stands on the screen where the program has it: shown, its window mapped, and
+// that window where Qt takes it to be. Until then (a window that the window manager still places,
+// or whose move the program has not yet handled) a press meant for the control may reach another
+// one, or reach it at another point. The pointer acts on a control once this holds.
+inline bool InPlace(const QWidget& control) {
+  const QWidget& window = *control.window();
+  return control.isVisible() && Mapped(window) && Where(window).inner == window.mapToGlobal(QPoint(0, 0));
+}
+
+// A click on the middle of `control` once it stands in place (see InPlace); false, and no click,
+// when it does not within `ms`.
+inline bool ClickOn(QWidget* control, int ms = 30000) {
+  const QPointer<QWidget> c(control);
+  if (!test::waitFor([&] { return c && InPlace(*c); }, ms)) return false;
+  ClickAt(ScreenPoint(*c, c->rect().center()));
+  return true;
 }
 
 }  // namespace vyro::test::x11

@@ -17,11 +17,13 @@
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
+#include "support/window_manager_fixture.h"
 #include "support/x_input.h"
 #include "support/x_window_manager.h"
 #include "transport/line_control.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPointer>
@@ -45,20 +47,16 @@ using namespace test::x11;
 
 constexpr int kWaitMs = 30000;
 
-class AsAUser : public ::testing::Test {
+class AsAUser : public test::WindowManagerTest<> {
  protected:
   void SetUp() override {
-    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
-    if (!SharedWindowManager())
-      GTEST_SKIP() << "openbox (Debian package openbox) is needed: it gives the window the keyboard";
-    prog_ = test::UseProgramFolders(dir_.path());
-    menus::SetUnknownNameHandler(
-        [](std::string_view name) { ADD_FAILURE() << "no menu entry named '" << name << "'"; });
+    WindowManagerTest::SetUp();
+    if (IsSkipped()) return;
   }
   void TearDown() override {
     if (MainFormLoaded()) UnloadMainForm();
-    menus::SetUnknownNameHandler({});
     gMovies.Clear();
+    WindowManagerTest::TearDown();
   }
 
   static Movie Entry(const std::string& name) {
@@ -75,14 +73,16 @@ class AsAUser : public ::testing::Test {
     ASSERT_TRUE(SubMain::FinishStart(kWaitMs));
     ASSERT_TRUE(test::waitFor([&] { return Settled(); }, kWaitMs));
   }
-  bool Settled() { return f().isVisible() && f().windowHandle() && f().windowHandle()->isExposed() && Mapped(f()); }
+  bool Settled() {
+    return f().isVisible() && f().windowHandle() && f().windowHandle()->isExposed() && Mapped(f()) && InPlace(f());
+  }
   FrmFileOpen& f() { return MainForm(); }
   media::MediaPlayer* p() { return f().Med_Preview; }
   std::string Playing() { return p()->ClipSource().toStdString(); }
   static std::string MediaFile(const std::string& name) { return test::mediaDir().string() + "/" + name; }
 
   // The middle of a control on the screen.
-  static QPoint Middle(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+  static QPoint Middle(const QWidget* w) { return ScreenPoint(*w, w->rect().center()); }
   // A click on playlist row `row` with the pointer: the row is selected and previewed, and the
   // playlist has the keyboard.
   void ClickRow(int row) {
@@ -125,8 +125,6 @@ class AsAUser : public ::testing::Test {
     p()->waitUntilSettled(5000);
   }
 
-  test::TempDir dir_;
-  fs::path prog_;
   dialogs::ScopedSimulation dlg_;
 };
 
@@ -302,6 +300,77 @@ TEST_F(AsAUser, KeysInThePlaylistLeaveTheNextClipToTheRowThatPlayed) {
     if (c.rowAfterKey != 0) expected.insert(expected.begin(), c.rowAfterKey);
     EXPECT_EQ(rows, expected) << "the rows the highlight went to";
   }
+}
+
+// ---- A key that closed a box
+
+// Counts the releases of a key that reach a widget, seen before any filter of the program's.
+class KeyReleases : public QObject {
+ public:
+  int seen = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::KeyRelease && watched->isWidgetType()) ++seen;
+    return false;
+  }
+};
+
+// Esc pressed in a box over the window closes the box; the window manager gives the window the
+// keyboard, and the key comes up there. As the user's key, through the X server, its release is no
+// command of the window: on an empty collection every key's command is Add Media, which a release
+// let through opened again and again. Pressed and released on the window, the key runs it.
+TEST_F(AsAUser, AKeyWhosePressClosedABoxRunsNoCommandWhereItComesUp) {
+  Start({});
+  if (HasFatalFailure()) return;
+  const auto opens = [&] {
+    return std::count_if(dlg_->calls.begin(), dlg_->calls.end(), [](const auto& c) { return c.kind == "Open"; });
+  };
+  const xcb_keycode_t escape = KeyOf(kEscape);
+  ASSERT_NE(escape, 0);
+  ASSERT_TRUE(test::waitFor([&] { return f().isActiveWindow() && ActiveWindow() == xcb_window_t(f().winId()); },
+                            kWaitMs));
+  const auto before = opens();
+  KeyReleases releases;
+  QCoreApplication::instance()->installEventFilter(&releases);
+  {
+    QDialog box(&f());
+    box.setWindowTitle("Vyro - Information");
+    box.resize(240, 100);
+    box.show();
+    ASSERT_TRUE(test::waitFor(
+        [&] { return box.isActiveWindow() && ActiveWindow() == xcb_window_t(box.winId()); }, kWaitMs))
+        << "the box never had the keyboard";
+    // The key comes up when the test ends, whatever ends it: a key left down would repeat into
+    // the next test.
+    struct KeyDown {
+      xcb_keycode_t key;
+      bool down = true;
+      void Release() {
+        if (down) FakeInput(XCB_KEY_RELEASE, key);
+        down = false;
+        Sync();
+      }
+      ~KeyDown() { Release(); }
+    } held{escape};
+    FakeInput(XCB_KEY_PRESS, escape);
+    Sync();
+    ASSERT_TRUE(test::waitFor([&] { return !box.isVisible(); }, kWaitMs)) << "the press did not close the box";
+    // The window manager hands the keyboard on to a window of its choice: the main window here, as
+    // a click on its task bar button gives it, with the key still down.
+    ActivateFromTaskBar(xcb_window_t(f().winId()));
+    ASSERT_TRUE(test::waitFor(
+        [&] { return f().isActiveWindow() && ActiveWindow() == xcb_window_t(f().winId()); }, kWaitMs))
+        << "the window did not get the keyboard: window active " << f().isActiveWindow() << ", the window manager's active window "
+        << (ActiveWindow() == xcb_window_t(f().winId()) ? "the window" : std::to_string(ActiveWindow()));
+    held.Release();
+    ASSERT_TRUE(test::waitFor([&] { return releases.seen > 0; }, kWaitMs)) << "the release never came";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opens(), before) << "the release ran the window's command";
+  }
+  ASSERT_TRUE(TapKey(kEscape));
+  EXPECT_TRUE(test::waitFor([&] { return opens() == before + 1; }, kWaitMs)) << "Esc on the window ran no command";
+  QCoreApplication::instance()->removeEventFilter(&releases);
 }
 
 // ---- "Time =" on a change of entry

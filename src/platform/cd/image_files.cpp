@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/paths/paths.h"
 #include "platform/singleinstance/singleinstance.h"
 
 namespace vyro::cd {
@@ -70,7 +71,7 @@ bool leadsOut(std::string_view name) {
 // A file opened for reading, or why not.
 struct Opened {
   enum Refusal { None, Missing, NotRegular, Failed };
-  int fd = -1;
+  paths::Fd fd;
   Refusal refusal = None;
   std::string why;  // for Failed: the system's reason
 };
@@ -90,42 +91,26 @@ Opened openRegular(int folder, const std::string& path) {
     o.refusal = Opened::NotRegular;
     return o;
   }
-  const int fd = ::openat(folder, path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
+  paths::Fd fd(::openat(folder, path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) {
     o.refusal = Opened::Failed;
     o.why = std::strerror(errno);
     return o;
   }
   struct stat opened {};
-  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != named.st_dev ||
+  if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != named.st_dev ||
       opened.st_ino != named.st_ino) {
-    ::close(fd);
     o.refusal = Opened::NotRegular;
     return o;
   }
-  o.fd = fd;
+  o.fd = std::move(fd);
   return o;
-}
-
-// Where the open file or folder `fd` lies, as the kernel names it; nullopt when it cannot tell.
-std::optional<std::string> placeOf(int fd) {
-  std::string place(4096, '\0');
-  for (;;) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    const ssize_t n = ::readlink(self.c_str(), place.data(), place.size());
-    if (n < 0) return std::nullopt;
-    if (size_t(n) < place.size()) {
-      place.resize(size_t(n));
-      return place;
-    }
-    place.resize(place.size() * 2);
-  }
 }
 
 // True when the open file `file` lies inside the open folder `folder` (at any depth), wherever the
 // links of the name it was opened by led.
 bool liesInside(int file, int folder) {
-  const std::optional<std::string> in = placeOf(folder), at = placeOf(file);
+  const std::optional<std::string> in = paths::PlaceOf(folder), at = paths::PlaceOf(file);
   if (!in || !at || in->empty() || in->front() != '/') return false;
   const std::string prefix = in->back() == '/' ? *in : *in + "/";
   return at->size() > prefix.size() && at->compare(0, prefix.size(), prefix) == 0;
@@ -245,8 +230,7 @@ std::unique_ptr<ImageFiles> ImageFiles::Open(const std::string& sheet, std::stri
   if (sheetFile.refusal == Opened::NotRegular) return refuse("it is not a regular file");
   if (sheetFile.refusal == Opened::Failed) return refuse(sheetFile.why);
   std::string why;
-  std::optional<std::string> text = readAll(sheetFile.fd, kMostSheetBytes, &why);
-  ::close(sheetFile.fd);
+  std::optional<std::string> text = readAll(sheetFile.fd.get(), kMostSheetBytes, &why);
   if (!text) return refuse(why);
   // Some programs begin a sheet with the byte-order mark of UTF-8; the text is the same.
   if (text->rfind("\xEF\xBB\xBF", 0) == 0) text->erase(0, 3);
@@ -257,32 +241,28 @@ std::unique_ptr<ImageFiles> ImageFiles::Open(const std::string& sheet, std::stri
   // links of its name lead, as one written with ".." may not lead out of it.
   const size_t slash = sheet.find_last_of('/');
   const std::string sheetFolder = slash == std::string::npos ? "." : slash == 0 ? "/" : sheet.substr(0, slash);
-  const int sheetFolderFd = ::open(sheetFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (sheetFolderFd < 0) return refuse(std::string("its folder cannot be opened: ") + std::strerror(errno));
-  const Opened data = openRegular(sheetFolderFd, *dataName);
-  const bool inside = data.fd >= 0 && liesInside(data.fd, sheetFolderFd);
-  ::close(sheetFolderFd);
+  const paths::Fd sheetFolderFd(::open(sheetFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (sheetFolderFd.get() < 0) return refuse(std::string("its folder cannot be opened: ") + std::strerror(errno));
+  Opened data = openRegular(sheetFolderFd.get(), *dataName);
+  const bool inside = data.fd.get() >= 0 && liesInside(data.fd.get(), sheetFolderFd.get());
   const std::string dataText = "its data file \"" + *dataName + "\"";
   if (data.refusal == Opened::Missing) return refuse(dataText + " cannot be found");
   if (data.refusal == Opened::NotRegular) return refuse(dataText + " is not a regular file");
   if (data.refusal == Opened::Failed) return refuse(dataText + " cannot be read: " + data.why);
-  if (!inside) {
-    ::close(data.fd);
-    return refuse(dataText + " lies outside the sheet's folder");
-  }
+  if (!inside) return refuse(dataText + " lies outside the sheet's folder");
 
   std::unique_ptr<ImageFiles> files(new ImageFiles);
-  files->data_ = data.fd;
+  files->data_ = std::move(data.fd);
   std::string folder = privateFoldersHome() + "/vyro-image.XXXXXX";
   if (!::mkdtemp(folder.data())) return refuse(std::string("no private folder can be made to read it: ") + std::strerror(errno));
   files->folder_ = folder;
   files->librarySheet_ = folder + "/" + kLibrarySheet;
   files->libraryData_ = folder + "/" + kLibraryData;
-  if (::symlink(("/proc/self/fd/" + std::to_string(files->data_)).c_str(), files->libraryData_.c_str()) != 0)
+  if (::symlink(("/proc/self/fd/" + std::to_string(files->data_.get())).c_str(), files->libraryData_.c_str()) != 0)
     return refuse(std::string("its data file cannot be handed to the CD library: ") + std::strerror(errno));
-  const int out = ::open(files->librarySheet_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  bool written = out >= 0 && writeAll(out, librarySheetText(*text));
-  if (out >= 0 && ::close(out) != 0) written = false;
+  paths::Fd out(::open(files->librarySheet_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  bool written = out.get() >= 0 && writeAll(out.get(), librarySheetText(*text));
+  if (out.get() >= 0 && ::close(out.release()) != 0) written = false;
   if (!written) return refuse(std::string("its sheet cannot be handed to the CD library: ") + std::strerror(errno));
   return files;
 }
@@ -293,7 +273,6 @@ ImageFiles::~ImageFiles() {
     ::unlink(libraryData_.c_str());
     ::rmdir(folder_.c_str());
   }
-  if (data_ >= 0) ::close(data_);
 }
 
 }  // namespace vyro::cd

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/paths/paths.h"
+
 namespace vyro::cd {
 
 // The data file that a CUE sheet's text names in its FILE line, as written there (without its
@@ -36,7 +38,7 @@ class ImageFiles {
 
  private:
   ImageFiles() = default;
-  int data_ = -1;
+  paths::Fd data_;  // the data file, which the CD library reads through a link to it
   std::string folder_, librarySheet_, libraryData_;
 };
 

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "platform/cd/cd.h"
+#include "platform/paths/paths.h"
 #include "platform/singleinstance/singleinstance.h"
 
 namespace vyro::cd {
@@ -67,7 +68,7 @@ std::optional<std::string> driveNamedIn(const fs::path& folder) {
 // The folders this program holds, each with the descriptor of its hidden file that holds the lock.
 struct HeldFolder {
   std::string path;
-  int fd;
+  paths::Fd fd;
 };
 std::mutex& heldMutex() {
   static std::mutex m;
@@ -91,23 +92,21 @@ bool hold(const fs::path& folder) {
   auto& held = heldFolders();
   for (auto it = held.begin(); it != held.end(); ++it) {
     if (it->path != folder.string()) continue;
-    if (stillThere(it->fd)) return true;
-    ::close(it->fd);  // removed by another hand: held no longer
-    held.erase(it);
+    if (stillThere(it->fd.get())) return true;
+    held.erase(it);  // removed by another hand: held no longer
     break;
   }
-  const int fd = ::open((folder / kDriveFile).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
+  paths::Fd fd(::open((folder / kDriveFile).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.get() < 0) return false;
   for (int tries = 0; tries < 200; ++tries) {
-    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
-      if (!stillThere(fd)) break;
-      held.push_back({folder.string(), fd});
+    if (::flock(fd.get(), LOCK_SH | LOCK_NB) == 0) {
+      if (!stillThere(fd.get())) break;
+      held.push_back({folder.string(), std::move(fd)});
       return true;
     }
     if (errno != EWOULDBLOCK && errno != EINTR) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  ::close(fd);
   return false;
 }
 
@@ -119,18 +118,18 @@ Making makeFolder(const std::string& root, const fs::path& folder, const std::st
   if (!::mkdtemp(temp.data())) return Making::Failed;
   std::error_code ec;
   const fs::path file = fs::path(temp) / kDriveFile;
-  int fd = -1;
-  if (writeIfChanged(file, drive)) fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+  paths::Fd fd;
+  if (writeIfChanged(file, drive)) fd = paths::Fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.get() >= 0 && ::flock(fd.get(), LOCK_SH | LOCK_NB) == 0) {
     std::lock_guard<std::mutex> lock(heldMutex());
     // Never onto a folder that is there: another program's may have come first.
     if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, folder.c_str(), RENAME_NOREPLACE) == 0) {
-      heldFolders().push_back({folder.string(), fd});
+      heldFolders().push_back({folder.string(), std::move(fd)});
       return Making::Made;
     }
   }
   const int why = errno;
-  if (fd >= 0) ::close(fd);
+  fd.reset();
   fs::remove_all(temp, ec);
   return why == EEXIST ? Making::NameTaken : Making::Failed;
 }
@@ -214,12 +213,11 @@ void ReleaseTrackFolders() {
   std::lock_guard<std::mutex> lock(heldMutex());
   for (const HeldFolder& h : heldFolders()) {
     // Its shared lock becomes an exclusive one only when no other program holds the folder.
-    if (::flock(h.fd, LOCK_EX | LOCK_NB) == 0 && stillThere(h.fd)) {
+    if (::flock(h.fd.get(), LOCK_EX | LOCK_NB) == 0 && stillThere(h.fd.get())) {
       std::error_code ec, removing;
       for (fs::directory_iterator e(h.path, ec), end; !ec && e != end; e.increment(ec)) fs::remove(e->path(), removing);
       fs::remove(h.path, removing);
     }
-    ::close(h.fd);
   }
   heldFolders().clear();
 }

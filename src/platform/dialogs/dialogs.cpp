@@ -279,7 +279,7 @@ std::string ReplaceQuestion(const std::vector<std::string>& names) {
   return listed + " already exist.\nDo you want to replace them?";
 }
 
-bool MayReplace(const std::vector<std::string>& paths, const std::string& title) {
+bool AskBeforeReplacing(const std::vector<std::string>& paths, const std::string& title) {
   namespace fs = std::filesystem;
   std::vector<std::string> names;
   for (const std::string& p : paths) {

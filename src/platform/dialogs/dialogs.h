@@ -160,7 +160,7 @@ std::string WithDefaultExtension(const std::string& path, const std::string& ext
 // exist.", "them"), Yes and No with No preselected, the warning icon, titled `title`. Asked only
 // about the names of files that exist (through a link, the file it leads to), never of a folder,
 // which no write replaces. True when there is none, or when the user answered Yes.
-bool MayReplace(const std::vector<std::string>& paths, const std::string& title);
+bool AskBeforeReplacing(const std::vector<std::string>& paths, const std::string& title);
 // That question's text for these file names (without folders).
 std::string ReplaceQuestion(const std::vector<std::string>& names);
 

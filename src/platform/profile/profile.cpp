@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "base/text_encoding.h"
+#include "platform/paths/paths.h"
 
 namespace vyro::profile {
 
@@ -994,201 +995,11 @@ static bool Planned() { return gCount > 0 && gStep != Step::None; }
 
 namespace {
 
-std::string ErrnoText(const char* what, int err) {
-  return std::string(what) + ": " + std::strerror(err);
-}
-
-// Whether the kernel's rule for protected links lets the user follow a link (its lstat in `link`)
-// that lies in a folder (its stat in `folder`): a link in a folder that is sticky and writable by
-// all (such as /tmp) is followed only when it belongs to the user or to the folder's owner.
-// Elsewhere any link is followed.
-bool MayFollowLink(const struct stat& folder, const struct stat& link) {
-  if (link.st_uid == ::geteuid()) return true;
-  if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
-  return folder.st_uid == link.st_uid;
-}
-
-// A descriptor that closes itself.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  Fd(Fd&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
-  Fd& operator=(Fd&& o) noexcept {
-    if (this != &o) {
-      reset();
-      fd_ = std::exchange(o.fd_, -1);
-    }
-    return *this;
-  }
-  ~Fd() { reset(); }
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-  void reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
-
-// The text of the link that `fd` (opened with O_PATH | O_NOFOLLOW) is; nullopt when it cannot be
-// read.
-std::optional<std::string> LinkText(int fd) {
-  std::string text(256, '\0');
-  for (;;) {
-    const ssize_t n = ::readlinkat(fd, "", text.data(), text.size());
-    if (n < 0) return std::nullopt;
-    if (size_t(n) < text.size()) {
-      text.resize(size_t(n));
-      return text;
-    }
-    text.resize(text.size() * 2);
-  }
-}
-
-std::string JoinName(const std::string& folder, std::string_view name) {
-  if (folder.empty()) return std::string(name);
-  return folder + (folder.back() == '/' ? "" : "/") + std::string(name);
-}
-
-}  // namespace
-
-namespace {
-
-std::string FolderOfPath(const std::string& path) {
-  std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  return parent.empty() ? std::string(".") : parent.string();
-}
-
-// Where a write of a path goes, as the walk of ResolveTarget found it. The folder that holds the
-// file is held open from the walk on, and the write goes by that descriptor, never by the
-// folder's name again: a folder of the path that is swapped for a link after the walk does not
-// move the write.
-struct Target {
-  std::string path;     // ResolveTarget's answer
-  Fd folder;            // O_PATH of the folder that holds `name`; none where no folder is there
-  int folderError = 0;  // then why not (ENOENT, ENOTDIR, EACCES...)
-  std::string name;     // the file's name in `folder`
-  Fd self;              // O_PATH of the file itself when it is a folder
-  std::string folderPath() const { return FolderOfPath(path); }
-};
-
-std::optional<Target> Walk(const std::string& path, std::string* error = nullptr) {
-  Target t;
-  if (path.empty()) {
-    t.folder = Fd(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    t.folderError = errno;
-    return t;
-  }
-  // The names still to walk, the next one last.
-  std::vector<std::string> names;
-  auto pushNames = [&](std::string_view text) {
-    std::vector<std::string> in;
-    for (size_t at = 0; at <= text.size();) {
-      const size_t slash = std::min(text.find('/', at), text.size());
-      if (slash > at) in.emplace_back(text.substr(at, slash - at));
-      at = slash + 1;
-    }
-    names.insert(names.end(), in.rbegin(), in.rend());
-  };
-  pushNames(path);
-  // The part walked so far, made of folders that are no links, and the last of them, held open.
-  // Past a name that cannot be walked (missing, or no folder) the rest is taken as written: it
-  // leads nowhere that the write could reach.
-  std::string walked = path.front() == '/' ? "/" : "";
-  Fd at(::open(walked.empty() ? "." : "/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-  int lost = at.get() < 0 ? errno : 0;  // why `at` is not held
-  bool named = false;                   // the last name is walked, and is no "." or ".."
-  constexpr int kMostLinks = 40;        // as many as the kernel follows in one path
-  int links = 0;
-  // The last name is walked: the folder held so far is the one that holds it.
-  auto holdLast = [&](const std::string& name) {
-    t.folder = std::move(at);
-    t.name = name;
-    named = true;
-  };
-  while (!names.empty()) {
-    const std::string name = std::move(names.back());
-    names.pop_back();
-    const bool last = names.empty();
-    if (name == ".") continue;
-    Fd next(at.get() < 0 ? -1 : ::openat(at.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st {};
-    if (next.get() < 0 || ::fstat(next.get(), &st) != 0) {
-      if (at.get() >= 0) lost = errno;
-      if (last && name != "..") holdLast(name);
-      at.reset();
-      walked = JoinName(walked, name);
-      continue;
-    }
-    if (S_ISLNK(st.st_mode)) {
-      struct stat folder {};
-      const std::optional<std::string> text = LinkText(next.get());
-      if (!text || text->empty() || ::fstat(at.get(), &folder) != 0) {
-        lost = text && text->empty() ? ENOENT : errno;
-        if (last) holdLast(name);
-        at.reset();
-        walked = JoinName(walked, name);
-        continue;
-      }
-      const std::string link = JoinName(walked, name);
-      const std::string leads = text->front() == '/' ? *text : JoinName(walked, *text);
-      if (!MayFollowLink(folder, st)) {
-        if (error)
-          *error = ErrnoText(("the name " + link + " is another user's link to " + leads +
-                              " in a folder open to all, which is not followed")
-                                 .c_str(),
-                             EACCES);
-        return std::nullopt;
-      }
-      if (++links > kMostLinks) {
-        if (error) *error = ErrnoText(("the name " + link + " leads through too many links").c_str(), ELOOP);
-        return std::nullopt;
-      }
-      if (text->front() == '/') {
-        walked = "/";
-        at = Fd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-        lost = at.get() < 0 ? errno : 0;
-      }
-      pushNames(*text);
-      continue;
-    }
-    if (name == "..") {
-      // The walked part has no links: its last folder's parent is the one written before it.
-      const size_t slash = walked.find_last_of('/');
-      const std::string lastName = walked.substr(slash == std::string::npos ? 0 : slash + 1);
-      if (walked.empty() || lastName == "..") walked = JoinName(walked, "..");
-      else if (walked != "/") walked = slash == 0 ? "/" : slash == std::string::npos ? "" : walked.substr(0, slash);
-    } else {
-      walked = JoinName(walked, name);
-      if (last) holdLast(name);
-    }
-    if (S_ISDIR(st.st_mode)) {
-      at = std::move(next);
-    } else {
-      at.reset();
-      lost = ENOTDIR;
-    }
-  }
-  t.path = walked.empty() ? std::string(".") : walked;
-  if (!named) {
-    // The path names a folder ("/", or ending in "." or ".."): the file is that folder, in its
-    // parent.
-    t.folder = Fd(at.get() < 0 ? -1 : ::openat(at.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (at.get() >= 0 && t.folder.get() < 0) lost = errno;
-    t.name = std::filesystem::path(t.path).filename().string();
-  }
-  if (t.folder.get() < 0) t.folderError = lost ? lost : ENOENT;
-  t.self = std::move(at);
-  return t;
-}
-
-}  // namespace
-
-namespace {
+using paths::ErrnoText;
+using paths::Fd;
+using paths::HeldPath;
+using paths::Target;
+using paths::Walk;
 
 // The walk of a path that is to be written: what follows goes by the folder it holds. A path that
 // is refused takes the write's planned fault with it.
@@ -1198,16 +1009,6 @@ std::optional<Target> WalkToWrite(const std::string& path, std::string* error) {
   else faults::TakePlanned();
   return t;
 }
-
-}  // namespace
-
-std::optional<std::string> ResolveTarget(const std::string& path, std::string* error) {
-  std::optional<Target> t = Walk(path, error);
-  if (!t) return std::nullopt;
-  return std::move(t->path);
-}
-
-namespace {
 
 // The temporaries of a file are named ".", its name, "." and six letters or digits.
 constexpr size_t kTempSuffix = 6;
@@ -1312,16 +1113,6 @@ class Temp {
   int fd_ = -1;
   std::string named_;
 };
-
-// A path that reaches `name` in the folder held open on `folder` whatever has become of the
-// folder's own name since: through the process's own descriptor where /proc is there, else by
-// `folderPath`.
-std::string HeldPath(int folder, const std::string& folderPath, const std::string& name) {
-  const std::string held = "/proc/self/fd/" + std::to_string(folder);
-  struct stat st {};
-  if (::stat(held.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return held + "/" + name;
-  return JoinName(folderPath, name);
-}
 
 // A folder held by an O_PATH descriptor, opened for reading (for its entries, or its flush).
 Fd OpenHeldFolder(int folder) {
@@ -1468,8 +1259,8 @@ void RemoveStaleIn(int folder, const std::string& prefix) {
 // The name of a file's temporaries up to their six letters or digits: ".", its name and ".".
 std::string TempNamePrefix(const Target& t) { return "." + t.name + "."; }
 
-// MayReplace for a walked target: the file is looked at in the folder held for it.
-bool MayReplaceAt(const Target& t, std::string* error) {
+// UserMayWrite for a walked target: the file is looked at in the folder held for it.
+bool UserMayWriteAt(const Target& t, std::string* error) {
   struct stat st {};
   if (t.folder.get() < 0 || ::fstatat(t.folder.get(), t.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
       !S_ISREG(st.st_mode))
@@ -1496,7 +1287,7 @@ bool ReplaceAt(const Target& t, size_t size, const std::function<bool(FdWriter&)
   const std::string folder = t.folderPath();
   const std::string prefix = tempPrefix.empty() ? TempNamePrefix(t) : tempPrefix;
   std::string why;
-  if (!MayReplaceAt(t, &why)) return fail(why);
+  if (!UserMayWriteAt(t, &why)) return fail(why);
   if (planned == faults::Step::Create) return fail(ErrnoText("cannot create a temporary file", EACCES));
   if (t.folder.get() < 0) return fail(ErrnoText(("cannot create a temporary file in " + folder).c_str(), t.folderError));
   // What a replace of this file killed half-way left goes first, as a load of it removes it: a file
@@ -1552,7 +1343,7 @@ bool ReplaceAt(const Target& t, size_t size, const std::function<bool(FdWriter&)
   return fail(ErrnoText("cannot create a temporary file", EIO));  // not reached
 }
 
-// The same for the path: walked first, its links held to the rule (see ResolveTarget).
+// The same for the path: walked first, its links held to the rule (see paths::Walk).
 bool ReplaceUsing(const std::string& path, size_t size, const std::function<bool(FdWriter&)>& produce,
                   std::string* error, bool (*verify)(const std::string&, void*), void* context,
                   const std::string& tempPrefix = {}) {
@@ -1609,15 +1400,15 @@ bool ReplaceWithTemporary(const std::string& path, const std::string& tempPrefix
       error, nullptr, nullptr, tempPrefix);
 }
 
-bool MayReplace(const std::string& path, std::string* error) {
+bool UserMayWrite(const std::string& path, std::string* error) {
   const std::optional<Target> t = Walk(path, error);
-  return t && MayReplaceAt(*t, error);
+  return t && UserMayWriteAt(*t, error);
 }
 
 bool CanWrite(const std::string& path) {
   if (faults::Planned()) return false;
   const std::optional<Target> t = Walk(path);
-  if (!t || !MayReplaceAt(*t, nullptr)) return false;
+  if (!t || !UserMayWriteAt(*t, nullptr)) return false;
   Temp temp;
   return temp.Create(t->folder.get(), TempNamePrefix(*t), false);  // removed again as it goes
 }
@@ -1747,7 +1538,7 @@ bool WriteKey(const std::string& path, std::string_view section, std::string_vie
   const int fd = t->folder.get() < 0 ? -1 : ::openat(t->folder.get(), t->name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   std::optional<Document> read = ReadDocument(fd);
   Document doc = read ? std::move(*read) : Document();
-  if (!doc.Set(section, key, value)) return MayReplaceAt(*t, error);
+  if (!doc.Set(section, key, value)) return UserMayWriteAt(*t, error);
   return ReplaceDocumentAt(*t, path, doc, error, nullptr, nullptr);
 }
 

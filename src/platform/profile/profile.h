@@ -261,13 +261,13 @@ std::string NormaliseName(std::string_view name);
 // then renamed over path. A path that is or passes through symbolic links has its target
 // replaced, where the kernel's rule for protected links would follow each of them: another user's
 // link in a folder that is sticky and writable by all (such as /tmp), as the path's last name or
-// as one of its folders, is not followed, and nothing is written (see ResolveTarget). The path is
+// as one of its folders, is not followed, and nothing is written (see paths::Walk). The path is
 // walked once: the folder that holds the file is held open from that walk to the rename, and every
 // later step (the look at the old file, the temporary, the rename, the flush of the folder, the
 // removal of stale temporaries) goes by it, never by the folder's name again, so a folder of the
 // path swapped for a link meanwhile moves nothing. An existing
 // file's permission bits are kept, and its owner where the system allows; a file that the user
-// may not write (see MayReplace) is never replaced. On any failure the temporary file is removed,
+// may not write (see UserMayWrite) is never replaced. On any failure the temporary file is removed,
 // path is left as it was, `error` says why and the result is false.
 //
 // The temporary file is made without a name where the file system allows (it then cannot
@@ -309,15 +309,7 @@ bool CanWrite(const std::string& path);
 // permission bits: those of the owner when it owns the file, of the group when it is in the
 // file's group, else of others. A missing file may be created. A path through a link that is not
 // followed (see ReplaceFile) may not be replaced.
-bool MayReplace(const std::string& path, std::string* error = nullptr);
-
-// The path that a write to `path` reaches, every link on the way (among its folders as in its
-// last name) followed as the kernel would: the result holds no link, unless past a name that
-// cannot be walked (missing, or no folder), whose rest is taken as written. Each link is held to
-// the kernel's rule for protected links (see ReplaceFile), whether or not the kernel applies it:
-// another user's link in a folder open to all, wherever it lies on the path, gives nullopt, with
-// `error` naming the link and where it leads. Every write of this file goes through it.
-std::optional<std::string> ResolveTarget(const std::string& path, std::string* error = nullptr);
+bool UserMayWrite(const std::string& path, std::string* error = nullptr);
 
 // Removes the temporaries `.<name>.XXXXXX` of path's file (name: its file name) in its folder that
 // no replace holds: those left by a process killed while it replaced the file.
@@ -360,7 +352,7 @@ class File {
 // Single-key access outside a load or save: the read parses the file; the write is one atomic
 // replace of the whole file (the file is created when missing), or no write at all when the key
 // already reads that value. The write returns false when the file could not be written, or, with
-// nothing to write, when the user may not write it (see MayReplace); it reads the old file in the
+// nothing to write, when the user may not write it (see UserMayWrite); it reads the old file in the
 // folder that it then writes (see ReplaceFile).
 std::string ReadKey(const std::string& path, std::string_view section, std::string_view key);
 bool WriteKey(const std::string& path, std::string_view section, std::string_view key,

@@ -127,7 +127,7 @@ TEST(SaveNames, ADefaultExtensionCompletesANameWithoutOne) {
 
 // The question before a file is replaced comes for the names of files that exist (a link's, when
 // it leads to one), never for a folder, a free name or a link that leads nowhere; No keeps the file.
-TEST(SaveNames, MayReplaceAsksTheSaveDialogsQuestionAboutTheFilesThatExist) {
+TEST(SaveNames, AskBeforeReplacingAsksTheSaveDialogsQuestionAboutTheFilesThatExist) {
   namespace fs = std::filesystem;
   test::TempDir tmp;
   const fs::path dir = tmp.path();
@@ -139,14 +139,14 @@ TEST(SaveNames, MayReplaceAsksTheSaveDialogsQuestionAboutTheFilesThatExist) {
                     free = (dir / "new.mpg").string(), folder = (dir / "folder").string();
 
   ScopedSimulation sim;
-  EXPECT_TRUE(MayReplace({free, folder, (dir / "dangling.mpg").string()}, "Joiner"));
-  EXPECT_TRUE(MayReplace({}, "Joiner"));
+  EXPECT_TRUE(AskBeforeReplacing({free, folder, (dir / "dangling.mpg").string()}, "Joiner"));
+  EXPECT_TRUE(AskBeforeReplacing({}, "Joiner"));
   EXPECT_TRUE(sim->calls.empty());
 
   sim->queueAnswer(No);
-  EXPECT_FALSE(MayReplace({free, old}, "Joiner"));
+  EXPECT_FALSE(AskBeforeReplacing({free, old}, "Joiner"));
   sim->queueAnswer(Yes);
-  EXPECT_TRUE(MayReplace({old, link, old}, "Ripper"));
+  EXPECT_TRUE(AskBeforeReplacing({old, link, old}, "Ripper"));
   ASSERT_EQ(sim->calls.size(), 2u);
   EXPECT_EQ(sim->calls[0].prompt, "old.mpg already exists.\nDo you want to replace it?");
   EXPECT_EQ(sim->calls[0].title, "Joiner");

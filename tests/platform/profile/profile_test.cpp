@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/profile/profile.h"
+#include "platform/paths/link_cases.h"
 #include "platform/profile/small_file_system.h"
 #include "support/test_support.h"
 
@@ -572,7 +573,7 @@ TEST(ProfileFile, AFileTheUserMayNotWriteIsNeverReplaced) {
       ASSERT_EQ(::chown(path.c_str(), c.owner, 4242), 0);
     }
     ::chmod(path.c_str(), c.mode);
-    EXPECT_EQ(MayReplace(path), c.replaced);
+    EXPECT_EQ(UserMayWrite(path), c.replaced);
     std::string error;
     EXPECT_EQ(WriteKey(path, "A", "k", "new", &error), c.replaced) << error;
     struct stat st {};
@@ -770,15 +771,11 @@ TEST(ProfileFile, AnotherUsersLinkInAFolderOpenToAllIsNotFollowed) {
     std::vector<uid_t> links;  // the owners of the links, from the name written on to the file
     bool followed;
   };
+  // The rule's cases are the path walk's (tests/platform/paths): here, that every write follows it.
   const Case cases[] = {
       {"another user's link in a folder open to all", 01777, self, {other}, false},
       {"the user's own link there", 01777, self, {self}, true},
-      {"the folder owner's link", 01777, other, {other}, true},
-      {"another user's link in a folder that is not sticky", 0777, self, {other}, true},
-      {"another user's link in a sticky folder only its owner writes", 01755, self, {other}, true},
       {"the user's link to another user's link", 01777, self, {self, other}, false},
-      {"another user's link to the user's link", 01777, self, {other, self}, false},
-      {"a chain of the user's own links", 01777, self, {self, self}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -801,7 +798,7 @@ TEST(ProfileFile, AnotherUsersLinkInAFolderOpenToAllIsNotFollowed) {
     const std::string path = names.front().string();
     EXPECT_EQ(CanWrite(path), c.followed);
     std::string error;
-    EXPECT_EQ(MayReplace(path, &error), c.followed) << error;
+    EXPECT_EQ(UserMayWrite(path, &error), c.followed) << error;
     error.clear();
     EXPECT_EQ(ReplaceFile(path, "[Saved]\r\nkey=saved\r\n", &error), c.followed) << error;
     if (c.followed) {
@@ -835,65 +832,29 @@ TEST(ProfileFile, AnotherUsersLinkAmongTheFoldersOfThePathIsNotFollowed) {
   namespace fs = std::filesystem;
   const uid_t self = ::geteuid();
   const uid_t other = vyro::test::kOtherUser;
-  struct Link {
-    const char* name;    // in the test's folder
-    std::string target;  // as the link holds it; "@" stands for the test's folder
-    uid_t owner;
-  };
-  struct Case {
-    const char* what;
-    std::vector<Link> links;
-    const char* path;  // written, in the test's folder
-    mode_t sharedMode;
-    uid_t sharedOwner;
-    const char* refused;  // the link that is not followed, or null
-    const char* leads;    // where the message says it leads ("@" as above)
-  };
-  const Case cases[] = {
+  const vyro::test::LinkCase cases[] = {
       {"another user's folder link in a folder open to all", {{"shared/dir", "@/private", other}},
        "shared/dir/notes.INI", 01777, self, "shared/dir", "@/private"},
-      {"written relative to its folder", {{"shared/dir", "../private", other}}, "shared/dir/notes.INI", 01777,
-       self, "shared/dir", "@/shared/../private"},
-      {"reached through a folder and back", {{"shared/dir", "@/private", other}}, "shared/sub/../dir/notes.INI",
-       01777, self, "shared/dir", "@/private"},
-      {"reached through the user's own link to the shared folder",
-       {{"mine", "shared", self}, {"shared/dir", "@/private", other}}, "mine/dir/notes.INI", 01777, self,
-       "shared/dir", "@/private"},
-      {"the user's link there leading to another user's",
-       {{"shared/dir", "@/shared/theirs", self}, {"shared/theirs", "@/private", other}}, "shared/dir/notes.INI",
-       01777, self, "shared/theirs", "@/private"},
       {"the user's own folder link there", {{"shared/dir", "@/private", self}}, "shared/dir/notes.INI", 01777,
        self, nullptr, nullptr},
-      {"the folder owner's link", {{"shared/dir", "../private", other}}, "shared/dir/notes.INI", 01777, other,
-       nullptr, nullptr},
       {"another user's link in a folder that is not sticky", {{"shared/dir", "@/private", other}},
        "shared/sub/../dir/notes.INI", 0777, self, nullptr, nullptr},
   };
   const std::string mine = "[Mine]\r\nkey=private\r\n";
-  for (const Case& c : cases) {
+  for (const vyro::test::LinkCase& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    auto at = [&](std::string text) {
-      if (text.front() == '@') text = dir.path().string() + text.substr(1);
-      return text;
-    };
+    const auto at = [&](const std::string& text) { return vyro::test::InFolder(dir.path().string(), text); };
+    if (!vyro::test::MakeLinkScene(dir.path(), c)) GTEST_SKIP() << "links can be given to another user only by the super-user";
     const fs::path secret = dir / "private" / "notes.INI";
-    fs::create_directories(dir / "private");
-    ASSERT_EQ(::chmod((dir / "private").c_str(), 0700), 0);
     writeFile(secret, mine);
     const fs::path stale = dir / "private" / ".tool.abc123";  // a tool's temporary that nobody holds
     writeFile(stale, "");
     const fs::path shared = dir / "shared";
-    vyro::test::makeSharedFolder(shared / "sub");
-    bool given = true;
-    for (const Link& l : c.links) given = vyro::test::linkOfUser(dir / l.name, at(l.target), l.owner) && given;
-    if (!given) GTEST_SKIP() << "links can be given to another user only by the super-user";
-    ASSERT_EQ(::chown(shared.c_str(), c.sharedOwner, gid_t(c.sharedOwner)), 0);
-    ASSERT_EQ(::chmod(shared.c_str(), c.sharedMode), 0);
     const std::string path = (dir / c.path).string();
 
     std::string error;
-    EXPECT_EQ(MayReplace(path, &error), !c.refused) << error;
+    EXPECT_EQ(UserMayWrite(path, &error), !c.refused) << error;
     EXPECT_EQ(CanWrite(path), !c.refused);
     std::string replaceError, toolError;
     const bool replaced = ReplaceFile(path, "[Saved]\r\nkey=saved\r\n", &replaceError);
@@ -917,7 +878,7 @@ TEST(ProfileFile, AnotherUsersLinkAmongTheFoldersOfThePathIsNotFollowed) {
       EXPECT_FALSE(fs::exists(stale));
     }
     // The links stay links, and nothing is left in the folders.
-    for (const Link& l : c.links) EXPECT_TRUE(fs::is_symlink(dir / l.name)) << l.name;
+    for (const vyro::test::LinkOf& l : c.links) EXPECT_TRUE(fs::is_symlink(dir / l.name)) << l.name;
     std::vector<std::string> left;
     for (const fs::path& folder : {dir / "private", shared, shared / "sub"})
       for (const auto& e : fs::directory_iterator(folder))

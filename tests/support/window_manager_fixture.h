@@ -1,0 +1,40 @@
+#pragma once
+// The set-up of a test of the real main window under a real window manager (openbox on Xvfb): the
+// test skips where the program runs on no X server or without openbox, gets a seeded program folder
+// and runtime folder of its own, and fails at once on a menu name that the table does not have.
+// The application's own rules are installed as the program's main installs them.
+#include "shell/controls.h"
+#include "shell/menu_table.h"
+#include "support/main_window_fixture.h"
+#include "support/test_support.h"
+#include "support/x_window_manager.h"
+
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace vyro::test {
+
+// `Base` is ::testing::Test, or ::testing::TestWithParam<...> for a table of cases. A fixture that
+// adds to SetUp calls this one first and returns when it skipped.
+template <class Base = ::testing::Test>
+class WindowManagerTest : public Base {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
+    if (!x11::SharedWindowManager())
+      GTEST_SKIP() << "openbox (Debian package openbox) is needed: it frames and stacks the windows and gives them "
+                      "the pointer and the keyboard";
+    prog_ = UseProgramFolders(dir_.path());
+    menus::SetUnknownNameHandler(
+        [](std::string_view name) { ADD_FAILURE() << "no menu entry named '" << name << "'"; });
+    shell::DropKeyReleasesFromOtherWindows();
+  }
+  void TearDown() override { menus::SetUnknownNameHandler({}); }
+
+  TempDir dir_;
+  std::filesystem::path prog_;
+};
+
+}  // namespace vyro::test
