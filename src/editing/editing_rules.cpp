@@ -51,6 +51,7 @@ dialogs::FileDialogRequest NewSaveRequest(const std::string& fileName, const std
   r.fileName = fileName;
   r.initialFolder = startFolder;
   r.mustExist = true;
+  r.askCreate = true;
   r.defaultExtension = shell::kCollectionExtension;
   return r;
 }
@@ -63,6 +64,7 @@ dialogs::FileDialogRequest SaveAsRequest(const std::string& fileName, const std:
   r.fileName = fileName;
   r.initialFolder = startFolder;
   r.mustExist = true;
+  r.askCreate = true;
   r.defaultExtension = shell::kCollectionExtension;
   return r;
 }
