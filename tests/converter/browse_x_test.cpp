@@ -15,6 +15,7 @@
 #include "support/x_window_manager.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,16 +40,25 @@ using ScopedRealOpen = platform::ScopedSimulation<test::RealOpenDialog, dialogs:
 // closed, Return. A box that comes is kept and closed with its own button.
 class User {
  public:
-  explicit User(std::string path) : path_(std::move(path)) {
+  explicit User(std::string path) : path_(std::move(path)), deadline_(60000) {
     QObject::connect(&tick_, &QTimer::timeout, [this] { look(); });
     tick_.start(20);
   }
   bool entered = false;
   std::vector<std::string> boxes;
+  // What stood in the name field when the user gave up waiting.
+  std::optional<std::string> gaveUpAt;
 
  private:
   void look() {
     QWidget* up = QApplication::activeModalWidget();
+    if (deadline_.hasExpired() && up) {
+      auto* edit = up->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      gaveUpAt = edit ? edit->text().toStdString() : std::string("(no name field)");
+      entered = true;
+      up->close();
+      return;
+    }
     if (auto* box = qobject_cast<QMessageBox*>(up); box && box->isActiveWindow()) {
       boxes.push_back(box->text().toStdString());
       box->done(0);
@@ -76,6 +87,7 @@ class User {
   }
 
   std::string path_;
+  QDeadlineTimer deadline_;
   bool typed_ = false;
   QTimer tick_;
 };
@@ -102,6 +114,7 @@ TEST(ConverterBrowse, AFullPathTypedWithQuotesIsTheInputTaken) {
   ClickAt(browse->mapToGlobal(browse->rect().center()));
   ASSERT_TRUE(test::waitFor([&] { return user.entered && !QApplication::activeModalWidget(); }, 60000))
       << "the user waited in vain for the dialog";
+  EXPECT_EQ(user.gaveUpAt, std::nullopt) << "the user waited in vain at the dialog";
   EXPECT_TRUE(user.boxes.empty()) << user.boxes[0];
   EXPECT_EQ(d.edit(id::InputAvi)->text().toStdString(), clip.string());
   EXPECT_EQ(d.edit(id::OutputMpeg)->text().toStdString(), (folder / "летняя \"1\".mpg").string());

@@ -383,8 +383,12 @@ TEST_P(ReplaceOnSave, ANewNameIsAskedAboutAndWrittenOnlyOnYesWithOrWithoutItsExt
   ASSERT_TRUE(fs::exists(created));
   EXPECT_NE(test::readFile(created).find("clip.avi"), std::string::npos) << "the new entry is not in the file";
   EXPECT_EQ(test::readFile(Show()), saved_);
-  if (road == Road::SaveAs) EXPECT_EQ(gCollFile, "newshow.INI");
-  if (road == Road::Close) EXPECT_EQ(dlg_->ended, 0) << "the program did not end";
+  if (road == Road::SaveAs) {
+    EXPECT_EQ(gCollFile, "newshow.INI");
+  }
+  if (road == Road::Close) {
+    EXPECT_EQ(dlg_->ended, 0) << "the program did not end";
+  }
 }
 
 TEST_P(ReplaceOnSave, AFullPathIntoAFolderNamedWithQuotesWritesTheNameTypedThere) {

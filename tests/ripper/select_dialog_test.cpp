@@ -382,7 +382,7 @@ TEST_F(TrackDialog, RecordLevelsShowsItsHintThenTheVolumeControl) {
 // which the recorder cannot save under, with its reason).
 TEST_F(RipperTest, TheFolderDialogStoresTheOpenFolderByDoneAndByTheCloseBox) {
   Rip rip;
-  for (const fs::path music : {outDir / "Music", outDir / "Коллекции 'мои' \"2026\""}) {
+  for (const fs::path& music : {outDir / "Music", outDir / "Коллекции 'мои' \"2026\""}) {
     fs::create_directories(music);
     for (bool byDone : {true, false}) {
       rip.Label2->setText("/nowhere/");

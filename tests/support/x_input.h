@@ -111,8 +111,10 @@ inline KeyPlace PlaceOf(xcb_keysym_t keysym) {
 }
 
 // A character no key gives (Cyrillic, for one) typed as a user's keyboard layout types it: a key
-// that gives nothing is given the character for the one press, then nothing again. False when the
-// keyboard has no such free key.
+// that gives nothing is given the character and pressed. The key keeps it (the program reads the
+// keyboard's map again when it sees the change, later than this press is sent, and must find the
+// character there); the next time the character is typed, that key is pressed. False when the
+// keyboard has no free key left.
 inline bool TapUnmapped(xcb_keysym_t keysym) {
   xcb_connection_t* c = Connection();
   const xcb_setup_t* setup = xcb_get_setup(c);
@@ -137,9 +139,6 @@ inline bool TapUnmapped(xcb_keysym_t keysym) {
   Sync();
   FakeInput(XCB_KEY_PRESS, free_key);
   FakeInput(XCB_KEY_RELEASE, free_key);
-  Sync();
-  const std::vector<xcb_keysym_t> none(size_t(per), 0);
-  xcb_change_keyboard_mapping(c, 1, free_key, uint8_t(per), none.data());
   Sync();
   return true;
 }
