@@ -398,8 +398,10 @@ TEST_P(ReplaceOnSave, AFullPathIntoAFolderNamedWithQuotesWritesTheNameTypedThere
   fs::create_directories(folder);
   User user((folder / "летняя").string(), true, open);
   Take(road, user);
-  ASSERT_EQ(user.createQuestions.size(), 1u) << "no question before a new file was written";
-  EXPECT_EQ(user.createQuestions[0].text, "летняя.INI does not exist. Do you want to create it?");
+  EXPECT_EQ(user.createQuestions.size(), 1u) << "no question before a new file was written";
+  if (!user.createQuestions.empty()) {
+    EXPECT_EQ(user.createQuestions[0].text, "летняя.INI does not exist. Do you want to create it?");
+  }
   EXPECT_TRUE(user.otherBoxes.empty()) << user.otherBoxes[0].text;
   ASSERT_TRUE(fs::exists(folder / "летняя.INI")) << "not written in the folder typed";
   EXPECT_NE(test::readFile(folder / "летняя.INI").find("clip.avi"), std::string::npos);
