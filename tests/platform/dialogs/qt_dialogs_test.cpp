@@ -471,7 +471,8 @@ class DialogUser {
                       (box->defaultButton() ? box->defaultButton()->text().toStdString() : std::string()));
       QAbstractButton* click = box->defaultButton();
       if (next_ < answers_.size()) click = box->button(answers_[next_++]);
-      afterBox_ = true;
+      // Yes takes the name and closes the dialog; after any other answer the user is back in it.
+      afterBox_ = click && box->standardButton(click) != QMessageBox::Yes;
       if (click) QTimer::singleShot(0, click, [click] { click->click(); });
       return;
     }
