@@ -48,6 +48,7 @@ dialogs::FileDialogRequest NewSaveRequest(const std::string& fileName, const std
   r.fileName = fileName;
   r.initialFolder = startFolder;
   r.mustExist = true;
+  r.askCreate = true;
   r.defaultExtension = shell::kCollectionExtension;
   return r;
 }
@@ -60,6 +61,7 @@ dialogs::FileDialogRequest SaveAsRequest(const std::string& fileName, const std:
   r.fileName = fileName;
   r.initialFolder = startFolder;
   r.mustExist = true;
+  r.askCreate = true;
   r.defaultExtension = shell::kCollectionExtension;
   return r;
 }

@@ -596,6 +596,7 @@ void FrmFileOpen::Label16_Click() {
         r.fileName = shell::CollectionSaveName();
         r.initialFolder = shell::CollectionSaveFolder();
         r.mustExist = true;
+        r.askCreate = true;
         r.defaultExtension = shell::kCollectionExtension;
         const auto chosen = bracketed([&] { return dialogs::current().saveFile(r); });
         // A cancelled Save dialog is the Cancel of the question: the program runs on.

@@ -154,23 +154,22 @@ TEST(CollectionSaves, OpenStartsInTheFolderOfTheLastSaveAfterARestartHiddenOrNot
   f.AddMoviesm((media / "clip.mpg").string());
   ASSERT_EQ(gMovies.Count(), 1);
 
-  // Saved as "myshow" in the folder the dialog offers: the program folder.
-  std::string savedIn;
-  test::WhenShown<QFileDialog>([&savedIn](QFileDialog* d) {
+  // Saved as "myshow" in the folder the dialog offers: the program folder. The new name is asked
+  // about, and created on Yes.
+  std::string savedIn, question;
+  test::WhenShown<QFileDialog>([&savedIn, &question](QFileDialog* d) {
     savedIn = Folder(d->directory().absolutePath().toStdString());
-    // A new name asks nothing; a question would stand unanswered.
-    test::WhenShown<QMessageBox>(
-        [](QMessageBox* box) {
-          ADD_FAILURE() << "a question: " << box->text().toStdString();
-          box->reject();
-        },
-        10000);
+    test::WhenShown<QMessageBox>([&question](QMessageBox* box) {
+      question = box->text().toStdString();
+      QTest::mouseClick(ButtonOf(box, QMessageBox::YesRole), Qt::LeftButton);
+    });
     // Typed once the folder is read (the offered name is filled in when it is).
     test::WaitListed(d, {"VyroView.INI"});
     test::TypeAndEnter(d, "myshow");
   });
   f.mnu_SaveShow_Click();
   ASSERT_EQ(savedIn, Folder(prog));
+  EXPECT_EQ(question, "myshow.INI does not exist. Do you want to create it?");
   ASSERT_TRUE(fs::exists(prog / "myshow.INI"));
   test::EndProgramRun();
 

@@ -76,11 +76,14 @@ TEST(CollectionFileRules, DialogsAndTheirStartFolder) {
   EXPECT_EQ(as.filter, "All Files (*.*)|*.*|INI Files(*.INI)|*.INI");
   EXPECT_EQ(as.fileName, "Mine.INI");
   EXPECT_EQ(as.filterIndex, 2);
-  // Both save dialogs complete a name typed without an extension, and ask about the completed name.
+  // Both save dialogs complete a name typed without an extension, and ask about the completed name:
+  // before replacing a file that exists, and before creating one that does not.
   for (const auto& r : {save, as}) {
     EXPECT_EQ(r.defaultExtension, "INI");
     EXPECT_TRUE(r.mustExist);
+    EXPECT_TRUE(r.askCreate);
   }
+  EXPECT_FALSE(open.askCreate);
 }
 
 TEST(CollectionFileRules, DefaultZoomAndCdTracks) {

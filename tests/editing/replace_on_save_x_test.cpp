@@ -7,6 +7,12 @@
 // the collection and the program as they were (the user is back in the dialog and leaves it with
 // Escape); Yes replaces the file. Before, the ".INI" was added after the dialog had closed, and the
 // name typed without it replaced the file with no question.
+// A name that does not exist is asked about in the dialog too, whether typed with its ".INI" or
+// without: No keeps the user in the dialog with the name and writes nothing, Yes writes the file; a
+// name that exists is asked about once, whether to replace it, never whether to create it. A full
+// path typed into a folder whose name holds quotes (double and single) and Cyrillic writes the file
+// there, under the name typed. Before, a new name was written without a question, and the dialog
+// read the path's double quotes as a list of names and saved "2026.INI" in the folder it showed.
 #include "platform/dialogs/dialogs.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
@@ -66,8 +72,8 @@ QPoint Middle(const QWidget* w) { return ScreenPoint(*w, w->rect().center()); }
 
 // The user at the boxes and dialogs that one command shows, with the pointer and the keys: Yes to
 // the question whether to save the changes; in the open dialog `openName` typed and Return; in the
-// save dialog `typed` typed and Return; the question whether to replace a file answered Yes or No
-// (after No, back in the save dialog, Escape). What the user saw is kept.
+// save dialog `typed` typed and Return; the question whether to replace a file, or to create one,
+// answered Yes or No (after No, back in the save dialog, Escape). What the user saw is kept.
 class User {
  public:
   struct Box {
@@ -80,8 +86,10 @@ class User {
     tick_.start(20);
   }
 
-  std::vector<Box> replaceQuestions, otherBoxes;
+  std::vector<Box> replaceQuestions, createQuestions, otherBoxes;
   bool timedOut = false;
+  // The save dialog's name field when the user was back in it after a No.
+  std::optional<std::string> backWith;
 
   // The save dialog has been answered and has gone, and nothing is up any more.
   bool done() const { return entered_ && !saveDialog_ && !QApplication::activeModalWidget(); }
@@ -139,6 +147,10 @@ class User {
       replaceQuestions.push_back({text, box->windowTitle().toStdString(), preselected});
       click = button(replace_ ? QMessageBox::YesRole : QMessageBox::NoRole);
       backInDialog_ = !replace_;
+    } else if (text.find("does not exist") != std::string::npos) {
+      createQuestions.push_back({text, box->windowTitle().toStdString(), preselected});
+      click = button(replace_ ? QMessageBox::YesRole : QMessageBox::NoRole);
+      backInDialog_ = !replace_;
     } else if (text.rfind("Do you want to save the changes", 0) == 0) {
       click = button(QMessageBox::YesRole);
     } else {
@@ -181,6 +193,7 @@ class User {
         // Back in the dialog after No: the user leaves it.
         if (save && backInDialog_) {
           backInDialog_ = false;
+          backWith = edit->text().toStdString();
           TapKey(kEscape);
         }
         break;
@@ -330,6 +343,75 @@ TEST_P(ReplaceOnSave, TheNameTypedWithoutItsExtensionIsAskedAboutAndReplacedOnly
       EXPECT_EQ(gMovies.Count(), 1);
       EXPECT_EQ(gCollFile, "other.INI");
       break;
+  }
+}
+
+TEST_P(ReplaceOnSave, ANewNameIsAskedAboutAndWrittenOnlyOnYesWithOrWithoutItsExtension) {
+  const Road road = GetParam();
+  const std::string open = road == Road::Open ? "other.INI" : "";
+  const std::string question = "newshow.INI does not exist. Do you want to create it?";
+  const fs::path created = shows_ / "newshow.INI";
+
+  // Answered No: the user is back in the dialog with the name typed; nothing is written and the
+  // collection and the program are as they were.
+  for (const char* typed : {"newshow", "newshow.INI"}) {
+    SCOPED_TRACE(typed);
+    User user(typed, false, open);
+    Take(road, user);
+    ASSERT_EQ(user.createQuestions.size(), 1u) << "no question before a new file was written";
+    EXPECT_EQ(user.createQuestions[0].text, question);
+    EXPECT_EQ(user.createQuestions[0].preselected, "&Yes");
+    EXPECT_TRUE(user.replaceQuestions.empty()) << user.replaceQuestions[0].text;
+    EXPECT_TRUE(user.otherBoxes.empty()) << user.otherBoxes[0].text;
+    EXPECT_EQ(user.backWith, std::optional<std::string>(typed)) << "No did not return to the dialog";
+    EXPECT_FALSE(fs::exists(created)) << "written after No";
+    EXPECT_FALSE(fs::exists(shows_ / "newshow"));
+    EXPECT_FALSE(dlg_->ended) << "the program ended";
+    EXPECT_EQ(gMovies.Count(), 2);
+    EXPECT_TRUE(shell::AnyChanged());
+    EXPECT_EQ(gCollFile, "myshow.INI");
+  }
+
+  // Answered Yes: the new file holds the changed collection; the old one is untouched.
+  User user("newshow", true, open);
+  Take(road, user);
+  ASSERT_EQ(user.createQuestions.size(), 1u);
+  EXPECT_EQ(user.createQuestions[0].text, question);
+  EXPECT_TRUE(user.replaceQuestions.empty());
+  EXPECT_TRUE(user.otherBoxes.empty()) << user.otherBoxes[0].text;
+  ASSERT_TRUE(fs::exists(created));
+  EXPECT_NE(test::readFile(created).find("clip.avi"), std::string::npos) << "the new entry is not in the file";
+  EXPECT_EQ(test::readFile(Show()), saved_);
+  if (road == Road::SaveAs) {
+    EXPECT_EQ(gCollFile, "newshow.INI");
+  }
+  if (road == Road::Close) {
+    EXPECT_EQ(dlg_->ended, 0) << "the program did not end";
+  }
+}
+
+TEST_P(ReplaceOnSave, AFullPathIntoAFolderNamedWithQuotesWritesTheNameTypedThere) {
+  const Road road = GetParam();
+  const std::string open = road == Road::Open ? "other.INI" : "";
+  const fs::path folder = dir_.path() / "Коллекции 'мои' \"2026\"";
+  fs::create_directories(folder);
+  User user((folder / "летняя").string(), true, open);
+  Take(road, user);
+  EXPECT_EQ(user.createQuestions.size(), 1u) << "no question before a new file was written";
+  if (!user.createQuestions.empty()) {
+    EXPECT_EQ(user.createQuestions[0].text, "летняя.INI does not exist. Do you want to create it?");
+  }
+  EXPECT_TRUE(user.otherBoxes.empty()) << user.otherBoxes[0].text;
+  ASSERT_TRUE(fs::exists(folder / "летняя.INI")) << "not written in the folder typed";
+  EXPECT_NE(test::readFile(folder / "летняя.INI").find("clip.avi"), std::string::npos);
+  // No other file was written: nothing named after the quoted part of the folder's name.
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir_.path()))
+    EXPECT_EQ(e.path().filename().string().find("2026.INI"), std::string::npos) << e.path();
+  EXPECT_FALSE(fs::exists(fs::current_path() / "2026.INI"));
+  EXPECT_EQ(test::readFile(Show()), saved_);
+  if (road == Road::SaveAs) {
+    EXPECT_EQ(gCollFile, "летняя.INI");
+    EXPECT_EQ(f().Label1->text().toStdString(), "летняя Collection");
   }
 }
 

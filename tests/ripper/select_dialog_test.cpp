@@ -378,19 +378,23 @@ TEST_F(TrackDialog, RecordLevelsShowsItsHintThenTheVolumeControl) {
   EXPECT_EQ(boxes->calls[0].title, "Vyro Recording level");
 }
 
+// The folder is stored as it is named, quotes and Cyrillic too (the Start refuses a double quote,
+// which the recorder cannot save under, with its reason).
 TEST_F(RipperTest, TheFolderDialogStoresTheOpenFolderByDoneAndByTheCloseBox) {
   Rip rip;
-  const fs::path music = outDir / "Music";
-  fs::create_directories(music);
-  for (bool byDone : {true, false}) {
-    rip.Label2->setText("/nowhere/");
-    frmDir dialog(rip);
-    dialog.OpenFolder(music.string());
-    if (byDone)
-      dialog.Command1_Click();
-    else
-      dialog.reject();  // the close box
-    EXPECT_EQ(rip.Label2->text().toStdString(), music.string() + "/") << byDone;
+  for (const fs::path& music : {outDir / "Music", outDir / "Коллекции 'мои' \"2026\""}) {
+    fs::create_directories(music);
+    for (bool byDone : {true, false}) {
+      rip.Label2->setText("/nowhere/");
+      frmDir dialog(rip);
+      dialog.OpenFolder(music.string());
+      if (byDone)
+        dialog.Command1_Click();
+      else
+        dialog.reject();  // the close box
+      EXPECT_EQ(rip.Label2->text().toStdString(), music.string() + "/") << byDone;
+      EXPECT_EQ(rip.OutputFolder(), music.string() + "/");
+    }
   }
   frmDir root(rip);
   root.OpenFolder("/");

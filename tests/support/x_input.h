@@ -14,6 +14,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
@@ -88,16 +89,87 @@ inline constexpr xcb_keysym_t kShift = 0xffe1, kControl = 0xffe3, kAlt = 0xffe9,
 // kControl, kAlt) is held, as Alt+S is typed; false when the keyboard lacks either key.
 inline bool TapWith(xcb_keysym_t modifier, xcb_keysym_t keysym) { return TapKeys({modifier, keysym}); }
 
-// Types `text` (letters, digits and the characters of file names) key by key, Shift held for a
-// capital letter and for "_"; false when the keyboard lacks a key.
+// Where the keyboard has `keysym`: its key, and whether Shift gives it (the key's second level);
+// key 0 when no key gives it.
+struct KeyPlace {
+  xcb_keycode_t key = 0;
+  bool shift = false;
+};
+inline KeyPlace PlaceOf(xcb_keysym_t keysym) {
+  xcb_connection_t* c = Connection();
+  const xcb_setup_t* setup = xcb_get_setup(c);
+  const int count = setup->max_keycode - setup->min_keycode + 1;
+  xcb_get_keyboard_mapping_reply_t* r = xcb_get_keyboard_mapping_reply(
+      c, xcb_get_keyboard_mapping(c, setup->min_keycode, uint8_t(count)), nullptr);
+  KeyPlace found;
+  if (r) {
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r);
+    const int levels = std::min<int>(2, r->keysyms_per_keycode);
+    for (int level = 0; level < levels && !found.key; ++level)
+      for (int k = 0; k < count && !found.key; ++k)
+        if (syms[k * r->keysyms_per_keycode + level] == keysym)
+          found = {xcb_keycode_t(setup->min_keycode + k), level == 1};
+  }
+  free(r);
+  return found;
+}
+
+// A character no key gives (Cyrillic, for one) typed as a user's keyboard layout types it: a key
+// that gives nothing is given the character and pressed. The key keeps it (the program reads the
+// keyboard's map again when it sees the change, later than this press is sent, and must find the
+// character there); the next time the character is typed, that key is pressed. False when the
+// keyboard has no free key left.
+inline bool TapUnmapped(xcb_keysym_t keysym) {
+  xcb_connection_t* c = Connection();
+  const xcb_setup_t* setup = xcb_get_setup(c);
+  const int count = setup->max_keycode - setup->min_keycode + 1;
+  xcb_get_keyboard_mapping_reply_t* r = xcb_get_keyboard_mapping_reply(
+      c, xcb_get_keyboard_mapping(c, setup->min_keycode, uint8_t(count)), nullptr);
+  if (!r) return false;
+  const int per = r->keysyms_per_keycode;
+  const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r);
+  xcb_keycode_t free_key = 0;
+  for (int k = count - 1; k >= 0 && !free_key; --k) {
+    bool empty = true;
+    for (int l = 0; l < per; ++l) empty = empty && syms[k * per + l] == 0;
+    if (empty) free_key = xcb_keycode_t(setup->min_keycode + k);
+  }
+  free(r);
+  if (!free_key) return false;
+  std::vector<xcb_keysym_t> given(size_t(per), 0);
+  given[0] = keysym;
+  if (per > 1) given[1] = keysym;
+  xcb_change_keyboard_mapping(c, 1, free_key, uint8_t(per), given.data());
+  Sync();
+  FakeInput(XCB_KEY_PRESS, free_key);
+  FakeInput(XCB_KEY_RELEASE, free_key);
+  Sync();
+  return true;
+}
+
+// Types `text` (UTF-8: any characters of file names, Cyrillic and quotes among them) key by key,
+// Shift held for the characters of a key's second level (capitals, "_", the double quote), a free
+// key given a character that no key gives; false when a character cannot be typed.
 inline bool TypeText(const std::string& text) {
-  for (const char ch : text) {
-    const bool capital = ch >= 'A' && ch <= 'Z';
-    if (capital || ch == '_') {
-      if (!TapWith(kShift, capital ? xcb_keysym_t(ch - 'A' + 'a') : xcb_keysym_t('-'))) return false;
-    } else if (!TapKey(xcb_keysym_t(static_cast<unsigned char>(ch)))) {
-      return false;
+  for (size_t i = 0; i < text.size();) {
+    const auto byte = [&](size_t at) { return at < text.size() ? static_cast<unsigned char>(text[at]) : 0u; };
+    const unsigned lead = byte(i);
+    const int more = lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : lead >= 0xc0 ? 1 : 0;
+    unsigned cp = more == 0 ? lead : lead & (0x3fu >> more);
+    for (int k = 1; k <= more; ++k) cp = (cp << 6) | (byte(i + size_t(k)) & 0x3fu);
+    i += size_t(more) + 1;
+    // X's key symbols: Latin-1 by its code, every other character as 0x01000000 and its code.
+    const xcb_keysym_t keysym = cp < 0x100 ? xcb_keysym_t(cp) : xcb_keysym_t(0x01000000u | cp);
+    const KeyPlace place = PlaceOf(keysym);
+    if (!place.key) {
+      if (!TapUnmapped(keysym)) return false;
+      continue;
     }
+    if (place.shift) FakeInput(XCB_KEY_PRESS, KeyOf(kShift));
+    FakeInput(XCB_KEY_PRESS, place.key);
+    FakeInput(XCB_KEY_RELEASE, place.key);
+    if (place.shift) FakeInput(XCB_KEY_RELEASE, KeyOf(kShift));
+    Sync();
   }
   return true;
 }

@@ -237,6 +237,29 @@ TEST_F(MpegJoiner, ANameTypedWithItsExtensionGetsNoSecondOne) {
   }
 }
 
+// A folder and a name that hold double and single quotes and Cyrillic: the joined file is the name
+// typed, in that folder, and nothing else is written.
+TEST_F(MpegJoiner, AFolderAndANameWithQuotesAndCyrillicAreWrittenAsTyped) {
+  const fs::path folder = work_ / "Коллекции 'мои' \"2026\"";
+  fs::create_directories(folder);
+  fs::copy_file(Part('r'), folder / "клип \"1\".mpg");
+  fs::copy_file(Part('b'), folder / "клип '2'.mpg");
+  gSettings.JoinSaveAs(folder.string());
+  const std::string typed = "летняя \"2026\" 'x'";
+  dlg_->queueInput(typed);
+  Drive<FrmFileJoin>([&](FrmFileJoin& j) {
+    EXPECT_EQ(j.dirList->Path(), folder.string());
+    j.SelectFiles({"клип \"1\".mpg", "клип '2'.mpg"});
+    j.cmd_Next->click();
+  });
+  MainForm().mnu_MpegJoin_Click();
+  EXPECT_TRUE(dlg_->messages().empty()) << dlg_->messages()[0];
+  ExpectParts(folder / (typed + ".mpg"), "rb");
+  size_t files = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder)) files += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 3u);
+}
+
 // The name typed without ".mpg" names a file that exists: the question the save dialog asks comes
 // first, titled with the name's box; No asks for the name again and leaves the file; Yes replaces it.
 TEST_F(MpegJoiner, AFileOfTheCompletedNameIsReplacedOnlyOnYes) {

@@ -40,9 +40,10 @@ struct FileDialogRequest {
   std::string fileName;         // initial name
   bool multiSelect = false;
   bool mustExist = true;        // open: the files must exist; save: ask before overwriting
+  bool askCreate = false;       // save: ask before creating a file that does not exist
   // Save: the extension ("INI", without a dot) the dialog adds to a name typed without one
   // (WithDefaultExtension). The dialog hands back the completed name, and asks before
-  // overwriting (mustExist) about that name, as about one typed in full.
+  // overwriting (mustExist) or creating (askCreate) about that name, as about one typed in full.
   std::string defaultExtension;
 };
 struct FileDialogResult {

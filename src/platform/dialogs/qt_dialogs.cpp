@@ -23,6 +23,7 @@
 #include "platform/cd/cd.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/message_box.h"
+#include "platform/dialogs/file_dialog.h"
 
 namespace vyro::dialogs {
 
@@ -89,11 +90,11 @@ void prepareFileDialog(QFileDialog& dlg, const FileDialogRequest& r) {
   if (!r.fileName.empty()) dlg.selectFile(q(r.fileName));
 }
 
-FileDialogResult resultOf(const QFileDialog& dlg) {
+FileDialogResult resultOf(const FileDialog& dlg) {
   FileDialogResult res;
   // A track in a drive's folder of tracks is given by its drive's own path ("/dev/sr0/Track02.cda",
   // "/music/album.cue/Track02.cda"), which stays good when the program starts again.
-  for (auto& f : dlg.selectedFiles()) res.files.push_back(cd::StablePath(QFileInfo(f).absoluteFilePath().toStdString()));
+  for (auto& f : dlg.chosenFiles()) res.files.push_back(cd::StablePath(QFileInfo(f).absoluteFilePath().toStdString()));
   int idx = dlg.nameFilters().indexOf(dlg.selectedNameFilter());
   res.filterIndex = idx >= 0 ? idx + 1 : 1;
   return res;
@@ -102,9 +103,9 @@ FileDialogResult resultOf(const QFileDialog& dlg) {
 // The open dialog where CD tracks are asked for. Each drive with an audio disc is a place of its
 // side bar: a folder listing "TrackNN.cda" for each audio track. A CUE sheet chosen (opened, or
 // typed) opens its image as such a folder instead of being taken, and becomes a place too.
-class TrackFileDialog : public QFileDialog {
+class TrackFileDialog : public FileDialog {
  public:
-  TrackFileDialog(QWidget* parent, const FileDialogRequest& r) : QFileDialog(parent), tracks_(trackFilters(r)) {
+  TrackFileDialog(QWidget* parent, const FileDialogRequest& r) : FileDialog(parent), tracks_(trackFilters(r)) {
     prepareFileDialog(*this, r);
     // The drives' folders made for the dialogs go when the program ends.
     AtApplicationEnd(&cd::ReleaseTrackFolders);
@@ -133,12 +134,12 @@ class TrackFileDialog : public QFileDialog {
   ~TrackFileDialog() override { setSidebarUrls(standardPlaces_); }
 
   void accept() override {
-    for (const QString& f : selectedFiles())
+    for (const QString& f : chosenFiles())
       if (cd::IsCueSheetName(f.toStdString()) && QFileInfo(f).isFile()) {
         openImage(QFileInfo(f).absoluteFilePath());
         return;
       }
-    QFileDialog::accept();
+    FileDialog::accept();
   }
 
  private:
@@ -193,11 +194,11 @@ class QtBackend : public Backend {
 
   std::optional<FileDialogResult> openFile(const FileDialogRequest& r) override {
     const std::vector<bool> tracks = trackFilters(r);
-    std::unique_ptr<QFileDialog> dlg;
+    std::unique_ptr<FileDialog> dlg;
     if (std::find(tracks.begin(), tracks.end(), true) != tracks.end())
       dlg = std::make_unique<TrackFileDialog>(parentWindow(), r);
     else {
-      dlg = std::make_unique<QFileDialog>(parentWindow());
+      dlg = std::make_unique<FileDialog>(parentWindow());
       prepareFileDialog(*dlg, r);
     }
     dlg->setAcceptMode(QFileDialog::AcceptOpen);
@@ -210,11 +211,11 @@ class QtBackend : public Backend {
   }
 
   std::optional<FileDialogResult> saveFile(const FileDialogRequest& r) override {
-    QFileDialog dlg(parentWindow());
+    FileDialog dlg(parentWindow());
     prepareFileDialog(dlg, r);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
-    dlg.setOption(QFileDialog::DontConfirmOverwrite, !r.mustExist);
+    dlg.setSaveQuestions(r.mustExist, r.askCreate);
     if (!r.defaultExtension.empty()) {
       std::string ext = r.defaultExtension;
       if (ext.front() == '.') ext.erase(0, 1);
@@ -268,15 +269,14 @@ class QtBackend : public Backend {
   }
 
   std::optional<std::string> chooseFolder(const std::string& title, const std::string& initial) override {
-    QFileDialog dlg(parentWindow());
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    FileDialog dlg(parentWindow());
     ShowBoxesAsTyped(dlg);
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly);
     dlg.setWindowTitle(titleOr(title));
     if (!initial.empty() && QFileInfo(q(initial)).isDir()) dlg.setDirectory(q(initial));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-    return QFileInfo(dlg.selectedFiles().front()).absoluteFilePath().toStdString();
+    if (dlg.exec() != QDialog::Accepted || dlg.chosenFiles().isEmpty()) return std::nullopt;
+    return QFileInfo(dlg.chosenFiles().front()).absoluteFilePath().toStdString();
   }
 
   std::optional<int> chooseFromList(const std::string& title, const std::string& prompt,

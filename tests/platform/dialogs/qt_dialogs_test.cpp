@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -10,9 +11,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -22,6 +25,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -597,6 +601,212 @@ TEST(QtDialogs, SaveDialogAsksBeforeOverwritingTheNameTypedOrCompleted) {
     else
       EXPECT_TRUE(questions.empty());
   }
+}
+
+// The user at the next file dialog: `typed` typed into its name field and Return. Each box that
+// comes is kept ("text|preselected button") and answered with the next of `answers` (the box's
+// preselected button once they are used up); back in the dialog after a box, the user presses
+// Return again while answers are left, and leaves the dialog with Escape when none are. Each step
+// runs from the event loop on its own: a box or dialog it brings up runs a loop of its own, in which
+// the timer that looks must come round again.
+class DialogUser {
+ public:
+  DialogUser(QString typed, std::vector<QMessageBox::StandardButton> answers)
+      : typed_(std::move(typed)), answers_(std::move(answers)), deadline_(60000) {
+    QObject::connect(&tick_, &QTimer::timeout, [this] { look(); });
+    tick_.start(10);
+  }
+  std::vector<std::string> boxes;
+  // The name field each time the user was back in the dialog after a box.
+  std::vector<std::string> backWith;
+
+ private:
+  void look() {
+    QWidget* up = QApplication::activeModalWidget();
+    if (deadline_.hasExpired()) {
+      tick_.stop();
+      ADD_FAILURE() << "the user waited in vain";
+      if (up) up->close();
+      return;
+    }
+    if (auto* box = qobject_cast<QMessageBox*>(up); box && box->isVisible()) {
+      for (const QPointer<QMessageBox>& b : answered_)
+        if (b == box) return;
+      answered_.push_back(box);
+      boxes.push_back(box->text().toStdString() + "|" +
+                      (box->defaultButton() ? box->defaultButton()->text().toStdString() : std::string()));
+      QAbstractButton* click = box->defaultButton();
+      if (next_ < answers_.size()) click = box->button(answers_[next_++]);
+      // Yes takes the name and closes the dialog; after any other answer the user is back in it.
+      afterBox_ = click && box->standardButton(click) != QMessageBox::Yes;
+      if (click) QTimer::singleShot(0, click, [click] { click->click(); });
+      return;
+    }
+    auto* d = qobject_cast<QFileDialog*>(up);
+    if (!d || !d->isVisible()) return;
+    auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!typed_.isNull()) {
+      QTimer::singleShot(0, d, [d, text = std::exchange(typed_, QString())] { typeAndEnter(d, text); });
+    } else if (afterBox_) {
+      afterBox_ = false;
+      backWith.push_back(edit ? edit->text().toStdString() : std::string());
+      if (next_ < answers_.size() && edit)
+        QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
+      else
+        QTimer::singleShot(0, d, [d] { pressEscape(d); });
+    }
+  }
+
+  // Types `text` over what the name field offers, character by character as a keyboard layout
+  // gives them (Cyrillic and quotes among them), and presses Return.
+  static void typeAndEnter(QFileDialog* d, const QString& text) {
+    auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!edit) return;
+    d->activateWindow();
+    edit->setFocus();
+    edit->selectAll();
+    for (const QChar ch : text) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(edit, &press);
+      QApplication::sendEvent(edit, &release);
+    }
+    QTest::keyClick(edit, Qt::Key_Return);
+  }
+
+  QString typed_;
+  std::vector<QMessageBox::StandardButton> answers_;
+  size_t next_ = 0;
+  bool afterBox_ = false;
+  QDeadlineTimer deadline_;
+  QTimer tick_;
+  std::vector<QPointer<QMessageBox>> answered_;
+};
+
+// With the question before creating asked for: a name that does not exist, typed with its extension
+// or completed with it, is asked about in those words with Yes preselected, No keeps the user in
+// the dialog with the name, Yes takes it; a name that exists gets the question whether to replace
+// it and no other. Without it, nothing is asked about a new name.
+TEST(QtDialogs, SaveDialogAsksBeforeCreatingTheNameTypedOrCompleted) {
+  test::TempDir dir;
+  test::writeFile(dir / "Show.INI", "[x]");
+  FileDialogRequest req;
+  req.title = "Vyro - Save Collection";
+  req.filter = "All Files (*.*)|*.*|INI Files(*.INI)|*.INI";
+  req.filterIndex = 2;
+  req.initialFolder = dir.path().string();
+  req.fileName = "Show.INI";
+  req.defaultExtension = "INI";
+  req.askCreate = true;
+  const std::string create = "New.INI does not exist. Do you want to create it?|&Yes";
+  const std::string replace = "Show.INI already exists.\nDo you want to replace it?|&No";
+  using B = QMessageBox::StandardButton;
+  struct Case {
+    const char* typed;
+    std::vector<B> answers;
+    std::vector<std::string> boxes;
+    const char* chosen;  // nullptr: cancelled
+  } cases[] = {
+      {"New", {B::No, B::Yes}, {create, create}, "New.INI"},
+      {"New.INI", {B::Yes}, {create}, "New.INI"},
+      {"New", {B::No}, {create}, nullptr},
+      {"Show", {B::Yes}, {replace}, "Show.INI"},
+      {"Show.INI", {B::No}, {replace}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    DialogUser user(QString::fromUtf8(c.typed), c.answers);
+    auto res = current().saveFile(req);
+    EXPECT_EQ(user.boxes, c.boxes);
+    // Back in the dialog after each No, with the name as typed.
+    EXPECT_EQ(user.backWith.size(), size_t(std::count(c.answers.begin(), c.answers.end(), B::No)));
+    for (const std::string& back : user.backWith) EXPECT_EQ(back, c.typed);
+    if (!c.chosen) {
+      EXPECT_EQ(res, std::nullopt);
+      continue;
+    }
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->files, std::vector<std::string>{(dir / c.chosen).string()});
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "New.INI"));
+
+  req.askCreate = false;
+  DialogUser user(QStringLiteral("New"), {});
+  auto res = current().saveFile(req);
+  EXPECT_TRUE(user.boxes.empty());
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->files, std::vector<std::string>{(dir / "New.INI").string()});
+}
+
+// A name typed with double quotes, in full or in the dialog's folder, is the name taken by the save,
+// the open and the folder dialog: Qt's own reading takes such a text for a list of quoted names.
+// A name that cannot be taken is said so, in the dialog.
+TEST(QtDialogs, ANameTypedWithQuotesIsTheNameTaken) {
+  test::TempDir dir;
+  const std::filesystem::path quoted = dir / "Коллекции 'мои' \"2026\"";
+  std::filesystem::create_directories(quoted);
+  test::writeFile(quoted / "clip \"1\".avi", "x");
+  test::writeFile(dir / "2026", "x");  // what Qt's reading of the folder's name finds
+  const auto path = [](const std::filesystem::path& p) { return QString::fromStdString(p.string()); };
+  using B = QMessageBox::StandardButton;
+  FileDialogRequest save;
+  save.filter = "All Files (*.*)|*.*|Collection Files(*.INI)|*.INI";
+  save.filterIndex = 2;
+  save.initialFolder = dir.path().string();
+  save.defaultExtension = "INI";
+  save.askCreate = true;
+
+  struct SaveCase {
+    QString typed;
+    std::string question, chosen;
+  } saves[] = {
+      {path(quoted / "летняя"), "летняя.INI does not exist. Do you want to create it?|&Yes",
+       (quoted / "летняя.INI").string()},
+      {QStringLiteral("\"летняя\" 'x'"), "\"летняя\" 'x'.INI does not exist. Do you want to create it?|&Yes",
+       (dir / "\"летняя\" 'x'.INI").string()},
+      {path(quoted / "летняя \"2027\".v1"), "летняя \"2027\".v1 does not exist. Do you want to create it?|&Yes",
+       (quoted / "летняя \"2027\".v1").string()},
+  };
+  for (const SaveCase& c : saves) {
+    SCOPED_TRACE(c.typed.toStdString());
+    DialogUser user(c.typed, {B::Yes});
+    auto res = current().saveFile(save);
+    EXPECT_EQ(user.boxes, std::vector<std::string>{c.question});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->files, std::vector<std::string>{c.chosen});
+  }
+  {
+    // Into a folder that is not there: said so, and the user stays in the dialog.
+    const std::filesystem::path missing = dir / "нет \"такой\"";
+    DialogUser user(path(missing / "летняя"), {B::Ok});
+    EXPECT_EQ(current().saveFile(save), std::nullopt);
+    EXPECT_EQ(user.boxes, std::vector<std::string>{
+                              missing.string() + "\nFolder not found.\nPlease verify the correct folder name was given.|OK"});
+  }
+
+  FileDialogRequest open;
+  open.filter = "AVI files|*.avi|All files|*.*";
+  open.initialFolder = dir.path().string();
+  for (bool several : {false, true}) {
+    SCOPED_TRACE(several);
+    open.multiSelect = several;
+    DialogUser user(path(quoted / "clip \"1\".avi"), {});
+    auto res = current().openFile(open);
+    EXPECT_TRUE(user.boxes.empty());
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->files, std::vector<std::string>{(quoted / "clip \"1\".avi").string()});
+  }
+  {
+    open.multiSelect = false;
+    DialogUser user(path(quoted / "clip \"2\".avi"), {B::Ok});
+    EXPECT_EQ(current().openFile(open), std::nullopt);
+    EXPECT_EQ(user.boxes, std::vector<std::string>{
+                              "clip \"2\".avi\nFile not found.\nPlease verify the correct file name was given.|OK"});
+  }
+
+  DialogUser user(path(quoted), {});
+  EXPECT_EQ(current().chooseFolder("Output folder", dir.path().string()), std::optional<std::string>(quoted.string()));
+  EXPECT_TRUE(user.boxes.empty());
 }
 
 TEST(QtDialogs, ColourDialogUsesTheWindowSystemColourOrder) {

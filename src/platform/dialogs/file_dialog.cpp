@@ -1,0 +1,143 @@
+#include "platform/dialogs/file_dialog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/dialogs/dialogs.h"
+
+namespace vyro::dialogs {
+
+QString CreateQuestion(const QString& name) {
+  return name + QStringLiteral(" does not exist. Do you want to create it?");
+}
+
+FileDialog::FileDialog(QWidget* parent) : QFileDialog(parent) {
+  setOption(QFileDialog::DontUseNativeDialog);
+  // The questions of a save are the dialog's own (below), asked about the name it hands back.
+  setOption(QFileDialog::DontConfirmOverwrite);
+}
+
+void FileDialog::setSaveQuestions(bool askReplace, bool askCreate) {
+  askReplace_ = askReplace;
+  askCreate_ = askCreate;
+}
+
+QLineEdit* FileDialog::nameEdit() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+bool FileDialog::readsWholeText() const {
+  const QLineEdit* edit = nameEdit();
+  if (!edit || !edit->text().contains(QLatin1Char('"'))) return false;
+  return fileMode() != QFileDialog::ExistingFiles || QFileInfo::exists(typedPath());
+}
+
+// The text typed as one name: in the dialog's folder unless it is a full path ("~" is the home
+// folder), with the default suffix added as Qt adds it to a name without any ".".
+QString FileDialog::typedPath() const {
+  const QString text = nameEdit() ? nameEdit()->text() : QString();
+  const QString inFolder = directory().absolutePath() + QLatin1Char('/') + text;
+  QString path = inFolder;
+  if (QDir::isAbsolutePath(text))
+    path = text;
+  else if (!QFileInfo::exists(inFolder) && (text == QLatin1String("~") || text.startsWith(QLatin1String("~/"))))
+    path = QDir::homePath() + text.mid(1);
+  if (defaultSuffix().isEmpty() || QFileInfo(path).isDir()) return path;
+  return QString::fromStdString(WithDefaultExtension(path.toStdString(), defaultSuffix().toStdString()));
+}
+
+QStringList FileDialog::chosenFiles() const {
+  if (readsWholeText()) return {typedPath()};
+  return selectedFiles();
+}
+
+void FileDialog::accept() {
+  // ".." typed goes up a folder, as Qt does it.
+  if (nameEdit() && nameEdit()->text() == QLatin1String("..")) {
+    QFileDialog::accept();
+    return;
+  }
+  if (acceptMode() == QFileDialog::AcceptSave) {
+    acceptSave();
+    return;
+  }
+  if (readsWholeText()) {
+    acceptTyped();
+    return;
+  }
+  QFileDialog::accept();
+}
+
+void FileDialog::acceptSave() {
+  const QStringList files = chosenFiles();
+  if (files.isEmpty()) return;
+  const QFileInfo info(files.first());
+  if (info.isDir()) {
+    enterFolder(info.absoluteFilePath());
+    return;
+  }
+  if (!QFileInfo(info.absolutePath()).isDir()) {
+    warn(info.absolutePath() + QStringLiteral("\nFolder not found.\nPlease verify the correct folder name was given."));
+    return;
+  }
+  if (info.exists()) {
+    if (askReplace_ && !askYes(QString::fromStdString(ReplaceQuestion({info.fileName().toStdString()})), true, false))
+      return;
+  } else if (askCreate_ && !askYes(CreateQuestion(info.fileName()), false, true)) {
+    return;
+  }
+  finish({info.absoluteFilePath()});
+}
+
+// A name typed with double quotes in an open or folder dialog: taken as Qt takes a name typed
+// without them.
+void FileDialog::acceptTyped() {
+  const QString path = typedPath();
+  const QFileInfo info(path);
+  if (fileMode() == QFileDialog::Directory) {
+    if (!info.exists())
+      warn(info.fileName() + QStringLiteral("\nDirectory not found.\nPlease verify the correct directory name was given."));
+    else if (info.isDir())
+      finish({path});
+    return;
+  }
+  if (info.isDir()) {
+    enterFolder(info.absoluteFilePath());
+    return;
+  }
+  if (!info.exists() && fileMode() != QFileDialog::AnyFile) {
+    warn(info.fileName() + QStringLiteral("\nFile not found.\nPlease verify the correct file name was given."));
+    return;
+  }
+  finish({path});
+}
+
+void FileDialog::finish(const QStringList& files) {
+  emit filesSelected(files);
+  if (files.size() == 1) emit fileSelected(files.first());
+  QDialog::accept();
+}
+
+void FileDialog::enterFolder(const QString& folder) {
+  setDirectory(folder);
+  if (QLineEdit* edit = nameEdit()) edit->clear();
+}
+
+// A question in the dialog, its names shown as they are (never as markup): true on Yes.
+bool FileDialog::askYes(const QString& text, bool warning, bool yesPreselected) {
+  QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Question, windowTitle(), text,
+                  QMessageBox::Yes | QMessageBox::No, this);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(yesPreselected ? QMessageBox::Yes : QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
+void FileDialog::warn(const QString& text) {
+  QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.exec();
+}
+
+}  // namespace vyro::dialogs
