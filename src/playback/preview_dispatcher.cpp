@@ -120,6 +120,9 @@ int16_t PreviewPart::PreviewMovie(int16_t Indexno, bool /*IsForced: changes noth
     step("Med_Preview.Park", [&] { shell::SetLeft(w_.Med_Preview, 20000); });
     step("PosNoVid", [&] { w_.PosNoVid(); });
     step("Timer2.Enable", [&] { w_.Timer2.start(); });
+    // The command poll goes on over an empty collection too: a file handed over by a second start
+    // after one that was refused is added without the user doing anything first.
+    step("Timer6.Enable", [&] { w_.Timer6.start(); });
     step("RealAudio1.Park", [&] { shell::SetLeft(w_.RealAudio1, 20000); });
     step("filList.Clear", [&] { w_.filList->clear(); });
     return 0;

@@ -247,15 +247,16 @@ TEST_F(Dispatcher, IsForcedChangesNothing) {
   }
 }
 
-TEST_F(Dispatcher, AnEmptyCollectionParksThePlayersAndStartsOnlyThePromptsPulse) {
+// The command poll runs on over an empty collection: a file handed over later is not kept waiting.
+TEST_F(Dispatcher, AnEmptyCollectionParksThePlayersAndStartsThePromptsPulseAndTheCommandPoll) {
   SetEntries({});
   MainForm().Timer1.start(1000);
   MainForm().Timer6.start(1000);
   world_.clearCalls();
   EXPECT_EQ(Preview(1), (Steps{"Frm_Position.Unload", "Effects.Stopit", "HideMarks", "EndAnim", "Med_AudAnim.ClipSource",
                                "Timers.Disable", "filList.Hide", "Med_Preview.Park", "PosNoVid", "Timer2.Enable",
-                               "RealAudio1.Park", "filList.Clear"}));
-  EXPECT_EQ(RunningTimers(), (std::set<std::string>{"Timer2"}));
+                               "Timer6.Enable", "RealAudio1.Park", "filList.Clear"}));
+  EXPECT_EQ(RunningTimers(), (std::set<std::string>{"Timer2", "Timer6"}));
   EXPECT_FALSE(MainForm().filList->isVisible());
   EXPECT_EQ(shell::Left(MainForm().Med_Preview), 20000);
   EXPECT_EQ(shell::Left(MainForm().RealAudio1), 20000);

@@ -13,6 +13,7 @@
 #include "support/wait_for.h"
 
 #include <QCoreApplication>
+#include <QListWidget>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -205,6 +206,61 @@ TEST_F(HandOverToTheWindow, ATrackOfAnImageThatCannotBeReadIsRefusedOnceAndTheWi
     EXPECT_FALSE(guard.released()) << "the window read the image from the named pipe";
   }
 }
+
+// On an empty collection, a file handed over and refused leaves the collection empty; the window
+// goes on reading what later starts hand over, without anything else done meanwhile: the next file
+// handed over is added by itself.
+class HandOverToAnEmptyCollection : public test::ProgramFixture,
+                                    public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HandOverToAnEmptyCollection, AfterARefusedFileTheNextFileHandedOverIsAdded) {
+  const std::string kind = GetParam();
+  const fs::path media = test::mediaDir();
+  // The refused file, and the name its box gives.
+  std::string refused, named;
+  if (kind == "track") {
+    // A track of a CD image whose sheet is gone.
+    fs::create_directories(dir_ / "disc");
+    const test::CdImage image = test::WriteCdImage(dir_ / "disc", {100}, "gone");
+    fs::remove(image.cue);
+    refused = image.cue.string() + "/Track01.cda";
+    named = image.cue.string();
+  } else {
+    // A file that no player can open.
+    const fs::path noise = dir_ / "noise.mpg";
+    test::writeFile(noise, std::string(64 * 1024, 'x'));
+    refused = named = noise.string();
+  }
+  gSettings.NoofUses(40);
+  ASSERT_TRUE(test::StartOnSavedCollection(prog_, dir_.path()));
+  ASSERT_TRUE(test::waitFor([] { return !SubMain::StartPending(); }, ProgramWaitMs));
+  ASSERT_EQ(gMovies.Count(), 0);
+
+  auto boxes = [&] {
+    std::vector<std::string> out;
+    for (const auto& c : dlg_->calls)
+      if (c.kind == "MsgBox") out.push_back(c.title + ": " + c.prompt);
+    return out;
+  };
+  auto told = [&] {
+    const std::vector<std::string> shown = boxes();
+    return std::any_of(shown.begin(), shown.end(), [&](const std::string& b) { return b.find(named) != std::string::npos; });
+  };
+  ASSERT_TRUE(test::HandOverBySecondStart(prog_, dir_ / "second1", refused, ProgramWaitMs));
+  ASSERT_TRUE(test::waitFor(told, ProgramWaitMs)) << "the file was not refused " << testing::PrintToString(boxes());
+  EXPECT_EQ(gMovies.Count(), 0);
+
+  ASSERT_TRUE(test::HandOverBySecondStart(prog_, dir_ / "second2", (media / "small.mpg").string(), ProgramWaitMs));
+  EXPECT_TRUE(test::waitFor(
+      [] {
+        return gMovies.Count() == 1 && gMovies.Item(1).MovieName() == "small.mpg" && MainFormLoaded() &&
+               MainForm().filList->count() == 1;
+      },
+      ProgramWaitMs))
+      << "the file handed over after the refused one was not added; boxes " << testing::PrintToString(boxes());
+}
+
+INSTANTIATE_TEST_SUITE_P(TrackOrFile, HandOverToAnEmptyCollection, ::testing::Values("track", "file"));
 
 }  // namespace
 }  // namespace vyro
