@@ -6,6 +6,7 @@
 #include "shell/controls.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
+#include "shell/startup.h"
 #include "store/collection.h"
 #include "support/main_window_fixture.h"
 
@@ -27,6 +28,9 @@ class VideoAreaOnMpv : public test::MainWindowTest {
     ASSERT_FALSE(media::customEngineFactory());
     WriteCollection({"clip.mpg", "small.mpg", "tone.mp3", "clip.rm", "small.rm"});
     ASSERT_FALSE(Start());
+    // The start's rest (its preview of the first entry) runs now, not in the middle of an open
+    // below, whose wait lets events run.
+    ASSERT_TRUE(SubMain::FinishStart(30000));
   }
   QString Media(const char* name) const { return QString::fromStdString((media_ / name).string()); }
 };
