@@ -83,14 +83,23 @@ TEST(DefaultLook, RowsAndValuesCanBeReadOnTheDefaultSkin) {
   f.filList->setCurrentRow(0);
   f.filList_MouseUp(1, 0);
   ASSERT_TRUE(test::waitFor([&] { return !f.Lbl_Duro->text().isEmpty() && f.Lbl_Duro->isVisible(); }, 20000));
-  QCoreApplication::processEvents();
-  const QImage shot = f.screen()->grabWindow(0, f.x(), f.y(), f.width(), f.height()).toImage();
-  EXPECT_TRUE(shot.save("default-look.png"));
-
-  // The second row is not selected: the display colour on the playlist's ground.
+  // The second row is not selected: the display colour on the playlist's ground. The screen is
+  // read until the X server has drawn the values (a loaded machine draws them late), at most 20 s.
   const QRect row = f.filList->visualItemRect(f.filList->item(1)).translated(f.filList->viewport()->mapTo(&f, QPoint()));
+  const std::initializer_list<QWidget*> values{f.Lbl_Duro, f.Lbl_Frameo, f.Lbl_Reso};
+  QImage shot;
+  test::waitFor(
+      [&] {
+        shot = f.screen()->grabWindow(0, f.x(), f.y(), f.width(), f.height()).toImage();
+        if (TextContrast(shot, row) < 4.5) return false;
+        for (QWidget* value : values)
+          if (TextContrast(shot, QRect(value->mapTo(&f, QPoint()), value->size())) < 4.5) return false;
+        return true;
+      },
+      20000);
+  EXPECT_TRUE(shot.save("default-look.png"));
   EXPECT_GE(TextContrast(shot, row), 4.5) << "playlist row";
-  for (QWidget* value : std::initializer_list<QWidget*>{f.Lbl_Duro, f.Lbl_Frameo, f.Lbl_Reso}) {
+  for (QWidget* value : values) {
     const QRect area(value->mapTo(&f, QPoint()), value->size());
     EXPECT_GE(TextContrast(shot, area), 4.5) << value->objectName().toStdString();
   }
