@@ -238,7 +238,7 @@ TEST(DamageAtStart, ACheckWhoseReadHangsKeepsItsOwnerNoLongerThanItsBound) {
     DamageCheck check(path);
     ASSERT_TRUE(check.valid());
     ASSERT_TRUE(test::waitFor([] { return Gate::Held() > 0; }, 60000)) << "the check did not read";
-    auto owner = std::async(std::launch::async, [&] { letGo(check); });
+    auto owner = std::async(std::launch::async, [&check, letGo = letGo] { letGo(check); });
     const bool returned = owner.wait_for(bound) == std::future_status::ready;
     EXPECT_TRUE(returned) << "the owner waited for a read that does not return";
     EXPECT_EQ(Gate::Held(), 1) << "the read was let go of";
