@@ -112,6 +112,8 @@ SkinPart::SkinPart(FrmFileOpen& window)
   w_.Lbl_MiniMode->setToolTipText("Free Zoom Mode");
 }
 
+SkinPart::~SkinPart() { delete overlay_; }
+
 void SkinPart::Connect() {
   overlay_->Watch({w_.Med_Preview, w_.RealAudio1, w_.Med_AudAnim},
                   {w_.Lbl_PlayGraphic, w_.Lbl_PauseGraphic, w_.Lbl_Volgraphic, w_.Lbl_Rew5d, w_.Lbl_Snglfrbackdummy,

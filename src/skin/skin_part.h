@@ -25,6 +25,9 @@ class SkinPart : public QObject {
  public:
   // Makes the part's controls on `window`.
   explicit SkinPart(FrmFileOpen& window);
+  // Takes the overlay away with the part: it watches controls that the window deletes only later,
+  // when it is no longer a whole window to lay out.
+  ~SkinPart() override;
   // Connects the part's handlers, once every part has made its controls and the menus exist.
   void Connect();
 
