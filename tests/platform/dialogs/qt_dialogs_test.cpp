@@ -554,19 +554,25 @@ TEST_F(TrackDialog, ANameThatLooksLikeMarkupIsShownAsTypedAndOpensNothing) {
   EXPECT_FALSE(guard.released()) << "a box opened the pipe its text names";
 }
 
+// The collection's save request, as the program makes it, in `folder` with "Show.INI" filled in.
+FileDialogRequest SaveCollectionRequest(const std::filesystem::path& folder) {
+  FileDialogRequest req;
+  req.title = "Vyro - Save Collection";
+  req.filter = "All Files (*.*)|*.*|INI Files(*.INI)|*.INI";
+  req.filterIndex = 2;
+  req.initialFolder = folder.string();
+  req.fileName = "Show.INI";
+  req.defaultExtension = "INI";
+  return req;
+}
+
 // The question comes for the name typed in full and for the name the dialog completes with its
 // default extension, in the same words with No preselected; No keeps the user in the dialog. A
 // free name is taken without a question, completed.
 TEST(QtDialogs, SaveDialogAsksBeforeOverwritingTheNameTypedOrCompleted) {
   test::TempDir dir;
   test::writeFile(dir / "Show.INI", "[x]");
-  FileDialogRequest req;
-  req.title = "Vyro - Save Collection";
-  req.filter = "All Files (*.*)|*.*|INI Files(*.INI)|*.INI";
-  req.filterIndex = 2;
-  req.initialFolder = dir.path().string();
-  req.fileName = "Show.INI";
-  req.defaultExtension = "INI";
+  FileDialogRequest req = SaveCollectionRequest(dir.path());
   struct Case {
     const char* typed;
     bool asked;
@@ -690,13 +696,7 @@ class DialogUser {
 TEST(QtDialogs, SaveDialogAsksBeforeCreatingTheNameTypedOrCompleted) {
   test::TempDir dir;
   test::writeFile(dir / "Show.INI", "[x]");
-  FileDialogRequest req;
-  req.title = "Vyro - Save Collection";
-  req.filter = "All Files (*.*)|*.*|INI Files(*.INI)|*.INI";
-  req.filterIndex = 2;
-  req.initialFolder = dir.path().string();
-  req.fileName = "Show.INI";
-  req.defaultExtension = "INI";
+  FileDialogRequest req = SaveCollectionRequest(dir.path());
   req.askCreate = true;
   const std::string create = "New.INI does not exist. Do you want to create it?|&Yes";
   const std::string replace = "Show.INI already exists.\nDo you want to replace it?|&No";
