@@ -39,22 +39,36 @@ inline void MovePointer(QPoint global) { FakeInput(XCB_MOTION_NOTIFY, 0, global)
 inline void PressButton(int button = 1) { FakeInput(XCB_BUTTON_PRESS, uint8_t(button)); }
 inline void ReleaseButton(int button = 1) { FakeInput(XCB_BUTTON_RELEASE, uint8_t(button)); }
 
-// The key that gives `keysym` (a Latin-1 character's code, or an X key symbol) without Shift; 0
-// when the keyboard has none.
-inline xcb_keycode_t KeyOf(xcb_keysym_t keysym) {
+// Where the keyboard has `keysym`: its key, and whether Shift gives it (the key's second level);
+// key 0 when no key gives it.
+struct KeyPlace {
+  xcb_keycode_t key = 0;
+  bool shift = false;
+};
+inline KeyPlace PlaceOf(xcb_keysym_t keysym) {
   xcb_connection_t* c = Connection();
   const xcb_setup_t* setup = xcb_get_setup(c);
   const int count = setup->max_keycode - setup->min_keycode + 1;
   xcb_get_keyboard_mapping_reply_t* r = xcb_get_keyboard_mapping_reply(
       c, xcb_get_keyboard_mapping(c, setup->min_keycode, uint8_t(count)), nullptr);
-  xcb_keycode_t found = 0;
+  KeyPlace found;
   if (r) {
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r);
-    for (int k = 0; k < count && !found; ++k)
-      if (syms[k * r->keysyms_per_keycode] == keysym) found = xcb_keycode_t(setup->min_keycode + k);
+    const int levels = std::min<int>(2, r->keysyms_per_keycode);
+    for (int level = 0; level < levels && !found.key; ++level)
+      for (int k = 0; k < count && !found.key; ++k)
+        if (syms[k * r->keysyms_per_keycode + level] == keysym)
+          found = {xcb_keycode_t(setup->min_keycode + k), level == 1};
   }
   free(r);
   return found;
+}
+
+// The key that gives `keysym` (a Latin-1 character's code, or an X key symbol) without Shift; 0
+// when the keyboard has none.
+inline xcb_keycode_t KeyOf(xcb_keysym_t keysym) {
+  const KeyPlace place = PlaceOf(keysym);
+  return place.shift ? 0 : place.key;
 }
 
 // One press and release of the key that gives `keysym`; false when the keyboard has no such key.
@@ -88,31 +102,6 @@ inline constexpr xcb_keysym_t kShift = 0xffe1, kControl = 0xffe3, kAlt = 0xffe9,
 // One press and release of the key that gives `keysym` while the key of `modifier` (kShift,
 // kControl, kAlt) is held, as Alt+S is typed; false when the keyboard lacks either key.
 inline bool TapWith(xcb_keysym_t modifier, xcb_keysym_t keysym) { return TapKeys({modifier, keysym}); }
-
-// Where the keyboard has `keysym`: its key, and whether Shift gives it (the key's second level);
-// key 0 when no key gives it.
-struct KeyPlace {
-  xcb_keycode_t key = 0;
-  bool shift = false;
-};
-inline KeyPlace PlaceOf(xcb_keysym_t keysym) {
-  xcb_connection_t* c = Connection();
-  const xcb_setup_t* setup = xcb_get_setup(c);
-  const int count = setup->max_keycode - setup->min_keycode + 1;
-  xcb_get_keyboard_mapping_reply_t* r = xcb_get_keyboard_mapping_reply(
-      c, xcb_get_keyboard_mapping(c, setup->min_keycode, uint8_t(count)), nullptr);
-  KeyPlace found;
-  if (r) {
-    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r);
-    const int levels = std::min<int>(2, r->keysyms_per_keycode);
-    for (int level = 0; level < levels && !found.key; ++level)
-      for (int k = 0; k < count && !found.key; ++k)
-        if (syms[k * r->keysyms_per_keycode + level] == keysym)
-          found = {xcb_keycode_t(setup->min_keycode + k), level == 1};
-  }
-  free(r);
-  return found;
-}
 
 // A character no key gives (Cyrillic, for one) typed as a user's keyboard layout types it: a key
 // that gives nothing is given the character and pressed. The key keeps it (the program reads the
