@@ -32,6 +32,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -115,6 +116,23 @@ FrmControl::FrmControl() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint
   setFocusPolicy(Qt::StrongFocus);
   Timer1.setInterval(1000);
   connect(&Timer1, &QTimer::timeout, this, &FrmControl::Timer1_Timer);
+  connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
+    if (!w) return;
+    if (w != windowHandle()) {
+      // A pop-up (a menu, a completion list) has the keyboard for the window it stands in.
+      if (w->type() == Qt::Popup || w->type() == Qt::ToolTip) return;
+      keyboardBefore_ = w;
+      keyboardBeforeSeen_ = true;
+      keyboardFell_ = false;
+      return;
+    }
+    // Looked at once the window that went has gone for the program as well (a modal dialog ends
+    // its run after its window has gone).
+    QTimer::singleShot(0, this, [this] {
+      keyboardFell_ = keyboardBeforeSeen_ && (!keyboardBefore_ || !keyboardBefore_->isVisible());
+      HandKeyboardToMainWindow();
+    });
+  });
   MakeControls();
 }
 
@@ -311,6 +329,10 @@ void FrmControl::Show() {
     return;
   }
   ++shows_;
+  if (!mainWatched_ && MainFormLoaded()) {
+    MainForm().installEventFilter(this);
+    mainWatched_ = true;
+  }
   PlaceWindow();
   QWidget::show();
   raise();
@@ -443,11 +465,30 @@ void FrmControl::keyReleaseEvent(QKeyEvent* e) {
 bool FrmControl::event(QEvent* e) {
   // Run once the activation has been handled: its first step may unload the window, its second
   // hands the activation back to the main window.
-  if (e->type() == QEvent::WindowActivate)
+  if (e->type() == QEvent::WindowActivate) {
     QTimer::singleShot(0, this, [this] {
       if (isVisible()) Form_Activate();
     });
+  }
   return QWidget::event(e);
+}
+
+void FrmControl::HandKeyboardToMainWindow() {
+  // The main window does not take the keyboard back by itself from a box, a dialog or the icon
+  // window that goes: the window manager hands it to this window instead, where the main window's
+  // keys do nothing. It goes on to the main window, as it does when a box closes over it; where the
+  // main window was hidden meanwhile (a skin loads, mini mode), once it shows again.
+  if (!keyboardFell_ || QGuiApplication::focusWindow() != windowHandle() || !MainFormLoaded() || gMinimised ||
+      QApplication::activeModalWidget())
+    return;
+  FrmFileOpen& main = MainForm();
+  if (main.isVisible() && !main.isMinimized()) main.activateWindow();
+}
+
+bool FrmControl::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::Show && MainFormLoaded() && watched == &MainForm())
+    QTimer::singleShot(0, this, [this] { HandKeyboardToMainWindow(); });
+  return QWidget::eventFilter(watched, e);
 }
 
 void FrmControl::focusInEvent(QFocusEvent* e) {

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -118,6 +119,8 @@ class FrmControl : public QWidget, public RemoteControlWindow {
   void focusInEvent(QFocusEvent* e) override;
   // Every activation, also the user's click on the window, runs Form_Activate.
   bool event(QEvent* e) override;
+  // The main window's shows.
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void EnsureLoaded();
@@ -131,8 +134,15 @@ class FrmControl : public QWidget, public RemoteControlWindow {
   void Zoom(bool up);
   void StopAnimationsBeside(bool unloadEffects);
   void PlaceWindow();
+  void HandKeyboardToMainWindow();
 
   bool loaded_ = false;
+  // The last other window of the program that had the keyboard, and whether there was one.
+  QPointer<QWindow> keyboardBefore_;
+  bool keyboardBeforeSeen_ = false;
+  // This window has the keyboard because the window that had it went.
+  bool keyboardFell_ = false;
+  bool mainWatched_ = false;
   double left_ = 0, top_ = 0;
   std::map<std::string, shell::Label*> hotSpots_;
   bool dragging_ = false;

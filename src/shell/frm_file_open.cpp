@@ -399,6 +399,10 @@ void FrmFileOpen::Form_Activate() {
   });
 }
 
+void FrmFileOpen::ActivationAfterStart() {
+  if (!gStartupPending && isVisible() && isActiveWindow()) Form_Activate();
+}
+
 // ---- Public members --------------------------------------------------------------------------------
 
 int16_t FrmFileOpen::iCurMov() { return int16_t(filList->currentRow() + 1); }

@@ -379,6 +379,7 @@ void PreviewStep(FrmFileOpen& f) {
       pendingRest = [window = &f] {
         Guarded([&] { window->CollectionTotTime(); });
         Trace("totals");
+        window->ActivationAfterStart();
       };
       return;
     }
@@ -393,6 +394,7 @@ void PreviewStep(FrmFileOpen& f) {
     f.Timer2.start();
     RemoteControl().Show();
     Trace("remote");
+    f.ActivationAfterStart();
   });
 }
 

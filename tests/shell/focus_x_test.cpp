@@ -6,9 +6,6 @@
 // window, each test on a fresh start. The user works the program through the X server (keys and
 // pointer); what is checked is what the window manager shows: the active window
 // (_NET_ACTIVE_WINDOW), and the icon window minimised in the task bar or withdrawn.
-//
-// Off (DISABLED_) until the program gives the main window the keyboard back on these roads: each
-// fails on it now. Run them with --gtest_also_run_disabled_tests.
 #include "platform/dialogs/dialogs.h"
 #include "remote/frm_control.h"
 #include "shell/frm_file_open.h"
@@ -112,6 +109,22 @@ class Focus : public ::testing::Test {
     ClickAt(Where(main()).inner + at);
   }
 
+  // A double click on the toolbar strip, where no hotspot covers it.
+  void DoubleClickToolbar() {
+    const QWidget* bar = main().Img_Toolbar;
+    QPoint at(-1, -1);
+    for (int y = 2; y < bar->height() && at.x() < 0; y += 2)
+      for (int x = 2; x < bar->width() && at.x() < 0; x += 4)
+        if (const QPoint p = bar->mapTo(&main(), QPoint(x, y)); main().childAt(p) == bar) at = p;
+    ASSERT_GE(at.x(), 0) << "no free place on the toolbar";
+    MovePointer(Where(main()).inner + at);
+    for (int click = 0; click < 2; ++click) {
+      PressButton();
+      ReleaseButton();
+    }
+    Sync();
+  }
+
   // A click on one of the main window's hotspots.
   void ClickOn(const QWidget* spot) { ClickAt(Where(main()).inner + spot->mapTo(&main(), spot->rect().center())); }
 
@@ -179,8 +192,10 @@ class Focus : public ::testing::Test {
   bool NoModal() { return !QApplication::activeModalWidget(); }
 
   // Once the road is over: the main window has the keyboard, the icon window is back in the task
-  // bar, and a key command typed now reaches the main window (Ctrl+N starts a new collection).
-  void ExpectTheMainWindowHasTheKeyboard() {
+  // bar, and a key command typed now reaches the main window: New, from the playlist's Ctrl+N, or
+  // from the window's own Alt+N where the playlist is hidden (minimal details), since there the
+  // window's own handler takes Ctrl with a letter for the single-key table.
+  void ExpectTheMainWindowHasTheKeyboard(xcb_keysym_t modifier = kControl) {
     Settle();
     if (HasFatalFailure()) return;
     EXPECT_TRUE(test::waitFor([&] { return Ready(); }, kWaitMs)) << State();
@@ -189,9 +204,12 @@ class Focus : public ::testing::Test {
     // What the previews found out about the clips counts as a change: the collection is taken as
     // saved, so that New asks nothing.
     SubMain::ClearDirtyFlags();
-    ASSERT_TRUE(TapWith(kControl, 'n'));
+    // The new collection is empty, where any key asks for media: the release of the modifier after
+    // the N opens the Add Media dialog, which the simulated dialogs answer.
+    dlg_->realOpen = false;
+    ASSERT_TRUE(TapWith(modifier, 'n'));
     EXPECT_TRUE(test::waitFor([&] { return gCollFile == "Untitled.INI"; }, kWaitMs))
-        << "Ctrl+N did not reach the main window; " << State();
+        << "the command did not reach the main window; " << State();
   }
 
   test::TempDir dir_;
@@ -203,7 +221,7 @@ class Focus : public ::testing::Test {
 // Alt+S, Esc in the Save dialog, then the box "The Collection was NOT saved" closed with Esc, and
 // again with Enter: the keyboard is the main window's again each time. Before, the window manager
 // handed it to the remote control when the box went, and Ctrl+N did nothing.
-TEST_F(Focus, DISABLED_ABoxClosedWithTheKeyboardGivesItBackToTheMainWindow) {
+TEST_F(Focus, ABoxClosedWithTheKeyboardGivesItBackToTheMainWindow) {
   StartWithTheRemoteShown();
   if (HasFatalFailure()) return;
   dlg_->realSave = true;
@@ -238,7 +256,7 @@ TEST_F(Focus, DISABLED_ABoxClosedWithTheKeyboardGivesItBackToTheMainWindow) {
 // loads behind the icon window, which hides both), and the main window comes back with the keyboard
 // and with the icon window in the task bar. Before, the remote control had the keyboard and the icon
 // window stayed withdrawn until the user clicked the main window.
-TEST_F(Focus, DISABLED_OpenExistingCollectionGivesTheMainWindowTheKeyboardAndTheTaskBarEntry) {
+TEST_F(Focus, OpenExistingCollectionGivesTheMainWindowTheKeyboardAndTheTaskBarEntry) {
   StartWithTheRemoteShown();
   if (HasFatalFailure()) return;
   SubMain::ClearDirtyFlags();
@@ -251,24 +269,33 @@ TEST_F(Focus, DISABLED_OpenExistingCollectionGivesTheMainWindowTheKeyboardAndThe
   ExpectTheMainWindowHasTheKeyboard();
 }
 
-// The mini-mode button, then the same button in mini mode: back in the normal window, the main
-// window has the keyboard and the icon window stands for it in the task bar again.
-TEST_F(Focus, DISABLED_LeavingMiniModeGivesTheMainWindowTheKeyboardAndTheTaskBarEntry) {
+// The mini-mode button, a double click on the mini window's toolbar (which shows the remote
+// control there), then the mini-mode button again: back in the normal window (in minimal details, as
+// a return from mini mode ends), the main window has the keyboard and the icon window stands for it
+// in the task bar again. Before, the window manager left the keyboard with the remote control, which
+// took it while the main window was hidden for its return.
+TEST_F(Focus, LeavingMiniModeGivesTheMainWindowTheKeyboardAndTheTaskBarEntry) {
   StartWithTheRemoteShown();
   if (HasFatalFailure()) return;
   ClickOn(main().Lbl_MiniMode);
   ASSERT_TRUE(test::waitFor([&] { return gMiniMode && Shown(); }, kWaitMs)) << State();
   Settle();
   if (HasFatalFailure()) return;
+  DoubleClickToolbar();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(test::waitFor([&] { return RemoteShown(); }, kWaitMs)) << State();
+  Settle();
+  if (HasFatalFailure()) return;
   ClickOn(main().Lbl_MiniMode);
   ASSERT_TRUE(test::waitFor([&] { return !gMiniMode && Shown(); }, kWaitMs)) << State();
-  ExpectTheMainWindowHasTheKeyboard();
+  ASSERT_TRUE(main().Checked(menus::mnu_AllDetOff));
+  ExpectTheMainWindowHasTheKeyboard(kAlt);
 }
 
 // Started as `VyroView myshow.INI`: once the start is over the main window has the keyboard and the
 // icon window stands for it in the task bar; after a minimise and the task bar's restore, the same.
 // Before, no icon window was made at all, and after the round trip it stayed withdrawn for good.
-TEST_F(Focus, DISABLED_AStartOnACollectionFileHasTheTaskBarEntryAlsoAfterAMinimise) {
+TEST_F(Focus, AStartOnACollectionFileHasTheTaskBarEntryAlsoAfterAMinimise) {
   const fs::path shows = dir_.path() / "shows";
   WriteCollection(shows, "myshow.INI");
   if (HasFatalFailure()) return;
