@@ -562,6 +562,21 @@ void FrmControl::Lbl_Pause_Click() {
   }
 }
 
+bool FrmControl::Playing() {
+  EnsureLoaded();
+  switch (remote::RouteFor(Command::Pause, Now())) {
+    case Target::RealShow: return ShowRMWindow().RealAudio1->RmPausable();
+    // The drive's own state is not asked: CD audio keeps its flag.
+    case Target::CD: return gCDPlaying;
+    case Target::Cover: {
+      const media::MediaPlayer* p = CoverPlayer();
+      return p && p->Playing();
+    }
+    case Target::Main: return MainForm().PreviewPlaying();
+    default: return false;
+  }
+}
+
 void FrmControl::Adv1() { Step(Command::Adv1); }
 void FrmControl::Adv5() { Step(Command::Adv5); }
 void FrmControl::Rew1() { Step(Command::Rew1); }

@@ -59,6 +59,7 @@ class FrmControl : public QWidget, public RemoteControlWindow {
   // ---- Commands
   void Lbl_Play_Click() override;
   void Lbl_Pause_Click() override;
+  bool Playing() override;
   void Adv1() override;
   void Adv5();
   void Rew1() override;

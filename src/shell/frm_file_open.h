@@ -311,6 +311,8 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   // The transport commands, the step family with its hold-to-repeat, the speeds and the volume.
   void Img_Play_Click();
   void Image8_Click();
+  // Whether the preview plays now, as its player says: what the pause/play toggles decide on.
+  bool PreviewPlaying();
   void Adv1();
   void Adv5();
   void Rew1();

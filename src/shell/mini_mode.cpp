@@ -324,8 +324,9 @@ void FrmFileOpen::Form_Resize() {
                                 H - shell::Height(Img_Toolbar));
       }
       if (m && !Trim(m->Path()).empty()) {
+        const bool playing = Med_Preview->Playing();
         Med_Preview->PausePlayback();
-        if (gPreviewPlaying) Med_Preview->StartPlayback();
+        if (playing) Med_Preview->StartPlayback();
       }
     });
     Timer1.start();

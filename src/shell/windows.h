@@ -51,6 +51,9 @@ class RemoteControlWindow : public SubWindow {
   TwipsValue Left{this, kLeft}, Top{this, kTop}, Height{this, kHeight};
   virtual double GetTwips(int which) const = 0;
   virtual void SetTwips(int which, double v) = 0;
+  // Whether what Pause and Play drive now plays, as its player says: the pause/play key decides
+  // on it.
+  virtual bool Playing() = 0;
   // The remote's commands that the main window's keys share.
   virtual void Lbl_Pause_Click() = 0;
   virtual void Lbl_Play_Click() = 0;

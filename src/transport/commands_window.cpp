@@ -148,6 +148,19 @@ void TransportPart::Image8_Click() {
   gPreviewPlaying = false;
 }
 
+// The toggles ask the player itself, not gPreviewPlaying, which only some roads to playing or
+// pausing keep: mini mode draws no sprites; "PLAYON" draws nothing while the buttons stand in
+// their playing state, which the end of a clip ("PLAYOFF") does not leave, so Play after the end
+// plays with the flag clear; a one-frame step back on the first frame lights pause while the clip
+// plays on. Reverse play counts as playing: it holds the player paused between its steps, and the
+// toggle's Pause ends it.
+bool TransportPart::PreviewPlaying() {
+  if (w_.Timer7.isActive()) return true;
+  const Movie* m = Entry(w_);
+  if (m && m->IsTrueRM()) return w_.RealAudio1->RmPausable();
+  return w_.Med_Preview->Playing();
+}
+
 void TransportPart::Lbl_PlayGraphic_Click() {
   w_.Timer8.stop();
   w_.MarkInFlag = w_.MarkOutFlag = w_.SlideFlag = false;
@@ -168,7 +181,7 @@ void TransportPart::Lbl_PauseGraphic_Click() {
     return;
   }
   if (!SubMain::IsSelectedCDTrack()) {
-    if (gPreviewPlaying) {
+    if (PreviewPlaying()) {
       Image8_Click();
       w_.Timer7.stop();
     } else {
@@ -351,7 +364,7 @@ void TransportPart::KeyCommand(int KeyChar) {
       case KeyCommand::Nothing: break;
       case KeyCommand::AddMedia: w_.NonLoaded(); break;
       case KeyCommand::PausePlayToggle:
-        if (gPreviewPlaying)
+        if (remote.Playing())
           remote.Lbl_Pause_Click();
         else
           remote.Lbl_Play_Click();

@@ -103,7 +103,7 @@ int ShiftState(Qt::KeyboardModifiers modifiers);
 enum class KeyCommand {
   Nothing,
   AddMedia,          // NonLoaded
-  PausePlayToggle,   // FrmControl.Lbl_Pause or Lbl_Play Click by gPreviewPlaying
+  PausePlayToggle,   // FrmControl.Lbl_Pause Click when what it drives plays (FrmControl.Playing), else Lbl_Play
   Rew1,              // FrmControl.Rew1
   Adv1,              // FrmControl.Adv1
   DoubleSpeed,       // FrmControl.Lbl_20 Click

@@ -235,6 +235,7 @@ void FrmFileOpen::Img_Mark_MouseUp(Label* Memo, int B, int S, double X, double Y
 }
 void FrmFileOpen::Img_Play_Click() { transport_->Img_Play_Click(); }
 void FrmFileOpen::Image8_Click() { transport_->Image8_Click(); }
+bool FrmFileOpen::PreviewPlaying() { return transport_->PreviewPlaying(); }
 void FrmFileOpen::Adv1() { transport_->Step(StepMember::Adv1); }
 void FrmFileOpen::Adv5() { transport_->Step(StepMember::Adv5); }
 void FrmFileOpen::Rew1() { transport_->Step(StepMember::Rew1); }

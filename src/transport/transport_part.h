@@ -73,6 +73,7 @@ class TransportPart : public QObject {
   // ---- transport commands
   void Img_Play_Click();
   void Image8_Click();
+  bool PreviewPlaying();
   void Step(StepMember m);
   void StepHotspot_MouseDown(shell::Label* Hotspot);
   void StepHotspot_MouseUp(shell::Label* Hotspot);

@@ -481,6 +481,30 @@ TEST_F(RemoteWindowTest, NextAndPreviousDuringShowsSetTheShowsFlagsAndPosition) 
   UnloadShowRMWindow();
 }
 
+// Space on the remote during a show pauses the show's player and plays it again, as that player
+// plays, whatever the preview's flag was left at when the show began.
+TEST_F(RemoteWindowTest, SpaceDuringAShowPausesAndPlaysTheShowsPlayer) {
+  StartOn({"clip.mpg", "clip.avi"});
+  FrmControl& r = RemoteWindow();
+  MainForm().filList->setCurrentRow(0);
+  MainForm().hide();
+  Cover().Show();
+  media::MediaPlayer* cover = Cover().Med_Saver;
+  ASSERT_NE(cover, nullptr);
+  cover->setClipSource(QString::fromStdString((media_ / "clip.mpg").string()));
+  for (bool flag : {true, false}) {
+    SCOPED_TRACE(flag ? "the flag set" : "the flag clear");
+    cover->StartPlayback();
+    ASSERT_FALSE(cover->engine()->paused());
+    gPreviewPlaying = flag;
+    r.Form_KeyUp(' ', 0);
+    EXPECT_TRUE(cover->engine()->paused()) << "Space did not pause";
+    r.Form_KeyUp(' ', 0);
+    EXPECT_FALSE(cover->engine()->paused()) << "Space did not play again";
+  }
+  Cover().Hide();
+}
+
 TEST_F(RemoteWindowTest, RepeatOnTheCoverPlayerAndQuitShow) {
   StartOn({"clip.mpg", "clip.avi"});
   FrmControl& r = RemoteWindow();

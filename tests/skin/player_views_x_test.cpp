@@ -5,7 +5,8 @@
 // belongs there; any other pixel is something drawn over the picture. Views: the normal window's
 // normal and minimal details, mini mode, full screen, the mini window after full screen, the
 // normal window again, and a show. Along the way mini mode's title and size, into full screen and
-// back. CTest runs the program on a 1280x800 and on a 1024x768 screen.
+// back. Then mini mode's Pause after the clip was played again from its end. CTest runs the program
+// on a 1280x800 and on a 1024x768 screen.
 #include "base/twips.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
@@ -221,6 +222,44 @@ TEST_F(PlayerViews, EveryViewShowsThePictureWithNothingOfTheWindowOverIt) {
   };
   ASSERT_TRUE(test::waitFor([&] { return showPlayer().first != nullptr; }, kWaitMs)) << "no show on the screen";
   ExpectThePictureAlone(showPlayer, "show");
+}
+
+// Mini mode's Pause pauses at the first click whatever way the clip came to play. Here the clip
+// has played to its end (previews do not loop) and Play in the normal window plays it again; the
+// play and pause sprites, which mark the preview as playing, are left as the end left them. Then
+// mini mode, which leaves the clip playing, and its Pause: the player stands paused before the
+// clip's end; its Play plays again.
+TEST_F(PlayerViews, MiniModesPauseStopsAClipPlayedAgainAfterItsEnd) {
+  Movie m;
+  m.Path(test::mediaDir().string() + "/");
+  m.MovieName(kRedClip);
+  gMovies.Add(std::move(m));
+  gSettings.NoofUses(40);
+  gSettings.LoopPreviews(false);
+  gSettings.LoopCol(false);
+  ASSERT_TRUE(test::StartOnSavedCollection(prog_, dir_.path()) || test::waitFor([&] { return Settled(); }, 60000));
+  ASSERT_TRUE(SubMain::FinishStart(kWaitMs));
+  ASSERT_TRUE(test::waitFor([&] { return Settled() && f().Med_Preview->DurationKnown(); }, kWaitMs));
+  const auto paused = [&] { return f().Med_Preview->engine()->paused(); };
+
+  // The clip (8 s) plays to its end and stands there, the end noted for the command timer.
+  ASSERT_TRUE(test::waitFor([&] { return f().PendingCommand == "KILL"; }, 60000)) << "the clip did not end";
+  ASSERT_TRUE(paused());
+  ClickHotSpot(&FrmFileOpen::Lbl_PlayGraphic);
+  ASSERT_TRUE(test::waitFor([&] { return !paused(); }, kWaitMs)) << "Play did not play the clip again";
+
+  ClickHotSpot(&FrmFileOpen::Lbl_MiniMode);
+  ASSERT_TRUE(test::waitFor([&] { return gMiniMode && f().WindowState() == 0 && Settled(); }, kWaitMs));
+  ASSERT_FALSE(paused()) << "mini mode stopped the clip";
+  // Paused, the clip stands where it was; one that plays on stops only at its end.
+  int ends = 0;
+  QObject counting;  // the count is connected while this test runs
+  QObject::connect(f().Med_Preview, &media::MediaPlayer::ClipEnded, &counting, [&] { ++ends; });
+  ClickHotSpot(&FrmFileOpen::Lbl_PauseGraphic);
+  ASSERT_TRUE(test::waitFor([&] { return paused() || ends > 0; }, kWaitMs));
+  EXPECT_TRUE(paused() && ends == 0) << "the first Pause did not pause: the clip played on to its end";
+  ClickHotSpot(&FrmFileOpen::Lbl_PlayGraphic);
+  EXPECT_TRUE(test::waitFor([&] { return !paused(); }, kWaitMs)) << "Play did not play";
 }
 
 }  // namespace

@@ -23,6 +23,9 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include <functional>
+#include <string>
+
 namespace vyro {
 namespace {
 
@@ -195,6 +198,76 @@ TEST_F(TransportWindowTest, SpaceInThePlaylistTogglesOnce) {
   Release(f().filList, Qt::Key_Space);
   EXPECT_FALSE(gPreviewPlaying);
   EXPECT_EQ(world_.count("pause"), 1);
+}
+
+// The pause/play toggles pause a clip that plays, and play it again, whatever way it came to play;
+// here after roads that leave the play sprite's flag clear while the clip plays: Play after the
+// clip had played to its end (previews not looping, no slider), and a one-frame step back on the
+// first frame. Each toggle: the pause hot spot (mini mode's too) and Space (the remote's Pause
+// and Play).
+TEST_F(TransportWindowTest, TheTogglesPauseAClipThatPlaysWhateverWayItCameToPlay) {
+  f().SetChecked(menus::mnu_ShowSlider, false);
+  f().SetChecked(menus::mnu_Looping, false);
+  f().SetChecked(menus::mnu_LoopCollectionsOnPlayback, false);
+  // The last entry: its end leaves nothing to preview next.
+  f().filList->setCurrentRow(1);
+  f().PreviewMovie(2, true);
+  media::MediaPlayer* p = f().Med_Preview;
+  p->setPlayCount(1);
+  const auto paused = [&] { return p->engine()->paused(); };
+  struct Road {
+    const char* what;
+    std::function<void()> take;
+  };
+  const Road roads[] = {
+      {"Play after the end",
+       [&] {
+         f().Img_Play_Click();
+         world_.advance(4500);  // past the end of the 4 s clip
+         ASSERT_EQ(f().PendingCommand, "KILL");
+         ASSERT_TRUE(paused());
+         f().Img_Play_Click();
+       }},
+      {"a step back on the first frame",
+       [&] {
+         p->setPositionUnit(1);
+         p->setPlayPosition(0);
+         f().Img_Play_Click();
+         f().Rew1();
+       }},
+  };
+  struct Toggle {
+    const char* what;
+    std::function<void()> press;
+  };
+  const Toggle toggles[] = {{"the pause hot spot", [&] { f().Lbl_PauseGraphic_Click(); }},
+                            {"Space", [&] { Release(f().filList, Qt::Key_Space); }}};
+  for (const Road& road : roads)
+    for (const Toggle& toggle : toggles) {
+      SCOPED_TRACE(std::string(road.what) + ", " + toggle.what);
+      f().Image8_Click();
+      f().PendingCommand.clear();
+      road.take();
+      ASSERT_FALSE(paused());
+      ASSERT_FALSE(gPreviewPlaying);  // what the road leaves the flag at
+      toggle.press();
+      EXPECT_TRUE(paused()) << "the toggle did not pause";
+      toggle.press();
+      EXPECT_FALSE(paused()) << "the toggle did not play again";
+    }
+
+  // Reverse play holds the player paused between its steps: the pause hot spot ends it and
+  // leaves the clip paused, it does not play it forward beside the steps.
+  f().Image8_Click();
+  p->setPositionUnit(1);
+  p->setPlayPosition(50);
+  f().EnableReverse();
+  ASSERT_TRUE(f().Timer7.isActive());
+  f().Timer7_Timer();
+  ASSERT_TRUE(paused());
+  f().Lbl_PauseGraphic_Click();
+  EXPECT_FALSE(f().Timer7.isActive());
+  EXPECT_TRUE(paused());
 }
 
 TEST_F(TransportWindowTest, ShiftWithAnEmptyCollectionOpensAddMedia) {

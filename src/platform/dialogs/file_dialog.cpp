@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/message_box.h"
 
 namespace vyro::dialogs {
 
@@ -124,18 +125,19 @@ void FileDialog::enterFolder(const QString& folder) {
   if (QLineEdit* edit = nameEdit()) edit->clear();
 }
 
-// A question in the dialog, its names shown as they are (never as markup): true on Yes.
+// A question in the dialog, its names shown as they are (never as markup) and fitted to the
+// screen as in every other box: true on Yes.
 bool FileDialog::askYes(const QString& text, bool warning, bool yesPreselected) {
-  QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Question, windowTitle(), text,
+  QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Question, windowTitle(), QString(),
                   QMessageBox::Yes | QMessageBox::No, this);
-  box.setTextFormat(Qt::PlainText);
+  SetFittedText(box, text);
   box.setDefaultButton(yesPreselected ? QMessageBox::Yes : QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
 }
 
 void FileDialog::warn(const QString& text) {
-  QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
-  box.setTextFormat(Qt::PlainText);
+  QMessageBox box(QMessageBox::Warning, windowTitle(), QString(), QMessageBox::Ok, this);
+  SetFittedText(box, text);
   box.setDefaultButton(QMessageBox::Ok);
   box.exec();
 }

@@ -108,23 +108,28 @@ BoxText FittedForBox(const QString& text, const QFontMetrics& fm, const QRect& s
   return out;
 }
 
-Answer ShowMessageBox(QWidget* parent, const QString& prompt, int32_t style, const QString& title) {
-  const BoxLayout l = LayoutOfStyle(style);
-  QMessageBox box(parent);
-  box.setWindowTitle(title);
+void SetFittedText(QMessageBox& box, const QString& prompt) {
   // The text is shown as typed: a name that looks like markup is not formatted, holds no link and
   // makes the box open no file.
   box.setTextFormat(Qt::PlainText);
   // A text larger than the screen (a long file name, a long list of them) keeps the box inside
   // the screen: what the box cannot show of it, it holds whole in its details, to be read in
   // full, scrolled and copied.
-  if (const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen()) {
-    const BoxText text = FittedForBox(prompt, QFontMetrics(box.font()), screen->availableGeometry());
-    box.setText(text.shown);
-    if (text.shortened) box.setDetailedText(QString(prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-  } else {
+  const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+  if (!screen) {
     box.setText(prompt);
+    return;
   }
+  const BoxText text = FittedForBox(prompt, QFontMetrics(box.font()), screen->availableGeometry());
+  box.setText(text.shown);
+  if (text.shortened) box.setDetailedText(QString(prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+Answer ShowMessageBox(QWidget* parent, const QString& prompt, int32_t style, const QString& title) {
+  const BoxLayout l = LayoutOfStyle(style);
+  QMessageBox box(parent);
+  box.setWindowTitle(title);
+  SetFittedText(box, prompt);
   box.setIcon(iconOf(l.icon));
   std::vector<std::pair<QAbstractButton*, Answer>> buttons;
   for (Answer a : l.buttons)

@@ -7,6 +7,7 @@
 #include "platform/dialogs/dialogs.h"
 
 class QFontMetrics;
+class QMessageBox;
 class QRect;
 class QWidget;
 
@@ -26,6 +27,10 @@ struct BoxText {
 // middle ones left out. The last lines (what the box asks) are always kept. Each cut is marked
 // by "…".
 BoxText FittedForBox(const QString& text, const QFontMetrics& fm, const QRect& screen);
+
+// Gives `box` `prompt` as its text, as typed (never read as markup) and fitted to the screen the
+// box shows on; when the text had to be shortened, the box holds the whole of it in its details.
+void SetFittedText(QMessageBox& box, const QString& prompt);
 
 // Shows a message box of `style` over `parent`, titled `title`, with `prompt` as typed (never read
 // as markup), fitted to the screen with the whole text in its details when it had to be shortened;

@@ -67,6 +67,9 @@ class MediaPlayer : public QWidget, private ClipSession::Host {
   void StartPlayback();
   void PausePlayback();
   void StopPlayback();
+  // Whether the clip plays now: started, and neither paused, stopped, ended nor still opening.
+  // However the program came to start or stop it, this is what the player does.
+  bool Playing() const { return session_.state() == State::Playing; }
   void Play() { StartPlayback(); }
   void Pause() { PausePlayback(); }
   void Stop() { StopPlayback(); }

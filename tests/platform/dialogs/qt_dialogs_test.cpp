@@ -625,6 +625,15 @@ class DialogUser {
   std::vector<std::string> boxes;
   // The name field each time the user was back in the dialog after a box.
   std::vector<std::string> backWith;
+  // How each box stood on the screen: its size and the room the screen gives, its text as its label
+  // shows it, its details, and the runs of its text (between the places it may break a line) wider
+  // than its label.
+  struct Shown {
+    QSize size, room;
+    QString label, details;
+    QStringList tooWide;
+  };
+  std::vector<Shown> shown;
 
  private:
   void look() {
@@ -641,6 +650,14 @@ class DialogUser {
       answered_.push_back(box);
       boxes.push_back(box->text().toStdString() + "|" +
                       (box->defaultButton() ? box->defaultButton()->text().toStdString() : std::string()));
+      Shown seen{box->frameGeometry().size(), box->screen()->availableGeometry().size(), {}, box->detailedText(), {}};
+      if (const auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
+        seen.label = label->text();
+        const QFontMetrics fm(label->font());
+        for (const QString& run : seen.label.split(QRegularExpression("[\\s\\x{200B}]+"), Qt::SkipEmptyParts))
+          if (fm.horizontalAdvance(run) > label->contentsRect().width()) seen.tooWide << run.left(40) + "...";
+      }
+      shown.push_back(seen);
       QAbstractButton* click = box->defaultButton();
       if (next_ < answers_.size()) click = box->button(answers_[next_++]);
       // Yes takes the name and closes the dialog; after any other answer the user is back in it.
@@ -736,6 +753,58 @@ TEST(QtDialogs, SaveDialogAsksBeforeCreatingTheNameTypedOrCompleted) {
   EXPECT_TRUE(user.boxes.empty());
   ASSERT_TRUE(res);
   EXPECT_EQ(res->files, std::vector<std::string>{(dir / "New.INI").string()});
+}
+
+// On the test's screen, far too narrow for them, the save dialog's own boxes stay inside it and keep
+// what they say and ask, as every other box of the program: a new name of 240 characters, one that
+// exists, and a folder nine levels deep that is not there. The name is shortened in its middle (a
+// path breaks after its "/"s instead), the box holds the whole text in its details, the question
+// and the preselected answer stay, and the answer still counts.
+TEST(QtDialogs, TheSaveDialogsOwnBoxesFitALongNameToTheScreen) {
+  test::TempDir dir;
+  const std::string fresh = std::string(236, 'n'), old = std::string(236, 'o') + ".INI";
+  test::writeFile(dir / old, "[x]");
+  std::filesystem::path deep = dir.path();
+  for (int i = 0; i < 9; ++i) deep /= std::string(45, char('a' + i));
+  FileDialogRequest req = SaveCollectionRequest(dir.path());
+  req.askCreate = true;
+  using B = QMessageBox::StandardButton;
+  struct Case {
+    const char* what;
+    std::string typed;
+    B answer;
+    std::string said, asked;  // the box's text: what it says of the name, then its last line
+    std::string preselected;
+    bool taken;
+  } cases[] = {
+      {"a new name", fresh, B::Yes, fresh + ".INI does not exist. ", "Do you want to create it?", "&Yes", true},
+      {"a name that exists", old, B::No, old + " already exists.\n", "Do you want to replace it?", "&No", false},
+      {"a folder that is not there", (deep / "Show").string(), B::Ok, deep.string() + "\nFolder not found.\n",
+       "Please verify the correct folder name was given.", "OK", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DialogUser user(QString::fromStdString(c.typed), {c.answer});
+    auto res = current().saveFile(req);
+    ASSERT_EQ(user.shown.size(), 1u);
+    const DialogUser::Shown& box = user.shown[0];
+    EXPECT_LE(box.size.width(), box.room.width());
+    EXPECT_LE(box.size.height(), box.room.height());
+    EXPECT_TRUE(box.tooWide.isEmpty()) << "wider than the box: " << box.tooWide.join(", ").toStdString();
+    const QString text = QString::fromStdString(c.said + c.asked);
+    QString label = box.label;
+    label.remove(QChar(0x200B));
+    EXPECT_TRUE(label.startsWith(text.left(10))) << label.toStdString();
+    EXPECT_TRUE(label.endsWith(QString::fromStdString(c.asked))) << label.toStdString();
+    EXPECT_TRUE(label == text || box.details == text) << "the whole text is not in the box";
+    EXPECT_TRUE(user.boxes[0].ends_with("|" + c.preselected)) << user.boxes[0];
+    if (!c.taken) {
+      EXPECT_EQ(res, std::nullopt);
+      continue;
+    }
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->files, std::vector<std::string>{(dir / (fresh + ".INI")).string()});
+  }
 }
 
 // A name typed with double quotes, in full or in the dialog's folder, is the name taken by the save,
