@@ -399,8 +399,8 @@ void FrmFileOpen::Form_Activate() {
   });
 }
 
-void FrmFileOpen::ActivationAfterStart() {
-  if (!gStartupPending && isVisible() && isActiveWindow()) Form_Activate();
+void FrmFileOpen::TaskBarEntryAfterStart() {
+  if (!gStartupPending && isVisible() && !gMiniMode) PutIconintaskbar(true);
 }
 
 // ---- Public members --------------------------------------------------------------------------------

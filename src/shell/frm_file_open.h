@@ -97,10 +97,9 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   // Loading and activation.
   void Form_Load();
   void Form_Activate();
-  // An activation that came while the start was pending did only its first steps: once the start
-  // is over, the window that has the keyboard takes the rest (the remote control, the icon window
-  // in the task bar).
-  void ActivationAfterStart();
+  // The activation that came while the start was pending left the icon window out of the task bar,
+  // and none may follow: once the start is over, the icon window stands for the main window there.
+  void TaskBarEntryAfterStart();
 
   // The command and messenger poll (Timer6), and the end-of-clip command players post in it.
   void Timer6_Timer();

@@ -379,7 +379,7 @@ void PreviewStep(FrmFileOpen& f) {
       pendingRest = [window = &f] {
         Guarded([&] { window->CollectionTotTime(); });
         Trace("totals");
-        window->ActivationAfterStart();
+        window->TaskBarEntryAfterStart();
       };
       return;
     }
@@ -394,7 +394,7 @@ void PreviewStep(FrmFileOpen& f) {
     f.Timer2.start();
     RemoteControl().Show();
     Trace("remote");
-    f.ActivationAfterStart();
+    f.TaskBarEntryAfterStart();
   });
 }
 

@@ -122,7 +122,7 @@ void FrmFileOpen::IntroEnder_Timer() {
     SetChecked(menus::mnu_Easy, true);
   });
   IntroEnder.stop();
-  ActivationAfterStart();
+  TaskBarEntryAfterStart();
 }
 
 }  // namespace vyro

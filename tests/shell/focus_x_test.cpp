@@ -304,7 +304,7 @@ TEST_F(Focus, AStartOnACollectionFileHasTheTaskBarEntryAlsoAfterAMinimise) {
   ASSERT_EQ(fs::path(gCollFile).filename(), "myshow.INI");
   Settle();
   if (HasFatalFailure()) return;
-  EXPECT_TRUE(test::waitFor([&] { return Ready() && RemoteShown(); }, kWaitMs)) << State();
+  EXPECT_TRUE(test::waitFor([&] { return Ready(); }, kWaitMs)) << State();
   if (HasFailure()) return;
   ClickOn(main().Label19);
   ASSERT_TRUE(test::waitFor([&] { return !Shown() && Listed(); }, kWaitMs)) << State();
