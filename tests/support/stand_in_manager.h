@@ -1,7 +1,8 @@
 #pragma once
 // A stand-in window manager made by a test on a connection of its own to the X server: it
 // announces itself on the root as managers do, lists the clients it is given, takes activation and
-// state requests, and on request places and moves the windows that show. A test that includes this
+// state requests, and on request places, frames and moves the windows that show (it draws no frame
+// and puts no window in one: it announces the frame a manager would draw). A test that includes this
 // links PkgConfig::XCB.
 #include "platform/desktop/desktop.h"
 #include "support/wait_for.h"
@@ -84,19 +85,24 @@ class StandInManager {
     return got;
   }
 
+  // A manager that shows a window before it places and frames it, as some do: each new window is
+  // mapped where it stands, with no frame and no state yet, and waits for placeWaiting().
+  bool showFirst = false;
+
   // Serves the requests of windows that show or move, as a manager that places each new window at
   // `placeAt` (its frame's top left corner, whatever lies beyond the screen) with a frame of
-  // `frame` (left, right, top, bottom) announced in _NET_FRAME_EXTENTS and lists it among its
-  // clients, and honours every move and resize a window asks for. Returns when no request waits.
+  // `frame` (left, right, top, bottom) announced in _NET_FRAME_EXTENTS, gives it its state
+  // (WM_STATE, normal) and lists it among its clients, and honours every move and resize a window
+  // asks for (the place asked for is the window's own area's). Returns when no request waits.
   void serve(QPoint placeAt, std::array<uint32_t, 4> frame) {
     while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
       const uint8_t type = e->response_type & 0x7f;
       if (type == XCB_MAP_REQUEST) {
         const xcb_window_t w = reinterpret_cast<xcb_map_request_event_t*>(e)->window;
-        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 32, 4,
-                            frame.data());
-        const uint32_t at[] = {uint32_t(placeAt.x() + int(frame[0])), uint32_t(placeAt.y() + int(frame[2]))};
-        xcb_configure_window(c_, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at);
+        if (showFirst)
+          waiting_.push_back(w);
+        else
+          take(w, placeAt, frame);
         xcb_map_window(c_, w);
         clients_.push_back(w);
         setWindows(root_, "_NET_CLIENT_LIST", clients_);
@@ -119,6 +125,21 @@ class StandInManager {
     xcb_flush(c_);
   }
 
+  // Frames and places the windows shown so far and not yet placed (showFirst), as serve() does.
+  void placeWaiting(QPoint placeAt, std::array<uint32_t, 4> frame) {
+    for (xcb_window_t w : waiting_) take(w, placeAt, frame);
+    waiting_.clear();
+    xcb_aux_sync();
+  }
+
+  // Moves a window so that its frame's top left corner stands at `frameAt`, as the manager does
+  // when the user drags the window by its frame.
+  void moveFrame(xcb_window_t w, QPoint frameAt, std::array<uint32_t, 4> frame) {
+    const uint32_t at[] = {uint32_t(frameAt.x() + int(frame[0])), uint32_t(frameAt.y() + int(frame[2]))};
+    xcb_configure_window(c_, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at);
+    xcb_aux_sync();
+  }
+
  private:
   xcb_atom_t atom(const char* name) {
     xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr);
@@ -127,11 +148,21 @@ class StandInManager {
     return a;
   }
   void xcb_aux_sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
+  // Takes a window as a manager does: announces its frame, gives it its state and places it.
+  void take(xcb_window_t w, QPoint placeAt, std::array<uint32_t, 4> frame) {
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 32, 4,
+                        frame.data());
+    const uint32_t normal[] = {1, XCB_NONE};
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, atom("WM_STATE"), atom("WM_STATE"), 32, 2, normal);
+    const uint32_t at[] = {uint32_t(placeAt.x() + int(frame[0])), uint32_t(placeAt.y() + int(frame[2]))};
+    xcb_configure_window(c_, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at);
+  }
 
   xcb_connection_t* c_;
   xcb_window_t root_, check_;
   bool managing_ = false;
   std::vector<desktop::WindowId> clients_;  // the windows served, in the order they showed
+  std::vector<xcb_window_t> waiting_;        // shown and not yet placed (showFirst)
 };
 
 }  // namespace vyro::test

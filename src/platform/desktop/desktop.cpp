@@ -3,10 +3,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEvent>
-#include <QScreen>
 #include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -76,47 +73,21 @@ QPoint PlaceInside(const QRect& frame, const QRect& area) {
   return at;
 }
 
-namespace {
+void WorkAreaKeeper::restart() {
+  placing_ = true;
+  asks_ = 0;
+}
 
-// Watches one window: the first exposure after each show finds it placed and framed, and each
-// later change of its size (a window that takes its picture's size once it is known) may have
-// taken it across an edge.
-class InsideWorkArea : public QObject {
- public:
-  explicit InsideWorkArea(QWindow* window) : QObject(window), window_(window) { window->installEventFilter(this); }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    if (watched == window_) {
-      if (e->type() == QEvent::Hide) {
-        placed_ = false;
-      } else if (e->type() == QEvent::Expose && !placed_ && window_->isExposed()) {
-        placed_ = true;
-        moveInside();
-      } else if (e->type() == QEvent::Resize && placed_) {
-        moveInside();
-      }
-    }
-    return QObject::eventFilter(watched, e);
+std::optional<QPoint> WorkAreaKeeper::next(const OnScreen& now, const QRect& area) {
+  // Until a window manager has taken the window, it is still to place it: nothing is asked yet.
+  if (!placing_ || !now.managed) return std::nullopt;
+  const QPoint to = PlaceInside(now.frame, area);
+  if (to == now.frame.topLeft() || asks_ == kMaxAsks) {
+    placing_ = false;
+    return std::nullopt;
   }
-
- private:
-  void moveInside() {
-    QScreen* s = window_->screen();
-    if (!s) return;
-    const QRect frame = window_->frameGeometry(), area = s->availableGeometry();
-    const QPoint at = PlaceInside(frame, area);
-    if (at != frame.topLeft()) window_->setFramePosition(at);
-  }
-
-  QWindow* window_;
-  bool placed_ = false;
-};
-
-}  // namespace
-
-void KeepInsideWorkArea(QWindow* window) {
-  if (window) new InsideWorkArea(window);
+  ++asks_;
+  return now.area.topLeft() + (to - now.frame.topLeft());
 }
 
 std::string QtPlatformToSet(const char* display, const char* chosen) {

@@ -88,10 +88,41 @@ void SetOwner(QWindow* window, QWindow* owner);
 // and up by what lies beyond the right and bottom edges, then right and down to the left and top
 // edges, so that a frame larger than the area shows its top left corner (the title bar).
 QPoint PlaceInside(const QRect& frame, const QRect& area);
-// Keeps a top-level window inside its screen's work area, frame included: each time it shows, once
-// the window manager has placed and framed it, a window placed across an edge is moved in, and so
-// is one that a later change of its size takes across an edge. Where the user then moves it is
-// theirs.
+
+// A top-level window as the X server has it at one moment, in the screen's own pixels.
+struct OnScreen {
+  QRect area;            // the window's own area
+  QRect frame;           // the area with the frame the window manager draws around it
+  bool managed = false;  // a window manager has taken the window (it has given it a state)
+};
+
+// The rule that keeps one window inside the work area while the window manager places it. A show,
+// or a change of size, starts a placing; each look at the window as the X server has it (`next`)
+// says where to ask its own area to go, if anywhere. Nothing is asked before a manager has taken
+// the window (it may still be placing it). The placing ends once the window stands inside, or
+// after kMaxAsks asks (a manager that keeps the window where it is has the last word): a later
+// move is the user's, and the window stays where the user put it.
+class WorkAreaKeeper {
+ public:
+  static constexpr int kMaxAsks = 3;
+  void restart();
+  void stop() { placing_ = false; }
+  bool placing() const { return placing_; }
+  // Where to ask the window's own area to go, given where the X server has the window now and the
+  // work area (both in the screen's own pixels); nullopt: nowhere.
+  std::optional<QPoint> next(const OnScreen& now, const QRect& area);
+
+ private:
+  bool placing_ = false;
+  int asks_ = 0;
+};
+
+// Keeps a top-level window inside its screen's work area, frame included, by the rule above: each
+// time it shows and each time its size changes, the window is looked at on the X server as the
+// window manager places and frames it, and as it answers each ask to move. The server is the
+// truth here: some managers map and expose a window before the program has heard where they put it
+// and how they framed it. Where the user moves it once it stands inside is the user's. Nothing
+// happens without X.
 void KeepInsideWorkArea(QWindow* window);
 
 // The programs of the suite draw their windows through X, also on a Wayland desktop (through

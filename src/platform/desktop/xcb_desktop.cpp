@@ -5,7 +5,11 @@
 // stays as it is.
 #include "platform/desktop/desktop.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -42,6 +46,24 @@ struct Reply {
   T* operator->() const { return p; }
   explicit operator bool() const { return p != nullptr; }
 };
+
+// The window right under the root that holds `w` (w itself for a program's window on a bare
+// server, its frame under a window manager that puts its windows in frames); XCB_NONE when `w` is
+// gone.
+xcb_window_t TopLevelOf(xcb_connection_t* c, xcb_window_t w) {
+  for (int guard = 0; guard < 64; ++guard) {
+    Reply r(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
+    if (!r) return XCB_NONE;
+    if (r->parent == r->root || r->parent == XCB_NONE) return w;
+    w = r->parent;
+  }
+  return XCB_NONE;
+}
+
+xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
+  Reply r(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
+  return r ? r->atom : xcb_atom_t(XCB_NONE);
+}
 
 
 // Without an X display, or on a Qt platform that draws nowhere, no window is found.
@@ -108,7 +130,7 @@ class XcbBackend : public Backend {
       // The request comes from a pager-like tool (2): honoured as asked.
       return askManager(window, atoms_.activeWindow, {2, XCB_CURRENT_TIME, XCB_NONE});
     }
-    const xcb_window_t top = topLevelAncestor(window);
+    const xcb_window_t top = TopLevelOf(conn_, window);
     if (top == XCB_NONE) return false;
     const uint32_t above = XCB_STACK_MODE_ABOVE;
     return check(xcb_configure_window_checked(c, top, XCB_CONFIG_WINDOW_STACK_MODE, &above));
@@ -373,18 +395,6 @@ class XcbBackend : public Backend {
     }
   }
 
-  // The window right under the root that holds `w` (w itself for a program's window on a bare
-  // server, its frame under a window manager).
-  xcb_window_t topLevelAncestor(xcb_window_t w) {
-    for (int guard = 0; guard < 64; ++guard) {
-      Reply r(xcb_query_tree_reply(conn_, xcb_query_tree(conn_, w), nullptr));
-      if (!r) return XCB_NONE;
-      if (r->parent == root_ || r->parent == XCB_NONE) return w;
-      w = r->parent;
-    }
-    return XCB_NONE;
-  }
-
   xcb_keycode_t keycodeOf(uint32_t keysym) {
     if (keysym == 0) return 0;
     const xcb_setup_t* setup = xcb_get_setup(conn_);
@@ -414,20 +424,39 @@ class XcbBackend : public Backend {
 
 std::unique_ptr<Backend> MakeXcbBackend() { return std::make_unique<XcbBackend>(); }
 
-void FinishDrawing() {
-  if (!qGuiApp) return;
+namespace {
+
+// This program's own connection to the X server (Qt's); nullptr without X.
+xcb_connection_t* ProgramConnection() {
+  if (!qGuiApp) return nullptr;
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-  if (!c || xcb_connection_has_error(c)) return;
+  return c && !xcb_connection_has_error(c) ? c : nullptr;
+}
+
+// The outer rectangle of a window on the screen, its border included; empty when it is gone.
+QRect OuterRectOf(xcb_connection_t* c, xcb_window_t w, xcb_window_t root) {
+  const auto geometryCookie = xcb_get_geometry(c, w);
+  const auto placeCookie = xcb_translate_coordinates(c, w, root, 0, 0);
+  Reply g(xcb_get_geometry_reply(c, geometryCookie, nullptr));
+  Reply at(xcb_translate_coordinates_reply(c, placeCookie, nullptr));
+  if (!g || !at) return {};
+  const int border = g->border_width;
+  return QRect(at->dst_x - border, at->dst_y - border, g->width + 2 * border, g->height + 2 * border);
+}
+
+}  // namespace
+
+void FinishDrawing() {
+  xcb_connection_t* c = ProgramConnection();
+  if (!c) return;
   // The server answers a request only once it has carried out every earlier one of the connection.
   std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 void SetOwner(QWindow* window, QWindow* owner) {
-  if (!qGuiApp || !window || !window->handle()) return;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-  if (!c || xcb_connection_has_error(c)) return;
+  xcb_connection_t* c = ProgramConnection();
+  if (!c || !window || !window->handle()) return;
   // On the program's own connection, so that the name follows the show Qt has just asked for.
   const xcb_window_t id = xcb_window_t(window->winId());
   if (owner && owner->handle()) {
@@ -437,6 +466,156 @@ void SetOwner(QWindow* window, QWindow* owner) {
     xcb_delete_property(c, id, XCB_ATOM_WM_TRANSIENT_FOR);
   }
   xcb_flush(c);
+}
+
+namespace {
+
+// The screen's work area in the screen's own pixels: Qt scales positions about the screen's top
+// left corner, which stays where it is.
+QRect NativeWorkArea(const QScreen& screen, qreal ratio) {
+  const QRect a = screen.availableGeometry();
+  const QPoint origin = screen.geometry().topLeft();
+  return QRect(origin + (a.topLeft() - origin) * ratio, a.size() * ratio);
+}
+
+// Whether an event the server sent carries news newer than a request of the program's with the
+// sequence number `request`: the server stamps each event with the last request of the program it
+// had carried out, in 16 bits.
+bool NewerThan(uint16_t eventSequence, unsigned int request) {
+  return int16_t(uint16_t(eventSequence - uint16_t(request))) >= 0;
+}
+
+// One window kept inside its work area (KeepInsideWorkArea). Looks at the window as the X server
+// has it: on its first exposure after each show and on each change of its size (Qt's events),
+// and, while it is being placed, on each event about it that the window manager's work brings
+// (its place and size, its frame, its state), once that event is newer than the last look.
+class InsideWorkArea : public QObject, public QAbstractNativeEventFilter {
+ public:
+  explicit InsideWorkArea(QWindow* window) : QObject(window), window_(window) {
+    window->installEventFilter(this);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+  }
+  ~InsideWorkArea() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (!keeper_.placing() || lookQueued_ || type != "xcb_generic_event_t" || !window_->handle()) return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    const xcb_window_t id = xcb_window_t(window_->winId());
+    bool about = false;
+    switch (e->response_type & 0x7f) {
+      case XCB_CONFIGURE_NOTIFY:
+        about = reinterpret_cast<const xcb_configure_notify_event_t*>(e)->window == id;
+        break;
+      case XCB_MAP_NOTIFY:
+        about = reinterpret_cast<const xcb_map_notify_event_t*>(e)->window == id;
+        break;
+      case XCB_REPARENT_NOTIFY:
+        about = reinterpret_cast<const xcb_reparent_notify_event_t*>(e)->window == id;
+        break;
+      case XCB_PROPERTY_NOTIFY: {
+        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+        about = p->window == id && (p->atom == atoms_.frameExtents || p->atom == atoms_.wmState);
+        break;
+      }
+      default:
+        break;
+    }
+    if (about && NewerThan(e->sequence, lastLook_)) {
+      // After Qt has taken the event in.
+      lookQueued_ = true;
+      QMetaObject::invokeMethod(this, [this] { look(); }, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == window_) {
+      if (e->type() == QEvent::Hide) {
+        shown_ = false;
+        keeper_.stop();
+      } else if (e->type() == QEvent::Expose && !shown_ && window_->isExposed()) {
+        shown_ = true;
+        keeper_.restart();
+        look();
+      } else if (e->type() == QEvent::Resize && shown_) {
+        keeper_.restart();
+        look();
+      }
+    }
+    return QObject::eventFilter(watched, e);
+  }
+
+ private:
+  struct Atoms {
+    xcb_atom_t frameExtents = XCB_NONE, wmState = XCB_NONE;
+  };
+
+  void look() {
+    lookQueued_ = false;
+    xcb_connection_t* c = ProgramConnection();
+    QScreen* screen = window_->screen();
+    if (!keeper_.placing() || !c || !screen || !window_->handle()) return;
+    if (atoms_.wmState == XCB_NONE) atoms_ = {InternAtom(c, "_NET_FRAME_EXTENTS"), InternAtom(c, "WM_STATE")};
+    const std::optional<OnScreen> now = read(c);
+    if (!now) return;
+    if (const std::optional<QPoint> to = keeper_.next(*now, NativeWorkArea(*screen, window_->devicePixelRatio()))) {
+      // The position only: a size asked for and not yet granted stays asked. Qt's windows ask
+      // the manager to keep their own area where they say (the static gravity).
+      const uint32_t values[] = {uint32_t(int32_t(to->x())), uint32_t(int32_t(to->y()))};
+      xcb_configure_window(c, xcb_window_t(window_->winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+      xcb_flush(c);
+    }
+  }
+
+  // The window as the server has it now. The window manager works on while the program asks: the
+  // server is held still meanwhile, so that the window's place, its frame and its state are read
+  // as they are at one moment.
+  std::optional<OnScreen> read(xcb_connection_t* c) {
+    const xcb_window_t id = xcb_window_t(window_->winId());
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_grab_server(c);
+    const auto geometryCookie = xcb_get_geometry(c, id);
+    const auto placeCookie = xcb_translate_coordinates(c, id, root, 0, 0);
+    const auto extentsCookie = xcb_get_property(c, 0, id, atoms_.frameExtents, XCB_ATOM_CARDINAL, 0, 4);
+    const auto stateCookie = xcb_get_property(c, 0, id, atoms_.wmState, atoms_.wmState, 0, 1);
+    Reply g(xcb_get_geometry_reply(c, geometryCookie, nullptr));
+    Reply at(xcb_translate_coordinates_reply(c, placeCookie, nullptr));
+    Reply extents(xcb_get_property_reply(c, extentsCookie, nullptr));
+    Reply state(xcb_get_property_reply(c, stateCookie, nullptr));
+    const bool announced = extents && extents->format == 32 && xcb_get_property_value_length(extents.p) == 16;
+    // Without a frame announced, the frame is the window the manager has put the window in.
+    const xcb_window_t top = g && at && !announced ? TopLevelOf(c, id) : XCB_NONE;
+    const QRect outer = top != XCB_NONE && top != id ? OuterRectOf(c, top, root) : QRect();
+    lastLook_ = xcb_ungrab_server(c).sequence;
+    xcb_flush(c);
+    if (!g || !at) return std::nullopt;
+    OnScreen now;
+    // Qt gives its windows no border of X's own.
+    now.area = QRect(at->dst_x, at->dst_y, g->width, g->height);
+    now.managed = state && state->format == 32 && xcb_get_property_value_length(state.p) >= 4;
+    if (announced) {
+      // left, right, top, bottom
+      const auto* e = static_cast<const uint32_t*>(xcb_get_property_value(extents.p));
+      now.frame = now.area.adjusted(-int(e[0]), -int(e[2]), int(e[1]), int(e[3]));
+    } else {
+      now.frame = outer.isEmpty() ? now.area : outer;
+    }
+    return now;
+  }
+
+  QWindow* window_;
+  WorkAreaKeeper keeper_;
+  Atoms atoms_;
+  bool shown_ = false;
+  bool lookQueued_ = false;
+  unsigned int lastLook_ = 0;  // the sequence number of the last look's last request
+};
+
+}  // namespace
+
+void KeepInsideWorkArea(QWindow* window) {
+  if (window && qGuiApp) new InsideWorkArea(window);
 }
 
 }  // namespace vyro::desktop

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
+#include <vector>
 
 namespace vyro::desktop {
 namespace {
@@ -119,6 +121,61 @@ TEST(DesktopPlacement, AFrameIsPlacedInsideTheWorkArea) {
       EXPECT_TRUE(area.contains(QRect(PlaceInside(c.frame, area), c.frame.size()))) << c.what;
     }
   }
+}
+
+// The keeper's looks at a window as the manager places it, one placing each: what it asks at each
+// look and whether it still watches the window's moves after it.
+TEST(DesktopPlacement, TheKeeperAsksOnlyWhileTheManagerPlacesTheWindow) {
+  const QRect area(0, 0, 1024, 768);
+  // A 640x480 window with a frame of 1, 1, 20 and 5 pixels, its own area at `at`.
+  const auto seen = [](QPoint at, bool managed) {
+    const QRect own(at, QSize(640, 480));
+    return OnScreen{own, own.adjusted(-1, -20, 1, 5), managed};
+  };
+  const QPoint inside(101, 120), below(101, 323), movedIn(101, 283);
+  struct Look {
+    OnScreen now;
+    std::optional<QPoint> asks;
+    bool placingAfter;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Look> looks;
+  } cases[] = {
+      {"shown first where it stands, then placed across the bottom edge by the manager",
+       {{seen(QPoint(0, 0), false), std::nullopt, true},
+        {seen(below, false), std::nullopt, true},
+        {seen(below, true), movedIn, true},
+        {seen(movedIn, true), std::nullopt, false}}},
+      {"placed inside: a later move across the edge is the user's",
+       {{seen(inside, true), std::nullopt, false}, {seen(below, true), std::nullopt, false}}},
+      {"a manager that keeps it across the edge is asked three times",
+       {{seen(below, true), movedIn, true},
+        {seen(below, true), movedIn, true},
+        {seen(below, true), movedIn, true},
+        {seen(below, true), std::nullopt, false},
+        {seen(below, true), std::nullopt, false}}},
+      {"a frame larger than the work area shows its title bar",
+       {{OnScreen{QRect(300, 100, 1100, 900), QRect(299, 80, 1102, 925), true}, QPoint(1, 20), true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkAreaKeeper keeper;
+    EXPECT_EQ(keeper.next(seen(below, true), area), std::nullopt) << "asked before any show";
+    keeper.restart();
+    for (size_t i = 0; i < c.looks.size(); ++i) {
+      EXPECT_EQ(keeper.next(c.looks[i].now, area), c.looks[i].asks) << "look " << i;
+      EXPECT_EQ(keeper.placing(), c.looks[i].placingAfter) << "look " << i;
+    }
+  }
+  // A change of size starts a placing again, and so does the next show after a hide.
+  WorkAreaKeeper keeper;
+  keeper.restart();
+  EXPECT_EQ(keeper.next(seen(inside, true), area), std::nullopt);
+  keeper.restart();
+  EXPECT_EQ(keeper.next(seen(below, true), area), movedIn);
+  keeper.stop();
+  EXPECT_EQ(keeper.next(seen(below, true), area), std::nullopt);
 }
 
 // The test program runs on Qt's offscreen platform: even with a display named (a developer's
