@@ -6,6 +6,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "shell/frm_file_open.h"
+#include "shell/icon_window.h"
 #include "shell/menu_table.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
@@ -64,6 +65,9 @@ TEST(TransportScreenshot, SliderWithMarksMemoPointAndTheReadoutsThreeInks) {
   // The start's own preview of the first entry runs from the event loop once the RealPlayer probe
   // has answered; it lays the slider out again (the memo points go), so it runs here, first.
   ASSERT_TRUE(SubMain::FinishStart(10000));
+  // No window manager runs here to keep the icon window minimised in the task bar: the X server
+  // shows it as it is, in the middle of the screen, over the slider.
+  if (IconFormLoaded()) IconForm().hide();
   f.filList->setCurrentRow(0);
   gMovies.Item(1).DurationTime(Variant("2"));
   gMovies.Item(1).DurationFrames(Variant("50"));
