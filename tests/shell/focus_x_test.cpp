@@ -20,6 +20,7 @@
 #include "support/real_dialogs.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
+#include "support/window_manager_fixture.h"
 #include "support/x_input.h"
 #include "support/x_window_manager.h"
 
@@ -43,13 +44,12 @@ using namespace test::x11;
 
 constexpr int kWaitMs = 30000;
 
-class Focus : public ::testing::Test {
+class Focus : public test::WindowManagerTest<> {
  protected:
-  void SetUp() override {
-    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
-    if (!SharedWindowManager()) GTEST_SKIP() << "openbox (Debian package openbox) is needed: it hands the focus on";
+  void TearDown() override {
+    test::EndProgramRun();
+    WindowManagerTest::TearDown();
   }
-  void TearDown() override { test::EndProgramRun(); }
 
   // Writes a collection of one clip, run often enough to have no start-up clip and no hints, as
   // `name` in `folder`.
@@ -100,13 +100,9 @@ class Focus : public ::testing::Test {
 
   // A click on the main window's background (the place nearest its middle that no control covers).
   void ClickMainWindow() {
-    const QPoint middle = main().rect().center();
-    QPoint at(-1, -1);
-    for (int d = 0; d < middle.x() && at.x() < 0; d += 4)
-      for (const QPoint p : {middle + QPoint(d, 0), middle - QPoint(d, 0)})
-        if (at.x() < 0 && !main().childAt(p)) at = p;
-    ASSERT_GE(at.x(), 0) << "no background to click";
-    ClickAt(Where(main()).inner + at);
+    const std::optional<QPoint> at = test::BackgroundNearTheMiddle(main());
+    ASSERT_TRUE(at) << "no background to click";
+    ClickAt(Where(main()).inner + *at);
   }
 
   // A double click on the toolbar strip, where no hotspot covers it.
@@ -212,8 +208,6 @@ class Focus : public ::testing::Test {
         << "the command did not reach the main window; " << State();
   }
 
-  test::TempDir dir_;
-  fs::path prog_;
   test::ScopedRealDialogs dlg_;
   std::unique_ptr<test::Held<FrmFileOpen>> main_;
 };

@@ -15,6 +15,7 @@
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
+#include "support/window_manager_fixture.h"
 #include "support/x_input.h"
 #include "support/x_window_manager.h"
 
@@ -32,15 +33,11 @@ using namespace test::x11;
 
 constexpr int kWaitMs = 30000;
 
-class Minimise : public ::testing::Test {
+class Minimise : public test::WindowManagerTest<> {
  protected:
-  void SetUp() override {
-    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
-    if (!SharedWindowManager()) GTEST_SKIP() << "openbox (Debian package openbox) is needed: it minimises and restores";
-  }
   // A start of its own (no window is left from an earlier one) on a collection that has run
-  // before: no start-up clip. The window manager activates the main window while the start still
-  // runs, and the icon window stays off the display until the main window is activated again.
+  // before: no start-up clip. Once the start is over, the icon window stands for the main window in
+  // the task bar.
   void Start() {
     test::EndProgramRun();
     prog_ = test::UseProgramFolders(dir_.path());
@@ -64,17 +61,16 @@ class Minimise : public ::testing::Test {
     ASSERT_TRUE(test::waitFor(
         [&] { return ActiveWindow() != xcb_window_t(main().winId()) && !main().isActiveWindow(); }, kWaitMs))
         << State();
-    const QPoint middle = main().rect().center();
-    QPoint at(-1, -1);
-    for (int d = 0; d < middle.x() && at.x() < 0; d += 4)
-      for (const QPoint p : {middle + QPoint(d, 0), middle - QPoint(d, 0)})
-        if (at.x() < 0 && !main().childAt(p)) at = p;
-    ASSERT_GE(at.x(), 0) << "no background to click";
-    ClickAt(Where(main()).inner + at);
+    const std::optional<QPoint> at = test::BackgroundNearTheMiddle(main());
+    ASSERT_TRUE(at) << "no background to click";
+    ClickAt(Where(main()).inner + *at);
     ASSERT_TRUE(test::waitFor([&] { return Listed() && ActiveWindow() == xcb_window_t(main().winId()); }, kWaitMs))
         << State();
   }
-  void TearDown() override { test::EndProgramRun(); }
+  void TearDown() override {
+    test::EndProgramRun();
+    WindowManagerTest::TearDown();
+  }
 
   FrmFileOpen& main() { return *main_->get(); }
   frmIcon& icon() { return *icon_->get(); }
@@ -108,8 +104,6 @@ class Minimise : public ::testing::Test {
     EXPECT_TRUE(gMinimised);
   }
 
-  test::TempDir dir_;
-  fs::path prog_;
   dialogs::ScopedSimulation dlg_;
   std::unique_ptr<test::Held<FrmFileOpen>> main_;
   std::unique_ptr<test::Held<frmIcon>> icon_;

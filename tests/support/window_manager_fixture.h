@@ -10,11 +10,23 @@
 #include "support/x_window_manager.h"
 
 #include <QGuiApplication>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace vyro::test {
+
+// The place of `window`'s background nearest its middle, along its middle row, that no control
+// covers (in the window's own pixels); nullopt where controls cover the whole row.
+inline std::optional<QPoint> BackgroundNearTheMiddle(const QWidget& window) {
+  const QPoint middle = window.rect().center();
+  for (int d = 0; d < middle.x(); d += 4)
+    for (const QPoint p : {middle + QPoint(d, 0), middle - QPoint(d, 0)})
+      if (!window.childAt(p)) return p;
+  return std::nullopt;
+}
 
 // `Base` is ::testing::Test, or ::testing::TestWithParam<...> for a table of cases. A fixture that
 // adds to SetUp calls this one first and returns when it skipped.

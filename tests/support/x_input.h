@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,22 +46,35 @@ struct KeyPlace {
   xcb_keycode_t key = 0;
   bool shift = false;
 };
-inline KeyPlace PlaceOf(xcb_keysym_t keysym) {
+// The keyboard's map as the X server has it: `per` symbols for each of `count` keys from
+// `first`; `syms` is empty when the server gave no map.
+struct KeyboardMap {
+  xcb_keycode_t first = 0;
+  int count = 0, per = 0;
+  std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&free)> reply{nullptr, &free};
+  const xcb_keysym_t* syms() const { return reply ? xcb_get_keyboard_mapping_keysyms(reply.get()) : nullptr; }
+};
+inline KeyboardMap ReadKeyboardMap() {
   xcb_connection_t* c = Connection();
   const xcb_setup_t* setup = xcb_get_setup(c);
-  const int count = setup->max_keycode - setup->min_keycode + 1;
-  xcb_get_keyboard_mapping_reply_t* r = xcb_get_keyboard_mapping_reply(
-      c, xcb_get_keyboard_mapping(c, setup->min_keycode, uint8_t(count)), nullptr);
+  KeyboardMap map;
+  map.first = setup->min_keycode;
+  map.count = setup->max_keycode - setup->min_keycode + 1;
+  map.reply.reset(xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, map.first, uint8_t(map.count)),
+                                                 nullptr));
+  if (map.reply) map.per = map.reply->keysyms_per_keycode;
+  return map;
+}
+
+inline KeyPlace PlaceOf(xcb_keysym_t keysym) {
+  const KeyboardMap map = ReadKeyboardMap();
   KeyPlace found;
-  if (r) {
-    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r);
-    const int levels = std::min<int>(2, r->keysyms_per_keycode);
+  if (const xcb_keysym_t* syms = map.syms()) {
+    const int levels = std::min<int>(2, map.per);
     for (int level = 0; level < levels && !found.key; ++level)
-      for (int k = 0; k < count && !found.key; ++k)
-        if (syms[k * r->keysyms_per_keycode + level] == keysym)
-          found = {xcb_keycode_t(setup->min_keycode + k), level == 1};
+      for (int k = 0; k < map.count && !found.key; ++k)
+        if (syms[k * map.per + level] == keysym) found = {xcb_keycode_t(map.first + k), level == 1};
   }
-  free(r);
   return found;
 }
 
@@ -109,22 +123,18 @@ inline bool TapWith(xcb_keysym_t modifier, xcb_keysym_t keysym) { return TapKeys
 // character there); the next time the character is typed, that key is pressed. False when the
 // keyboard has no free key left.
 inline bool TapUnmapped(xcb_keysym_t keysym) {
-  xcb_connection_t* c = Connection();
-  const xcb_setup_t* setup = xcb_get_setup(c);
-  const int count = setup->max_keycode - setup->min_keycode + 1;
-  xcb_get_keyboard_mapping_reply_t* r = xcb_get_keyboard_mapping_reply(
-      c, xcb_get_keyboard_mapping(c, setup->min_keycode, uint8_t(count)), nullptr);
-  if (!r) return false;
-  const int per = r->keysyms_per_keycode;
-  const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r);
+  const KeyboardMap map = ReadKeyboardMap();
+  const xcb_keysym_t* syms = map.syms();
+  if (!syms) return false;
+  const int per = map.per;
   xcb_keycode_t free_key = 0;
-  for (int k = count - 1; k >= 0 && !free_key; --k) {
+  for (int k = map.count - 1; k >= 0 && !free_key; --k) {
     bool empty = true;
     for (int l = 0; l < per; ++l) empty = empty && syms[k * per + l] == 0;
-    if (empty) free_key = xcb_keycode_t(setup->min_keycode + k);
+    if (empty) free_key = xcb_keycode_t(map.first + k);
   }
-  free(r);
   if (!free_key) return false;
+  xcb_connection_t* c = Connection();
   std::vector<xcb_keysym_t> given(size_t(per), 0);
   given[0] = keysym;
   if (per > 1) given[1] = keysym;
