@@ -288,6 +288,15 @@ class ReplaceOnSave : public test::WindowManagerTest<::testing::TestWithParam<Ro
     ASSERT_FALSE(user.timedOut);
   }
 
+  // After a No: the program runs on, with the changed collection of two entries, still changed and
+  // still named as it was.
+  void ExpectTheChangedCollectionStays() {
+    EXPECT_FALSE(dlg_->ended) << "the program ended";
+    EXPECT_EQ(gMovies.Count(), 2);
+    EXPECT_TRUE(shell::AnyChanged());
+    EXPECT_EQ(gCollFile, "myshow.INI");
+  }
+
   fs::path shows_;
   std::string saved_;
   ScopedDialogs dlg_;
@@ -309,11 +318,8 @@ TEST_P(ReplaceOnSave, TheNameTypedWithoutItsExtensionIsAskedAboutAndReplacedOnly
     EXPECT_EQ(user.replaceQuestions[0].preselected, "&No");
     EXPECT_TRUE(user.otherBoxes.empty()) << user.otherBoxes[0].text;
     EXPECT_EQ(test::readFile(Show()), saved_) << "the file was replaced";
-    EXPECT_FALSE(dlg_->ended) << "the program ended";
     EXPECT_TRUE(f().isVisible());
-    EXPECT_EQ(gMovies.Count(), 2);
-    EXPECT_TRUE(shell::AnyChanged());
-    EXPECT_EQ(gCollFile, "myshow.INI");
+    ExpectTheChangedCollectionStays();
   }
 
   // The name without its extension, answered Yes: the file holds the changed collection.
@@ -366,10 +372,7 @@ TEST_P(ReplaceOnSave, ANewNameIsAskedAboutAndWrittenOnlyOnYesWithOrWithoutItsExt
     EXPECT_EQ(user.backWith, std::optional<std::string>(typed)) << "No did not return to the dialog";
     EXPECT_FALSE(fs::exists(created)) << "written after No";
     EXPECT_FALSE(fs::exists(shows_ / "newshow"));
-    EXPECT_FALSE(dlg_->ended) << "the program ended";
-    EXPECT_EQ(gMovies.Count(), 2);
-    EXPECT_TRUE(shell::AnyChanged());
-    EXPECT_EQ(gCollFile, "myshow.INI");
+    ExpectTheChangedCollectionStays();
   }
 
   // Answered Yes: the new file holds the changed collection; the old one is untouched.
