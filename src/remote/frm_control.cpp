@@ -123,13 +123,15 @@ FrmControl::FrmControl() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint
       if (w->type() == Qt::Popup || w->type() == Qt::ToolTip) return;
       keyboardBefore_ = w;
       keyboardBeforeSeen_ = true;
+      keyboardBeforeWent_ = false;
       keyboardFell_ = false;
       return;
     }
     // Looked at once the window that went has gone for the program as well (a modal dialog ends
     // its run after its window has gone).
     QTimer::singleShot(0, this, [this] {
-      keyboardFell_ = keyboardBeforeSeen_ && (!keyboardBefore_ || !keyboardBefore_->isVisible());
+      keyboardFell_ =
+          keyboardBeforeSeen_ && (keyboardBeforeWent_ || !keyboardBefore_ || !keyboardBefore_->isVisible());
       HandKeyboardToMainWindow();
     });
   });
@@ -486,8 +488,13 @@ void FrmControl::HandKeyboardToMainWindow() {
 }
 
 bool FrmControl::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::Show && MainFormLoaded() && watched == &MainForm())
-    QTimer::singleShot(0, this, [this] { HandKeyboardToMainWindow(); });
+  if (MainFormLoaded() && watched == &MainForm()) {
+    // A main window that had the keyboard and was hidden (minimised, or on its way back from mini
+    // mode) went, also where it shows again before the window manager hands the keyboard here.
+    if (e->type() == QEvent::Hide && keyboardBefore_ && keyboardBefore_ == MainForm().windowHandle())
+      keyboardBeforeWent_ = true;
+    if (e->type() == QEvent::Show) QTimer::singleShot(0, this, [this] { HandKeyboardToMainWindow(); });
+  }
   return QWidget::eventFilter(watched, e);
 }
 
