@@ -128,10 +128,12 @@ FrmControl::FrmControl() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint
       return;
     }
     // Looked at once the window that went has gone for the program as well (a modal dialog ends
-    // its run after its window has gone).
+    // its run after its window has gone). A window minimised meanwhile went as well: the icon
+    // window, restored from the task bar, has the keyboard until the main window shows for it and
+    // it goes back into the task bar.
     QTimer::singleShot(0, this, [this] {
-      keyboardFell_ =
-          keyboardBeforeSeen_ && (keyboardBeforeWent_ || !keyboardBefore_ || !keyboardBefore_->isVisible());
+      keyboardFell_ = keyboardBeforeSeen_ && (keyboardBeforeWent_ || !keyboardBefore_ || !keyboardBefore_->isVisible() ||
+                                              keyboardBefore_->windowStates().testFlag(Qt::WindowMinimized));
       HandKeyboardToMainWindow();
     });
   });
@@ -254,7 +256,9 @@ void FrmControl::Form_Load() {
     return;
   }
   // The icon window's busy indicator runs while the remote loads; it goes away again afterwards
-  // unless the icon window was showing already.
+  // unless the icon window was showing already, or went into the task bar for the main window
+  // meanwhile (the indicator's restore puts it back there). Hidden and shown again at once, a
+  // window manager may take the window off the screen for good: it can see the show before the hide.
   const bool iconWasShown = IconFormLoaded() && IconForm().isVisible();
   Try([] {
     if (IconFormLoaded()) IconForm().Connecting(true, false);
@@ -263,8 +267,9 @@ void FrmControl::Form_Load() {
     bool wasShown;
     ~IconBack() {
       if (!wasShown && IconFormLoaded()) {
-        IconForm().Connecting(false, false);
-        IconForm().hide();
+        frmIcon& icon = IconForm();
+        icon.Connecting(false, false);
+        if (!(icon.isVisible() && icon.Minimised())) icon.hide();
       }
     }
   } iconBack{iconWasShown};

@@ -143,6 +143,8 @@ class Focus : public test::WindowManagerTest<> {
                           : std::string("no icon window");
     s += "; remote control shown " + std::to_string(RemoteShown()) + ", active " +
          std::to_string(RemoteWindowMade() && ActiveWindow() == xcb_window_t(RemoteWindow().winId()));
+    const QWindow* focus = QGuiApplication::focusWindow();
+    s += "; the keyboard to Qt: " + (focus ? focus->objectName().toStdString() : std::string("no window"));
     return s;
   }
   // Lets every answer of the window manager come back and the program act on it, and the window
