@@ -101,7 +101,13 @@ void SpriteBoard::BuildButton(const std::string& keyIn, const ButtonFlags& flags
     ButtonState = "PAUSED";
     return;
   }
-  if (key == "PLAYOFF") return PlayOff(flags);
+  if (key == "PLAYOFF") {
+    // The play button released leaves the playing state (the end of a clip, New): the next Play
+    // lights it again and marks the preview as playing.
+    PlayOff(flags);
+    if (ButtonState == "PLAYING") ButtonState.clear();
+    return;
+  }
   if (key == "PAUSEOFF") return PauseOff(flags);
   if (key == "REBUILD") {
     if (ButtonState.empty()) {

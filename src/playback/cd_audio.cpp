@@ -140,6 +140,8 @@ void PauseCD() { SendCommand("pause cd", true, mainWindow()); }
 
 void ResumeCD() { SendCommand("play cd", true, mainWindow()); }
 
+bool CDPlaying() { return Trim(query("status cd mode")) == "playing"; }
+
 void RewindCD(int32_t Seconds, QWidget* CallbackWindow) { stepBy(-long(Seconds) * 1000, CallbackWindow); }
 
 void ForwardCD(int32_t Seconds, QWidget* CallbackWindow) { stepBy(long(Seconds) * 1000, CallbackWindow); }

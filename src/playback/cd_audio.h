@@ -20,6 +20,9 @@ void PlayCDTrack(int16_t Track);
 void PauseCD();
 // "play cd" with a box: play goes on from where it was held; the flags are the caller's.
 void ResumeCD();
+// Whether the drive plays now (its mode, asked without a box): false for one held, stopped, not
+// ready or not open.
+bool CDPlaying();
 // Move the disc `Seconds` back or forward from where it plays and play from there. The target is
 // sent as it falls (the device refuses one off the disc and nothing moves; no box), and the time
 // format is set back to tmsf whatever the device answered.

@@ -578,8 +578,7 @@ bool FrmControl::Playing() {
   EnsureLoaded();
   switch (remote::RouteFor(Command::Pause, Now())) {
     case Target::RealShow: return ShowRMWindow().RealAudio1->RmPausable();
-    // The drive's own state is not asked: CD audio keeps its flag.
-    case Target::CD: return gCDPlaying;
+    case Target::CD: return MCIbas::CDPlaying();
     case Target::Cover: {
       const media::MediaPlayer* p = CoverPlayer();
       return p && p->Playing();

@@ -149,10 +149,8 @@ void TransportPart::Image8_Click() {
 }
 
 // The toggles ask the player itself, not gPreviewPlaying, which only some roads to playing or
-// pausing keep: mini mode draws no sprites; "PLAYON" draws nothing while the buttons stand in
-// their playing state, which the end of a clip ("PLAYOFF") does not leave, so Play after the end
-// plays with the flag clear; a one-frame step back on the first frame lights pause while the clip
-// plays on. Reverse play counts as playing: it holds the player paused between its steps, and the
+// pausing keep: mini mode draws no sprites; a one-frame step back on the first frame lights pause
+// while the clip plays on. Reverse play counts as playing: it holds the player paused between its steps, and the
 // toggle's Pause ends it.
 bool TransportPart::PreviewPlaying() {
   if (w_.Timer7.isActive()) return true;
@@ -189,7 +187,9 @@ void TransportPart::Lbl_PauseGraphic_Click() {
     }
     return;
   }
-  if (gCDPlaying) {
+  // The drive is asked, as the player is for a clip: mini mode draws no sprites, which keep the
+  // CD flag.
+  if (MCIbas::CDPlaying()) {
     MCIbas::PauseCD();
     w_.BuildButton("PAUSEON");
   } else {

@@ -108,6 +108,27 @@ TEST_F(Sprites, PlayAndPauseKeepTheirState) {
   EXPECT_TRUE(shows(4, {126, 355}));
 }
 
+// The play button released (a clip's end) leaves the playing state: the next PLAYON lights play
+// again and marks the preview as playing. Before, it painted nothing and left the flag clear while
+// the clip played.
+TEST_F(Sprites, PlayOffLeavesThePlayingStateForTheNextPlay) {
+  SpriteBoard b = board();
+  b.BuildButton("PLAYON", flags());
+  b.BuildButton("PLAYOFF", flags());
+  EXPECT_TRUE(shows(1, {70, 350}));
+  EXPECT_FALSE(previewPlaying_);
+  EXPECT_EQ(b.ButtonState, "");
+  canvas_.fill(QColor(1, 2, 3));
+  b.BuildButton("PLAYON", flags());
+  EXPECT_TRUE(shows(2, {70, 350}));
+  EXPECT_TRUE(previewPlaying_);
+  EXPECT_EQ(b.ButtonState, "PLAYING");
+  // Released while paused, the buttons stay paused.
+  b.BuildButton("PAUSEON", flags());
+  b.BuildButton("PLAYOFF", flags());
+  EXPECT_EQ(b.ButtonState, "PAUSED");
+}
+
 TEST_F(Sprites, StepKeysLightPauseButLeavePlay) {
   SpriteBoard b = board();
   for (const char* key : {"FFON", "RRON", "FON", "RON"}) {

@@ -200,11 +200,11 @@ TEST_F(TransportWindowTest, SpaceInThePlaylistTogglesOnce) {
   EXPECT_EQ(world_.count("pause"), 1);
 }
 
-// The pause/play toggles pause a clip that plays, and play it again, whatever way it came to play;
-// here after roads that leave the play sprite's flag clear while the clip plays: Play after the
-// clip had played to its end (previews not looping, no slider), and a one-frame step back on the
-// first frame. Each toggle: the pause hot spot (mini mode's too) and Space (the remote's Pause
-// and Play).
+// The pause/play toggles pause a clip that plays, and play it again, whatever way it came to play:
+// Play after the clip had played to its end (previews not looping, no slider), which lights the
+// play button again and marks the preview as playing, and a one-frame step back on the first frame,
+// which leaves the flag clear while the clip plays. Each toggle: the pause hot spot (mini mode's
+// too) and Space (the remote's Pause and Play).
 TEST_F(TransportWindowTest, TheTogglesPauseAClipThatPlaysWhateverWayItCameToPlay) {
   f().SetChecked(menus::mnu_ShowSlider, false);
   f().SetChecked(menus::mnu_Looping, false);
@@ -218,6 +218,8 @@ TEST_F(TransportWindowTest, TheTogglesPauseAClipThatPlaysWhateverWayItCameToPlay
   struct Road {
     const char* what;
     std::function<void()> take;
+    bool flagAfter;        // what the road leaves gPreviewPlaying at
+    const char* buttons;   // and the play and pause buttons' state
   };
   const Road roads[] = {
       {"Play after the end",
@@ -226,15 +228,18 @@ TEST_F(TransportWindowTest, TheTogglesPauseAClipThatPlaysWhateverWayItCameToPlay
          world_.advance(4500);  // past the end of the 4 s clip
          ASSERT_EQ(f().PendingCommand, "KILL");
          ASSERT_TRUE(paused());
+         ASSERT_EQ(f().ButtonState(), "");
          f().Img_Play_Click();
-       }},
+       },
+       true, "PLAYING"},
       {"a step back on the first frame",
        [&] {
          p->setPositionUnit(1);
          p->setPlayPosition(0);
          f().Img_Play_Click();
          f().Rew1();
-       }},
+       },
+       false, "PAUSED"},
   };
   struct Toggle {
     const char* what;
@@ -249,7 +254,8 @@ TEST_F(TransportWindowTest, TheTogglesPauseAClipThatPlaysWhateverWayItCameToPlay
       f().PendingCommand.clear();
       road.take();
       ASSERT_FALSE(paused());
-      ASSERT_FALSE(gPreviewPlaying);  // what the road leaves the flag at
+      EXPECT_EQ(gPreviewPlaying, road.flagAfter);
+      EXPECT_EQ(f().ButtonState(), road.buttons);
       toggle.press();
       EXPECT_TRUE(paused()) << "the toggle did not pause";
       toggle.press();

@@ -308,21 +308,29 @@ TEST_F(CdWindow, TheTransportStepsPausesAndResumesTheDisc) {
   EXPECT_TRUE(w.Lbl_F1Dummy->isEnabled());
   EXPECT_EQ(query("status cd mode"), "playing");
 
-  gCDPlaying = true;
-  w.Lbl_PauseGraphic_Click();  // playing: pause
-  clock->advance(5000);
-  EXPECT_EQ(position(), (std::vector<int>{1, 0, 36}));
-  gCDPlaying = false;
-  w.Lbl_PauseGraphic_Click();  // held: play on
-  clock->advance(5000);
-  EXPECT_EQ(position(), (std::vector<int>{1, 0, 41}));
+  // The toggle asks the drive, in the normal window and in mini mode, where no sprite keeps the
+  // CD flag: before, mini mode's toggle paused a held disc again and it never played on.
+  int at = 36;
+  for (const bool mini : {false, true}) {
+    SCOPED_TRACE(mini ? "mini mode" : "the normal window");
+    gMiniMode = mini;
+    w.Lbl_PauseGraphic_Click();  // playing: pause
+    clock->advance(5000);
+    EXPECT_EQ(position(), (std::vector<int>{1, 0, at}));
+    EXPECT_EQ(query("status cd mode"), "paused");
+    w.Lbl_PauseGraphic_Click();  // held: play on
+    clock->advance(5000);
+    at += 5;
+    EXPECT_EQ(position(), (std::vector<int>{1, 0, at}));
+  }
+  gMiniMode = false;
 
   w.Image8_Click();
   clock->advance(5000);
-  EXPECT_EQ(position(), (std::vector<int>{1, 0, 41}));
+  EXPECT_EQ(position(), (std::vector<int>{1, 0, 46}));
   w.Img_Play_Click();
   clock->advance(5000);
-  EXPECT_EQ(position(), (std::vector<int>{1, 0, 46}));
+  EXPECT_EQ(position(), (std::vector<int>{1, 0, 51}));
   EXPECT_TRUE(w.CDIdentTried);  // Play runs the identification first
 }
 
