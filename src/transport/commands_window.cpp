@@ -149,8 +149,7 @@ void TransportPart::Image8_Click() {
 }
 
 // The toggles ask the player itself, not gPreviewPlaying, which only some roads to playing or
-// pausing keep: mini mode draws no sprites; a one-frame step back on the first frame lights pause
-// while the clip plays on. Reverse play counts as playing: it holds the player paused between its steps, and the
+// pausing keep: mini mode draws no sprites. Reverse play counts as playing: it holds the player paused between its steps, and the
 // toggle's Pause ends it.
 bool TransportPart::PreviewPlaying() {
   if (w_.Timer7.isActive()) return true;
@@ -252,6 +251,9 @@ void TransportPart::Step(StepMember member) {
   const double position = p->PlayPosition();
   if (!StepBoundPasses(member, position, p->ClipDuration())) {
     w_.BuildButton(spec.released);
+    // A step that cannot move (back on the first frame) leaves a clip that plays playing: its
+    // pressed sprite lit pause, which the buttons and the playing flag undo.
+    if (p->Playing()) w_.BuildButton("PLAYON");
     return;
   }
   if (member == StepMember::Rew1) {

@@ -79,7 +79,8 @@ TEST_F(TransportWindowTest, ThumbReleaseSeeksToTheComputedSecondAndStaysPausedWh
   SetLeft(f().ImageBlob, LeftAt(50));
   f().ImageBlob_MouseUp(1, 0, 0, 0);
   EXPECT_EQ(f().Med_Preview->PlayPositionSeconds(), 2);
-  EXPECT_FALSE(world_.called("play"));
+  // The preview stays paused (the window's animation players may play meanwhile, on their timers).
+  EXPECT_FALSE(f().Med_Preview->Playing());
   EXPECT_TRUE(f().Timer5.isActive());
   EXPECT_FALSE(f().SlideFlag);
 }
@@ -201,10 +202,11 @@ TEST_F(TransportWindowTest, SpaceInThePlaylistTogglesOnce) {
 }
 
 // The pause/play toggles pause a clip that plays, and play it again, whatever way it came to play:
-// Play after the clip had played to its end (previews not looping, no slider), which lights the
-// play button again and marks the preview as playing, and a one-frame step back on the first frame,
-// which leaves the flag clear while the clip plays. Each toggle: the pause hot spot (mini mode's
-// too) and Space (the remote's Pause and Play).
+// Play after the clip had played to its end (previews not looping, no slider), and a one-frame step
+// back on the first frame, which cannot move. Both leave the play button lit and the preview marked
+// as playing; before, the first left play unlit and the second lit pause, both with the flag clear
+// while the clip played. Each toggle: the pause hot spot (mini mode's too) and Space (the remote's
+// Pause and Play).
 TEST_F(TransportWindowTest, TheTogglesPauseAClipThatPlaysWhateverWayItCameToPlay) {
   f().SetChecked(menus::mnu_ShowSlider, false);
   f().SetChecked(menus::mnu_Looping, false);
@@ -239,7 +241,7 @@ TEST_F(TransportWindowTest, TheTogglesPauseAClipThatPlaysWhateverWayItCameToPlay
          f().Img_Play_Click();
          f().Rew1();
        },
-       false, "PAUSED"},
+       true, "PLAYING"},
   };
   struct Toggle {
     const char* what;
