@@ -98,6 +98,25 @@ function(vyro_test name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()
 
+# vyro_xvfb_command(out screen): the command that runs a test under an X server of its own with a
+# screen of `screen` (WxH). xvfb-run -a takes the first display number without a lock file, and the
+# X server makes that file only once it starts: tests started side by side could pick the same
+# number, and the later one then talks to the other's server, which refuses it. Each test starts
+# its search at a number of its own, 10 apart from the next test's; the sanitizer tree's tests
+# search above the other tree's, so that both suites may run at once.
+function(vyro_xvfb_command out screen)
+  get_property(base GLOBAL PROPERTY VYRO_NEXT_DISPLAY)
+  if(NOT base)
+    set(base 100)
+    if(VYRO_FUZZ)
+      set(base 2100)
+    endif()
+  endif()
+  math(EXPR next "${base} + 10")
+  set_property(GLOBAL PROPERTY VYRO_NEXT_DISPLAY ${next})
+  set(${out} ${XVFB_RUN} -n ${base} -a -s "-screen 0 ${screen}x24" PARENT_SCOPE)
+endfunction()
+
 # vyro_display_test(test TIMEOUT seconds): settings of a test that runs on an X server of its own
 # (xvfb-run) and draws through Mesa's OpenGL: its time bound, scaled as every test's. In the
 # sanitizer tree its leak check is off: Mesa's software driver leaves two small blocks behind even
@@ -163,7 +182,8 @@ function(vyro_screenshot_test test)
     if(NOT screen STREQUAL first)
       set(name ${test}_${screen})
     endif()
-    add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 ${screen}x24" $<TARGET_FILE:${program}>)
+    vyro_xvfb_command(xvfb ${screen})
+    add_test(NAME ${name} COMMAND ${xvfb} $<TARGET_FILE:${program}>)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     if(A_LABELS)
       set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}")
@@ -193,7 +213,8 @@ function(vyro_x_test test)
           "VYRO_TEST_MEDIA=${CMAKE_BINARY_DIR}/test-media")
   find_program(XVFB_RUN xvfb-run)
   if(XVFB_RUN)
-    add_test(NAME ${test} COMMAND ${XVFB_RUN} -a -s "-screen 0 ${A_SCREEN}x24" $<TARGET_FILE:${program}>)
+    vyro_xvfb_command(xvfb ${A_SCREEN})
+    add_test(NAME ${test} COMMAND ${xvfb} $<TARGET_FILE:${program}>)
     list(APPEND env "QT_QPA_PLATFORM=xcb")
   else()
     add_test(NAME ${test} COMMAND $<TARGET_FILE:${program}>)
