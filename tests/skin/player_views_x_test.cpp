@@ -115,6 +115,19 @@ class PlayerViews : public ::testing::Test {
   }
 
   FrmFileOpen& f() { return MainForm(); }
+  // The red clip alone in a saved collection that has been run often enough to show no start-up
+  // clip, with the settings the test gave before; the program started on it, its window settled
+  // and the preview's length known.
+  void StartOnTheRedClip() {
+    Movie m;
+    m.Path(test::mediaDir().string() + "/");
+    m.MovieName(kRedClip);
+    gMovies.Add(std::move(m));
+    gSettings.NoofUses(40);
+    ASSERT_TRUE(test::StartOnSavedCollection(prog_, dir_.path()) || test::waitFor([&] { return Settled(); }, 60000));
+    ASSERT_TRUE(SubMain::FinishStart(kWaitMs));
+    ASSERT_TRUE(test::waitFor([&] { return Settled() && f().Med_Preview->DurationKnown(); }, kWaitMs));
+  }
   bool Settled() { return f().isVisible() && f().windowHandle() && f().windowHandle()->isExposed() && Mapped(f()); }
   // A click on a hot spot of the window, where the X server shows it, once the window stands settled.
   void ClickHotSpot(Label* FrmFileOpen::*spot) {
@@ -149,15 +162,9 @@ class PlayerViews : public ::testing::Test {
 };
 
 TEST_F(PlayerViews, EveryViewShowsThePictureWithNothingOfTheWindowOverIt) {
-  Movie m;
-  m.Path(test::mediaDir().string() + "/");
-  m.MovieName(kRedClip);
-  gMovies.Add(std::move(m));
-  gSettings.NoofUses(40);
   gSettings.LoopPreviews(true);
-  ASSERT_TRUE(test::StartOnSavedCollection(prog_, dir_.path()) || test::waitFor([&] { return Settled(); }, 60000));
-  ASSERT_TRUE(SubMain::FinishStart(kWaitMs));
-  ASSERT_TRUE(test::waitFor([&] { return Settled() && f().Med_Preview->DurationKnown(); }, kWaitMs));
+  StartOnTheRedClip();
+  if (HasFatalFailure()) return;
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   const QSize normalSize(TwipsToPixelsX(shell::NormalWidth), TwipsToPixelsY(shell::NormalHeight));
 
@@ -225,21 +232,14 @@ TEST_F(PlayerViews, EveryViewShowsThePictureWithNothingOfTheWindowOverIt) {
 }
 
 // Mini mode's Pause pauses at the first click whatever way the clip came to play. Here the clip
-// has played to its end (previews do not loop) and Play in the normal window plays it again; the
-// play and pause sprites, which mark the preview as playing, are left as the end left them. Then
+// has played to its end (previews do not loop) and Play in the normal window plays it again. Then
 // mini mode, which leaves the clip playing, and its Pause: the player stands paused before the
 // clip's end; its Play plays again.
 TEST_F(PlayerViews, MiniModesPauseStopsAClipPlayedAgainAfterItsEnd) {
-  Movie m;
-  m.Path(test::mediaDir().string() + "/");
-  m.MovieName(kRedClip);
-  gMovies.Add(std::move(m));
-  gSettings.NoofUses(40);
   gSettings.LoopPreviews(false);
   gSettings.LoopCol(false);
-  ASSERT_TRUE(test::StartOnSavedCollection(prog_, dir_.path()) || test::waitFor([&] { return Settled(); }, 60000));
-  ASSERT_TRUE(SubMain::FinishStart(kWaitMs));
-  ASSERT_TRUE(test::waitFor([&] { return Settled() && f().Med_Preview->DurationKnown(); }, kWaitMs));
+  StartOnTheRedClip();
+  if (HasFatalFailure()) return;
   const auto paused = [&] { return f().Med_Preview->engine()->paused(); };
 
   // The clip (8 s) plays to its end and stands there, the end noted for the command timer.
