@@ -575,24 +575,21 @@ class InsideWorkArea : public QObject, public QAbstractNativeEventFilter {
     const xcb_window_t id = xcb_window_t(window_->winId());
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     xcb_grab_server(c);
-    const auto geometryCookie = xcb_get_geometry(c, id);
-    const auto placeCookie = xcb_translate_coordinates(c, id, root, 0, 0);
     const auto extentsCookie = xcb_get_property(c, 0, id, atoms_.frameExtents, XCB_ATOM_CARDINAL, 0, 4);
     const auto stateCookie = xcb_get_property(c, 0, id, atoms_.wmState, atoms_.wmState, 0, 1);
-    Reply g(xcb_get_geometry_reply(c, geometryCookie, nullptr));
-    Reply at(xcb_translate_coordinates_reply(c, placeCookie, nullptr));
+    // Qt gives its windows no border of X's own: the outer rectangle is the window's own area.
+    const QRect area = OuterRectOf(c, id, root);
     Reply extents(xcb_get_property_reply(c, extentsCookie, nullptr));
     Reply state(xcb_get_property_reply(c, stateCookie, nullptr));
     const bool announced = extents && extents->format == 32 && xcb_get_property_value_length(extents.p) == 16;
     // Without a frame announced, the frame is the window the manager has put the window in.
-    const xcb_window_t top = g && at && !announced ? TopLevelOf(c, id) : XCB_NONE;
+    const xcb_window_t top = !area.isEmpty() && !announced ? TopLevelOf(c, id) : XCB_NONE;
     const QRect outer = top != XCB_NONE && top != id ? OuterRectOf(c, top, root) : QRect();
     lastLook_ = xcb_ungrab_server(c).sequence;
     xcb_flush(c);
-    if (!g || !at) return std::nullopt;
+    if (area.isEmpty()) return std::nullopt;
     OnScreen now;
-    // Qt gives its windows no border of X's own.
-    now.area = QRect(at->dst_x, at->dst_y, g->width, g->height);
+    now.area = area;
     now.managed = state && state->format == 32 && xcb_get_property_value_length(state.p) >= 4;
     if (announced) {
       // left, right, top, bottom
