@@ -30,9 +30,9 @@
 #include "transport/transport_state.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -472,11 +472,10 @@ void FrmControl::keyReleaseEvent(QKeyEvent* e) {
 bool FrmControl::event(QEvent* e) {
   // Run once the activation has been handled: its first step may unload the window, its second
   // hands the activation back to the main window.
-  if (e->type() == QEvent::WindowActivate) {
+  if (e->type() == QEvent::WindowActivate)
     QTimer::singleShot(0, this, [this] {
       if (isVisible()) Form_Activate();
     });
-  }
   return QWidget::event(e);
 }
 

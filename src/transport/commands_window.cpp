@@ -149,8 +149,8 @@ void TransportPart::Image8_Click() {
 }
 
 // The toggles ask the player itself, not gPreviewPlaying, which only some roads to playing or
-// pausing keep: mini mode draws no sprites. Reverse play counts as playing: it holds the player paused between its steps, and the
-// toggle's Pause ends it.
+// pausing keep: mini mode draws no sprites. Reverse play counts as playing: it holds the player
+// paused between its steps, and the toggle's Pause ends it.
 bool TransportPart::PreviewPlaying() {
   if (w_.Timer7.isActive()) return true;
   const Movie* m = Entry(w_);
