@@ -1,6 +1,7 @@
 // Real starts of VyroView: a second start hands its file to the running program (another start, or
 // the window in this process) through the local socket and ends; the running program's command
 // timer passes the name on to the media import.
+#include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/engine.h"
 #include "shell/frm_file_open.h"
 #include "shell/startup.h"
@@ -42,6 +43,14 @@ void CollectionThatHasRun(const fs::path& media) {
   m.MovieName("clip.mpg");
   gMovies.Add(std::move(m));
   gSettings.NoofUses(40);
+}
+
+// The message boxes among the dialogs' calls, each as its title, ": " and its text.
+std::vector<std::string> Boxes(const std::vector<dialogs::SimulatedBackend::Call>& calls) {
+  std::vector<std::string> out;
+  for (const auto& c : calls)
+    if (c.kind == "MsgBox") out.push_back(c.title + ": " + c.prompt);
+  return out;
 }
 
 TEST(HandOver, ASecondStartHandsItsFileToTheRunningProgram) {
@@ -152,12 +161,7 @@ TEST_F(HandOverToTheWindow, ATrackOfAnImageThatCannotBeReadIsRefusedOnceAndTheWi
   auto handOver = [&](const std::string& file) {
     return test::HandOverBySecondStart(prog_, dir_ / ("second" + std::to_string(++starts)), file, ProgramWaitMs);
   };
-  auto boxes = [&] {
-    std::vector<std::string> out;
-    for (const auto& c : dlg_->calls)
-      if (c.kind == "MsgBox") out.push_back(c.title + ": " + c.prompt);
-    return out;
-  };
+  auto boxes = [&] { return Boxes(dlg_->calls); };
   auto told = [&](const std::string& text) {
     const std::vector<std::string> shown = boxes();
     return int(std::count_if(shown.begin(), shown.end(), [&](const std::string& b) { return b.find(text) != std::string::npos; }));
@@ -220,12 +224,7 @@ TEST_F(HandOverToTheWindow, EveryFileOfASecondStartArrivesInOrderEachAsItWouldAl
   ASSERT_TRUE(test::waitFor([] { return !SubMain::StartPending(); }, ProgramWaitMs));
   ASSERT_EQ(gMovies.Count(), 1);
 
-  auto boxes = [&] {
-    std::vector<std::string> out;
-    for (const auto& c : dlg_->calls)
-      if (c.kind == "MsgBox") out.push_back(c.title + ": " + c.prompt);
-    return out;
-  };
+  auto boxes = [&] { return Boxes(dlg_->calls); };
   // The texts the command timer takes from the mailbox, in order, and as each is taken the entries
   // and the boxes so far.
   std::vector<std::string> taken;
@@ -317,12 +316,7 @@ TEST_P(HandOverToAnEmptyCollection, AfterARefusedFileTheNextFileHandedOverIsAdde
   ASSERT_TRUE(test::waitFor([] { return !SubMain::StartPending(); }, ProgramWaitMs));
   ASSERT_EQ(gMovies.Count(), 0);
 
-  auto boxes = [&] {
-    std::vector<std::string> out;
-    for (const auto& c : dlg_->calls)
-      if (c.kind == "MsgBox") out.push_back(c.title + ": " + c.prompt);
-    return out;
-  };
+  auto boxes = [&] { return Boxes(dlg_->calls); };
   auto told = [&] {
     const std::vector<std::string> shown = boxes();
     return std::any_of(shown.begin(), shown.end(), [&](const std::string& b) { return b.find(named) != std::string::npos; });
