@@ -507,8 +507,14 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
     // Taking the mailbox is the test for a running program, in one step: of two starts at the same
     // moment only one takes it. Without a safe place for a mailbox every start runs.
     if (Messenger().claim(singleinstance::MessengerCaption) != singleinstance::Claim::Taken) return;
-    const std::string text = shell::HandOverText(args, workingFolder);
-    singleinstance::SendText(singleinstance::MessengerCaption, text);
+    // Each file goes over as a hand-over of its own, in the order named, just as a start with that
+    // file alone hands it: the running program takes them in the order they arrive and adds each
+    // on a tick of its own, with its own checks and its own box when it is refused. A text that
+    // does not get through ends the hand-over: the program that would take the rest is gone or
+    // does not answer, and each further text would only wait as long again.
+    for (const std::string& text : shell::HandOverTexts(args, workingFolder))
+      if (singleinstance::SendText(singleinstance::MessengerCaption, text) != singleinstance::SendResult::Delivered)
+        break;
     dialogs::EndProgram(0);
   });
   Step("icon", [] {

@@ -8,15 +8,19 @@
 namespace vyro::shell {
 namespace {
 
-// The first argument that is not an option, made absolute; "" when there is none.
-std::string NamedArgument(const std::vector<std::string>& args, const std::string& workingFolder) {
+// Every argument that is not an option, in order, each made absolute.
+std::vector<std::string> NamedArguments(const std::vector<std::string>& args, const std::string& workingFolder) {
+  std::vector<std::string> out;
   for (const std::string& a : args) {
     if (a.empty() || a[0] == '-') continue;
-    if (InStr(a, "://") > 0 || a[0] == '/') return a;
+    if (InStr(a, "://") > 0 || a[0] == '/') {
+      out.push_back(a);
+      continue;
+    }
     std::filesystem::path p = std::filesystem::path(workingFolder) / a;
-    return p.lexically_normal().string();
+    out.push_back(p.lexically_normal().string());
   }
-  return {};
+  return out;
 }
 
 }  // namespace
@@ -24,7 +28,8 @@ std::string NamedArgument(const std::vector<std::string>& args, const std::strin
 CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::string& workingFolder,
                              const std::function<bool(const std::string&)>& exists) {
   CommandLine out;
-  const std::string c = NamedArgument(args, workingFolder);
+  const std::vector<std::string> named = NamedArguments(args, workingFolder);
+  const std::string c = named.empty() ? std::string() : named.front();
   // A name that contains ".VYRO" anywhere is the collection file, taken whole.
   if (InStrNoCase(c, ".VYRO") > 0) {
     out.collectionFile = c;
@@ -41,8 +46,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::st
   return out;
 }
 
-std::string HandOverText(const std::vector<std::string>& args, const std::string& workingFolder) {
-  return Trim(NamedArgument(args, workingFolder));
+std::vector<std::string> HandOverTexts(const std::vector<std::string>& args, const std::string& workingFolder) {
+  std::vector<std::string> texts;
+  for (const std::string& name : NamedArguments(args, workingFolder)) texts.push_back(Trim(name));
+  if (texts.empty()) texts.emplace_back();
+  return texts;
 }
 
 std::string DisplayInfoText(int bitsPerPixel, int planes, int width, int height, std::string& colours) {

@@ -23,8 +23,10 @@ struct CommandLine {
 CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::string& workingFolder,
                              const std::function<bool(const std::string&)>& exists);
 
-// The text a second start hands over: its name, made absolute, or "" when it names nothing.
-std::string HandOverText(const std::vector<std::string>& args, const std::string& workingFolder);
+// The texts a second start hands over, one for each name, in the order given: each name made absolute
+// as the start above makes its one name (options name nothing). A start that names nothing hands
+// over one empty text.
+std::vector<std::string> HandOverTexts(const std::vector<std::string>& args, const std::string& workingFolder);
 
 // `SubMain.GetDisplayInfo` on given facts: fills `colours` by the depth and returns the width,
 // " x ", the height and the depth's suffix ("" for 1 bit per pixel with planes other than 1 or 4).

@@ -1,7 +1,10 @@
 // Real starts of VyroView: a second start hands its file to the running program (another start, or
 // the window in this process) through the local socket and ends; the running program's command
 // timer passes the name on to the media import.
+#include "platform/dialogs/dialogs.h"
+#include "platform/mediaplayer/engine.h"
 #include "shell/frm_file_open.h"
+#include "shell/startup.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "support/cd_image.h"
@@ -40,6 +43,14 @@ void CollectionThatHasRun(const fs::path& media) {
   m.MovieName("clip.mpg");
   gMovies.Add(std::move(m));
   gSettings.NoofUses(40);
+}
+
+// The message boxes among the dialogs' calls, each as its title, ": " and its text.
+std::vector<std::string> Boxes(const std::vector<dialogs::SimulatedBackend::Call>& calls) {
+  std::vector<std::string> out;
+  for (const auto& c : calls)
+    if (c.kind == "MsgBox") out.push_back(c.title + ": " + c.prompt);
+  return out;
 }
 
 TEST(HandOver, ASecondStartHandsItsFileToTheRunningProgram) {
@@ -150,12 +161,7 @@ TEST_F(HandOverToTheWindow, ATrackOfAnImageThatCannotBeReadIsRefusedOnceAndTheWi
   auto handOver = [&](const std::string& file) {
     return test::HandOverBySecondStart(prog_, dir_ / ("second" + std::to_string(++starts)), file, ProgramWaitMs);
   };
-  auto boxes = [&] {
-    std::vector<std::string> out;
-    for (const auto& c : dlg_->calls)
-      if (c.kind == "MsgBox") out.push_back(c.title + ": " + c.prompt);
-    return out;
-  };
+  auto boxes = [&] { return Boxes(dlg_->calls); };
   auto told = [&](const std::string& text) {
     const std::vector<std::string> shown = boxes();
     return int(std::count_if(shown.begin(), shown.end(), [&](const std::string& b) { return b.find(text) != std::string::npos; }));
@@ -207,6 +213,80 @@ TEST_F(HandOverToTheWindow, ATrackOfAnImageThatCannotBeReadIsRefusedOnceAndTheWi
   }
 }
 
+// A second start that names several files (one of them missing, one named relative to its working
+// folder) hands every one over, in the order named: each arrives as a hand-over of its own and is
+// added as it would be alone, with the same values measured; the missing one gets the box it gets
+// alone, and the files after it are still added.
+TEST_F(HandOverToTheWindow, EveryFileOfASecondStartArrivesInOrderEachAsItWouldAlone) {
+  const fs::path media = test::mediaDir();
+  CollectionThatHasRun(media);
+  ASSERT_TRUE(test::StartOnSavedCollection(prog_, dir_.path()));
+  ASSERT_TRUE(test::waitFor([] { return !SubMain::StartPending(); }, ProgramWaitMs));
+  ASSERT_EQ(gMovies.Count(), 1);
+
+  auto boxes = [&] { return Boxes(dlg_->calls); };
+  // The texts the command timer takes from the mailbox, in order, and as each is taken the entries
+  // and the boxes so far.
+  std::vector<std::string> taken;
+  std::vector<std::pair<int, size_t>> before;
+  MainForm().SetMailbox([] { return Messenger().empty(); }, [&] {
+    before.emplace_back(gMovies.Count(), boxes().size());
+    taken.push_back(Messenger().take());
+    return taken.back();
+  });
+  int starts = 0;
+  // A second start with `args` in the media folder; returns once the running program has taken
+  // every text that arrived and the tick that took the last one has ended, and its preview has opened.
+  auto handOver = [&](const std::vector<std::string>& args) {
+    const fs::path trace = dir_ / ("second" + std::to_string(++starts) + ".txt");
+    const bool ended = test::HandOverBySecondStart(prog_, dir_ / ("second" + std::to_string(starts)), args,
+                                                   ProgramWaitMs, trace, media);
+    EXPECT_TRUE(ended) << test::readFile(trace);
+    EXPECT_TRUE(test::waitFor([] { return Messenger().empty() && !media::OpenWaiting(); }, ProgramWaitMs));
+  };
+  const std::string missing = (dir_ / "gone" / "missing.mpg").string();
+  // What a file handed over alone comes to: a clip's measured values, a missing file's boxes.
+  const char* measured[] = {"Path", "MovieName", "FType", "DurationTime", "DurationFrames", "Resolution",
+                            "Size", "Vsize", "Dsize", "Playsize", "LoopEnd", "IsTrueRM", "IsHTML", "IsTrueQT4"};
+  auto values = [&](int entry) {
+    std::vector<std::string> out;
+    for (const char* name : measured) out.push_back(std::string(name) + "=" + gMovies.Item(entry).Get(name).toString());
+    return out;
+  };
+  handOver({"small.mpg"});
+  ASSERT_EQ(gMovies.Count(), 2);
+  const std::vector<std::string> alone = values(2);
+  dlg_->calls.clear();
+  handOver({missing});
+  ASSERT_EQ(gMovies.Count(), 2);
+  const std::vector<std::string> missingBoxes = boxes();
+  ASSERT_FALSE(missingBoxes.empty()) << "a missing file handed over alone was not refused with a box";
+
+  taken.clear();
+  before.clear();
+  dlg_->calls.clear();
+  handOver({"small.mpg", missing, "-x", (media / "tone.mp3").string(), "clip.mpg"});
+  const std::vector<std::string> expected = {(media / "small.mpg").string(), missing,
+                                             (media / "tone.mp3").string(), (media / "clip.mpg").string()};
+  EXPECT_EQ(taken, expected) << "each file did not arrive, in order, as a hand-over of its own";
+  ASSERT_EQ(gMovies.Count(), 5) << testing::PrintToString(boxes());
+  const char* added[] = {"small.mpg", "tone.mp3", "clip.mpg"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(gMovies.Item(3 + i).Path(), media.string() + "/");
+    EXPECT_EQ(gMovies.Item(3 + i).MovieName(), added[i]);
+  }
+  EXPECT_EQ(values(3), alone) << "the clip was not added as it is alone";
+  EXPECT_EQ(boxes(), missingBoxes) << "the missing file did not get the box it gets alone";
+  // One file a tick: each is added (or refused, with its box) before the next is taken.
+  const std::vector<std::pair<int, size_t>> steps = {{2, 0}, {3, 0}, {3, missingBoxes.size()}, {4, missingBoxes.size()}};
+  EXPECT_EQ(before, steps) << "entries and boxes as each file was taken";
+  FrmFileOpen& f = MainForm();
+  ASSERT_EQ(f.filList->count(), 5);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(f.filList->item(2 + i)->text().toStdString(), added[i]) << "row " << 2 + i;
+  // As after a file handed over alone, the last one added is the current entry.
+  EXPECT_EQ(f.iCurMov(), 5);
+}
+
 // On an empty collection, a file handed over and refused leaves the collection empty; the window
 // goes on reading what later starts hand over, without anything else done meanwhile: the next file
 // handed over is added by itself.
@@ -236,12 +316,7 @@ TEST_P(HandOverToAnEmptyCollection, AfterARefusedFileTheNextFileHandedOverIsAdde
   ASSERT_TRUE(test::waitFor([] { return !SubMain::StartPending(); }, ProgramWaitMs));
   ASSERT_EQ(gMovies.Count(), 0);
 
-  auto boxes = [&] {
-    std::vector<std::string> out;
-    for (const auto& c : dlg_->calls)
-      if (c.kind == "MsgBox") out.push_back(c.title + ": " + c.prompt);
-    return out;
-  };
+  auto boxes = [&] { return Boxes(dlg_->calls); };
   auto told = [&] {
     const std::vector<std::string> shown = boxes();
     return std::any_of(shown.begin(), shown.end(), [&](const std::string& b) { return b.find(named) != std::string::npos; });

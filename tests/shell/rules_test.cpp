@@ -51,10 +51,29 @@ TEST(CommandLine, LinuxRules) {
   }
 }
 
-TEST(CommandLine, HandOverTextIsTheAbsoluteName) {
-  EXPECT_EQ(HandOverText({"--x", "clip one.mpg"}, "/home/u"), "/home/u/clip one.mpg");
-  EXPECT_EQ(HandOverText({"/abs/clip.mpg"}, "/home/u"), "/abs/clip.mpg");
-  EXPECT_EQ(HandOverText({}, "/home/u"), "");
+TEST(CommandLine, HandOverTextsAreTheAbsoluteNamesInOrder) {
+  struct Case {
+    std::vector<std::string> args, texts;
+  };
+  const Case cases[] = {
+      {{"--x", "clip one.mpg"}, {"/home/u/clip one.mpg"}},
+      {{"/abs/clip.mpg"}, {"/abs/clip.mpg"}},
+      {{}, {""}},                // nothing named: one empty text
+      {{"-a", "--b"}, {""}},     // options name nothing
+      // Every name, in the order given, each as it would go alone; options between them are left out.
+      {{"c.mpg", "-x", "../u/a/./b.avi", "/abs/a.mp3", "http://host/live.asf"},
+       {"/home/u/c.mpg", "/home/u/a/b.avi", "/abs/a.mp3", "http://host/live.asf"}},
+      {{"b.mpg", "a.mpg", "b.mpg"}, {"/home/u/b.mpg", "/home/u/a.mpg", "/home/u/b.mpg"}},  // as given
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HandOverTexts(c.args, "/home/u"), c.texts) << testing::PrintToString(c.args);
+    // Each name goes over as a start naming it alone would hand it.
+    std::vector<std::string> names;
+    for (const std::string& a : c.args)
+      if (a[0] != '-') names.push_back(a);
+    for (size_t i = 0; i < names.size() && i < c.texts.size(); ++i)
+      EXPECT_EQ(HandOverTexts({names[i]}, "/home/u"), std::vector<std::string>{c.texts[i]}) << names[i];
+  }
 }
 
 // ---- Display facts -----------------------------------------------------------------------------
