@@ -41,14 +41,7 @@ class ToolTips : public test::WindowManagerTest<> {
   void SetUp() override {
     WindowManagerTest::SetUp();
     if (IsSkipped()) return;
-    Movie m;
-    m.Path(test::mediaDir().string() + "/");
-    m.MovieName("clip.mpg");
-    gMovies.Add(std::move(m));
-    // Run often enough to show no start-up clip and no hints.
-    gSettings.NoofUses(40);
-    ASSERT_TRUE(test::StartOnSavedCollection(prog_, dir_.path()) || test::waitFor([&] { return Shown(); }, 60000));
-    ASSERT_TRUE(SubMain::FinishStart(kWaitMs));
+    ASSERT_TRUE(test::StartOnOneClip(prog_, dir_.path(), kWaitMs));
     main_ = std::make_unique<test::Held<FrmFileOpen>>(&MainForm(), "the main window");
   }
   void TearDown() override {
@@ -72,28 +65,6 @@ class ToolTips : public test::WindowManagerTest<> {
     return "the keyboard to Qt: " + (focus ? focus->objectName().toStdString() : std::string("no window")) +
            "; the active window to the window manager: " + std::to_string(ActiveWindow()) + " (the main window " +
            std::to_string(main().winId()) + ")";
-  }
-
-  // Lets every answer of the window manager come back and the program act on it, and the window
-  // manager act on that in turn.
-  void Settle() {
-    for (int round = 0; round < 3; ++round) ASSERT_TRUE(WaitForWindowManager());
-  }
-
-  // A double click on the toolbar strip, where no hot spot covers it.
-  void DoubleClickToolbar() {
-    const QWidget* bar = main().Img_Toolbar;
-    QPoint at(-1, -1);
-    for (int y = 2; y < bar->height() && at.x() < 0; y += 2)
-      for (int x = 2; x < bar->width() && at.x() < 0; x += 4)
-        if (const QPoint p = bar->mapTo(&main(), QPoint(x, y)); main().childAt(p) == bar) at = p;
-    ASSERT_GE(at.x(), 0) << "no free place on the toolbar";
-    MovePointer(Where(main()).inner + at);
-    for (int click = 0; click < 2; ++click) {
-      PressButton();
-      ReleaseButton();
-    }
-    Sync();
   }
 
   // Qt's tool tip standing on the screen: its window (a window of the control it tells of, so not
@@ -135,8 +106,7 @@ TEST_F(ToolTips, TheRemotesButtonsShowTheirTipsWhileTheMainWindowHasTheKeyboard)
   ClickAt(Where(main()).inner + *background);
   ASSERT_TRUE(test::waitFor([&] { return RemoteShown() && HasKeyboard(main()); }, kWaitMs))
       << "remote shown " << RemoteShown() << "; " << Keyboard();
-  Settle();
-  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Settle());
   for (const auto& [name, tip] : {std::pair{"Lbl_025", "Quarter Speed"}, std::pair{"Lbl_50", "Half Speed"},
                                   std::pair{"Lbl_NextMov", "Next Clip"}, std::pair{"Label1", "Quit Show"}}) {
     SCOPED_TRACE(name);
@@ -160,14 +130,13 @@ TEST_F(ToolTips, TheFullScreenToolbarShowsItsTipWhileTheRemoteHasTheKeyboard) {
   ASSERT_TRUE(test::waitFor(
       [&] { return main().WindowState() == 2 && Shown() && Where(main()).inner == screen.topLeft(); }, kWaitMs));
   ASSERT_TRUE(test::waitFor([&] { return InPlace(*main().Img_Toolbar); }, kWaitMs));
-  DoubleClickToolbar();
-  if (HasFatalFailure()) return;
+  const std::optional<QPoint> free = test::FreePlaceOn(main(), *main().Img_Toolbar);
+  ASSERT_TRUE(free) << "no free place on the toolbar";
+  DoubleClickAt(Where(main()).inner + *free);
   ASSERT_TRUE(test::waitFor([&] { return RemoteShown(); }, kWaitMs)) << Keyboard();
-  Settle();
-  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Settle());
   ActivateFromTaskBar(xcb_window_t(RemoteWindow().winId()));
-  Settle();
-  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Settle());
   ASSERT_TRUE(test::waitFor([&] { return HasKeyboard(RemoteWindow()) && !MayHaveKeyboard(main()); }, kWaitMs))
       << Keyboard();
   ASSERT_EQ(main().Lbl_MinMax->toolTip().toStdString(), "Sizable Mode");
