@@ -107,18 +107,9 @@ class Focus : public test::WindowManagerTest<> {
 
   // A double click on the toolbar strip, where no hotspot covers it.
   void DoubleClickToolbar() {
-    const QWidget* bar = main().Img_Toolbar;
-    QPoint at(-1, -1);
-    for (int y = 2; y < bar->height() && at.x() < 0; y += 2)
-      for (int x = 2; x < bar->width() && at.x() < 0; x += 4)
-        if (const QPoint p = bar->mapTo(&main(), QPoint(x, y)); main().childAt(p) == bar) at = p;
-    ASSERT_GE(at.x(), 0) << "no free place on the toolbar";
-    MovePointer(Where(main()).inner + at);
-    for (int click = 0; click < 2; ++click) {
-      PressButton();
-      ReleaseButton();
-    }
-    Sync();
+    const std::optional<QPoint> at = test::FreePlaceOn(main(), *main().Img_Toolbar);
+    ASSERT_TRUE(at) << "no free place on the toolbar";
+    DoubleClickAt(Where(main()).inner + *at);
   }
 
   // A click on one of the main window's hotspots.
@@ -149,9 +140,7 @@ class Focus : public test::WindowManagerTest<> {
   }
   // Lets every answer of the window manager come back and the program act on it, and the window
   // manager act on that in turn.
-  void Settle() {
-    for (int round = 0; round < 3; ++round) ASSERT_TRUE(WaitForWindowManager());
-  }
+  void Settle() { ASSERT_TRUE(test::x11::Settle()); }
   // Waits until the modal window of kind W that is up has the keyboard (called from its own event
   // loop); false when it never gets it.
   template <class W>

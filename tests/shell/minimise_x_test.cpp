@@ -41,16 +41,9 @@ class Minimise : public test::WindowManagerTest<> {
   void Start() {
     test::EndProgramRun();
     prog_ = test::UseProgramFolders(dir_.path());
-    Movie m;
-    m.Path(test::mediaDir().string() + "/");
-    m.MovieName("clip.mpg");
-    gMovies.Add(std::move(m));
-    gSettings.NoofUses(40);
-    ASSERT_TRUE(test::StartOnSavedCollection(prog_, dir_.path()) || test::waitFor([&] { return Shown(); }, 60000));
-    ASSERT_TRUE(SubMain::FinishStart(kWaitMs));
+    ASSERT_TRUE(test::StartOnOneClip(prog_, dir_.path(), kWaitMs)) << State();
     main_ = std::make_unique<test::Held<FrmFileOpen>>(&MainForm(), "the main window");
     icon_ = std::make_unique<test::Held<frmIcon>>(&IconForm(), "the icon window");
-    ASSERT_TRUE(test::waitFor([&] { return Shown(); }, kWaitMs)) << State();
   }
   // The user clicks the desktop, then the main window's background (the place nearest its middle
   // that no control covers): the main window is activated anew, and its activation puts the icon
@@ -88,9 +81,7 @@ class Minimise : public test::WindowManagerTest<> {
   }
   // Lets every answer of the window manager come back and the program act on it, and the window
   // manager act on that in turn.
-  void Settle() {
-    for (int round = 0; round < 3; ++round) ASSERT_TRUE(WaitForWindowManager());
-  }
+  void Settle() { ASSERT_TRUE(test::x11::Settle()); }
 
   // The user clicks the minimise button of the skinned window; the main window goes and the icon
   // window stays minimised in the task bar, once everything has settled.

@@ -28,6 +28,29 @@ inline std::optional<QPoint> BackgroundNearTheMiddle(const QWidget& window) {
   return std::nullopt;
 }
 
+// The first place of `strip` (a control of `window`), row by row, that no other control covers,
+// in the window's own pixels; nullopt where controls cover all of it.
+inline std::optional<QPoint> FreePlaceOn(const QWidget& window, const QWidget& strip) {
+  for (int y = 2; y < strip.height(); y += 2)
+    for (int x = 2; x < strip.width(); x += 4)
+      if (const QPoint p = strip.mapTo(&window, QPoint(x, y)); window.childAt(p) == &strip) return p;
+  return std::nullopt;
+}
+
+// A start as a user starts the program, on a saved collection of one clip (the test media's
+// "clip.mpg") that has run often enough to show no start-up clip and no hints: true once the main
+// window stands on the screen and the start is over, each within `ms`.
+inline bool StartOnOneClip(const std::filesystem::path& programFolder, const std::filesystem::path& root, int ms) {
+  Movie m;
+  m.Path(mediaDir().string() + "/");
+  m.MovieName("clip.mpg");
+  gMovies.Add(std::move(m));
+  gSettings.NoofUses(40);
+  auto shown = [] { return MainFormLoaded() && MainForm().isVisible() && x11::Mapped(MainForm()); };
+  return (StartOnSavedCollection(programFolder, root) || waitFor(shown, 2 * ms)) && SubMain::FinishStart(ms) &&
+         waitFor(shown, ms);
+}
+
 // `Base` is ::testing::Test, or ::testing::TestWithParam<...> for a table of cases. A fixture that
 // adds to SetUp calls this one first and returns when it skipped.
 template <class Base = ::testing::Test>

@@ -191,6 +191,16 @@ inline void ClickAt(QPoint global, int button = 1) {
   Sync();
 }
 
+// A double click of the left button at a point of the screen.
+inline void DoubleClickAt(QPoint global) {
+  MovePointer(global);
+  for (int click = 0; click < 2; ++click) {
+    PressButton();
+    ReleaseButton();
+  }
+  Sync();
+}
+
 // Where a point of a control (in the control's own pixels) lies on the screen as the X server has
 // the control's window now, which the window manager may have moved since Qt last heard of it.
 inline QPoint ScreenPoint(const QWidget& control, QPoint local) {

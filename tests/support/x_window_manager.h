@@ -182,6 +182,14 @@ inline bool WaitForWindowManager() {
   return answered;
 }
 
+// Lets every answer of the window manager come back and the program act on it, and the window
+// manager act on that in turn (three rounds of WaitForWindowManager); false when it stops answering.
+inline bool Settle() {
+  for (int round = 0; round < 3; ++round)
+    if (!WaitForWindowManager()) return false;
+  return true;
+}
+
 // The actions the window manager offers on the window (_NET_WM_ALLOWED_ACTIONS), by the name
 // after "_NET_WM_ACTION_": "MINIMIZE", "MAXIMIZE_HORZ", "CLOSE", ... Empty until it manages it.
 inline std::vector<std::string> AllowedActions(const QWidget& w) {

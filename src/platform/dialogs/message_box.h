@@ -6,6 +6,7 @@
 
 #include "platform/dialogs/dialogs.h"
 
+class QFont;
 class QFontMetrics;
 class QMessageBox;
 class QRect;
@@ -28,13 +29,30 @@ struct BoxText {
 // by "…".
 BoxText FittedForBox(const QString& text, const QFontMetrics& fm, const QRect& screen);
 
+// The font a window manager draws a window's title in, as far as the program can know it: the
+// window system's title font, bold, as window managers commonly draw their titles (measured bold, a
+// title drawn in the plain font is never found wider than this says).
+QFont WindowTitleFont();
+
+// The width a box needs for `title` to show whole in the title bar of the frame a window manager
+// draws around it: the title in `font`, and room for the bar's buttons beside it (the window's
+// icon, minimise, maximise and close, squares about as high as the bar), but no more than
+// `widest`.
+int WidthForTitle(const QString& title, const QFont& font, int widest);
+
+// The widest a box may be on a screen whose work area is `workArea`: the work area less the
+// frame's edges, and no wider than Qt lets a message box grow there.
+int WidestBox(const QRect& workArea);
+
 // Gives `box` `prompt` as its text, as typed (never read as markup) and fitted to the screen the
 // box shows on; when the text had to be shortened, the box holds the whole of it in its details.
+// Each time it shows, the box is at least as wide as its title needs (WidthForTitle), within the
+// screen.
 void SetFittedText(QMessageBox& box, const QString& prompt);
 
 // Shows a message box of `style` over `parent`, titled `title`, with `prompt` as typed (never read
-// as markup), fitted to the screen with the whole text in its details when it had to be shortened;
-// returns the button chosen.
+// as markup), fitted to the screen with the whole text in its details when it had to be shortened,
+// and wide enough for its title; returns the button chosen.
 Answer ShowMessageBox(QWidget* parent, const QString& prompt, int32_t style, const QString& title);
 
 }  // namespace vyro::dialogs

@@ -1,6 +1,10 @@
 // Linked into every program that links the Qt dialogs (not into the library): makes them the
-// real backend before main() runs.
+// real backend before main() runs, and has every window of the program show its tool tips
+// whichever window has the keyboard, from the moment the application object is made.
+#include "base/tool_tips.h"
 #include "platform/dialogs/dialogs.h"
+
+#include <QCoreApplication>
 
 namespace vyro::dialogs {
 
@@ -14,3 +18,6 @@ const bool installed = (SetRealBackendMaker(&MakeQtBackend),
 }  // namespace
 
 }  // namespace vyro::dialogs
+
+static void ShowToolTipsInEveryWindow() { vyro::ShowToolTipsInEveryWindow(); }
+Q_COREAPP_STARTUP_FUNCTION(ShowToolTipsInEveryWindow)
