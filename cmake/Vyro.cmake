@@ -77,6 +77,7 @@ function(vyro_test name)
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_options(${name} PRIVATE ${VYRO_TEST_COMPILE_OPTIONS})
+  vyro_pch_test_target(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_LIBS} vyro_testsupport GTest::gtest GTest::gmock)
   add_dependencies(${name} vyro_test_media vyro_data)
@@ -148,6 +149,7 @@ function(vyro_x_program program)
   add_executable(${program} ${A_SOURCES})
   set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_options(${program} PRIVATE ${VYRO_TEST_COMPILE_OPTIONS})
+  vyro_pch_test_target(${program})
   target_include_directories(${program} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${program} PRIVATE ${A_LIBS} vyro_testsupport GTest::gtest)
 endfunction()
@@ -247,4 +249,97 @@ function(vyro_fuzzer name)
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   add_dependencies(vyro_fuzzers ${name})
+endfunction()
+
+# Precompiled headers. Four small donor libraries compile cmake/pch/core.h or widgets.h (the
+# standard and Qt headers most files include), with the libraries' options or with the tests' own
+# (test.h adds GoogleTest's); every other target of the tree reuses the donor of its kind, chosen
+# at the end of the configure (vyro_finish_targets): widgets where the target links Qt's
+# widgets, at any depth, the tests' where the target is built with the tests' options. Parsing
+# those headers once instead of in every file is most of what a cold build saves.
+option(VYRO_PCH "Precompile the standard and Qt headers most files include" ON)
+
+function(vyro_pch_donor name header use)
+  add_library(${name} STATIC ${CMAKE_SOURCE_DIR}/cmake/pch/donor.cpp)
+  set_target_properties(${name} PROPERTIES VYRO_PCH_USE ${use})
+  target_precompile_headers(${name} PRIVATE ${header})
+endfunction()
+
+# Marks a target as built with the tests' own compile options.
+function(vyro_pch_test_target target)
+  set_target_properties(${target} PROPERTIES VYRO_PCH_USE test)
+endfunction()
+
+# How much of Qt `target` links, itself or through the libraries it links: "widgets", "core" or
+# "none".
+function(vyro_qt_level target out)
+  get_property(known GLOBAL PROPERTY VYRO_QT_LEVEL_${target} SET)
+  if(known)
+    get_property(level GLOBAL PROPERTY VYRO_QT_LEVEL_${target})
+    set(${out} ${level} PARENT_SCOPE)
+    return()
+  endif()
+  set(level none)
+  if(target MATCHES "^Qt6?::(Widgets|OpenGLWidgets|WebEngineWidgets|Test)$")
+    set(level widgets)
+  elseif(target MATCHES "^Qt6?::")
+    set(level core)
+  elseif(TARGET ${target})
+    get_target_property(imported ${target} IMPORTED)
+    get_target_property(type ${target} TYPE)
+    if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(libs ${target} LINK_LIBRARIES)
+      foreach(lib IN LISTS libs)
+        vyro_qt_level("${lib}" deeper)
+        if(deeper STREQUAL "widgets")
+          set(level widgets)
+          break()
+        elseif(deeper STREQUAL "core")
+          set(level core)
+        endif()
+      endforeach()
+    endif()
+  endif()
+  set_property(GLOBAL PROPERTY VYRO_QT_LEVEL_${target} ${level})
+  set(${out} ${level} PARENT_SCOPE)
+endfunction()
+
+# Gives every library and program of the tree (the donors too) the fuzzers' coverage
+# instrumentation where it is wanted, and its donor's precompiled headers.
+function(vyro_finish_targets)
+  vyro_targets_below(${CMAKE_SOURCE_DIR} targets TYPES STATIC_LIBRARY SHARED_LIBRARY MODULE_LIBRARY EXECUTABLE
+                     OBJECT_LIBRARY)
+  foreach(target IN LISTS targets)
+    get_target_property(use ${target} VYRO_PCH_USE)
+    if(NOT use)
+      set(use lib)
+    endif()
+    # In the sanitizer tree, everything but the tests' own code carries the coverage that guides
+    # the fuzz targets.
+    if(VYRO_FUZZ AND use STREQUAL "lib")
+      target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
+    if(NOT VYRO_PCH OR target MATCHES "^vyro_pch_")
+      continue()
+    endif()
+    # Only targets with C++ sources of their own.
+    get_target_property(sources ${target} SOURCES)
+    set(cxx OFF)
+    foreach(source IN LISTS sources)
+      if(source MATCHES "\\.(cpp|cc|cxx)$")
+        set(cxx ON)
+        break()
+      endif()
+    endforeach()
+    if(NOT cxx)
+      continue()
+    endif()
+    # A target without Qt is built without its options (position-independent code): it keeps to
+    # its own headers.
+    vyro_qt_level(${target} kind)
+    if(kind STREQUAL "none")
+      continue()
+    endif()
+    target_precompile_headers(${target} REUSE_FROM vyro_pch_${use}_${kind})
+  endforeach()
 endfunction()

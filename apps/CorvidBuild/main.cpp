@@ -2,10 +2,12 @@
 // starts from the defaults.
 #include <QApplication>
 
+#include "base/opengl_driver.h"
 #include "converter/converter_dialog.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(vyro::converter::kProgramTitle);
+  vyro::KeepOpenGlDriverLoaded();
   return vyro::converter::RunConverter();
 }

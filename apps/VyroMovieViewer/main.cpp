@@ -1,6 +1,7 @@
 // VyroMovieViewer: shows one file, a picture or a movie, in a window titled
 // "<file name> - VyroPlayer Vyro"; Space pauses and plays the movie. What it does is written to
 // standard output, one line at a time ("playing", "paused", "picture", "error <text>").
+#include "base/opengl_driver.h"
 #include "movie_viewer/viewer_window.h"
 #include "platform/desktop/desktop.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
   QApplication::setApplicationName("VyroMovieViewer");
+  vyro::KeepOpenGlDriverLoaded();
 
   vyro::movie_viewer::ViewerWindow window;
   window.setReporter([](const QString& line) {

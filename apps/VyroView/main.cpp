@@ -1,5 +1,6 @@
 // VyroView: the player.
 #include "base/folders.h"
+#include "base/opengl_driver.h"
 #include "platform/desktop/desktop.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/controls.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Vyro Viewer");
   QApplication::setQuitOnLastWindowClosed(false);
+  // The OpenGL driver, loaded when the first picture or page needs it, stays until the end.
+  vyro::KeepOpenGlDriverLoaded();
   // A key whose press closed a box is no command of the window that gets its release.
   vyro::shell::DropKeyReleasesFromOtherWindows();
   // The pictures are painted beside the start-up; the program never ends while they are.

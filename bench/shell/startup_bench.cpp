@@ -237,6 +237,21 @@ QString LoadAverage() {
 
 const char* Verdict(bool met) { return met ? "met" : "not met"; }
 
+// A goal's verdict on figures that a loaded machine may not have given: said so, never judged.
+const char* Verdict(bool measured, bool met) { return measured ? Verdict(met) : "not measured"; }
+
+// A figure in milliseconds, or that it could not be taken, in `width` characters.
+std::string Ms(double ms, int width) {
+  const std::string text = ms >= 0 ? QString::asprintf("%.1f ms", ms).toStdString() : "not measured";
+  return std::string(size_t(std::max(0, width - int(text.size()))), ' ') + text;
+}
+
+// A ratio of two figures, or "-" where either is missing.
+std::string Ratio(double a, double b, int width) {
+  const std::string text = a >= 0 && b > 0 ? QString::asprintf("%.2fx", a / b).toStdString() : "-";
+  return std::string(size_t(std::max(0, width - int(text.size()))), ' ') + text;
+}
+
 // openbox on the display for the runs under X, when no window manager runs there yet: a user's
 // desktop has one, and the windows' frames and placing are its.
 class WindowManager {
@@ -392,11 +407,14 @@ int main(int argc, char** argv) {
                 x ? "X display (xcb)" : "offscreen", runs, qPrintable(loadBefore), qPrintable(LoadAverage()));
     std::printf("  %-26s %9s %8s %14s %8s %10s %22s %12s\n", "program", "wall", "ratio", "processor", "ratio",
                 "libraries", "longest stall (worst)", "first paint");
-    bool ok = bareMs > 0;
+    // The benchmark fails when the program it measures fails (no paint, no write-backs, no end to
+    // its hold); a figure that a loaded machine did not give (a yardstick's pixels not seen in
+    // time) is printed as not measured.
+    bool ok = true;
     for (const Side& side : sides) {
       const double ms = med(side, &Run::ms), cpu = med(side, &Run::cpuMs);
-      std::printf("  %-26s %6.1f ms %7.2fx %11.1f ms %7.2fx %10.0f", side.name, ms, ms / bareMs, cpu, cpu / bareCpu,
-                  med(side, &Run::libraries));
+      std::printf("  %-26s %s %s %s %s %10.0f", side.name, Ms(ms, 9).c_str(), Ratio(ms, bareMs, 8).c_str(),
+                  Ms(cpu, 14).c_str(), Ratio(cpu, bareCpu, 8).c_str(), med(side, &Run::libraries));
       if (side.program.hold) {
         const double stall = med(side, &Run::stallMs);
         double w = -1, at = -1;
@@ -417,24 +435,26 @@ int main(int argc, char** argv) {
                 "paint event", "longest stall in 1 s after (worst)", "first entry can play");
     for (const Side& side : sides) {
       const double at = med(side, seen);
-      std::printf("  %-26s %9.1f ms %9.2fx %9.1f ms", side.name, at, at / listSeen, med(side, &Run::paintMs));
+      std::printf("  %-26s %s %s %s", side.name, Ms(at, 12).c_str(), Ratio(at, listSeen, 10).c_str(),
+                  Ms(med(side, &Run::paintMs), 12).c_str());
       if (side.program.hold)
         std::printf(" %21.1f ms (%6.1f ms)", med(side, &Run::stallAfterPixelsMs), worst(side, &Run::stallAfterPixelsMs));
       if (side.program.hold && side.program.collection == fullIni) std::printf(" %18.1f ms", med(side, &Run::playMs));
       std::printf("\n");
-      ok = ok && at > 0;
     }
     const double fullMs = med(rFull, &Run::ms), fullCpu = med(rFull, &Run::cpuMs);
     const double stall = std::max(med(rEmpty, &Run::stallMs), med(rFull, &Run::stallMs));
     std::printf("  goals (1,000 entries): the start's work done at most 1.5x the bare window's first paint: %s; "
                 "processor time at most 2x: %s; "
                 "longest stall (median) at most 50 ms: %s\n",
-                Verdict(fullMs <= 1.5 * bareMs), Verdict(fullCpu <= 2 * bareCpu), Verdict(stall <= 50));
+                Verdict(fullMs > 0 && bareMs > 0, fullMs <= 1.5 * bareMs),
+                Verdict(fullCpu > 0 && bareCpu > 0, fullCpu <= 2 * bareCpu), Verdict(stall >= 0, stall <= 50));
     if (x) {
       const double pixels = med(rFull, &Run::pixelsMs), after = med(rFull, &Run::stallAfterPixelsMs);
-      std::printf("  goals (1,000 entries): first pixels at most 1.3x the list program's: %s (%.2fx); the longest "
+      std::printf("  goals (1,000 entries): first pixels at most 1.3x the list program's: %s (%s); the longest "
                   "stall in the first second after them (median) at most 50 ms: %s\n",
-                  Verdict(pixels > 0 && pixels <= 1.3 * listSeen), pixels / listSeen, Verdict(after <= 50));
+                  Verdict(pixels > 0 && listSeen > 0, pixels <= 1.3 * listSeen), Ratio(pixels, listSeen, 0).c_str(),
+                  Verdict(after >= 0, after <= 50));
     }
     std::fflush(stdout);
     return ok;

@@ -3,6 +3,7 @@
 // Forward), frmView playing a generated clip in its own player, and the About box after its waits.
 // The screenshots go into the build tree.
 #include "base/folders.h"
+#include "base/opengl_driver.h"
 #include "info/frm_config.h"
 #include "info/frm_view.h"
 #include "info/frm_vyro_web.h"
@@ -349,6 +350,7 @@ TEST_F(OnDisplay, TheAboutBoxAfterItsWaits) {
 int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
+  vyro::KeepOpenGlDriverLoaded();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -128,7 +128,7 @@ TEST(PositionSliderRules, ReleaseAtAPlaceAlongTheSlider) {
 
 TEST(LoopRules, ClassificationFollowsTheFiveRules) {
   struct Case {
-    bool forever;
+    bool loopsForever;
     Variant start, end, duration;
     std::optional<int> option;
     bool marks;
@@ -145,7 +145,7 @@ TEST(LoopRules, ClassificationFollowsTheFiveRules) {
       {false, Variant::Long(0), Variant::Double(20), Variant("N/A"), std::nullopt, false},
   };
   for (const Case& c : cases) {
-    const std::optional<LoopChoice> got = ClassifyLoop(c.forever, c.start, c.end, c.duration);
+    const std::optional<LoopChoice> got = ClassifyLoop(c.loopsForever, c.start, c.end, c.duration);
     ASSERT_EQ(got.has_value(), c.option.has_value()) << c.start.toString() << ".." << c.end.toString();
     if (got) {
       EXPECT_EQ(got->option, *c.option) << c.start.toString() << ".." << c.end.toString();

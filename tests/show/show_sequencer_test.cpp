@@ -123,10 +123,10 @@ class FakeShow : public ShowEntries, public ShowPlayer, public ShowHandOver, pub
   std::vector<std::string> log;
 
  private:
-  void Begin(int index, const std::string& backEnd, bool forever) {
+  void Begin(int index, const std::string& backEnd, bool loopsForever) {
     starts.push_back({now, index, backEnd});
     playingOn_ = backEnd;
-    endsAt_ = forever ? -1 : now + lengthMs_[index];
+    endsAt_ = loopsForever ? -1 : now + lengthMs_[index];
   }
   std::map<int, int> lengthMs_;
   int64_t endsAt_ = -1;

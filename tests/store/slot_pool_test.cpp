@@ -84,10 +84,10 @@ TEST(SlotPool, RoomMadeReadyServesTheSlotsAndIsNeverMadeTwice) {
   store::SlotPool pool(1000);
   const size_t perRegion = store::SlotPool::kRegion / pool.size();
   const size_t count = perRegion * 2 + perRegion / 2;  // two regions and a half
-  auto regionsOf = [&](size_t slots) {
+  auto regionsOf = [&](size_t slotCount) {
     std::set<uintptr_t> regions;
     std::thread([&] {
-      for (size_t i = 0; i < slots; ++i) {
+      for (size_t i = 0; i < slotCount; ++i) {
         void* s = pool.Take();
         std::memset(s, 0x5A, pool.size());
         regions.insert(uintptr_t(s) & ~uintptr_t(store::SlotPool::kRegion - 1));

@@ -1,3 +1,5 @@
+#include "base/opengl_driver.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,6 +14,8 @@ int main(int argc, char** argv) {
   // contexts with the windows'.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
+  // As the programs: the OpenGL driver stays loaded until the process ends.
+  vyro::KeepOpenGlDriverLoaded();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
