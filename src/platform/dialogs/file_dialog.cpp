@@ -24,26 +24,32 @@ QString CreateQuestion(const QString& name) {
 namespace {
 
 // While a question of the dialog is up, the keys pressed before it showed (the Enter pressed again
-// while it was on its way) are no answer to it: they reach neither the box nor its buttons. The
-// keys' times are the window system's; where it gives none, every key counts.
+// while it was on its way) are no answer to it: they reach neither the box nor its buttons. It
+// shows with its first picture; the keys' times are the window system's, and where it has no clock
+// to read every key counts.
 class KeysFromItsShowing : public QObject {
  public:
-  explicit KeysFromItsShowing(QMessageBox& box) : box_(box) { qApp->installEventFilter(this); }
+  explicit KeysFromItsShowing(QMessageBox& box) : box_(box), clock_(desktop::ServerTime().has_value()) {
+    qApp->installEventFilter(this);
+  }
   ~KeysFromItsShowing() override { qApp->removeEventFilter(this); }
 
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (watched == &box_ && e->type() == QEvent::Show && !shown_) shown_ = desktop::ServerTime();
+    if (!clock_) return false;
+    if (watched == &box_ && e->type() == QEvent::Paint && !shown_) shown_ = desktop::ServerTime();
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease && e->type() != QEvent::ShortcutOverride)
       return false;
     const auto* widget = qobject_cast<QWidget*>(watched);
-    if (!shown_ || !widget || widget->window() != &box_) return false;
+    if (!widget || widget->window() != &box_) return false;
+    if (!shown_) return true;
     const auto* key = static_cast<QKeyEvent*>(e);
     // Times wrap around after 49 days: "before" is within half the range back.
-    return key->timestamp() != 0 && int32_t(uint32_t(key->timestamp()) - *shown_) < 0;
+    return int32_t(uint32_t(key->timestamp()) - *shown_) < 0;
   }
 
  private:
   QMessageBox& box_;
+  const bool clock_;
   std::optional<uint32_t> shown_;
 };
 
