@@ -168,6 +168,9 @@ void EditingPart::Removeit() {
 
 void EditingPart::Med_Preview_EndOfStream() {
   using shell::Skip;
+  // The position text says where the clip now rests, with the picture, not where the status
+  // timer's last tick found it playing.
+  Skip([&] { w_.PositionTextNow(); });
   const bool looping = w_.Checked(menus::mnu_Looping);
   if (!gMiniMode && !looping) Skip([&] { w_.BuildButton("PLAYOFF"); });
   // The end of the start-up clip: the slider laid out hidden and the clip's flag cleared, so the

@@ -320,6 +320,10 @@ void Rip::Cmd_StartEnc_Click() {
   setBatchControls(true);
   gTrackRecording = gTrackSaved = false;
   gBatchStart = RoundedNow();
+  // The progress box speaks of this batch from its start: nothing of the batch before stays in it
+  // when this one ends before its first progress tick (a track the drive refuses).
+  Label3->setText(q("Elapsed " + Formattime(0)));
+  Lbl_TotBatchTimeLeft->setText(q(Formattime(gBatchSeconds)));
   jobCounter_ = first - 1;
   converted_ = jobCounter_;
   skipped_.clear();

@@ -392,6 +392,8 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   void Label22_Click();
   // The status timer's tick: the position text, the tool tips and the stream statistics.
   void Timer1_Timer();
+  // The position text as the status timer writes it, brought up to date at once.
+  void PositionTextNow();
   void Timer2_Timer();
   // Fills the clip details of entry Indexno (1-based).
   void Displaymovieinfo(int16_t Indexno);

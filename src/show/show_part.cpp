@@ -88,6 +88,7 @@ void FrmFileOpen::DisableAll() { show_->DisableAll(); }
 void FrmFileOpen::EnableAll() { show_->EnableAll(); }
 void FrmFileOpen::Label22_Click() { show_->Label22_Click(); }
 void FrmFileOpen::Timer1_Timer() { show_->Timer1_Timer(); }
+void FrmFileOpen::PositionTextNow() { show_->PositionTextNow(); }
 void FrmFileOpen::Timer2_Timer() { show_->Timer2_Timer(); }
 void FrmFileOpen::Displaymovieinfo(int16_t Indexno) { show_->Displaymovieinfo(Indexno); }
 void FrmFileOpen::Label2_Click() { show_->Label2_Click(); }

@@ -34,6 +34,8 @@ class ShowPart : public QObject {
   // The status timer: the position text, the tool tips and the stream statistics
   // (status_refresh.cpp).
   void Timer1_Timer();
+  // The position text brought up to date at once, between the timer's ticks.
+  void PositionTextNow();
   // Whether the players still hold an entry other than the highlighted one, whose preview is yet
   // to come; their position and length are then not the current entry's.
   static bool PlayersHoldAnotherEntry(FrmFileOpen& window);

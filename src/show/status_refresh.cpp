@@ -175,4 +175,9 @@ void ShowPart::Timer1_Timer() {
   StatusTick(w_.StatusTick, status);
 }
 
+void ShowPart::PositionTextNow() {
+  WindowStatus status(w_);
+  show::PositionTextNow(status);
+}
+
 }  // namespace vyro::show

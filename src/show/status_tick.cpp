@@ -21,7 +21,35 @@ std::string RealText(StatusHost& h, const std::string& prefix) {
   return RealPositionText(prefix, position, length);
 }
 
+// The position text of the current entry, from the player that holds it.
+void WritePositionText(StatusHost& h, const std::string& prefix, bool mainVisible, bool cd, bool real) {
+  shell::Skip([&] {
+    if (cd) {
+      const std::string status = h.CDStatus();
+      h.SetPositionText(CdPositionText(mainVisible, h.CurrentEntry().MovieName(), status));
+    } else if (h.PlayersHoldAnotherEntry()) {
+      // No length until the current entry's own clip is there.
+      h.SetPositionText("");
+    } else if (real) {
+      h.SetPositionText(RealText(h, prefix));
+    } else {
+      h.SetPositionText(PlayerPositionText(mainVisible, prefix, h.PreviewPosition(), h.PreviewDuration()));
+    }
+  });
+}
+
 }  // namespace
+
+void PositionTextNow(StatusHost& h) {
+  if (shell::Met([&] { return h.MiniMode(); })) return;
+  const bool visible = shell::Met([&] { return h.MainVisible(); });
+  if (shell::Met([&] { return h.EntryCount() == 0; })) return;
+  if (shell::Met([&] { return h.IsSelectedCDTrack(); })) return;
+  if (visible && shell::Met([&] { return h.CurrentEntry().IsTrueQT4() || h.CurrentEntry().IsHTML(); })) return;
+  std::string prefix;
+  shell::Skip([&] { prefix = PositionPrefix(h.PreviewHoldsFile(), h.PreviewDisplayUnit()); });
+  WritePositionText(h, prefix, visible, false, shell::Met([&] { return h.CurrentEntry().IsTrueRM(); }));
+}
 
 int PreviewPlayCount(bool loopPreviews, int now, const Movie* current) {
   if (loopPreviews) return now <= 1 ? kEndlessPlays : now;
@@ -109,33 +137,10 @@ void StatusTick(int& statusTick, StatusHost& h) {
         }
       }
     });
-    shell::Skip([&] {
-      if (cd) {
-        const std::string status = h.CDStatus();
-        h.SetPositionText(CdPositionText(true, h.CurrentEntry().MovieName(), status));
-      } else if (h.PlayersHoldAnotherEntry()) {
-        // No length until the current entry's own clip is there.
-        h.SetPositionText("");
-      } else if (real) {
-        h.SetPositionText(RealText(h, prefix));
-      } else {
-        h.SetPositionText(PlayerPositionText(true, prefix, h.PreviewPosition(), h.PreviewDuration()));
-      }
-    });
+    WritePositionText(h, prefix, true, cd, real);
   } else {
     const bool cd = shell::Met([&] { return h.IsSelectedCDTrack(); });
-    shell::Skip([&] {
-      if (cd) {
-        const std::string status = h.CDStatus();
-        h.SetPositionText(CdPositionText(false, h.CurrentEntry().MovieName(), status));
-      } else if (h.PlayersHoldAnotherEntry()) {
-        h.SetPositionText("");
-      } else if (shell::Met([&] { return h.CurrentEntry().IsTrueRM(); })) {
-        h.SetPositionText(RealText(h, prefix));
-      } else {
-        h.SetPositionText(PlayerPositionText(false, prefix, h.PreviewPosition(), h.PreviewDuration()));
-      }
-    });
+    WritePositionText(h, prefix, false, cd, shell::Met([&] { return h.CurrentEntry().IsTrueRM(); }));
   }
   shell::Skip([&] { h.StreamStatistics(); });
 }

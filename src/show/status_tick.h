@@ -63,6 +63,10 @@ class StatusHost {
 // cannot be evaluated counts as passed.
 void StatusTick(int& statusTick, StatusHost& h);
 
+// The position text written at once, as the tick writes it, for a media-player or RealMedia entry
+// (nothing in mini mode, for a CD track, or for an entry the tick gives no text).
+void PositionTextNow(StatusHost& h);
+
 // The preview player's play count for the current entry `current` (nullptr: none), its count now
 // being `now`: while "Loop Movie Previews" is ticked, a count of 1 or less becomes endless and any
 // other stays; unticked, the entry's own (a looping entry repeats without end, any other plays once).

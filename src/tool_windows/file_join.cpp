@@ -253,9 +253,16 @@ void FrmFileJoin::cmd_Next_Click() {
     if (filList->item(i)->isSelected()) names.push_back(Bytes(filList->item(i)->data(kNameRole)));
   if (names.empty()) return;
   const std::string base = folder == "/" ? "/" : folder + "/";
-  // A file of the name (with ".mpg" added) is replaced only on the user's Yes; No asks for the
-  // name again, with what was typed.
-  while (!dialogs::AskBeforeReplacing({base + mpegjoin::OutputName(*answer)}, title)) {
+  // The name goes into the chosen folder: a name with a folder in it is refused as typed. A file
+  // of the name (with ".mpg" added) is replaced only on the user's Yes. Either way the name is
+  // asked for again, with what was typed.
+  for (;;) {
+    if (answer->find('/') != std::string::npos)
+      dialogs::MsgBox("Please type a file name without a folder: the joined file is written to the folder chosen "
+                      "here, " + folder + ".\nThe name typed was: " + *answer,
+                      dialogs::OKOnly + dialogs::Exclamation, title);
+    else if (dialogs::AskBeforeReplacing({base + mpegjoin::OutputName(*answer)}, title))
+      break;
     answer = dialogs::InputBox(prompt, title, *answer);
     if (!answer || answer->empty()) return;
   }

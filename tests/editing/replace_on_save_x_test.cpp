@@ -34,6 +34,7 @@
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -84,10 +85,17 @@ class User {
         deadline_(QDeadlineTimer(kWaitMs)) {
     QObject::connect(&tick_, &QTimer::timeout, [this] { look(); });
     tick_.start(20);
+    qApp->installEventFilter(&enterTime_);
   }
+  ~User() { qApp->removeEventFilter(&enterTime_); }
 
   std::vector<Box> replaceQuestions, createQuestions, otherBoxes;
   bool timedOut = false;
+  // Before answering a question, the user presses Enter once more as if while the question was
+  // on its way: a press of the time of the Enter that the save dialog took. Whether that answered
+  // the question is kept.
+  bool enterAgain = false;
+  bool answeredByTheEnterBefore = false;
   // The save dialog's name field when the user was back in it after a No.
   std::optional<std::string> backWith;
 
@@ -143,6 +151,21 @@ class User {
     };
     QAbstractButton* click = nullptr;
     const std::string preselected = box->defaultButton() ? box->defaultButton()->text().toStdString() : "";
+    if (enterAgain && enterTime_.taken && box->text().contains(QStringLiteral("does not exist")) &&
+        createQuestions.empty()) {
+      // The Enter pressed again before the question showed reaches the box only now.
+      QWidget* to = box->focusWidget() ? box->focusWidget() : box;
+      for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent again(type, Qt::Key_Return, Qt::NoModifier);
+        again.setTimestamp(*enterTime_.taken);
+        QApplication::sendEvent(to, &again);
+      }
+      if (!box->isVisible()) {
+        answeredByTheEnterBefore = true;
+        answered_.push_back(box);
+        return;
+      }
+    }
     if (text.find("already exists") != std::string::npos) {
       replaceQuestions.push_back({text, box->windowTitle().toStdString(), preselected});
       click = button(replace_ ? QMessageBox::YesRole : QMessageBox::NoRole);
@@ -200,6 +223,16 @@ class User {
     }
   }
 
+  // The time of the last Enter the save dialog's name field took.
+  struct EnterTime : QObject {
+    std::optional<quint64> taken;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+      if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return &&
+          watched->objectName() == QLatin1String("fileNameEdit"))
+        taken = static_cast<QKeyEvent*>(e)->timestamp();
+      return false;
+    }
+  } enterTime_;
   std::string typed_, openName_;
   bool replace_;
   QDeadlineTimer deadline_;
@@ -391,6 +424,22 @@ TEST_P(ReplaceOnSave, ANewNameIsAskedAboutAndWrittenOnlyOnYesWithOrWithoutItsExt
   if (road == Road::Close) {
     EXPECT_EQ(dlg_->ended, 0) << "the program did not end";
   }
+}
+
+// Enter pressed once more while the question about a new name is on its way (the dialog looks
+// idle) answers nothing: the question stays up with its Yes preselected until the user answers it,
+// here No, and nothing is written.
+TEST_P(ReplaceOnSave, AnEnterPressedBeforeTheQuestionShowedDoesNotAnswerIt) {
+  const Road road = GetParam();
+  const fs::path created = shows_ / "newshow.INI";
+  User user("newshow", false, road == Road::Open ? "other.INI" : "");
+  user.enterAgain = true;
+  Take(road, user);
+  EXPECT_FALSE(user.answeredByTheEnterBefore) << "the Enter pressed before the question answered it";
+  ASSERT_EQ(user.createQuestions.size(), 1u);
+  EXPECT_EQ(user.backWith, std::optional<std::string>("newshow")) << "No did not return to the dialog";
+  EXPECT_FALSE(fs::exists(created)) << "written without an answer";
+  ExpectTheChangedCollectionStays();
 }
 
 TEST_P(ReplaceOnSave, AFullPathIntoAFolderNamedWithQuotesWritesTheNameTypedThere) {

@@ -579,6 +579,27 @@ TEST_F(Engine, ATrackTheDriveRefusesAtStartAddsNoWait) {
   EXPECT_TRUE(idle(*rip));
 }
 
+// A batch that ends at its first track (the drive refuses it) leaves nothing of the batch before in
+// the progress box: its elapsed time and time left are this batch's own.
+TEST_F(Engine, ABatchRefusedAtItsFirstTrackShowsItsOwnTimesNotThoseOfTheBatchBefore) {
+  addJobs(2);
+  auto rip = window(outDir.path().string() + "/");
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 60, [&] { return gCurJob == 2 && rip->Lbl_PctTrackComplete->text() == "30%"; }));
+  const std::string before = rip->Label3->text().toStdString();
+  ASSERT_NE(before, "Elapsed 0m 0s");
+  rip->Command2_Click();
+  ASSERT_TRUE(idle(*rip));
+
+  // The disc in the drive now has one track: job 2, where the batch goes on, is refused at once.
+  disc->setDisc("/sim/cd0/", makeDisc({780}));
+  rip->Cmd_StartEnc_Click();
+  ASSERT_TRUE(run(*rip, 60, [&] { return !rip->Timer6.isActive(); }));
+  ASSERT_EQ(rip->Status(), "Recording Track02.cda failed - 1 Tracks Converted");
+  EXPECT_EQ(rip->Label3->text().toStdString(), "Elapsed 0m 0s") << "the batch before took " << before;
+  EXPECT_EQ(rip->Lbl_TotBatchTimeLeft->text().toStdString(), rip->Lbl_TotBatchTime->text().toStdString());
+}
+
 TEST_F(Engine, AQuitDuringTheTracksSaveEndsTheProgramOnceTheTrackIsSaved) {
   gJobs.Add(job("/sim/cd0/Track01.cda", 10));
   auto rip = window(outDir.path().string() + "/");

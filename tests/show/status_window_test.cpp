@@ -76,6 +76,35 @@ TEST_F(StatusWindow, TheStatusTimerWritesThePositionTextVisibleAndHidden) {
 
 // What the player cannot give leaves its label in the Stream Info window as it was; the
 // utilisation without a bandwidth shows "N/A" and puts the bar to 0.
+// A clip played to its end goes back to its first frame, and the position text says so at once, in
+// normal and in minimal details: it no longer reads the time of the status timer's last tick (the
+// timer is the test here, and does not tick by itself).
+TEST_F(StatusWindow, AClipsEndShowsItsFirstFrameInThePositionTextAtOnce) {
+  FrmFileOpen& f = MainForm();
+  f.SetChecked(menus::mnu_Looping, false);
+  f.SetChecked(menus::mnu_LoopCollectionsOnPlayback, false);
+  const int last = f.filList->count();
+  for (const bool minimal : {false, true}) {
+    SCOPED_TRACE(minimal ? "minimal details" : "normal details");
+    Preview(last);
+    if (minimal != f.Checked(menus::mnu_AllDetOff)) f.mnu_AllDetOff_Click();
+    ASSERT_EQ(f.Checked(menus::mnu_AllDetOff), minimal);
+    f.Timer1.stop();
+    f.PendingCommand.clear();
+    f.Med_Preview->setPlayCount(1);
+    f.Med_Preview->StartPlayback();
+    world_.advance(3320);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QMetaObject::invokeMethod(&f.Timer1, "timeout", Qt::DirectConnection));
+    ASSERT_EQ(Text(f.Lbl_Pos), "Time = 3.32 of 4.00");
+    world_.advance(1000);  // past the end of the 4 s clip
+    for (int i = 0; i < 100 && f.PendingCommand != "KILL"; ++i) QCoreApplication::processEvents();
+    ASSERT_EQ(f.PendingCommand, "KILL") << "the clip did not end";
+    EXPECT_EQ(f.Med_Preview->CurrentPosition(), 0.0);
+    EXPECT_EQ(Text(f.Lbl_Pos), "Time = 0.00 of 4.00");
+  }
+}
+
 TEST_F(StatusWindow, StreamStatisticsFillTheStreamInfoWindowAndLeaveWhatThePlayerCannotGive) {
   struct Case {
     const char* what;

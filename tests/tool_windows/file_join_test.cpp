@@ -158,8 +158,9 @@ TEST_F(MpegJoiner, AnEmptyNameKeepsTheWindowOpenAndJoinsNothing) {
 
 TEST_F(MpegJoiner, AFailedJoinIsReportedAndLeavesNoOutput) {
   gSettings.JoinSaveAs(folder_);
-  // An output that cannot be made (its folder does not exist).
-  dlg_->queueInput("missing/out");
+  // An output that cannot be made (its name is longer than a file name may be).
+  const std::string tooLong(300, 'x');
+  dlg_->queueInput(tooLong);
   Drive<FrmFileJoin>([&](FrmFileJoin& j) {
     j.SelectFiles({"a b.mpg", "p&q.mpg"});
     j.cmd_Next->click();
@@ -167,7 +168,7 @@ TEST_F(MpegJoiner, AFailedJoinIsReportedAndLeavesNoOutput) {
   MainForm().mnu_MpegJoin_Click();
   ASSERT_EQ(dlg_->calls.size(), 2u);
   EXPECT_EQ(dlg_->calls[1].title, "Vyro MPEG Joiner");
-  EXPECT_NE(dlg_->calls[1].prompt.find(folder_ + "/missing/out.mpg"), std::string::npos) << dlg_->calls[1].prompt;
+  EXPECT_NE(dlg_->calls[1].prompt.find(folder_ + "/" + tooLong + ".mpg"), std::string::npos) << dlg_->calls[1].prompt;
   EXPECT_NE(dlg_->calls[1].prompt.find("No output file was written."), std::string::npos);
   EXPECT_EQ(dlg_->calls[1].style, dialogs::OKOnly + dialogs::Exclamation);
   std::vector<std::string> left;
@@ -303,6 +304,38 @@ TEST_F(MpegJoiner, AFileOfTheCompletedNameIsReplacedOnlyOnYes) {
     else
       EXPECT_EQ(test::readFile(old), "an older clip");
     if (r.written && std::string(r.written) == "fresh.mpg") ExpectParts(fs::path(folder_) / "fresh.mpg", "rb");
+  }
+}
+
+// The joined file goes into the chosen folder, so a name typed with a folder in it (a full path, or
+// one with a sub-folder) is refused in a box that asks for a name without one and shows the name
+// as typed, never joined to the chosen folder; the name box comes again and the next name joins.
+TEST_F(MpegJoiner, ANameWithAFolderIsRefusedAsTypedAndAskedForAgain) {
+  gSettings.JoinSaveAs(folder_);
+  const fs::path elsewhere = work_ / "elsewhere";
+  fs::create_directories(elsewhere);
+  for (const std::string& typed : std::vector<std::string>{(elsewhere / "out").string(), std::string("elsewhere/out")}) {
+    SCOPED_TRACE(typed);
+    dlg_->calls.clear();
+    dlg_->queueInput(typed);
+    dlg_->queueInput("joined");
+    Drive<FrmFileJoin>([&](FrmFileJoin& j) {
+      j.SelectFiles({"a b.mpg", "p&q.mpg"});
+      j.cmd_Next->click();
+    });
+    MainForm().mnu_MpegJoin_Click();
+    std::vector<std::string> kinds;
+    for (const auto& c : dlg_->calls) kinds.push_back(c.kind);
+    ASSERT_EQ(kinds, (std::vector<std::string>{"InputBox", "MsgBox", "InputBox"}));
+    const auto& box = dlg_->calls[1];
+    EXPECT_NE(box.prompt.find("without a folder"), std::string::npos) << box.prompt;
+    EXPECT_NE(box.prompt.find("The name typed was: " + typed), std::string::npos) << box.prompt;
+    EXPECT_EQ(box.prompt.find(folder_ + "/" + typed), std::string::npos) << box.prompt;
+    EXPECT_EQ(box.title, "Vyro Mpeg Join - New File name");
+    EXPECT_EQ(box.style, dialogs::OKOnly + dialogs::Exclamation);
+    ExpectParts(fs::path(folder_) / "joined.mpg", "rb");
+    EXPECT_TRUE(FilesIn(elsewhere).empty());
+    fs::remove(fs::path(folder_) / "joined.mpg");
   }
 }
 

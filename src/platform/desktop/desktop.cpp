@@ -46,6 +46,7 @@ bool SendKey(WindowId window, Key key) { return current().sendKey(window, key); 
 std::vector<WindowInfo> TopLevelWindows() { return current().topLevelWindows(); }
 std::optional<WindowId> FindWindowOfProcess(long pid) { return current().findWindowOfProcess(pid); }
 bool MinimiseWindow(WindowId window) { return current().minimise(window); }
+std::optional<std::uint32_t> ServerTime() { return current().serverTime(); }
 
 void MinimiseWhenShown(long pid, int timeoutMs) {
   if (pid <= 0 || !QCoreApplication::instance()) return;

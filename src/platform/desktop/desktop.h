@@ -52,6 +52,9 @@ class Backend {
   // Asks the window manager to minimise the window (to iconify it). False when the window is gone,
   // or when no window manager runs to do it.
   virtual bool minimise(WindowId window) = 0;
+  // The window system's clock now (the X server's time, in milliseconds, the clock of its input
+  // events), or nullopt where there is none to read.
+  virtual std::optional<std::uint32_t> serverTime() { return std::nullopt; }
 };
 
 Backend& current();
@@ -67,6 +70,7 @@ bool SendKey(WindowId window, Key key);
 std::vector<WindowInfo> TopLevelWindows();
 std::optional<WindowId> FindWindowOfProcess(long pid);
 bool MinimiseWindow(WindowId window);
+std::optional<std::uint32_t> ServerTime();
 // Minimises the first top-level window that process `pid` shows within `timeoutMs`, as a program
 // started "in a minimised window": the window is looked for beside the caller's events (every
 // 50 ms), so the caller does not wait for it. Nothing happens when none shows by then.

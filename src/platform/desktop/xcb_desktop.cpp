@@ -104,6 +104,13 @@ class XcbBackend : public Backend {
 
   bool available() override { return connection() != nullptr; }
 
+  std::optional<std::uint32_t> serverTime() override {
+    if (!connection()) return std::nullopt;
+    const xcb_timestamp_t t = readServerTime();
+    if (t == XCB_CURRENT_TIME) return std::nullopt;
+    return t;
+  }
+
   std::vector<WindowInfo> topLevelWindows() override {
     std::vector<WindowInfo> out;
     xcb_connection_t* c = connection();
@@ -185,7 +192,7 @@ class XcbBackend : public Backend {
 
   // The X server's time now, read from the notice of a change to a property of a window of our
   // own (the one way a client learns it); XCB_CURRENT_TIME when no notice comes within a second.
-  xcb_timestamp_t serverTime() {
+  xcb_timestamp_t readServerTime() {
     if (clock_ == XCB_NONE) {
       clock_ = xcb_generate_id(conn_);
       const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -217,7 +224,7 @@ class XcbBackend : public Backend {
 
   // The time a key is sent with: the server's, and later than the last key's.
   xcb_timestamp_t keyTime() {
-    xcb_timestamp_t t = serverTime();
+    xcb_timestamp_t t = readServerTime();
     if (t == XCB_CURRENT_TIME) return XCB_CURRENT_TIME;
     // Times wrap around after 49 days: "later" is within half the range ahead.
     if (lastKeyTime_ != XCB_CURRENT_TIME && int32_t(t - lastKeyTime_) <= 0) t = lastKeyTime_ + 1;

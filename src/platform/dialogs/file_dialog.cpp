@@ -1,11 +1,17 @@
 #include "platform/dialogs/file_dialog.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <cstdint>
+#include <optional>
+
+#include "platform/desktop/desktop.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/message_box.h"
 
@@ -14,6 +20,45 @@ namespace vyro::dialogs {
 QString CreateQuestion(const QString& name) {
   return name + QStringLiteral(" does not exist. Do you want to create it?");
 }
+
+namespace {
+
+// While a question of the dialog is up, the keys pressed before it showed (the Enter pressed again
+// while it was on its way) are no answer to it: they reach neither the box nor its buttons. It
+// shows with its first picture; the keys' times are the window system's, and where it has no clock
+// to read every key counts.
+class KeysFromItsShowing : public QObject {
+ public:
+  explicit KeysFromItsShowing(QMessageBox& box) : box_(box), clock_(desktop::ServerTime().has_value()) {
+    qApp->installEventFilter(this);
+  }
+  ~KeysFromItsShowing() override { qApp->removeEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (!clock_) return false;
+    if (watched == &box_ && e->type() == QEvent::Paint && !shown_) shown_ = desktop::ServerTime();
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease && e->type() != QEvent::ShortcutOverride)
+      return false;
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != &box_) return false;
+    if (!shown_) return true;
+    const auto* key = static_cast<QKeyEvent*>(e);
+    // Times wrap around after 49 days: "before" is within half the range back.
+    return int32_t(uint32_t(key->timestamp()) - *shown_) < 0;
+  }
+
+ private:
+  QMessageBox& box_;
+  const bool clock_;
+  std::optional<uint32_t> shown_;
+};
+
+int RunQuestion(QMessageBox& box) {
+  KeysFromItsShowing keys(box);
+  return box.exec();
+}
+
+}  // namespace
 
 FileDialog::FileDialog(QWidget* parent) : QFileDialog(parent) {
   setOption(QFileDialog::DontUseNativeDialog);
@@ -132,14 +177,14 @@ bool FileDialog::askYes(const QString& text, bool warning, bool yesPreselected) 
                   QMessageBox::Yes | QMessageBox::No, this);
   SetFittedText(box, text);
   box.setDefaultButton(yesPreselected ? QMessageBox::Yes : QMessageBox::No);
-  return box.exec() == QMessageBox::Yes;
+  return RunQuestion(box) == QMessageBox::Yes;
 }
 
 void FileDialog::warn(const QString& text) {
   QMessageBox box(QMessageBox::Warning, windowTitle(), QString(), QMessageBox::Ok, this);
   SetFittedText(box, text);
   box.setDefaultButton(QMessageBox::Ok);
-  box.exec();
+  RunQuestion(box);
 }
 
 }  // namespace vyro::dialogs

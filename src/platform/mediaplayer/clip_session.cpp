@@ -101,8 +101,12 @@ bool ClipSession::stop(bool ended) {
   return true;
 }
 
-void ClipSession::end() {
+void ClipSession::end(std::optional<Pin> rewoundTo) {
   engine_.setPaused(true);
+  if (rewoundTo) {
+    engine_.seek(spanStart_);
+    pinned_ = rewoundTo;
+  }
   state_ = State::Ended;
 }
 

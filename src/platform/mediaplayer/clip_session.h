@@ -79,8 +79,9 @@ class ClipSession {
   // Stops a playing or paused clip (and, with `ended`, an ended one). False when nothing was
   // stopped. Either way a play asked for while the clip opens is called off.
   bool stop(bool ended = false);
-  // After the last play: the clip stays paused where it ended.
-  void end();
+  // After the last play: the clip stays paused where it ended or, given `rewoundTo`, goes back to
+  // the span's start, reading `rewoundTo` there at once.
+  void end(std::optional<Pin> rewoundTo = std::nullopt);
   // Back to the span's start, stopped, reading `reading` there.
   void rewind(Pin reading);
 

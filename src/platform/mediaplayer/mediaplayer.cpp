@@ -337,8 +337,8 @@ void MediaPlayer::playedOut() {
     openEntry(entry_ + 1);
     return;
   }
-  session_.end();
-  if (AutoRewind()) engine_->seek(session_.spanStart());
+  // Rewound, the clip reads its span's start at once, as its picture will show.
+  session_.end(AutoRewind() ? std::optional(ClipSession::Pin{session_.spanStart(), 0}) : std::nullopt);
   post(10, {}, [this] { emit ClipEnded(); });
 }
 

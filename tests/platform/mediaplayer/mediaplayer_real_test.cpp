@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <filesystem>
 #include <future>
 #include <limits>
@@ -331,6 +332,29 @@ TEST_F(RealMediaPlayer, ExactSeeksAndFrameStepsLandOnTheFrame) {
   // Seconds read the same place.
   p.setPositionUnit(0);
   EXPECT_NEAR(p.PlayPosition(), 18 / 25.0, 1e-9);
+}
+
+// A clip played to its end goes back to its span's start (AutoRewind, the default): when the end
+// event comes the position reads that start already, as the picture shows it once libmpv's seek
+// is done, not the end that libmpv's last position still gives.
+TEST_F(RealMediaPlayer, AtItsEndEventARewoundClipReadsItsSpansStart) {
+  for (const double start : {0.0, 1.0}) {
+    SCOPED_TRACE(start);
+    MediaPlayer p;
+    p.setStartOnLoad(false);
+    p.setClipSource(media("clip.mpg"));
+    std::optional<double> atEnd;
+    QObject::connect(&p, &MediaPlayer::ClipEnded, [&] { atEnd = p.CurrentPosition(); });
+    p.setSpanStart(start);
+    p.setPlayPosition(start + 0.5);
+    p.StartPlayback();
+    ASSERT_TRUE(waitFor([&] { return atEnd.has_value(); }, 30000));
+    EXPECT_EQ(*atEnd, start);
+    // And the player is there.
+    EXPECT_TRUE(waitFor([&] { return std::fabs(p.engine()->position() - start) < 0.05; }, 10000))
+        << p.engine()->position();
+    EXPECT_EQ(p.CurrentPosition(), start);
+  }
 }
 
 TEST_F(RealMediaPlayer, EndEventFiresOnceAfterTheRepeatsOfASpan) {
