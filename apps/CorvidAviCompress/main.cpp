@@ -109,33 +109,74 @@ RunResult RunCapture(const std::string& program, const std::vector<std::string>&
   return r;
 }
 
+// How long a program that was asked to stop may take before it is killed.
+constexpr std::chrono::seconds kStopGrace(3);
+
 // Runs a program found on PATH, until it ends, with our own standard output, which also takes
 // its standard error: what it says as it runs (its progress, its messages) is our output, and our
 // standard error keeps our own words about how the run ended. A stop signal to us is passed on
-// to it.
+// to it, and when it has not ended within the grace it is killed, so that a stop always ends the
+// run and what it leaves is cleaned up.
 RunResult RunInherit(const std::string& program, const std::vector<std::string>& args) {
   RunResult r;
+  // While it runs, the stop signals and its end are waited for here, not delivered: none can
+  // come between a look at the flag and the wait.
+  sigset_t waited, previous;
+  sigemptyset(&waited);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&waited, sig);
+  sigprocmask(SIG_BLOCK, &waited, &previous);
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&fa, STDOUT_FILENO, STDERR_FILENO);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t none, pipe;
+  sigemptyset(&none);
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &pipe);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
   auto argv = Argv(program, args);
-  r.spawnError = posix_spawnp(&pid, program.c_str(), &fa, nullptr, argv.data(), environ);
+  r.spawnError = posix_spawnp(&pid, program.c_str(), &fa, &attr, argv.data(), environ);
+  posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&fa);
-  if (r.spawnError != 0) return r;
+  if (r.spawnError != 0) {
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    return r;
+  }
   r.started = true;
-  bool passedOn = false;
+  bool asked = false, killed = false;
+  std::chrono::steady_clock::time_point deadline;
   int status = 0;
   for (;;) {
-    const pid_t w = waitpid(pid, &status, 0);
+    const pid_t w = waitpid(pid, &status, WNOHANG);
     if (w == pid) break;
-    if (w < 0 && errno != EINTR) return r;
-    if (gStopSignal && !passedOn) {
-      kill(pid, SIGTERM);
-      passedOn = true;
+    if (w < 0 && errno != EINTR) {
+      sigprocmask(SIG_SETMASK, &previous, nullptr);
+      return r;
     }
+    if (gStopSignal && !asked) {
+      kill(pid, SIGTERM);
+      asked = true;
+      deadline = std::chrono::steady_clock::now() + kStopGrace;
+    }
+    timespec wait{3600, 0};
+    if (asked && !killed) {
+      const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) {
+        kill(pid, SIGKILL);
+        killed = true;
+        continue;
+      }
+      wait = {static_cast<time_t>(left.count() / 1000000000), static_cast<long>(left.count() % 1000000000)};
+    }
+    const int sig = sigtimedwait(&waited, nullptr, &wait);
+    if (sig == SIGINT || sig == SIGTERM || sig == SIGHUP) gStopSignal = sig;
   }
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
   if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
   return r;
 }
@@ -198,6 +239,9 @@ int main(int argc, char** argv) {
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGHUP, &sa, nullptr);
+  // Whoever reads our output may go first (the front end ended): a write then fails instead of
+  // ending us before we cleaned up.
+  signal(SIGPIPE, SIG_IGN);
 
   RunResult probe = RunCapture("ffprobe", ProbeArgs(o.input), std::chrono::seconds(60));
   if (!probe.started) return Fail(ToolMissing, ToolMissingText("ffprobe"));
@@ -211,6 +255,8 @@ int main(int argc, char** argv) {
     if (!enc.started) return Fail(ToolMissing, ToolMissingText("ffmpeg"));
     haveTwolame = enc.out.find(" libtwolame ") != std::string::npos;
   }
+
+  if (gStopSignal) return Fail(EncodeFailed, "stopped; no output was written");
 
   // The encoding goes to a hidden file in the output folder, renamed when it is complete.
   long nameMax = pathconf(folder.c_str(), _PC_NAME_MAX);

@@ -19,29 +19,13 @@ namespace vyro::process {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ScopedEnv;
 
 fs::path writeScript(const fs::path& p, const std::string& body) {
   test::writeFile(p, "#!/bin/sh\n" + body);
   fs::permissions(p, fs::perms::owner_all);
   return p;
 }
-
-// Sets an environment variable for a scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // Reads what a started program writes into a named pipe, up to the line "END"; waits at most
 // ten seconds for each read.
