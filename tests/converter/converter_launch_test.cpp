@@ -372,7 +372,7 @@ TEST_F(ConverterLaunch, AFloodOfOutputWithoutLineEndsLeavesTheWindowAnsweringAnd
   useStandInFfmpeg("#!/bin/sh\necho $$ > '" + pidFile.string() + ".new'\nmv '" + pidFile.string() + ".new' '" +
                    pidFile.string() + "'\n"
                    "head -c 31457280 /dev/zero | tr '\\0' x >&2\nprintf 'END-OF-FLOOD' >&2\n"
-                   "exec tr '\\0' y < /dev/zero >&2\n");
+                   "exec tr '\\0' Z < /dev/zero >&2\n");
   d->button(id::StartConversion)->click();
   ASSERT_TRUE(waitFor([&] { return run() && !NumbersIn(pidFile, 1).empty(); }, 60000))
       << (run() ? run()->Console() : "no window");
@@ -386,7 +386,7 @@ TEST_F(ConverterLaunch, AFloodOfOutputWithoutLineEndsLeavesTheWindowAnsweringAnd
     mostHeld = std::max(mostHeld, doc->characterCount());
   });
   // What comes after the 30 MB shows: the window got through them.
-  ASSERT_TRUE(waitFor([&] { return run() && Has(run()->Console(), "y"); }, 120000))
+  ASSERT_TRUE(waitFor([&] { return run() && Has(run()->Console(), std::string(64, 'Z')); }, 90000))
       << "the window did not take in the encoder's output";
   const QString console = QString::fromStdString(run()->Console());
   const QString shown = console.mid(console.lastIndexOf('\n') + 1);
@@ -449,7 +449,7 @@ TEST_F(ConverterLaunch, StopClosingTheWindowAndTheProgramsEndEndTheWholeRun) {
         break;
     }
     EXPECT_TRUE(d->encoderWindows().empty());
-    EXPECT_TRUE(waitFor(ended, 60000)) << "a process of the run still runs";
+    ASSERT_TRUE(waitFor(ended, 60000)) << "a process of the run still runs";
     EXPECT_GT(beatsWhileEnding, 0) << "the window did not answer while the run was being ended";
     EXPECT_TRUE(fs::is_empty(outFolder)) << fs::directory_iterator(outFolder)->path();
     EXPECT_TRUE(boxes->messages().empty());
