@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -112,11 +113,62 @@ RunResult RunCapture(const std::string& program, const std::vector<std::string>&
 // How long a program that was asked to stop may take before it is killed.
 constexpr std::chrono::seconds kStopGrace(3);
 
+// Starts a program found on PATH with standard input empty and its standard error on our standard
+// output, as the leader of a process group of its own, which holds what it starts in turn; it is
+// killed when we end. The pid, or 0 with `error` set.
+pid_t StartInGroup(const std::string& program, const std::vector<std::string>& args, int& error) {
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    error = errno;
+    return 0;
+  }
+  auto argv = Argv(program, args);
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // We have one thread: the child may do what a program does until the exec.
+    setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);  // we ended before the request was made
+    const int in = open("/dev/null", O_RDONLY);
+    if (in >= 0) dup2(in, STDIN_FILENO);
+    dup2(STDOUT_FILENO, STDERR_FILENO);
+    signal(SIGPIPE, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execvp(program.c_str(), argv.data());
+    const int e = errno;
+    (void)!write(report[1], &e, sizeof e);
+    _exit(127);
+  }
+  if (pid < 0) {
+    error = errno;
+    close(report[0]);
+    close(report[1]);
+    return 0;
+  }
+  setpgid(pid, pid);  // here too, so that the group is there before we signal it
+  close(report[1]);
+  int e = 0;
+  ssize_t got;
+  while ((got = read(report[0], &e, sizeof e)) < 0 && errno == EINTR) {
+  }
+  close(report[0]);
+  if (got == static_cast<ssize_t>(sizeof e)) {
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    error = e;
+    return 0;
+  }
+  return pid;
+}
+
 // Runs a program found on PATH, until it ends, with our own standard output, which also takes
 // its standard error: what it says as it runs (its progress, its messages) is our output, and our
 // standard error keeps our own words about how the run ended. A stop signal to us is passed on
-// to it, and when it has not ended within the grace it is killed, so that a stop always ends the
-// run and what it leaves is cleaned up.
+// to its process group, which is killed when it has not ended within the grace, so that a stop
+// always ends the run and what it leaves is cleaned up.
 RunResult RunInherit(const std::string& program, const std::vector<std::string>& args) {
   RunResult r;
   // While it runs, the stop signals and its end are waited for here, not delivered: none can
@@ -125,25 +177,8 @@ RunResult RunInherit(const std::string& program, const std::vector<std::string>&
   sigemptyset(&waited);
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&waited, sig);
   sigprocmask(SIG_BLOCK, &waited, &previous);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&fa, STDOUT_FILENO, STDERR_FILENO);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t none, pipe;
-  sigemptyset(&none);
-  sigemptyset(&pipe);
-  sigaddset(&pipe, SIGPIPE);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setsigdefault(&attr, &pipe);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  pid_t pid = 0;
-  auto argv = Argv(program, args);
-  r.spawnError = posix_spawnp(&pid, program.c_str(), &fa, &attr, argv.data(), environ);
-  posix_spawnattr_destroy(&attr);
-  posix_spawn_file_actions_destroy(&fa);
-  if (r.spawnError != 0) {
+  const pid_t pid = StartInGroup(program, args, r.spawnError);
+  if (!pid) {
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     return r;
   }
@@ -151,15 +186,13 @@ RunResult RunInherit(const std::string& program, const std::vector<std::string>&
   bool asked = false, killed = false;
   std::chrono::steady_clock::time_point deadline;
   int status = 0;
+  bool collected = false;
   for (;;) {
     const pid_t w = waitpid(pid, &status, WNOHANG);
-    if (w == pid) break;
-    if (w < 0 && errno != EINTR) {
-      sigprocmask(SIG_SETMASK, &previous, nullptr);
-      return r;
-    }
+    if (w == pid) collected = true;
+    if (w == pid || (w < 0 && errno != EINTR)) break;
     if (gStopSignal && !asked) {
-      kill(pid, SIGTERM);
+      kill(-pid, SIGTERM);
       asked = true;
       deadline = std::chrono::steady_clock::now() + kStopGrace;
     }
@@ -167,7 +200,7 @@ RunResult RunInherit(const std::string& program, const std::vector<std::string>&
     if (asked && !killed) {
       const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) {
-        kill(pid, SIGKILL);
+        kill(-pid, SIGKILL);
         killed = true;
         continue;
       }
@@ -176,8 +209,11 @@ RunResult RunInherit(const std::string& program, const std::vector<std::string>&
     const int sig = sigtimedwait(&waited, nullptr, &wait);
     if (sig == SIGINT || sig == SIGTERM || sig == SIGHUP) gStopSignal = sig;
   }
+  // A stopped run leaves nothing: what its leader started goes too (the group keeps its id while
+  // any of them is there).
+  if (asked) kill(-pid, SIGKILL);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
-  if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+  if (collected && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
   return r;
 }
 

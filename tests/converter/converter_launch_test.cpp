@@ -30,6 +30,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mpv_engine.h"
 #include "platform/process/process.h"
+#include "support/child_program.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
 
@@ -80,24 +81,28 @@ std::vector<std::string> SplitNul(const std::string& bytes) {
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// The state letter and process group of process `pid`, from /proc; nullopt when there is none.
-std::optional<std::pair<char, long>> StatOf(long pid) {
+// What /proc says of process `pid`; nullopt when there is none.
+struct Stat {
+  char state = 0;  // 'Z': it ended and was not collected yet
+  long parent = 0;
+  long group = 0;
+};
+std::optional<Stat> StatOf(long pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string line;
   if (!std::getline(in, line)) return std::nullopt;
   const size_t name = line.rfind(')');
   if (name == std::string::npos) return std::nullopt;
   std::istringstream fields(line.substr(name + 1));
-  char state = 0;
-  long parent = 0, group = 0;
-  if (!(fields >> state >> parent >> group)) return std::nullopt;
-  return std::make_pair(state, group);
+  Stat stat;
+  if (!(fields >> stat.state >> stat.parent >> stat.group)) return std::nullopt;
+  return stat;
 }
 
 // Whether process `pid` runs (one that ended but was not collected yet does not).
 bool Runs(long pid) {
   const auto stat = StatOf(pid);
-  return stat && stat->first != 'Z';
+  return stat && stat->state != 'Z';
 }
 
 // The processes that run in the process group `group`.
@@ -107,9 +112,17 @@ std::vector<long> RunningInGroup(long group) {
     const std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
     const auto stat = StatOf(std::stol(name));
-    if (stat && stat->first != 'Z' && stat->second == group) found.push_back(std::stol(name));
+    if (stat && stat->state != 'Z' && stat->group == group) found.push_back(std::stol(name));
   }
   return found;
+}
+
+// A stand-in ffmpeg that ignores the request to stop (and the end of its reader) and starts a
+// process of its own; it writes its pid and that process's into `pids`, then a progress line
+// again and again.
+std::string FfmpegThatIgnoresStop(const fs::path& pids) {
+  return "#!/bin/sh\ntrap '' TERM PIPE\nsleep 1000 &\necho \"$$ $!\" > '" + pids.string() + ".new'\nmv '" +
+         pids.string() + ".new' '" + pids.string() + "'\nwhile :; do printf 'frame=1\\r' >&2; sleep 0.2; done\n";
 }
 
 // The numbers a stand-in wrote into `file`, once it holds `count` of them.
@@ -397,7 +410,9 @@ TEST_F(ConverterLaunch, AFloodOfOutputWithoutLineEndsLeavesTheWindowAnsweringAnd
 
   QMetaObject::invokeMethod(run()->Button(), &QPushButton::click, Qt::QueuedConnection);
   ASSERT_TRUE(waitFor([&] { return d->encoderWindows().empty(); }, 60000)) << "Stop did not act";
-  EXPECT_TRUE(waitFor([&] { return !Runs(ffmpeg) && !Runs(adapter) && RunningInGroup(adapter).empty(); }, 60000));
+  EXPECT_TRUE(waitFor([&] {
+    return !Runs(ffmpeg) && !Runs(adapter) && RunningInGroup(adapter).empty() && RunningInGroup(ffmpeg).empty();
+  }, 60000));
   EXPECT_TRUE(fs::is_empty(outFolder));
   EXPECT_TRUE(boxes->messages().empty());
 }
@@ -408,9 +423,7 @@ TEST_F(ConverterLaunch, AFloodOfOutputWithoutLineEndsLeavesTheWindowAnsweringAnd
 // is being ended.
 TEST_F(ConverterLaunch, StopClosingTheWindowAndTheProgramsEndEndTheWholeRun) {
   const fs::path pids = work / "ffmpeg.pids";
-  useStandInFfmpeg("#!/bin/sh\ntrap '' TERM\nsleep 1000 &\necho \"$$ $!\" > '" + pids.string() + ".new'\nmv '" +
-                   pids.string() + ".new' '" + pids.string() + "'\n"
-                   "while :; do printf 'frame=1\\r' >&2; sleep 0.2; done\n");
+  useStandInFfmpeg(FfmpegThatIgnoresStop(pids));
   enum class Ending { Stop, CloseWindow, ProgramEnd };
   for (const Ending ending : {Ending::Stop, Ending::CloseWindow, Ending::ProgramEnd}) {
     SCOPED_TRACE(int(ending));
@@ -424,7 +437,8 @@ TEST_F(ConverterLaunch, StopClosingTheWindowAndTheProgramsEndEndTheWholeRun) {
     ASSERT_TRUE(Runs(ffmpeg[0]) && Runs(ffmpeg[1]));
     ASSERT_FALSE(fs::is_empty(outFolder)) << "no temporary file";
     const auto ended = [&] {
-      return !Runs(adapter) && !Runs(ffmpeg[0]) && !Runs(ffmpeg[1]) && RunningInGroup(adapter).empty();
+      return !Runs(adapter) && !Runs(ffmpeg[0]) && !Runs(ffmpeg[1]) && RunningInGroup(adapter).empty() &&
+             RunningInGroup(ffmpeg[0]).empty();
     };
     // The event loop's beats while the run is being ended.
     int beatsWhileEnding = 0;
@@ -454,4 +468,26 @@ TEST_F(ConverterLaunch, StopClosingTheWindowAndTheProgramsEndEndTheWholeRun) {
     EXPECT_TRUE(fs::is_empty(outFolder)) << fs::directory_iterator(outFolder)->path();
     EXPECT_TRUE(boxes->messages().empty());
   }
+}
+
+// The program's end by a kill, with an encoder whose ffmpeg ignores the request to stop: the
+// encoder is asked to end with the program and ends everything its ffmpeg started, leaving no
+// temporary file.
+TEST_F(ConverterLaunch, AKilledProgramLeavesNothingOfTheRun) {
+  const fs::path pids = work / "ffmpeg.pids";
+  useStandInFfmpeg(FfmpegThatIgnoresStop(pids));
+  ChildProgram program(VYRO_CONVERTER_END_HELPER,
+                       {programFolder.path().string(), mediaFile("clip.avi").string(), (outFolder / "out.mpg").string()});
+  ASSERT_TRUE(program.WaitFor("RUNNING", std::chrono::seconds(60))) << program.said();
+  ASSERT_TRUE(waitFor([&] { return !NumbersIn(pids, 2).empty(); }, 60000));
+  const std::vector<long> ffmpeg = NumbersIn(pids, 2);
+  const auto stat = StatOf(ffmpeg[0]);
+  ASSERT_TRUE(stat && Runs(ffmpeg[1]));
+  const long adapter = stat->parent;
+  ASSERT_FALSE(fs::is_empty(outFolder)) << "no temporary file";
+  program.Kill();
+  EXPECT_TRUE(waitFor([&] {
+    return !Runs(adapter) && !Runs(ffmpeg[0]) && !Runs(ffmpeg[1]) && RunningInGroup(ffmpeg[0]).empty();
+  }, 60000)) << "a process of the run outlived the program";
+  EXPECT_TRUE(fs::is_empty(outFolder)) << fs::directory_iterator(outFolder)->path();
 }
