@@ -19,7 +19,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -80,42 +79,6 @@ std::vector<std::string> SplitNul(const std::string& bytes) {
 }
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-// What /proc says of process `pid`; nullopt when there is none.
-struct Stat {
-  char state = 0;  // 'Z': it ended and was not collected yet
-  long parent = 0;
-  long group = 0;
-};
-std::optional<Stat> StatOf(long pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(in, line)) return std::nullopt;
-  const size_t name = line.rfind(')');
-  if (name == std::string::npos) return std::nullopt;
-  std::istringstream fields(line.substr(name + 1));
-  Stat stat;
-  if (!(fields >> stat.state >> stat.parent >> stat.group)) return std::nullopt;
-  return stat;
-}
-
-// Whether process `pid` runs (one that ended but was not collected yet does not).
-bool Runs(long pid) {
-  const auto stat = StatOf(pid);
-  return stat && stat->state != 'Z';
-}
-
-// The processes that run in the process group `group`.
-std::vector<long> RunningInGroup(long group) {
-  std::vector<long> found;
-  for (const auto& entry : fs::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const auto stat = StatOf(std::stol(name));
-    if (stat && stat->state != 'Z' && stat->group == group) found.push_back(std::stol(name));
-  }
-  return found;
-}
 
 // A stand-in ffmpeg that ignores the request to stop (and the end of its reader) and starts a
 // process of its own; it writes its pid and that process's into `pids`, then a progress line
@@ -289,7 +252,7 @@ TEST_F(ConverterLaunch, TheEncodersProgressShowsWhileItRunsAndThatItEndedAfter) 
   const long pid = recorder->starts[1].pid;
   run()->Button()->click();
   ASSERT_TRUE(waitFor([&] { return d->encoderWindows().empty(); }));
-  EXPECT_TRUE(waitFor([&] { return !Runs(pid); }, 60000)) << "the stopped encoder still runs";
+  EXPECT_TRUE(waitFor([&] { return !ProcessRuns(pid); }, 60000)) << "the stopped encoder still runs";
   EXPECT_TRUE(boxes->messages().empty());
 }
 
@@ -411,7 +374,7 @@ TEST_F(ConverterLaunch, AFloodOfOutputWithoutLineEndsLeavesTheWindowAnsweringAnd
   QMetaObject::invokeMethod(run()->Button(), &QPushButton::click, Qt::QueuedConnection);
   ASSERT_TRUE(waitFor([&] { return d->encoderWindows().empty(); }, 60000)) << "Stop did not act";
   EXPECT_TRUE(waitFor([&] {
-    return !Runs(ffmpeg) && !Runs(adapter) && RunningInGroup(adapter).empty() && RunningInGroup(ffmpeg).empty();
+    return !ProcessRuns(ffmpeg) && !ProcessRuns(adapter) && RunningInGroup(adapter).empty() && RunningInGroup(ffmpeg).empty();
   }, 60000));
   EXPECT_TRUE(fs::is_empty(outFolder));
   EXPECT_TRUE(boxes->messages().empty());
@@ -434,17 +397,17 @@ TEST_F(ConverterLaunch, StopClosingTheWindowAndTheProgramsEndEndTheWholeRun) {
         << (run() ? run()->Console() : "no window");
     const long adapter = recorder->starts.back().pid;
     const std::vector<long> ffmpeg = NumbersIn(pids, 2);
-    ASSERT_TRUE(Runs(ffmpeg[0]) && Runs(ffmpeg[1]));
+    ASSERT_TRUE(ProcessRuns(ffmpeg[0]) && ProcessRuns(ffmpeg[1]));
     ASSERT_FALSE(fs::is_empty(outFolder)) << "no temporary file";
     const auto ended = [&] {
-      return !Runs(adapter) && !Runs(ffmpeg[0]) && !Runs(ffmpeg[1]) && RunningInGroup(adapter).empty() &&
+      return !ProcessRuns(adapter) && !ProcessRuns(ffmpeg[0]) && !ProcessRuns(ffmpeg[1]) && RunningInGroup(adapter).empty() &&
              RunningInGroup(ffmpeg[0]).empty();
     };
     // The event loop's beats while the run is being ended.
     int beatsWhileEnding = 0;
     QTimer beat;
     QObject::connect(&beat, &QTimer::timeout, [&] {
-      if (Runs(ffmpeg[0])) ++beatsWhileEnding;
+      if (ProcessRuns(ffmpeg[0])) ++beatsWhileEnding;
     });
     beat.start(10);
     switch (ending) {
@@ -481,13 +444,13 @@ TEST_F(ConverterLaunch, AKilledProgramLeavesNothingOfTheRun) {
   ASSERT_TRUE(program.WaitFor("RUNNING", std::chrono::seconds(60))) << program.said();
   ASSERT_TRUE(waitFor([&] { return !NumbersIn(pids, 2).empty(); }, 60000));
   const std::vector<long> ffmpeg = NumbersIn(pids, 2);
-  const auto stat = StatOf(ffmpeg[0]);
-  ASSERT_TRUE(stat && Runs(ffmpeg[1]));
+  const auto stat = StatOfProcess(ffmpeg[0]);
+  ASSERT_TRUE(stat && ProcessRuns(ffmpeg[1]));
   const long adapter = stat->parent;
   ASSERT_FALSE(fs::is_empty(outFolder)) << "no temporary file";
   program.Kill();
   EXPECT_TRUE(waitFor([&] {
-    return !Runs(adapter) && !Runs(ffmpeg[0]) && !Runs(ffmpeg[1]) && RunningInGroup(ffmpeg[0]).empty();
+    return !ProcessRuns(adapter) && !ProcessRuns(ffmpeg[0]) && !ProcessRuns(ffmpeg[1]) && RunningInGroup(ffmpeg[0]).empty();
   }, 60000)) << "a process of the run outlived the program";
   EXPECT_TRUE(fs::is_empty(outFolder)) << fs::directory_iterator(outFolder)->path();
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vyro::test {
 
@@ -52,6 +53,18 @@ void writeFile(const std::filesystem::path& p, const std::string& bytes);
 bool OpenInThisProcess(const std::filesystem::path& path);
 // The threads of this process named `name`.
 int ThreadsNamed(const std::string& name);
+
+// What /proc says of process `pid`; nullopt when there is none.
+struct ProcessStat {
+  char state = 0;  // 'Z': it ended and was not collected yet
+  long parent = 0;
+  long group = 0;
+};
+std::optional<ProcessStat> StatOfProcess(long pid);
+// Whether process `pid` runs (one that ended but was not collected yet does not).
+bool ProcessRuns(long pid);
+// The processes that run in the process group `group`.
+std::vector<long> RunningInGroup(long group);
 
 // A user the tests are not: the one that owns what `LinkOfUser` makes.
 inline constexpr uid_t kOtherUser = 65534;

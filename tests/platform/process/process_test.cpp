@@ -9,11 +9,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "base/folders.h"
 #include "support/test_support.h"
+#include "support/wait_for.h"
 
 namespace vyro::process {
 namespace {
@@ -183,6 +185,36 @@ TEST(RealProcess, StartDoesNotWaitAndOpenDocumentPassesAnAbsoluteName) {
   EXPECT_EQ(readPipe(fd), "[x]\nEND\n");
   fs::current_path(cwd);
   ::close(fd);
+}
+
+// A watched program that ignores the request to stop, with a program of its own: dropping its run
+// returns at once, while the program still runs, and the whole group is killed after the grace
+// from the event loop; the wait for stopped runs returns once they are gone.
+TEST(RealProcess, DroppingAWatchedRunEndsItsWholeGroupWithoutWaiting) {
+  test::TempDir dir;
+  const fs::path pids = dir / "pids";
+  auto script = writeScript(dir / "stays.sh", "trap '' TERM\nsleep 1000 &\necho \"$$ $!\" > \"$1.new\"\n"
+                                              "mv \"$1.new\" \"$1\"\nwhile :; do echo running; sleep 0.2; done\n");
+  bool ended = false;
+  Watch watch;
+  watch.ended = [&ended](int) { ended = true; };
+  WatchedStart s = StartWatched(script.string(), {pids.string()}, watch);
+  ASSERT_TRUE(s.result.started) << s.result.error;
+  long shell = 0, child = 0;
+  ASSERT_TRUE(test::waitFor([&] {
+    std::istringstream in(fs::exists(pids) ? test::readFile(pids) : "");
+    return bool(in >> shell >> child);
+  }, 60000));
+  EXPECT_EQ(test::StatOfProcess(child)->group, s.result.pid);
+
+  s.run.reset();
+  EXPECT_TRUE(test::ProcessRuns(shell)) << "the drop waited for the program";
+  EXPECT_TRUE(test::ProcessRuns(child));
+  FinishStopping();
+  EXPECT_FALSE(test::ProcessRuns(shell));
+  EXPECT_FALSE(test::ProcessRuns(child));
+  EXPECT_TRUE(test::RunningInGroup(s.result.pid).empty());
+  EXPECT_FALSE(ended);  // a dropped run reports nothing
 }
 
 TEST(SimulatedProcess, RecordsCallsAndGivesScriptedResults) {
