@@ -421,7 +421,8 @@ TEST_F(ConverterLaunch, StopClosingTheWindowAndTheProgramsEndEndTheWholeRun) {
           for (EncoderWindow* w : d->encoderWindows()) w->close();
         });
         d->waitForEncoderWindows();
-        EXPECT_TRUE(ended()) << "a process of the run outlived the program";
+        // Every process of the run has been killed by then, and goes without any help.
+        EXPECT_TRUE(waitWithoutEvents(ended, 10000)) << "a process of the run outlived the program";
         EXPECT_TRUE(fs::is_empty(outFolder));
         break;
     }

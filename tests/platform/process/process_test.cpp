@@ -210,10 +210,11 @@ TEST(RealProcess, DroppingAWatchedRunEndsItsWholeGroupWithoutWaiting) {
   s.run.reset();
   EXPECT_TRUE(test::ProcessRuns(shell)) << "the drop waited for the program";
   EXPECT_TRUE(test::ProcessRuns(child));
+  // Once the wait is over, every process of the group has been killed (and goes without any help).
   FinishStopping();
-  EXPECT_FALSE(test::ProcessRuns(shell));
-  EXPECT_FALSE(test::ProcessRuns(child));
-  EXPECT_TRUE(test::RunningInGroup(s.result.pid).empty());
+  EXPECT_TRUE(test::waitWithoutEvents([&] {
+    return !test::ProcessRuns(shell) && !test::ProcessRuns(child) && test::RunningInGroup(s.result.pid).empty();
+  }, 10000));
   EXPECT_FALSE(ended);  // a dropped run reports nothing
 }
 
