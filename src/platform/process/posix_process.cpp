@@ -96,9 +96,11 @@ Spawned spawn(const std::string& program, const std::vector<std::string>& args, 
 constexpr int kStopGraceMs = 6000;
 
 class StoppingRun;
+// Every run being stopped, until it is deleted; kept to the very end of the program (never
+// destroyed), as a run may still be under way then.
 std::set<StoppingRun*>& stoppingRuns() {
-  static std::set<StoppingRun*> runs;
-  return runs;
+  static auto* runs = new std::set<StoppingRun*>;
+  return *runs;
 }
 
 class StoppingRun : public QObject {
@@ -120,20 +122,29 @@ class StoppingRun : public QObject {
     grace_.start(kStopGraceMs);
   }
   ~StoppingRun() override { stoppingRuns().erase(this); }
+  bool Done() const { return done_; }
 
  private:
   void leaderEnded() {
     // The group's id stays taken while a process holds it, so this reaches only the run's own.
     if (::kill(-group_, 0) == 0) ::kill(-group_, SIGKILL);
     grace_.stop();
-    stoppingRuns().erase(this);
-    deleteLater();
+    done_ = true;
+    // Not from inside the process's own signal: once it has returned, from the event loop.
+    QTimer::singleShot(0, QCoreApplication::instance(), [this] { delete this; });
   }
 
   std::unique_ptr<QProcess> proc_;
   pid_t group_;
   QTimer grace_;
+  bool done_ = false;
 };
+
+bool anyStopping() {
+  for (const StoppingRun* run : stoppingRuns())
+    if (!run->Done()) return true;
+  return false;
+}
 
 // A watched program on a QProcess: its output and end go to the watch from the event loop.
 class QtWatchedRun : public WatchedRun {
@@ -268,13 +279,13 @@ class PosixBackend : public Backend {
 std::unique_ptr<Backend> MakePosixBackend() { return std::make_unique<PosixBackend>(); }
 
 void FinishStopping() {
-  if (stoppingRuns().empty() || !QCoreApplication::instance()) return;
+  if (!anyStopping() || !QCoreApplication::instance()) return;
   // Each run is killed at the end of its grace and its leader's end follows; the bound only
   // guards against a process the system cannot end.
   QEventLoop loop;
   QTimer check;
   QObject::connect(&check, &QTimer::timeout, &loop, [&loop] {
-    if (stoppingRuns().empty()) loop.quit();
+    if (!anyStopping()) loop.quit();
   });
   check.start(10);
   QTimer::singleShot(2 * kStopGraceMs, &loop, &QEventLoop::quit);
