@@ -198,7 +198,8 @@ RunResult RunInherit(const std::string& program, const std::vector<std::string>&
     }
     timespec wait{3600, 0};
     if (asked && !killed) {
-      const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) {
         kill(-pid, SIGKILL);
         killed = true;

@@ -88,6 +88,14 @@ std::string FfmpegThatIgnoresStop(const fs::path& pids) {
          pids.string() + ".new' '" + pids.string() + "'\nwhile :; do printf 'frame=1\\r' >&2; sleep 0.2; done\n";
 }
 
+// Whether nothing of an encoder's run is left: neither the encoder nor the processes of its ffmpeg
+// (its own first), and no process in the group of either.
+bool NothingLeft(long encoder, const std::vector<long>& ffmpeg) {
+  for (const long pid : ffmpeg)
+    if (ProcessRuns(pid)) return false;
+  return !ProcessRuns(encoder) && RunningInGroup(encoder).empty() && RunningInGroup(ffmpeg.at(0)).empty();
+}
+
 // The numbers a stand-in wrote into `file`, once it holds `count` of them.
 std::vector<long> NumbersIn(const fs::path& file, size_t count) {
   std::istringstream in(readFile(file));
@@ -356,11 +364,13 @@ TEST_F(ConverterLaunch, AFloodOfOutputWithoutLineEndsLeavesTheWindowAnsweringAnd
   const long adapter = recorder->starts.at(0).pid;
   // Every change of the window's text, as its document reports it.
   int mostAdded = 0, mostHeld = 0;
-  QTextDocument* doc = run()->findChild<QPlainTextEdit*>()->document();
-  QObject::connect(doc, &QTextDocument::contentsChange, doc, [&mostAdded, &mostHeld, doc](int, int, int added) {
-    mostAdded = std::max(mostAdded, added);
-    mostHeld = std::max(mostHeld, doc->characterCount());
-  });
+  {
+    QTextDocument* doc = run()->findChild<QPlainTextEdit*>()->document();
+    QObject::connect(doc, &QTextDocument::contentsChange, doc, [&mostAdded, &mostHeld, doc](int, int, int added) {
+      mostAdded = std::max(mostAdded, added);
+      mostHeld = std::max(mostHeld, doc->characterCount());
+    });
+  }
   // What comes after the 30 MB shows: the window got through them.
   ASSERT_TRUE(waitFor([&] { return run() && Has(run()->Console(), std::string(64, 'Z')); }, 90000))
       << "the window did not take in the encoder's output";
@@ -373,9 +383,7 @@ TEST_F(ConverterLaunch, AFloodOfOutputWithoutLineEndsLeavesTheWindowAnsweringAnd
 
   QMetaObject::invokeMethod(run()->Button(), &QPushButton::click, Qt::QueuedConnection);
   ASSERT_TRUE(waitFor([&] { return d->encoderWindows().empty(); }, 60000)) << "Stop did not act";
-  EXPECT_TRUE(waitFor([&] {
-    return !ProcessRuns(ffmpeg) && !ProcessRuns(adapter) && RunningInGroup(adapter).empty() && RunningInGroup(ffmpeg).empty();
-  }, 60000));
+  EXPECT_TRUE(waitFor([&] { return NothingLeft(adapter, {ffmpeg}); }, 60000)) << "a process of the run still runs";
   EXPECT_TRUE(fs::is_empty(outFolder));
   EXPECT_TRUE(boxes->messages().empty());
 }
@@ -399,10 +407,7 @@ TEST_F(ConverterLaunch, StopClosingTheWindowAndTheProgramsEndEndTheWholeRun) {
     const std::vector<long> ffmpeg = NumbersIn(pids, 2);
     ASSERT_TRUE(ProcessRuns(ffmpeg[0]) && ProcessRuns(ffmpeg[1]));
     ASSERT_FALSE(fs::is_empty(outFolder)) << "no temporary file";
-    const auto ended = [&] {
-      return !ProcessRuns(adapter) && !ProcessRuns(ffmpeg[0]) && !ProcessRuns(ffmpeg[1]) && RunningInGroup(adapter).empty() &&
-             RunningInGroup(ffmpeg[0]).empty();
-    };
+    const auto ended = [&] { return NothingLeft(adapter, ffmpeg); };
     // The event loop's beats while the run is being ended.
     int beatsWhileEnding = 0;
     QTimer beat;
@@ -440,8 +445,8 @@ TEST_F(ConverterLaunch, StopClosingTheWindowAndTheProgramsEndEndTheWholeRun) {
 TEST_F(ConverterLaunch, AKilledProgramLeavesNothingOfTheRun) {
   const fs::path pids = work / "ffmpeg.pids";
   useStandInFfmpeg(FfmpegThatIgnoresStop(pids));
-  ChildProgram program(VYRO_CONVERTER_END_HELPER,
-                       {programFolder.path().string(), mediaFile("clip.avi").string(), (outFolder / "out.mpg").string()});
+  ChildProgram program(VYRO_CONVERTER_END_HELPER, {programFolder.path().string(), mediaFile("clip.avi").string(),
+                                                  (outFolder / "out.mpg").string()});
   ASSERT_TRUE(program.WaitFor("RUNNING", std::chrono::seconds(60))) << program.said();
   ASSERT_TRUE(waitFor([&] { return !NumbersIn(pids, 2).empty(); }, 60000));
   const std::vector<long> ffmpeg = NumbersIn(pids, 2);
@@ -450,8 +455,7 @@ TEST_F(ConverterLaunch, AKilledProgramLeavesNothingOfTheRun) {
   const long adapter = stat->parent;
   ASSERT_FALSE(fs::is_empty(outFolder)) << "no temporary file";
   program.Kill();
-  EXPECT_TRUE(waitFor([&] {
-    return !ProcessRuns(adapter) && !ProcessRuns(ffmpeg[0]) && !ProcessRuns(ffmpeg[1]) && RunningInGroup(ffmpeg[0]).empty();
-  }, 60000)) << "a process of the run outlived the program";
+  EXPECT_TRUE(waitFor([&] { return NothingLeft(adapter, ffmpeg); }, 60000))
+      << "a process of the run outlived the program";
   EXPECT_TRUE(fs::is_empty(outFolder)) << fs::directory_iterator(outFolder)->path();
 }
