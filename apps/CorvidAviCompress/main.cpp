@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,34 +110,111 @@ RunResult RunCapture(const std::string& program, const std::vector<std::string>&
   return r;
 }
 
+// How long a program that was asked to stop may take before it is killed.
+constexpr std::chrono::seconds kStopGrace(3);
+
+// Starts a program found on PATH with standard input empty and its standard error on our standard
+// output, as the leader of a process group of its own, which holds what it starts in turn; it is
+// killed when we end. The pid, or 0 with `error` set.
+pid_t StartInGroup(const std::string& program, const std::vector<std::string>& args, int& error) {
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    error = errno;
+    return 0;
+  }
+  auto argv = Argv(program, args);
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // We have one thread: the child may do what a program does until the exec.
+    setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);  // we ended before the request was made
+    const int in = open("/dev/null", O_RDONLY);
+    if (in >= 0) dup2(in, STDIN_FILENO);
+    dup2(STDOUT_FILENO, STDERR_FILENO);
+    signal(SIGPIPE, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execvp(program.c_str(), argv.data());
+    const int e = errno;
+    (void)!write(report[1], &e, sizeof e);
+    _exit(127);
+  }
+  if (pid < 0) {
+    error = errno;
+    close(report[0]);
+    close(report[1]);
+    return 0;
+  }
+  setpgid(pid, pid);  // here too, so that the group is there before we signal it
+  close(report[1]);
+  int e = 0;
+  ssize_t got;
+  while ((got = read(report[0], &e, sizeof e)) < 0 && errno == EINTR) {
+  }
+  close(report[0]);
+  if (got == static_cast<ssize_t>(sizeof e)) {
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    error = e;
+    return 0;
+  }
+  return pid;
+}
+
 // Runs a program found on PATH, until it ends, with our own standard output, which also takes
 // its standard error: what it says as it runs (its progress, its messages) is our output, and our
 // standard error keeps our own words about how the run ended. A stop signal to us is passed on
-// to it.
+// to its process group, which is killed when it has not ended within the grace, so that a stop
+// always ends the run and what it leaves is cleaned up.
 RunResult RunInherit(const std::string& program, const std::vector<std::string>& args) {
   RunResult r;
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&fa, STDOUT_FILENO, STDERR_FILENO);
-  pid_t pid = 0;
-  auto argv = Argv(program, args);
-  r.spawnError = posix_spawnp(&pid, program.c_str(), &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  if (r.spawnError != 0) return r;
-  r.started = true;
-  bool passedOn = false;
-  int status = 0;
-  for (;;) {
-    const pid_t w = waitpid(pid, &status, 0);
-    if (w == pid) break;
-    if (w < 0 && errno != EINTR) return r;
-    if (gStopSignal && !passedOn) {
-      kill(pid, SIGTERM);
-      passedOn = true;
-    }
+  // While it runs, the stop signals and its end are waited for here, not delivered: none can
+  // come between a look at the flag and the wait.
+  sigset_t waited, previous;
+  sigemptyset(&waited);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&waited, sig);
+  sigprocmask(SIG_BLOCK, &waited, &previous);
+  const pid_t pid = StartInGroup(program, args, r.spawnError);
+  if (!pid) {
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    return r;
   }
-  if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+  r.started = true;
+  bool asked = false, killed = false;
+  std::chrono::steady_clock::time_point deadline;
+  int status = 0;
+  bool collected = false;
+  for (;;) {
+    const pid_t w = waitpid(pid, &status, WNOHANG);
+    if (w == pid) collected = true;
+    if (w == pid || (w < 0 && errno != EINTR)) break;
+    if (gStopSignal && !asked) {
+      kill(-pid, SIGTERM);
+      asked = true;
+      deadline = std::chrono::steady_clock::now() + kStopGrace;
+    }
+    timespec wait{3600, 0};
+    if (asked && !killed) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) {
+        kill(-pid, SIGKILL);
+        killed = true;
+        continue;
+      }
+      wait = {static_cast<time_t>(left.count() / 1000000000), static_cast<long>(left.count() % 1000000000)};
+    }
+    const int sig = sigtimedwait(&waited, nullptr, &wait);
+    if (sig == SIGINT || sig == SIGTERM || sig == SIGHUP) gStopSignal = sig;
+  }
+  // A stopped run leaves nothing: what its leader started goes too (the group keeps its id while
+  // any of them is there).
+  if (asked) kill(-pid, SIGKILL);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  if (collected && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
   return r;
 }
 
@@ -198,6 +276,9 @@ int main(int argc, char** argv) {
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGHUP, &sa, nullptr);
+  // Whoever reads our output may go first (the front end ended): a write then fails instead of
+  // ending us before we cleaned up.
+  signal(SIGPIPE, SIG_IGN);
 
   RunResult probe = RunCapture("ffprobe", ProbeArgs(o.input), std::chrono::seconds(60));
   if (!probe.started) return Fail(ToolMissing, ToolMissingText("ffprobe"));
@@ -211,6 +292,8 @@ int main(int argc, char** argv) {
     if (!enc.started) return Fail(ToolMissing, ToolMissingText("ffmpeg"));
     haveTwolame = enc.out.find(" libtwolame ") != std::string::npos;
   }
+
+  if (gStopSignal) return Fail(EncodeFailed, "stopped; no output was written");
 
   // The encoding goes to a hidden file in the output folder, renamed when it is complete.
   long nameMax = pathconf(folder.c_str(), _PC_NAME_MAX);

@@ -457,6 +457,8 @@ void CConverterDlg::waitForEncoderWindows() {
       if (encoderWindows().empty()) loop.quit();
     });
   if (!encoderWindows().empty()) loop.exec();
+  // The runs their windows stopped end before the program does.
+  process::FinishStopping();
 }
 
 CConverterDlg::~CConverterDlg() {

@@ -61,7 +61,7 @@ class CConverterDlg : public QDialog {
   // The windows of the encoder runs started, oldest first, until they are closed.
   std::vector<EncoderWindow*> encoderWindows() const;
   // After the dialog closed: the windows of encoders that ended close; the others stay until
-  // their encoder ends and the user closes them.
+  // their encoder ends and the user closes them. Returns once every run they stopped has ended.
   void waitForEncoderWindows();
 
  protected:

@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "converter/converter_dialog.h"
@@ -40,12 +42,18 @@ EncoderWindow::EncoderWindow(const std::string& output, const std::string& comma
   text_->setReadOnly(true);
   text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  text_->setUndoRedoEnabled(false);
+  // The kept lines and the line being written: the window drops the oldest as new ones come.
+  text_->setMaximumBlockCount(int(kConsoleLines) + 1);
   text_->setMinimumSize(560, 200);
   status_ = new PlainLabel(this);
   status_->setWordWrap(true);
   status_->setText(q("Converting to \"" + output_ + "\"..."));
   button_ = new QPushButton("&Stop", this);
   connect(button_, &QPushButton::clicked, this, &QWidget::close);
+  refresh_.setSingleShot(true);
+  refresh_.setInterval(kRefreshMs);
+  connect(&refresh_, &QTimer::timeout, this, &EncoderWindow::showOutput);
   auto* row = new QHBoxLayout;
   row->addWidget(status_, 1);
   row->addWidget(button_);
@@ -72,17 +80,46 @@ process::Watch EncoderWindow::MakeWatch() {
 
 void EncoderWindow::Started(std::unique_ptr<process::WatchedRun> run) { run_ = std::move(run); }
 
-std::string EncoderWindow::Console() const { return text_->toPlainText().toStdString(); }
+std::string EncoderWindow::Console() const {
+  // The last line of the window is the line being written, also while it is still empty.
+  std::string shown = text_->toPlainText().toStdString();
+  if (!shown.empty() && shown.back() == '\n') shown.pop_back();
+  return shown;
+}
 std::string EncoderWindow::Status() const { return status_->text().toStdString(); }
 
 void EncoderWindow::output(const std::string& text, bool fromErrorStream) {
   console_.feed(text);
   if (fromErrorStream) errors_.feed(text);
-  text_->setPlainText(q(console_.text()));
+  // However fast the encoder writes, the window takes in what came at most once a refresh.
+  if (!refresh_.isActive()) refresh_.start();
+}
+
+void EncoderWindow::showOutput() {
+  refresh_.stop();
+  // The window's last line is the line that was being written; the lines ended since replace it
+  // and follow it, and the line being written now comes last.
+  const std::deque<std::string>& lines = console_.lines();
+  const uint64_t fresh = console_.ended() - shownEnded_;
+  QString added;
+  if (fresh > lines.size()) {
+    text_->setPlainText(QString());
+    for (const std::string& line : lines) added += q(line) + '\n';
+  } else {
+    for (size_t i = lines.size() - size_t(fresh); i < lines.size(); ++i) added += q(lines[i]) + '\n';
+  }
+  added += q(console_.current());
+  shownEnded_ = console_.ended();
+  QTextCursor end(text_->document());
+  end.movePosition(QTextCursor::End);
+  end.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+  if (end.selectedText() == added) return;
+  end.insertText(added);
   text_->verticalScrollBar()->setValue(text_->verticalScrollBar()->maximum());
 }
 
 void EncoderWindow::ended(int exitCode) {
+  showOutput();
   exitCode_ = exitCode;
   button_->setText("&Close");
   if (exitCode == 0) {

@@ -1,5 +1,8 @@
 #pragma once
+#include <QTimer>
 #include <QWidget>
+
+#include <cstdint>
 
 #include <memory>
 #include <optional>
@@ -48,11 +51,17 @@ class EncoderWindow : public QWidget {
  private:
   void output(const std::string& text, bool fromErrorStream);
   void ended(int exitCode);
+  void showOutput();
+
+  static constexpr size_t kConsoleLines = 2000;
+  static constexpr int kRefreshMs = 40;
 
   std::string output_;
   std::string program_;
-  ConsoleText console_;
-  ConsoleText errors_;
+  ConsoleText console_{kConsoleLines};
+  ConsoleText errors_{kConsoleLines};
+  uint64_t shownEnded_ = 0;  // the lines of console_ ended when the window last took them in
+  QTimer refresh_;
   std::unique_ptr<process::WatchedRun> run_;
   std::optional<int> exitCode_;
   bool closed_ = false;

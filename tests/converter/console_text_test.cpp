@@ -38,3 +38,39 @@ TEST(ConsoleText, KeepsOnlyTheLastLines) {
   t.feed("now");
   EXPECT_EQ(t.text(), "line 8\nline 9\nline 10\nnow");
 }
+
+// Of a long line only its end is kept, after a mark that says its start was cut; a character is
+// never cut in two. A line that never ends keeps the text as small as one that does.
+TEST(ConsoleText, KeepsTheEndOfALongLine) {
+  const std::string mark = ConsoleText::kCutMark;
+  const std::string e = "\xC3\xA9";  // é: two bytes
+  struct Case {
+    std::vector<std::string> pieces;
+    std::string shown;
+  } cases[] = {
+      {{"abcdefgh"}, "abcdefgh"},
+      {{"abcdefghi"}, mark + "bcdefghi"},
+      {{"abc", "defg", "hij", "k\nnext"}, mark + "defghijk\nnext"},
+      {{std::string(100, 'x') + "tail-end"}, mark + "tail-end"},
+      // The line after a carriage return starts whole again.
+      {{std::string(100, 'x'), "\rshort"}, "short"},
+      {{"a" + e + "1234567"}, mark + "1234567"},
+  };
+  for (const Case& c : cases) {
+    ConsoleText t(10, 8);
+    for (const std::string& p : c.pieces) t.feed(p);
+    EXPECT_EQ(t.text(), c.shown) << testing::PrintToString(c.pieces);
+  }
+
+  ConsoleText t(2000, 1000);
+  const std::string piece(64 * 1024, 'x');
+  for (int i = 0; i < 480; ++i) t.feed(piece);  // 30 MB without a line end
+  t.feed("END");
+  EXPECT_EQ(t.text(), mark + std::string(997, 'x') + "END");
+  EXPECT_EQ(t.ended(), 0u);
+  for (int i = 0; i < 3000; ++i) t.feed(std::string(5000, 'y') + "\n");
+  EXPECT_EQ(t.lines().size(), 2000u);
+  EXPECT_EQ(t.ended(), 3000u);
+  EXPECT_EQ(t.lines().front(), mark + std::string(1000, 'y'));
+  EXPECT_LE(t.text().size(), 2000u * 1004);
+}

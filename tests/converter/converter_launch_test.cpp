@@ -10,12 +10,17 @@
 #include <QImage>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "base/folders.h"
@@ -24,6 +29,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mpv_engine.h"
 #include "platform/process/process.h"
+#include "support/child_program.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
 
@@ -74,6 +80,30 @@ std::vector<std::string> SplitNul(const std::string& bytes) {
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// A stand-in ffmpeg that ignores the request to stop (and the end of its reader) and starts a
+// process of its own; it writes its pid and that process's into `pids`, then a progress line
+// again and again.
+std::string FfmpegThatIgnoresStop(const fs::path& pids) {
+  return "#!/bin/sh\ntrap '' TERM PIPE\nsleep 1000 &\necho \"$$ $!\" > '" + pids.string() + ".new'\nmv '" +
+         pids.string() + ".new' '" + pids.string() + "'\nwhile :; do printf 'frame=1\\r' >&2; sleep 0.2; done\n";
+}
+
+// Whether nothing of an encoder's run is left: neither the encoder nor the processes of its ffmpeg
+// (its own first), and no process in the group of either.
+bool NothingLeft(long encoder, const std::vector<long>& ffmpeg) {
+  for (const long pid : ffmpeg)
+    if (ProcessRuns(pid)) return false;
+  return !ProcessRuns(encoder) && RunningInGroup(encoder).empty() && RunningInGroup(ffmpeg.at(0)).empty();
+}
+
+// The numbers a stand-in wrote into `file`, once it holds `count` of them.
+std::vector<long> NumbersIn(const fs::path& file, size_t count) {
+  std::istringstream in(readFile(file));
+  std::vector<long> numbers;
+  for (long n = 0; in >> n;) numbers.push_back(n);
+  return numbers.size() == count ? numbers : std::vector<long>{};
+}
+
 class ConverterLaunch : public ::testing::Test {
  protected:
   TempDir programFolder;
@@ -97,6 +127,23 @@ class ConverterLaunch : public ::testing::Test {
     vyro::SetProgramFolder({});
   }
   void type(int cid, const std::string& t) { d->edit(cid)->setText(QString::fromStdString(t)); }
+  // The real encoder adapter, with the stand-in `script` first on PATH as its ffmpeg, converting
+  // the generated clip into the folder `outFolder`.
+  fs::path outFolder;
+  std::optional<ScopedEnv> path;
+  void useStandInFfmpeg(const std::string& script) {
+    const fs::path bin = work / "bin";
+    fs::create_directories(bin);
+    writeFile(bin / "ffmpeg", script);
+    fs::permissions(bin / "ffmpeg", fs::perms::owner_all);
+    const char* old = std::getenv("PATH");
+    path.emplace("PATH", bin.string() + ":" + (old ? old : "/usr/bin:/bin"));
+    fs::create_symlink(adapterPath(), programFolder / "CorvidAviCompress");
+    outFolder = work / "out";
+    fs::create_directories(outFolder);
+    type(id::InputAvi, mediaFile("clip.avi").string());
+    type(id::OutputMpeg, (outFolder / "out.mpg").string());
+  }
   // The window of the one encoder run started (looked up again after every wait).
   EncoderWindow* run() {
     const auto windows = d->encoderWindows();
@@ -213,7 +260,7 @@ TEST_F(ConverterLaunch, TheEncodersProgressShowsWhileItRunsAndThatItEndedAfter) 
   const long pid = recorder->starts[1].pid;
   run()->Button()->click();
   ASSERT_TRUE(waitFor([&] { return d->encoderWindows().empty(); }));
-  EXPECT_NE(::kill(pid_t(pid), 0), 0) << "the stopped encoder still runs";
+  EXPECT_TRUE(waitFor([&] { return !ProcessRuns(pid); }, 60000)) << "the stopped encoder still runs";
   EXPECT_TRUE(boxes->messages().empty());
 }
 
@@ -299,4 +346,116 @@ TEST_F(ConverterLaunch, AfterExitTheProgramStaysWhileAnEncodersWindowIsOpen) {
   EXPECT_TRUE(closedByTheUser);
   EXPECT_TRUE(bound.isActive()) << "the wait did not end when the last window closed";
   EXPECT_TRUE(d->encoderWindows().empty());
+}
+
+// An encoder whose ffmpeg writes 30 MB without a line end, and goes on writing: the window takes
+// it all in with bounded work for each piece and shows only the end of the line, and a click on
+// Stop, queued behind the output as a user's click is, ends the run.
+TEST_F(ConverterLaunch, AFloodOfOutputWithoutLineEndsLeavesTheWindowAnsweringAndStopEndsIt) {
+  const fs::path pidFile = work / "ffmpeg.pid";
+  useStandInFfmpeg("#!/bin/sh\necho $$ > '" + pidFile.string() + ".new'\nmv '" + pidFile.string() + ".new' '" +
+                   pidFile.string() + "'\n"
+                   "head -c 31457280 /dev/zero | tr '\\0' x >&2\nprintf 'END-OF-FLOOD' >&2\n"
+                   "exec tr '\\0' Z < /dev/zero >&2\n");
+  d->button(id::StartConversion)->click();
+  ASSERT_TRUE(waitFor([&] { return run() && !NumbersIn(pidFile, 1).empty(); }, 60000))
+      << (run() ? run()->Console() : "no window");
+  const long ffmpeg = NumbersIn(pidFile, 1)[0];
+  const long adapter = recorder->starts.at(0).pid;
+  // Every change of the window's text, as its document reports it.
+  int mostAdded = 0, mostHeld = 0;
+  {
+    QTextDocument* doc = run()->findChild<QPlainTextEdit*>()->document();
+    QObject::connect(doc, &QTextDocument::contentsChange, doc, [&mostAdded, &mostHeld, doc](int, int, int added) {
+      mostAdded = std::max(mostAdded, added);
+      mostHeld = std::max(mostHeld, doc->characterCount());
+    });
+  }
+  // What comes after the 30 MB shows: the window got through them.
+  ASSERT_TRUE(waitFor([&] { return run() && Has(run()->Console(), std::string(64, 'Z')); }, 90000))
+      << "the window did not take in the encoder's output";
+  const QString console = QString::fromStdString(run()->Console());
+  const QString shown = console.mid(console.lastIndexOf('\n') + 1);
+  EXPECT_TRUE(shown.startsWith(QString::fromUtf8(ConsoleText::kCutMark))) << shown.left(200).toStdString();
+  EXPECT_LE(shown.size(), 1001);
+  EXPECT_LE(mostAdded, 4096);
+  EXPECT_LE(mostHeld, 4096);
+
+  QMetaObject::invokeMethod(run()->Button(), &QPushButton::click, Qt::QueuedConnection);
+  ASSERT_TRUE(waitFor([&] { return d->encoderWindows().empty(); }, 60000)) << "Stop did not act";
+  EXPECT_TRUE(waitFor([&] { return NothingLeft(adapter, {ffmpeg}); }, 60000)) << "a process of the run still runs";
+  EXPECT_TRUE(fs::is_empty(outFolder));
+  EXPECT_TRUE(boxes->messages().empty());
+}
+
+// An encoder whose ffmpeg ignores the request to stop and has started a process of its own:
+// Stop, closing the encoder's window and the program's end each end every process of the run and
+// leave no temporary file, and none of them holds the window: it goes on answering while the run
+// is being ended.
+TEST_F(ConverterLaunch, StopClosingTheWindowAndTheProgramsEndEndTheWholeRun) {
+  const fs::path pids = work / "ffmpeg.pids";
+  useStandInFfmpeg(FfmpegThatIgnoresStop(pids));
+  enum class Ending { Stop, CloseWindow, ProgramEnd };
+  for (const Ending ending : {Ending::Stop, Ending::CloseWindow, Ending::ProgramEnd}) {
+    SCOPED_TRACE(int(ending));
+    fs::remove(pids);
+    d->button(id::StartConversion)->click();
+    ASSERT_TRUE(waitFor([&] { return run() && Has(run()->Console(), "frame=1") && !NumbersIn(pids, 2).empty(); },
+                        60000))
+        << (run() ? run()->Console() : "no window");
+    const long adapter = recorder->starts.back().pid;
+    const std::vector<long> ffmpeg = NumbersIn(pids, 2);
+    ASSERT_TRUE(ProcessRuns(ffmpeg[0]) && ProcessRuns(ffmpeg[1]));
+    ASSERT_FALSE(fs::is_empty(outFolder)) << "no temporary file";
+    const auto ended = [&] { return NothingLeft(adapter, ffmpeg); };
+    // The event loop's beats while the run is being ended.
+    int beatsWhileEnding = 0;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+      if (ProcessRuns(ffmpeg[0])) ++beatsWhileEnding;
+    });
+    beat.start(10);
+    switch (ending) {
+      case Ending::Stop: run()->Button()->click(); break;
+      case Ending::CloseWindow: run()->close(); break;
+      case Ending::ProgramEnd:
+        // Exit, then the user closes the last encoder window: the program ends when the wait for
+        // its windows is over, and nothing of the run is left then.
+        d->button(id::Exit)->click();
+        QTimer::singleShot(0, d.get(), [this] {
+          for (EncoderWindow* w : d->encoderWindows()) w->close();
+        });
+        d->waitForEncoderWindows();
+        // Every process of the run has been killed by then, and goes without any help.
+        EXPECT_TRUE(waitWithoutEvents(ended, 10000)) << "a process of the run outlived the program";
+        EXPECT_TRUE(fs::is_empty(outFolder));
+        break;
+    }
+    EXPECT_TRUE(d->encoderWindows().empty());
+    ASSERT_TRUE(waitFor(ended, 60000)) << "a process of the run still runs";
+    EXPECT_GT(beatsWhileEnding, 0) << "the window did not answer while the run was being ended";
+    EXPECT_TRUE(fs::is_empty(outFolder)) << fs::directory_iterator(outFolder)->path();
+    EXPECT_TRUE(boxes->messages().empty());
+  }
+}
+
+// The program's end by a kill, with an encoder whose ffmpeg ignores the request to stop: the
+// encoder is asked to end with the program and ends everything its ffmpeg started, leaving no
+// temporary file.
+TEST_F(ConverterLaunch, AKilledProgramLeavesNothingOfTheRun) {
+  const fs::path pids = work / "ffmpeg.pids";
+  useStandInFfmpeg(FfmpegThatIgnoresStop(pids));
+  ChildProgram program(VYRO_CONVERTER_END_HELPER, {programFolder.path().string(), mediaFile("clip.avi").string(),
+                                                  (outFolder / "out.mpg").string()});
+  ASSERT_TRUE(program.WaitFor("RUNNING", std::chrono::seconds(60))) << program.said();
+  ASSERT_TRUE(waitFor([&] { return !NumbersIn(pids, 2).empty(); }, 60000));
+  const std::vector<long> ffmpeg = NumbersIn(pids, 2);
+  const auto stat = StatOfProcess(ffmpeg[0]);
+  ASSERT_TRUE(stat && ProcessRuns(ffmpeg[1]));
+  const long adapter = stat->parent;
+  ASSERT_FALSE(fs::is_empty(outFolder)) << "no temporary file";
+  program.Kill();
+  EXPECT_TRUE(waitFor([&] { return NothingLeft(adapter, ffmpeg); }, 60000))
+      << "a process of the run outlived the program";
+  EXPECT_TRUE(fs::is_empty(outFolder)) << fs::directory_iterator(outFolder)->path();
 }

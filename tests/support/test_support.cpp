@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -75,6 +76,35 @@ int ThreadsNamed(const std::string& name) {
     n += std::getline(comm, line) && line == name;
   }
   return n;
+}
+
+std::optional<ProcessStat> StatOfProcess(long pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(in, line)) return std::nullopt;
+  const size_t name = line.rfind(')');
+  if (name == std::string::npos) return std::nullopt;
+  std::istringstream fields(line.substr(name + 1));
+  ProcessStat stat;
+  if (!(fields >> stat.state >> stat.parent >> stat.group)) return std::nullopt;
+  return stat;
+}
+
+bool ProcessRuns(long pid) {
+  const auto stat = StatOfProcess(pid);
+  return stat && stat->state != 'Z';
+}
+
+std::vector<long> RunningInGroup(long group) {
+  std::vector<long> found;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const auto stat = StatOfProcess(std::stol(name));
+    if (stat && stat->state != 'Z' && stat->group == group) found.push_back(std::stol(name));
+  }
+  return found;
 }
 
 }  // namespace vyro::test

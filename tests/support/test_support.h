@@ -1,8 +1,11 @@
 #pragma once
 #include <sys/types.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace vyro::test {
 
@@ -24,6 +27,25 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Sets an environment variable for a scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
 std::string readFile(const std::filesystem::path& p);
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
 
@@ -31,6 +53,18 @@ void writeFile(const std::filesystem::path& p, const std::string& bytes);
 bool OpenInThisProcess(const std::filesystem::path& path);
 // The threads of this process named `name`.
 int ThreadsNamed(const std::string& name);
+
+// What /proc says of process `pid`; nullopt when there is none.
+struct ProcessStat {
+  char state = 0;  // 'Z': it ended and was not collected yet
+  long parent = 0;
+  long group = 0;
+};
+std::optional<ProcessStat> StatOfProcess(long pid);
+// Whether process `pid` runs (one that ended but was not collected yet does not).
+bool ProcessRuns(long pid);
+// The processes that run in the process group `group`.
+std::vector<long> RunningInGroup(long group);
 
 // A user the tests are not: the one that owns what `LinkOfUser` makes.
 inline constexpr uid_t kOtherUser = 65534;

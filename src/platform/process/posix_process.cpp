@@ -3,9 +3,11 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QStringList>
+#include <QTimer>
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -85,47 +88,107 @@ Spawned spawn(const std::string& program, const std::vector<std::string>& args, 
   return out;
 }
 
+// A watched program runs as the leader of a process group of its own, which holds whatever it
+// starts in turn: stopping the run stops the group. It is asked to end first (SIGTERM), so that it
+// can clean up after itself, and what is left of the group is killed when the leader has ended or
+// the grace is over, whichever comes first. Nothing waits for that: the stopping goes on from the
+// event loop.
+constexpr int kStopGraceMs = 6000;
+
+class StoppingRun;
+// Every run being stopped, until it is deleted; kept to the very end of the program (never
+// destroyed), as a run may still be under way then.
+std::set<StoppingRun*>& stoppingRuns() {
+  static auto* runs = new std::set<StoppingRun*>;
+  return *runs;
+}
+
+class StoppingRun : public QObject {
+ public:
+  explicit StoppingRun(std::unique_ptr<QProcess> proc) : proc_(std::move(proc)), group_(pid_t(proc_->processId())) {
+    stoppingRuns().insert(this);
+    // What it still writes is not shown: read and dropped, so that it holds no memory.
+    QProcess* p = proc_.get();
+    for (const auto channel : {QProcess::StandardOutput, QProcess::StandardError}) {
+      p->setReadChannel(channel);
+      p->readAll();
+    }
+    QObject::connect(p, &QProcess::readyReadStandardOutput, this, [p] { p->readAllStandardOutput(); });
+    QObject::connect(p, &QProcess::readyReadStandardError, this, [p] { p->readAllStandardError(); });
+    QObject::connect(proc_.get(), &QProcess::finished, this, [this] { leaderEnded(); });
+    grace_.setSingleShot(true);
+    QObject::connect(&grace_, &QTimer::timeout, this, [this] { ::kill(-group_, SIGKILL); });
+    ::kill(-group_, SIGTERM);
+    grace_.start(kStopGraceMs);
+  }
+  ~StoppingRun() override { stoppingRuns().erase(this); }
+  bool Done() const { return done_; }
+
+ private:
+  void leaderEnded() {
+    // The group's id stays taken while a process holds it, so this reaches only the run's own.
+    if (::kill(-group_, 0) == 0) ::kill(-group_, SIGKILL);
+    grace_.stop();
+    done_ = true;
+    // Not from inside the process's own signal: once it has returned, from the event loop.
+    QTimer::singleShot(0, QCoreApplication::instance(), [this] { delete this; });
+  }
+
+  std::unique_ptr<QProcess> proc_;
+  pid_t group_;
+  QTimer grace_;
+  bool done_ = false;
+};
+
+bool anyStopping() {
+  for (const StoppingRun* run : stoppingRuns())
+    if (!run->Done()) return true;
+  return false;
+}
+
 // A watched program on a QProcess: its output and end go to the watch from the event loop.
 class QtWatchedRun : public WatchedRun {
  public:
-  explicit QtWatchedRun(Watch watch) : watch_(std::move(watch)) {
-    QObject::connect(&proc_, &QProcess::readyReadStandardOutput, &proc_,
-                     [this] { pass(proc_.readAllStandardOutput(), false); });
-    QObject::connect(&proc_, &QProcess::readyReadStandardError, &proc_,
-                     [this] { pass(proc_.readAllStandardError(), true); });
-    QObject::connect(&proc_, &QProcess::finished, &proc_, [this](int code, QProcess::ExitStatus status) {
-      pass(proc_.readAllStandardOutput(), false);
-      pass(proc_.readAllStandardError(), true);
+  explicit QtWatchedRun(Watch watch) : watch_(std::move(watch)), proc_(std::make_unique<QProcess>()) {
+    QProcess* p = proc_.get();
+    QObject::connect(p, &QProcess::readyReadStandardOutput, p, [this] { pass(proc_->readAllStandardOutput(), false); });
+    QObject::connect(p, &QProcess::readyReadStandardError, p, [this] { pass(proc_->readAllStandardError(), true); });
+    QObject::connect(p, &QProcess::finished, p, [this](int code, QProcess::ExitStatus status) {
+      pass(proc_->readAllStandardOutput(), false);
+      pass(proc_->readAllStandardError(), true);
       // A crash's code is the signal's number.
       if (watch_.ended) watch_.ended(status == QProcess::CrashExit ? 128 + code : code);
     });
   }
   ~QtWatchedRun() override {
-    QObject::disconnect(&proc_, nullptr, nullptr, nullptr);
-    if (proc_.state() == QProcess::NotRunning) return;
-    // Asked first, so that it can clean up after itself; bounded either way.
-    proc_.terminate();
-    if (!proc_.waitForFinished(5000)) {
-      proc_.kill();
-      proc_.waitForFinished(5000);
-    }
+    QObject::disconnect(proc_.get(), nullptr, nullptr, nullptr);
+    if (proc_->state() == QProcess::NotRunning) return;
+    new StoppingRun(std::move(proc_));
   }
 
   bool start(const std::string& path, const std::vector<std::string>& args, const std::string& workingDir,
              std::string& error) {
     QStringList arguments;
     for (const std::string& a : args) arguments << QString::fromStdString(a);
-    proc_.setProgram(QString::fromStdString(path));
-    proc_.setArguments(arguments);
-    if (!workingDir.empty()) proc_.setWorkingDirectory(QString::fromStdString(workingDir));
-    proc_.setStandardInputFile(QProcess::nullDevice());
-    proc_.start(QIODevice::ReadOnly);
+    proc_->setProgram(QString::fromStdString(path));
+    proc_->setArguments(arguments);
+    if (!workingDir.empty()) proc_->setWorkingDirectory(QString::fromStdString(workingDir));
+    proc_->setStandardInputFile(QProcess::nullDevice());
+    // In the new process, before the program runs (only calls that are safe after fork): a group
+    // of its own, and the end of ours asks it to end too.
+    const pid_t parent = ::getpid();
+    proc_->setChildProcessModifier([parent] {
+      ::setpgid(0, 0);
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (::getppid() != parent) ::_exit(127);  // we ended before the request was made
+    });
+    proc_->start(QIODevice::ReadOnly);
     // The start's outcome comes back at once (the new process reports its exec); bounded.
-    if (proc_.waitForStarted(30000)) return true;
-    error = "Cannot start \"" + path + "\": " + proc_.errorString().toStdString() + ".";
+    if (proc_->waitForStarted(30000)) return true;
+    error = "Cannot start \"" + path + "\": " + proc_->errorString().toStdString() + ".";
     return false;
   }
-  long pid() const { return long(proc_.processId()); }
+  long pid() const { return long(proc_->processId()); }
 
  private:
   void pass(const QByteArray& bytes, bool fromErrorStream) {
@@ -133,7 +196,7 @@ class QtWatchedRun : public WatchedRun {
   }
 
   Watch watch_;
-  QProcess proc_;
+  std::unique_ptr<QProcess> proc_;
 };
 
 int exitCodeOf(int status) {
@@ -214,5 +277,19 @@ class PosixBackend : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> MakePosixBackend() { return std::make_unique<PosixBackend>(); }
+
+void FinishStopping() {
+  if (!anyStopping() || !QCoreApplication::instance()) return;
+  // Each run is killed at the end of its grace and its leader's end follows; the bound only
+  // guards against a process the system cannot end.
+  QEventLoop loop;
+  QTimer check;
+  QObject::connect(&check, &QTimer::timeout, &loop, [&loop] {
+    if (!anyStopping()) loop.quit();
+  });
+  check.start(10);
+  QTimer::singleShot(2 * kStopGraceMs, &loop, &QEventLoop::quit);
+  loop.exec();
+}
 
 }  // namespace vyro::process

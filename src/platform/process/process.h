@@ -46,8 +46,10 @@ struct Watch {
   std::function<void(const std::string& text, bool fromErrorStream)> output;
   std::function<void(int exitCode)> ended;
 };
-// A program started with a Watch. Dropping it while the program runs ends the program (asked to
-// stop, then killed after a bounded wait); nothing more is reported then.
+// A program started with a Watch. It runs in a process group of its own, with what it starts, and
+// is asked to end when this program ends. Dropping it while the program runs ends the whole group
+// without waiting: asked to stop, then killed after a bounded time, from the event loop; nothing
+// more is reported then.
 class WatchedRun {
  public:
   virtual ~WatchedRun() = default;
@@ -92,6 +94,9 @@ std::optional<int> StartAndWait(const std::string& program, const std::vector<st
 WatchedStart StartWatched(const std::string& program, const std::vector<std::string>& args, Watch watch,
                           const std::string& workingDir = "");
 bool OpenDocument(const std::string& pathOrUrl);
+// Waits, letting events run, until every watched program that was stopped has ended; for a
+// program's end, so that none of them outlives it. Bounded: each is killed after its grace.
+void FinishStopping();
 
 // Records every call; results come from scripts (default: started, exit code 0, opened).
 class SimulatedBackend : public Backend {

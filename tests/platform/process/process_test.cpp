@@ -9,39 +9,25 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "base/folders.h"
 #include "support/test_support.h"
+#include "support/wait_for.h"
 
 namespace vyro::process {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ScopedEnv;
 
 fs::path writeScript(const fs::path& p, const std::string& body) {
   test::writeFile(p, "#!/bin/sh\n" + body);
   fs::permissions(p, fs::perms::owner_all);
   return p;
 }
-
-// Sets an environment variable for a scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // Reads what a started program writes into a named pipe, up to the line "END"; waits at most
 // ten seconds for each read.
@@ -199,6 +185,37 @@ TEST(RealProcess, StartDoesNotWaitAndOpenDocumentPassesAnAbsoluteName) {
   EXPECT_EQ(readPipe(fd), "[x]\nEND\n");
   fs::current_path(cwd);
   ::close(fd);
+}
+
+// A watched program that ignores the request to stop, with a program of its own: dropping its run
+// returns at once, while the program still runs, and the whole group is killed after the grace
+// from the event loop; the wait for stopped runs returns once they are gone.
+TEST(RealProcess, DroppingAWatchedRunEndsItsWholeGroupWithoutWaiting) {
+  test::TempDir dir;
+  const fs::path pids = dir / "pids";
+  auto script = writeScript(dir / "stays.sh", "trap '' TERM\nsleep 1000 &\necho \"$$ $!\" > \"$1.new\"\n"
+                                              "mv \"$1.new\" \"$1\"\nwhile :; do echo running; sleep 0.2; done\n");
+  bool ended = false;
+  Watch watch;
+  watch.ended = [&ended](int) { ended = true; };
+  WatchedStart s = StartWatched(script.string(), {pids.string()}, watch);
+  ASSERT_TRUE(s.result.started) << s.result.error;
+  long shell = 0, child = 0;
+  ASSERT_TRUE(test::waitFor([&] {
+    std::istringstream in(fs::exists(pids) ? test::readFile(pids) : "");
+    return bool(in >> shell >> child);
+  }, 60000));
+  EXPECT_EQ(test::StatOfProcess(child)->group, s.result.pid);
+
+  s.run.reset();
+  EXPECT_TRUE(test::ProcessRuns(shell)) << "the drop waited for the program";
+  EXPECT_TRUE(test::ProcessRuns(child));
+  // Once the wait is over, every process of the group has been killed (and goes without any help).
+  FinishStopping();
+  EXPECT_TRUE(test::waitWithoutEvents([&] {
+    return !test::ProcessRuns(shell) && !test::ProcessRuns(child) && test::RunningInGroup(s.result.pid).empty();
+  }, 10000));
+  EXPECT_FALSE(ended);  // a dropped run reports nothing
 }
 
 TEST(SimulatedProcess, RecordsCallsAndGivesScriptedResults) {
