@@ -26,6 +26,7 @@
 #include "support/x_window_manager.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -64,6 +65,19 @@ void CloseByWindowManager(const QWidget& w) {
   e.data.data32[1] = XCB_CURRENT_TIME;
   xcb_send_event(Connection(), false, e.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
   Sync();
+}
+
+// Runs the program's events as its event loop runs them, sleeping while none come (the program is
+// then idle), until `done` holds or `ms` passed; a timer wakes it to look at `done`.
+bool IdleUntil(const std::function<bool()>& done, int ms) {
+  QDeadlineTimer deadline(ms);
+  QTimer wake;
+  wake.start(10);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  return true;
 }
 
 class InputWhileAClipOpens : public test::WindowManagerTest<> {
@@ -195,8 +209,8 @@ TEST_F(InputWhileAClipOpens, AClickOnFileOpensTheMenuAfterTheOpenAndItsBox) {
   AnswerBox(kNoAnimations, kReturn);
   DuringTheOpen([&] { ClickAt(Middle(main().Label4)); });
   ClickAt(Row(1));
-  ASSERT_TRUE(test::waitFor([&] { return boxes_ == 1 && CommandOver(); }, kWaitMs)) << Calls();
-  EXPECT_TRUE(test::waitFor([&] { return !popups_.empty(); }, kHeldInputWaitMs)) << "no menu came; " << Calls();
+  ASSERT_TRUE(IdleUntil([&] { return boxes_ == 1 && CommandOver(); }, kWaitMs)) << Calls();
+  EXPECT_TRUE(IdleUntil([&] { return !popups_.empty(); }, kHeldInputWaitMs)) << "no menu came; " << Calls();
   ASSERT_TRUE(acted_) << "the clip opened without a wait";
   ASSERT_EQ(popups_.size(), 1u);
   EXPECT_EQ(popups_[0].menu, main().mnu_Dummy);
@@ -214,7 +228,7 @@ TEST_F(InputWhileAClipOpens, ARowClickedPreviewsItsEntryAfterTheOpen) {
   const std::string red = test::mediaFile("join_red.mpg").string();
   DuringTheOpen([&] { ClickAt(Row(2)); });
   ClickAt(Row(1));
-  EXPECT_TRUE(test::waitFor([&] { return Preview() == red && main().filList->currentRow() == 2; }, kWaitMs))
+  EXPECT_TRUE(IdleUntil([&] { return Preview() == red && main().filList->currentRow() == 2; }, kWaitMs))
       << "the preview shows " << Preview() << ", row " << main().filList->currentRow() << " is selected";
   ASSERT_TRUE(acted_) << "the clip opened without a wait";
   // The sound entry opened to its end (its length was read), not given up for the click.
@@ -231,13 +245,13 @@ TEST_F(InputWhileAClipOpens, TheWindowManagersCloseAsksToSaveAfterTheOpen) {
   AnswerBox(kSaveQuestion, kEscape);
   DuringTheOpen([&] { CloseByWindowManager(main()); });
   ClickAt(Row(1));
-  ASSERT_TRUE(test::waitFor([&] { return !shown_.empty() && boxes_ == 1; }, kWaitMs))
+  ASSERT_TRUE(IdleUntil([&] { return !shown_.empty() && boxes_ == 1; }, kWaitMs))
       << "the close asked nothing; " << Calls();
   ASSERT_TRUE(acted_) << "the clip opened without a wait";
   EXPECT_EQ(shown_[0].title, kSaveQuestion);
   EXPECT_FALSE(shown_[0].duringOpen);
   EXPECT_EQ(shown_[0].preview, slow_.string()) << "the close ran before the clip had opened";
-  EXPECT_TRUE(test::waitFor([&] { return !QApplication::activeModalWidget() && main().isVisible(); }, kWaitMs));
+  EXPECT_TRUE(IdleUntil([&] { return !QApplication::activeModalWidget() && main().isVisible(); }, kWaitMs));
 }
 
 // A file handed over by a second start that does not open in time: while it opens the user clicks
@@ -258,14 +272,14 @@ TEST_F(InputWhileAClipOpens, InputDuringARefusedOpenRunsAfterItsBox) {
     CloseByWindowManager(main());
   });
   ASSERT_TRUE(test::HandOverBySecondStart(prog_, dir_.path() / "second", endless_.string(), kWaitMs));
-  ASSERT_TRUE(test::waitFor([&] { return shown_.size() == 2 && boxes_ == 2; }, kWaitMs)) << Calls();
+  ASSERT_TRUE(IdleUntil([&] { return shown_.size() == 2 && boxes_ == 2; }, kWaitMs)) << Calls();
   ASSERT_TRUE(acted_) << "the file was refused without a wait";
   EXPECT_EQ(shown_[0].title, refusal.title);
   EXPECT_EQ(shown_[1].title, kSaveQuestion);
   EXPECT_FALSE(shown_[1].duringOpen);
   // The window manager's close may reach the window before the click, which the window manager
   // passes on after it has looked at it: either may run first.
-  EXPECT_TRUE(test::waitFor([&] { return !QApplication::activeModalWidget() && Preview() == clip; }, kWaitMs))
+  EXPECT_TRUE(IdleUntil([&] { return !QApplication::activeModalWidget() && Preview() == clip; }, kWaitMs))
       << "the clicked entry did not preview: " << Preview();
   EXPECT_EQ(main().filList->currentRow(), 0);
   EXPECT_EQ(gMovies.Count(), 2);

@@ -1,12 +1,14 @@
 #include "platform/mediaplayer/held_input.h"
 
+#include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QObject>
 #include <QPointer>
 #include <QThread>
-#include <QTimer>
+#include <QMetaObject>
 #include <QWindow>
 
 #include <deque>
@@ -39,31 +41,6 @@ bool IsUserInput(QEvent::Type type) {
   }
 }
 
-// Whether a modal window other than `window` (or one of its own) stands in its way.
-bool Blocked(QWindow* window) {
-  const QWindow* modal = QGuiApplication::modalWindow();
-  if (!modal) return false;
-  for (const QWindow* w = window; w; w = w->transientParent())
-    if (w == modal) return false;
-  return true;
-}
-
-class InputHold;
-
-// Asks Qt to delete it later: Qt does so once control is back in the event loop that ran the
-// command that asked, never inside that command's own event passes or the boxes it shows. Its
-// deletion is the hold's cue to hand the input on.
-class BackInTheLoop : public QObject {
- public:
-  explicit BackInTheLoop(InputHold& hold) : hold_(hold) {}
-
- protected:
-  bool event(QEvent* e) override;
-
- private:
-  InputHold& hold_;
-};
-
 class InputHold : public QObject {
  public:
   static InputHold& Instance() {
@@ -71,6 +48,9 @@ class InputHold : public QObject {
       auto* h = new InputHold;
       h->setParent(QCoreApplication::instance());
       QCoreApplication::instance()->installEventFilter(h);
+      // The program waits for its next event: it is idle, out of every command.
+      if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
+        connect(d, &QAbstractEventDispatcher::aboutToBlock, h, &InputHold::idle);
       return h;
     }();
     return *hold;
@@ -78,42 +58,31 @@ class InputHold : public QObject {
 
   void begin() { levels_.push_back(QThread::currentThread()->loopLevel()); }
 
-  void end() {
-    levels_.pop_back();
-    if (levels_.empty() && newlyHeld_) watchForTheLoop();
+  void end() { levels_.pop_back(); }
+
+  // The event loop is about to sleep: the commands have finished. With nothing else in the way
+  // (no wait for an open, no box or dialog up, whose loop this may be, no menu open) the held input
+  // runs from the next event pass of this loop.
+  void idle() {
+    if (held_.empty() || handingOn_ || queued_ || !Settled()) return;
+    queued_ = true;
+    QMetaObject::invokeMethod(this, &InputHold::handOn, Qt::QueuedConnection);
   }
 
-  // Hands the held input to its windows, oldest first, unless a wait holds again.
+  // Hands the held input to its windows, oldest first, while nothing stands in the way.
   void handOn() {
-    if (handingOn_ || !levels_.empty()) return;
+    queued_ = false;
+    if (handingOn_) return;
     handingOn_ = true;
     struct Done {
       bool& flag;
       ~Done() { flag = false; }
     } done{handingOn_};
-    std::deque<Held> later;
-    while (!held_.empty() && levels_.empty()) {
+    while (!held_.empty() && Settled()) {
       Held h = std::move(held_.front());
       held_.pop_front();
-      if (!h.window) continue;
-      if (Blocked(h.window)) {
-        // The window system drops a click or a key for a blocked window; a close request waits.
-        if (h.event->type() == QEvent::Close) later.push_back(std::move(h));
-        continue;
-      }
-      QCoreApplication::sendEvent(h.window, h.event.get());
+      if (h.window) QCoreApplication::sendEvent(h.window, h.event.get());
     }
-    if (later.empty()) return;
-    for (auto it = later.rbegin(); it != later.rend(); ++it) held_.push_front(std::move(*it));
-    // Looked at again while the modal window is up; the pass that finds it gone hands it on.
-    QTimer::singleShot(kBlockedLookMs, this, [this] {
-      if (!held_.empty() && levels_.empty() && !marker_) handOn();
-    });
-  }
-
-  void markerGone() {
-    marker_ = nullptr;
-    handOn();
   }
 
  protected:
@@ -124,45 +93,27 @@ class InputHold : public QObject {
     auto* window = qobject_cast<QWindow*>(watched);
     if (!window) return false;
     held_.push_back({window, std::unique_ptr<QEvent>(e->clone())});
-    newlyHeld_ = true;
     // The window has not closed.
     if (e->type() == QEvent::Close) e->ignore();
     return true;
   }
 
  private:
-  static constexpr int kBlockedLookMs = 100;
-
   struct Held {
     QPointer<QWindow> window;
     std::unique_ptr<QEvent> event;
   };
 
-  // Each wait that ends with input newly held asks anew, from the command that waited: an older
-  // request may stand from a wait outside any command (the start's, before the event loop runs),
-  // which Qt would answer inside the next command.
-  void watchForTheLoop() {
-    newlyHeld_ = false;
-    delete marker_;
-    marker_ = new BackInTheLoop(*this);
-    marker_->deleteLater();
+  bool Settled() const {
+    return levels_.empty() && !QGuiApplication::modalWindow() && !QApplication::activeModalWidget() &&
+           !QApplication::activePopupWidget();
   }
 
   std::vector<int> levels_;  // the event-loop level of each wait that holds, innermost last
   std::deque<Held> held_;
-  QPointer<BackInTheLoop> marker_;
   bool handingOn_ = false;
-  bool newlyHeld_ = false;
+  bool queued_ = false;
 };
-
-bool BackInTheLoop::event(QEvent* e) {
-  if (e->type() != QEvent::DeferredDelete) return QObject::event(e);
-  InputHold& hold = hold_;
-  // Gone before the input runs: a handler that waits for an open again needs a marker of its own.
-  QObject::event(e);
-  hold.markerGone();
-  return true;
-}
 
 }  // namespace
 
