@@ -29,6 +29,7 @@
 #include <QDeadlineTimer>
 #include <QListWidget>
 #include <QMenu>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -149,8 +150,8 @@ class InputWhileAClipOpens : public test::WindowManagerTest<> {
     duringOpen_->start();
   }
 
-  // Answers the next box of `title` once it is up and has the keyboard, with `key`; records what
-  // stood when it came.
+  // Answers the next box of `title` once it is up and has the keyboard, with `key`, or with a click
+  // on its button where `key` is 0; records what stood when it came.
   void AnswerBox(const std::string& title, xcb_keysym_t key) {
     dlg_->realBoxTitles.insert(title);
     test::WhenShown<QMessageBox>([this, title, key](QMessageBox* box) {
@@ -160,7 +161,8 @@ class InputWhileAClipOpens : public test::WindowManagerTest<> {
       }
       shown_.push_back({title, media::OpenWaiting(), Preview()});
       const QPointer<QMessageBox> up(box);
-      const bool typed = test::waitFor([&] { return !up || up->isActiveWindow(); }, kWaitMs) && up && TapKey(key);
+      const bool typed = test::waitFor([&] { return !up || up->isActiveWindow(); }, kWaitMs) && up &&
+                         (key ? TapKey(key) : ClickOn(up->buttons().value(0)));
       if (!typed && up) up->reject();
       ++boxes_;
     });
@@ -200,13 +202,15 @@ class InputWhileAClipOpens : public test::WindowManagerTest<> {
 };
 
 // A click on the side bar's File while a sound entry opens: the box about the empty animation list
-// that the opened entry brings comes first, then the File menu. Before, the click reached the
-// window while that box was up, which dropped it: no menu, then or after.
+// that the opened entry brings comes first (the user answers it with the pointer), then the File
+// menu. Before, the click reached the window while that box was up, which dropped it: no menu,
+// then or after.
 TEST_F(InputWhileAClipOpens, AClickOnFileOpensTheMenuAfterTheOpenAndItsBox) {
   Start({"clip.mpg", "slow"});
   if (HasFatalFailure()) return;
   gWarnNoAnims = true;
-  AnswerBox(kNoAnimations, kReturn);
+  // Answered with the pointer, which leaves the File label.
+  AnswerBox(kNoAnimations, 0);
   DuringTheOpen([&] { ClickAt(Middle(main().Label4)); });
   ClickAt(Row(1));
   ASSERT_TRUE(IdleUntil([&] { return boxes_ == 1 && CommandOver(); }, kWaitMs)) << Calls();

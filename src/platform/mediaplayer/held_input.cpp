@@ -2,9 +2,14 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QWidget>
 #include <QCoreApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QObject>
 #include <QPointer>
 #include <QThread>
@@ -30,14 +35,46 @@ bool IsUserInput(QEvent::Type type) {
     case QEvent::Wheel:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
     case QEvent::Close:
       return true;
     default:
       return false;
+  }
+}
+
+// A copy of the event that shares nothing with it: a pointer event's points are shared with the
+// device's record of its pointer, which the next press (on a box, say) moves.
+std::unique_ptr<QEvent> Copy(const QEvent* e) {
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+      const auto* m = static_cast<const QMouseEvent*>(e);
+      auto copy = std::make_unique<QMouseEvent>(m->type(), m->position(), m->scenePosition(), m->globalPosition(),
+                                                m->button(), m->buttons(), m->modifiers(), m->pointingDevice());
+      copy->setTimestamp(m->timestamp());
+      return copy;
+    }
+    case QEvent::Wheel: {
+      const auto* w = static_cast<const QWheelEvent*>(e);
+      auto copy = std::make_unique<QWheelEvent>(w->position(), w->globalPosition(), w->pixelDelta(), w->angleDelta(),
+                                                w->buttons(), w->modifiers(), w->phase(), w->inverted(), w->source(),
+                                                w->pointingDevice());
+      copy->setTimestamp(w->timestamp());
+      return copy;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      const auto* k = static_cast<const QKeyEvent*>(e);
+      auto copy = std::make_unique<QKeyEvent>(k->type(), k->key(), k->modifiers(), k->nativeScanCode(),
+                                              k->nativeVirtualKey(), k->nativeModifiers(), k->text(),
+                                              k->isAutoRepeat(), k->count(), k->device());
+      copy->setTimestamp(k->timestamp());
+      return copy;
+    }
+    default:
+      return std::make_unique<QCloseEvent>();
   }
 }
 
@@ -81,7 +118,7 @@ class InputHold : public QObject {
     while (!held_.empty() && Settled()) {
       Held h = std::move(held_.front());
       held_.pop_front();
-      if (h.window) QCoreApplication::sendEvent(h.window, h.event.get());
+      if (h.window) deliver(*h.window, *h.event);
     }
   }
 
@@ -92,7 +129,7 @@ class InputHold : public QObject {
     if (QThread::currentThread()->loopLevel() != levels_.back()) return false;
     auto* window = qobject_cast<QWindow*>(watched);
     if (!window) return false;
-    held_.push_back({window, std::unique_ptr<QEvent>(e->clone())});
+    held_.push_back({window, Copy(e)});
     // The window has not closed.
     if (e->type() == QEvent::Close) e->ignore();
     return true;
@@ -104,6 +141,38 @@ class InputHold : public QObject {
     std::unique_ptr<QEvent> event;
   };
 
+  // A click goes to the control under the point it was made at, its release and the moves with
+  // the button held to the control the press went to, all at the points they were made at: the
+  // window's own routing would place a late release where the pointer is now.
+  void deliver(QWindow& window, QEvent& e) {
+    QWidget* top = TopLevelOf(window);
+    const QEvent::Type type = e.type();
+    const bool pointer = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                         type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+    if (!top || !pointer) {
+      QCoreApplication::sendEvent(&window, &e);
+      return;
+    }
+    const auto& m = static_cast<const QMouseEvent&>(e);
+    QWidget* target = nullptr;
+    if (type == QEvent::MouseButtonRelease || (type == QEvent::MouseMove && m.buttons() != Qt::NoButton))
+      target = pressedOn_;
+    if (!target) target = top->childAt(m.position().toPoint());
+    if (!target) target = top;
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) pressedOn_ = target;
+    QMouseEvent at(type, target->mapFrom(top, m.position()), m.position(), m.globalPosition(), m.button(),
+                   m.buttons(), m.modifiers(), m.pointingDevice());
+    at.setTimestamp(m.timestamp());
+    QCoreApplication::sendEvent(target, &at);
+    if (type == QEvent::MouseButtonRelease && m.buttons() == Qt::NoButton) pressedOn_ = nullptr;
+  }
+
+  static QWidget* TopLevelOf(const QWindow& window) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->windowHandle() == &window) return w;
+    return nullptr;
+  }
+
   bool Settled() const {
     return levels_.empty() && !QGuiApplication::modalWindow() && !QApplication::activeModalWidget() &&
            !QApplication::activePopupWidget();
@@ -111,6 +180,7 @@ class InputHold : public QObject {
 
   std::vector<int> levels_;  // the event-loop level of each wait that holds, innermost last
   std::deque<Held> held_;
+  QPointer<QWidget> pressedOn_;
   bool handingOn_ = false;
   bool queued_ = false;
 };
