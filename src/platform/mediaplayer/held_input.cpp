@@ -2,18 +2,18 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QWidget>
-#include <QCoreApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QMouseEvent>
-#include <QWheelEvent>
 #include <QObject>
 #include <QPointer>
 #include <QThread>
-#include <QMetaObject>
+#include <QWheelEvent>
+#include <QWidget>
 #include <QWindow>
 
 #include <deque>
