@@ -9,9 +9,7 @@
 #include "platform/mediaplayer/engine.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "shell/frm_file_open.h"
-#include "shell/menu_table.h"
 #include "shell/startup.h"
-#include "shell/store_calls.h"
 #include "show/show_state.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
@@ -281,8 +279,8 @@ TEST_F(InputWhileAClipOpens, InputDuringARefusedOpenRunsAfterItsBox) {
   EXPECT_EQ(shown_[0].title, refusal.title);
   EXPECT_EQ(shown_[1].title, kSaveQuestion);
   EXPECT_FALSE(shown_[1].duringOpen);
-  // The window manager's close may reach the window before the click, which the window manager
-  // passes on after it has looked at it: either may run first.
+  // The close request comes straight to the window, the click by way of the window manager, which
+  // looks at clicks first: either may run first.
   EXPECT_TRUE(IdleUntil([&] { return !QApplication::activeModalWidget() && Preview() == clip; }, kWaitMs))
       << "the clicked entry did not preview: " << Preview();
   EXPECT_EQ(main().filList->currentRow(), 0);
