@@ -1,5 +1,6 @@
 #include "platform/mediaplayer/engine.h"
 
+#include "platform/mediaplayer/held_input.h"
 #include "platform/mediaplayer/mpv_engine.h"
 
 #include <QCoreApplication>
@@ -27,8 +28,12 @@ constexpr int kEventPassMs = 10;
 
 void RunEventsWhileOpening() {
   if (!QCoreApplication::instance()) return;
+  // The user's input is held by the program itself, not by the window system's queue: that queue
+  // lets it go at the next pass of any loop, a box's among them, where a click on the window the
+  // box blocks and the window manager's close are dropped.
+  HoldInput hold;
   ++openWaits;
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, kEventPassMs);
+  QCoreApplication::processEvents(QEventLoop::AllEvents, kEventPassMs);
   --openWaits;
 }
 

@@ -145,8 +145,9 @@ std::optional<double> PlayingPeakDecibels();
 bool isAcceptableSource(const QString& source);
 
 // While a player waits for a local clip to open, the program goes on: one pass of its events, the
-// user's clicks and keys held back until the clip has opened (they run then, once each). An engine
-// calls it between its looks at the open.
+// user's clicks, keys and close requests held back (held_input.h) until the command that waited
+// has finished (they run then, once each, after any box it showed). An engine calls it between its
+// looks at the open.
 void RunEventsWhileOpening();
 // Whether a player of this program waits for a clip to open now: a command of the program's own
 // timers that would open another clip waits until it has.

@@ -33,8 +33,8 @@ class VideoView;
 //
 // Conventions the program relies on:
 // - setClipSource with a local name returns once the clip has loaded or failed (at most
-//   kLocalOpenTimeoutMs), the program's events running meanwhile without the user's input
-//   (Engine::waitForOpen); with an address it returns at once and DurationKnown,
+//   kLocalOpenTimeoutMs), the program's events running meanwhile, the user's input held until
+//   the command that set it has finished (Engine::waitForOpen); with an address it returns at once and DurationKnown,
 //   BufferingPercent and the events follow while the stream connects. A source that cannot be
 //   played reads "" afterwards, with PlayerErrorCode E_FAIL and PlayerErrorText saying why.
 //   Only local files and http, https, mms, rtsp and rtmp addresses are opened.

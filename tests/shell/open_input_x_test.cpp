@@ -1,0 +1,291 @@
+// Clicks and the window manager's close made while a clip opens slowly: a sound clip with a tail of
+// nothing after it, which the media library takes a while over (a few megabytes: it opens; a
+// gigabyte: it is refused as too slow). The real main window under a real window manager (openbox on
+// Xvfb), on the real players, with the boxes that matter shown for real and answered by the test.
+// The user's input goes through the X server (XTEST) from inside the wait for the open, as a hand
+// that clicks while the clip loads. Each click and each close request runs once, after the open and
+// after any box the command that opened showed; none is lost.
+#include "editing/import_rules.h"
+#include "platform/mediaplayer/engine.h"
+#include "platform/mediaplayer/mediaplayer.h"
+#include "shell/frm_file_open.h"
+#include "shell/startup.h"
+#include "show/show_state.h"
+#include "store/collection.h"
+#include "store/collection_file.h"
+#include "support/held_widget.h"
+#include "support/main_window_fixture.h"
+#include "support/real_dialogs.h"
+#include "support/second_start.h"
+#include "support/test_support.h"
+#include "support/wait_for.h"
+#include "support/window_manager_fixture.h"
+#include "support/x_input.h"
+#include "support/x_window_manager.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QListWidget>
+#include <QMenu>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vyro {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace test::x11;
+
+constexpr int kWaitMs = 120000;
+// How long the input held while the clip opened may take to run once the command is over: it runs
+// at the next pass of the program's events, far within this.
+constexpr int kHeldInputWaitMs = 30000;
+constexpr const char* kNoAnimations = "No Audio animations";
+constexpr const char* kSaveQuestion = "Vyro Viewer";
+
+// What the window manager sends a window when the user closes it (its close button, the task bar's
+// Close): the close request of the window's protocols.
+void CloseByWindowManager(const QWidget& w) {
+  xcb_client_message_event_t e{};
+  e.response_type = XCB_CLIENT_MESSAGE;
+  e.format = 32;
+  e.window = xcb_window_t(w.winId());
+  e.type = Atom("WM_PROTOCOLS");
+  e.data.data32[0] = Atom("WM_DELETE_WINDOW");
+  e.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(Connection(), false, e.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+  Sync();
+}
+
+// Runs the program's events as its event loop runs them, sleeping while none come (the program is
+// then idle), until `done` holds or `ms` passed; a timer wakes it to look at `done`.
+bool IdleUntil(const std::function<bool()>& done, int ms) {
+  QDeadlineTimer deadline(ms);
+  QTimer wake;
+  wake.start(10);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  return true;
+}
+
+class InputWhileAClipOpens : public test::WindowManagerTest<> {
+ protected:
+  void SetUp() override {
+    WindowManagerTest::SetUp();
+    if (IsSkipped()) return;
+    // A clip that opens after a while, and one that takes longer than the open may.
+    slow_ = dir_.path() / "slow tone.wav";
+    test::writeFile(slow_, test::readFile(test::mediaFile("tone.wav")));
+    fs::resize_file(slow_, fs::file_size(slow_) + (uintmax_t(3) << 20));
+    endless_ = dir_.path() / "endless tone.wav";
+    test::writeFile(endless_, test::readFile(test::mediaFile("tone.wav")));
+    fs::resize_file(endless_, uintmax_t(1) << 30);
+  }
+  void TearDown() override {
+    duringOpen_.reset();
+    test::EndProgramRun();
+    WindowManagerTest::TearDown();
+  }
+
+  // Starts the program on a collection of the named clips (test media, or the slow clip for
+  // "slow"), run often enough to have no start-up clip and no hints, and waits until its window
+  // stands on the screen with the start over.
+  void Start(const std::vector<std::string>& clips) {
+    gMovies.Clear();
+    for (const std::string& name : clips) {
+      const fs::path file = name == "slow" ? slow_ : test::mediaFile(name);
+      Movie m;
+      m.Path(file.parent_path().string() + "/");
+      m.MovieName(file.filename().string());
+      gMovies.Add(std::move(m));
+    }
+    gSettings = Vyro2();
+    gSettings.NoofUses(40);
+    // A sound entry starts its animations, and warns once that there are none.
+    gSettings.CDAutoAnim(true);
+    ASSERT_TRUE(SubMain::WriteINI(prog_.string() + "/", "VyroView.INI"));
+    gMovies.Clear();
+    gSettings = Vyro2();
+    SubMain::Main({}, dir_.path().string());
+    ASSERT_TRUE(SubMain::FinishStart(kWaitMs));
+    main_ = std::make_unique<test::Held<FrmFileOpen>>(&MainForm(), "the main window");
+    ASSERT_TRUE(test::waitFor([&] { return !SubMain::StartPending() && InPlace(*main().filList); }, kWaitMs));
+    main().PopupHook = [this](QMenu* menu) {
+      popups_.push_back({menu, media::OpenWaiting(), Preview(), boxes_});
+    };
+  }
+
+  FrmFileOpen& main() { return *main_->get(); }
+  std::string Preview() { return main().Med_Preview->ClipSource().toStdString(); }
+  QPoint Row(int row) {
+    QListWidget* list = main().filList;
+    return ScreenPoint(*list->viewport(), list->visualItemRect(list->item(row)).center());
+  }
+  QPoint Middle(const QWidget* w) { return ScreenPoint(*w, w->rect().center()); }
+
+  // Runs `act` once, from the program's events while a player waits for a clip to open: the user
+  // acts while the clip loads.
+  void DuringTheOpen(std::function<void()> act) {
+    duringOpen_ = std::make_unique<QTimer>();
+    duringOpen_->setInterval(1);
+    QObject::connect(duringOpen_.get(), &QTimer::timeout, [this, act = std::move(act)] {
+      if (!media::OpenWaiting() || acted_) return;
+      acted_ = true;
+      duringOpen_->stop();
+      act();
+    });
+    duringOpen_->start();
+  }
+
+  // Answers the next box of `title` once it is up and has the keyboard, with `key`, or with a click
+  // on its button where `key` is 0; records what stood when it came.
+  void AnswerBox(const std::string& title, xcb_keysym_t key) {
+    dlg_->realBoxTitles.insert(title);
+    test::WhenShown<QMessageBox>([this, title, key](QMessageBox* box) {
+      if (box->windowTitle().toStdString() != title) {
+        AnswerBox(title, key);
+        return;
+      }
+      shown_.push_back({title, media::OpenWaiting(), Preview()});
+      const QPointer<QMessageBox> up(box);
+      const bool typed = test::waitFor([&] { return !up || up->isActiveWindow(); }, kWaitMs) && up &&
+                         (key ? TapKey(key) : ClickOn(up->buttons().value(0)));
+      if (!typed && up) up->reject();
+      ++boxes_;
+    });
+  }
+
+  // The entry has opened and the command that opened it has finished: no box is up and no open waits.
+  bool CommandOver() {
+    return !QApplication::activeModalWidget() && !media::OpenWaiting() && Preview() == slow_.string();
+  }
+
+  std::string Calls() {
+    std::string out;
+    for (const auto& c : dlg_->calls) out += c.kind + " \"" + c.title + ": " + c.prompt + "\"; ";
+    return out;
+  }
+
+  struct Popup {
+    QMenu* menu;
+    bool duringOpen;
+    std::string preview;
+    int boxesBefore;
+  };
+  struct Shown {
+    std::string title;
+    bool duringOpen;
+    std::string preview;
+  };
+
+  fs::path slow_, endless_;
+  test::ScopedRealDialogs dlg_;
+  std::unique_ptr<test::Held<FrmFileOpen>> main_;
+  std::unique_ptr<QTimer> duringOpen_;
+  bool acted_ = false;
+  int boxes_ = 0;
+  std::vector<Popup> popups_;
+  std::vector<Shown> shown_;
+};
+
+// A click on the side bar's File while a sound entry opens: the box about the empty animation list
+// that the opened entry brings comes first (the user answers it with the pointer), then the File
+// menu. Before, the click reached the window while that box was up, which dropped it: no menu,
+// then or after.
+TEST_F(InputWhileAClipOpens, AClickOnFileOpensTheMenuAfterTheOpenAndItsBox) {
+  Start({"clip.mpg", "slow"});
+  if (HasFatalFailure()) return;
+  gWarnNoAnims = true;
+  // Answered with the pointer, which leaves the File label.
+  AnswerBox(kNoAnimations, 0);
+  DuringTheOpen([&] { ClickAt(Middle(main().Label4)); });
+  ClickAt(Row(1));
+  ASSERT_TRUE(IdleUntil([&] { return boxes_ == 1 && CommandOver(); }, kWaitMs)) << Calls();
+  EXPECT_TRUE(IdleUntil([&] { return !popups_.empty(); }, kHeldInputWaitMs)) << "no menu came; " << Calls();
+  ASSERT_TRUE(acted_) << "the clip opened without a wait";
+  ASSERT_EQ(popups_.size(), 1u);
+  EXPECT_EQ(popups_[0].menu, main().mnu_Dummy);
+  EXPECT_FALSE(popups_[0].duringOpen);
+  EXPECT_EQ(popups_[0].preview, slow_.string()) << "the menu came before the clip had opened";
+  EXPECT_EQ(popups_[0].boxesBefore, 1) << "the menu came before the box: " << Calls();
+}
+
+// A click on another row of the playlist while a sound entry opens: the entry opens, then the
+// clicked entry previews.
+TEST_F(InputWhileAClipOpens, ARowClickedPreviewsItsEntryAfterTheOpen) {
+  Start({"clip.mpg", "slow", "join_red.mpg"});
+  if (HasFatalFailure()) return;
+  gWarnNoAnims = false;
+  const std::string red = test::mediaFile("join_red.mpg").string();
+  DuringTheOpen([&] { ClickAt(Row(2)); });
+  ClickAt(Row(1));
+  EXPECT_TRUE(IdleUntil([&] { return Preview() == red && main().filList->currentRow() == 2; }, kWaitMs))
+      << "the preview shows " << Preview() << ", row " << main().filList->currentRow() << " is selected";
+  ASSERT_TRUE(acted_) << "the clip opened without a wait";
+  // The sound entry opened to its end (its length was read), not given up for the click.
+  EXPECT_GT(gMovies.Item(2).LoopEnd().toDouble(), 0);
+}
+
+// The window manager's close while a sound entry opens: once it has opened, the close asks whether
+// to save the changed collection, as a close does (Cancel: the program runs on).
+TEST_F(InputWhileAClipOpens, TheWindowManagersCloseAsksToSaveAfterTheOpen) {
+  Start({"clip.mpg", "slow"});
+  if (HasFatalFailure()) return;
+  gWarnNoAnims = false;
+  gSettings.LoadFrom(gSettings.LoadFrom());  // a change to save
+  AnswerBox(kSaveQuestion, kEscape);
+  DuringTheOpen([&] { CloseByWindowManager(main()); });
+  ClickAt(Row(1));
+  ASSERT_TRUE(IdleUntil([&] { return !shown_.empty() && boxes_ == 1; }, kWaitMs))
+      << "the close asked nothing; " << Calls();
+  ASSERT_TRUE(acted_) << "the clip opened without a wait";
+  EXPECT_EQ(shown_[0].title, kSaveQuestion);
+  EXPECT_FALSE(shown_[0].duringOpen);
+  EXPECT_EQ(shown_[0].preview, slow_.string()) << "the close ran before the clip had opened";
+  EXPECT_TRUE(IdleUntil([&] { return !QApplication::activeModalWidget() && main().isVisible(); }, kWaitMs));
+}
+
+// A file handed over by a second start that does not open in time: while it opens the user clicks
+// a row and closes the window. The box that refuses the file comes first; then the clicked entry
+// previews and the close asks whether to save. Before, both reached the window while the box was
+// up, which dropped them, and nothing happened after.
+TEST_F(InputWhileAClipOpens, InputDuringARefusedOpenRunsAfterItsBox) {
+  Start({"clip.mpg", "join_red.mpg"});
+  if (HasFatalFailure()) return;
+  gWarnNoAnims = false;
+  gSettings.LoadFrom(gSettings.LoadFrom());
+  const editing::Box refusal = editing::SlowOpenBox(media::MediaPlayer::kLocalOpenTimeoutMs / 1000);
+  AnswerBox(refusal.title, kReturn);
+  AnswerBox(kSaveQuestion, kEscape);
+  const std::string clip = test::mediaFile("clip.mpg").string();
+  DuringTheOpen([&] {
+    ClickAt(Row(0));
+    CloseByWindowManager(main());
+  });
+  ASSERT_TRUE(test::HandOverBySecondStart(prog_, dir_.path() / "second", endless_.string(), kWaitMs));
+  ASSERT_TRUE(IdleUntil([&] { return shown_.size() == 2 && boxes_ == 2; }, kWaitMs)) << Calls();
+  ASSERT_TRUE(acted_) << "the file was refused without a wait";
+  EXPECT_EQ(shown_[0].title, refusal.title);
+  EXPECT_EQ(shown_[1].title, kSaveQuestion);
+  EXPECT_FALSE(shown_[1].duringOpen);
+  // The close request comes straight to the window, the click by way of the window manager, which
+  // looks at clicks first: either may run first.
+  EXPECT_TRUE(IdleUntil([&] { return !QApplication::activeModalWidget() && Preview() == clip; }, kWaitMs))
+      << "the clicked entry did not preview: " << Preview();
+  EXPECT_EQ(main().filList->currentRow(), 0);
+  EXPECT_EQ(gMovies.Count(), 2);
+}
+
+}  // namespace
+}  // namespace vyro
