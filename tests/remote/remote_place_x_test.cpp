@@ -22,6 +22,7 @@
 #include "support/x_window_manager.h"
 
 #include <QGuiApplication>
+#include <QListWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -74,6 +75,8 @@ class RemotePlace : public test::WindowManagerTest<::testing::TestWithParam<Road
     ClickAt(Where(main()).inner + *at);
     ASSERT_TRUE(test::waitFor([&] { return MainActive(); }, kWaitMs));
     if (!main().Checked(menus::mnu_Easy)) {
+      // Alt with a letter acts once the playlist has its current row.
+      ASSERT_TRUE(test::waitFor([&] { return main().filList->currentRow() >= 0; }, kWaitMs));
       ASSERT_TRUE(TapWith(kAlt, 'l'));
     }
     ASSERT_TRUE(test::waitFor([&] { return RemoteShown() && MainActive(); }, kWaitMs)) << Frame();

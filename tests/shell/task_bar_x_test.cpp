@@ -195,6 +195,28 @@ TEST_P(RestoreWhilePlaying, BringsTheMainWindowBackWithTheIconWindowInTheTaskBar
   }
 }
 
+// In mini mode the main window has a frame, whose minimise button the window manager carries out
+// (here asked as the button asks it); the main window, out of the task bar, goes. The user clicks
+// the program's one button in the task bar: the main window comes back. Before, the icon window went
+// back into the task bar at once and the main window stayed minimised, with no way back to it.
+TEST_F(TaskBarTest, TheTaskBarsButtonBringsBackAMainWindowTheWindowManagerMinimised) {
+  Start({"clip.mpg"});
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(ClickOn(main().Lbl_MiniMode));
+  ASSERT_TRUE(test::waitFor([&] { return gMiniMode && Shown() && !media::OpenWaiting(); }, kWaitMs)) << State();
+  Settle();
+  if (HasFatalFailure()) return;
+  MinimiseAsTheFrameDoes(xcb_window_t(main().winId()));
+  ASSERT_TRUE(test::waitFor([&] { return WmState(main()) == 3 && !Shown(); }, kWaitMs)) << State();
+  ASSERT_TRUE(test::waitFor([&] { return OneMinimisedButton(); }, kWaitMs)) << State();
+  TaskBar::Click(taskBar_->Buttons().front());
+  EXPECT_TRUE(test::waitFor([&] { return Shown() && WmState(main()) == 1 && Listed(); }, kWaitMs)) << State();
+  Settle();
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(Shown()) << State();
+  EXPECT_TRUE(test::waitFor([&] { return OneMinimisedButton(); }, kWaitMs)) << State();
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, RestoreWhilePlaying,
                          ::testing::Values(PlayingCase{"WhileTheEntryPlays", false},
                                            PlayingCase{"OnceTheNextEntryIsPreviewed", true}),
