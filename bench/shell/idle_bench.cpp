@@ -1,9 +1,11 @@
 // What VyroView costs while it only waits: started on a collection under X with a window manager,
 // nothing playing, the processor time of all its threads and their wake-ups (voluntary and
-// involuntary context switches) over SECONDS from the end of its start (its trace says the start's
-// last step has run), against a bare Qt window that does nothing, over as long from its first
-// paint, in the same run; the two take turns, ROUNDS times, and the medians count. The threads
-// that use most are listed by name.
+// involuntary context switches) over SECONDS after its start, against a bare Qt window that does
+// nothing, over as long from its first paint, in the same run; the two take turns, ROUNDS times,
+// and the medians count. The threads that use most are listed by name.
+// The collection holds one entry, a 2 s clip: the start previews it, which plays it once (a longer
+// collection would play on entry after entry); the count begins once the start's trace says its
+// last step has run and the clip has had time to end.
 //   idle_bench [--against OTHER_VYROVIEW] [SECONDS] [ROUNDS]
 // --against runs another build of VyroView in the same turns. Without DISPLAY the program runs
 // itself again under xvfb-run (openbox is started on the display when no window manager runs).
@@ -33,12 +35,13 @@
 
 namespace {
 
-constexpr int kEntries = 100;
+// The preview plays the one entry's 2 s clip at the start; the count begins after it.
+constexpr int kClipEndsMs = 4000;
 // How long a start may take before the run counts as failed.
 constexpr int kStartBoundMs = 60000;
 // The goals over the bare window: a waiting program costs next to nothing.
-constexpr double kCpuGoalPercent = 0.5;  // of one core
-constexpr double kWakeGoalPerSecond = 50;
+constexpr double kCpuGoalPercent = 0.2;  // of one core
+constexpr double kWakeGoalPerSecond = 10;
 
 // One thread's counters: processor time (clock ticks) and context switches.
 struct ThreadCount {
@@ -143,6 +146,7 @@ Run RunOnce(const Side& side, QProcessEnvironment env, const QString& trace, dou
     p.waitForReadyRead(20);
   Run r;
   if (started) {
+    QThread::msleep(kClipEndsMs);
     const auto from = ReadThreads(p.processId());
     QElapsedTimer window;
     window.start();
@@ -209,7 +213,7 @@ int main(int argc, char** argv) {
   const QString media = qEnvironmentVariable("VYRO_TEST_MEDIA", here + "/../test-media");
   QTemporaryDir home, runtime;
   QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  if (vyro::bench::WriteClipCollection(home.path().toStdString(), media.toStdString(), kEntries).empty()) {
+  if (vyro::bench::WriteClipCollection(home.path().toStdString(), media.toStdString(), 1).empty()) {
     std::fprintf(stderr, "could not write the collection\n");
     return 1;
   }
@@ -238,9 +242,9 @@ int main(int argc, char** argv) {
       side.runs.push_back(RunOnce(side, env, trace, seconds));
     }
 
-  std::printf("waiting after the start, %.1f s from its end, %d entries, X display, %d rounds, medians; load "
-              "average %s (before) %s (after)\n",
-              seconds, kEntries, rounds, qPrintable(loadBefore), qPrintable(LoadAverage()));
+  std::printf("waiting after the start, %.1f s from %.0f s after its end (its clip has played), X display, %d "
+              "rounds, medians; load average %s (before) %s (after)\n",
+              seconds, kClipEndsMs / 1000.0, rounds, qPrintable(loadBefore), qPrintable(LoadAverage()));
   std::printf("  %-16s %18s %16s %8s   %s\n", "program", "processor", "wake-ups", "threads", "busiest threads (last run)");
   bool ok = true;
   for (const Side& side : sides) {
