@@ -9,6 +9,7 @@
 //   idle_bench [--against OTHER_VYROVIEW] [SECONDS] [ROUNDS]
 // --against runs another build of VyroView in the same turns. Without DISPLAY the program runs
 // itself again under xvfb-run (openbox is started on the display when no window manager runs).
+#include "common/process_runs.h"
 #include "shell/data_home.h"
 #include "shell/screen_watch.h"
 
@@ -161,24 +162,11 @@ Run RunOnce(const Side& side, QProcessEnvironment env, const QString& trace, dou
   return r;
 }
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return -1;
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 double MedianOf(const Side& side, double Run::*field) {
   std::vector<double> v;
   for (const Run& r : side.runs)
     if (r.ok) v.push_back(r.*field);
-  return Median(v);
-}
-
-QString LoadAverage() {
-  double l[3] = {};
-  if (getloadavg(l, 3) != 3) return QStringLiteral("unknown");
-  return QString::asprintf("%.2f %.2f %.2f", l[0], l[1], l[2]);
+  return v.empty() ? -1 : vyro::bench::Median(v);
 }
 
 const char* Verdict(bool met) { return met ? "met" : "not met"; }
@@ -235,7 +223,7 @@ int main(int argc, char** argv) {
                              {"VyroView", here + "/../bin/VyroView", {}, true, {}}};
   if (!against.isEmpty()) sides.push_back({"other build", against, {}, true, {}});
   const QString trace = runtime.path() + "/start.trace";
-  const QString loadBefore = LoadAverage();
+  const std::string loadBefore = vyro::bench::LoadAverage();
   for (int i = 0; i < rounds; ++i)
     for (size_t k = 0; k < sides.size(); ++k) {
       Side& side = sides[(size_t(i) + k) % sides.size()];
@@ -244,7 +232,7 @@ int main(int argc, char** argv) {
 
   std::printf("waiting after the start, %.1f s from %.0f s after its end (its clip has played), X display, %d "
               "rounds, medians; load average %s (before) %s (after)\n",
-              seconds, kClipEndsMs / 1000.0, rounds, qPrintable(loadBefore), qPrintable(LoadAverage()));
+              seconds, kClipEndsMs / 1000.0, rounds, loadBefore.c_str(), vyro::bench::LoadAverage().c_str());
   std::printf("  %-16s %18s %16s %8s   %s\n", "program", "processor", "wake-ups", "threads", "busiest threads (last run)");
   bool ok = true;
   for (const Side& side : sides) {

@@ -149,7 +149,8 @@ bool frmIcon::Shows() const { return isVisible() && !minimised_ && !isMinimized(
 
 void frmIcon::FollowClock() {
   if (!clockOn_ || !Shows()) {
-    if (MediaPlayer1 && MediaPlayer1->Playing()) MediaPlayer1->PausePlayback();
+    // Also a play asked for while the clip still opens is called off.
+    if (MediaPlayer1) MediaPlayer1->PausePlayback();
     return;
   }
   if (clockPending_ || (MediaPlayer1 && MediaPlayer1->Playing())) return;
