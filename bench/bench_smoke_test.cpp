@@ -35,6 +35,7 @@ void PrintTo(const Benchmark& b, std::ostream* os) { *os << b.program; }
 const Benchmark kBenchmarks[] = {
     {"store_collection_bench", {"1"}},
     {"startup_bench", {"1"}},
+    {"idle_bench", {"1", "1"}},
     {"mediaplayer_bench", {kClip, "1"}},
     {"ripper_capture_bench", {"1", "0.1"}},
     {"preview_bench", {kClip, "1"}},

@@ -1,5 +1,9 @@
 #include "shell/screen_watch.h"
 
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QThread>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -99,6 +103,24 @@ std::optional<double> ScreenWatch::paintedShare(uint32_t window) {
     }
   }
   return all ? double(shown) / double(all) : 0.0;
+}
+
+bool WindowManager::start(ScreenWatch& screen) {
+  if (screen.windowManagerRuns()) return true;
+  const QString program = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+  if (program.isEmpty()) return false;
+  process_.start(program, {QStringLiteral("--sm-disable")});
+  if (!process_.waitForStarted(30000)) return false;
+  QElapsedTimer t;
+  t.start();
+  while (!screen.windowManagerRuns() && t.elapsed() < 30000) QThread::msleep(20);
+  return screen.windowManagerRuns();
+}
+
+WindowManager::~WindowManager() {
+  if (process_.state() == QProcess::NotRunning) return;
+  process_.terminate();
+  if (!process_.waitForFinished(5000)) process_.kill(), process_.waitForFinished(2000);
 }
 
 }  // namespace vyro::bench

@@ -7,6 +7,7 @@
 // programs' windows are drawn without a background of their own (the X server leaves the area as
 // it was until the program's image arrives). The area is read back from the screen, a few rows of
 // it at a time, until most of it shows something else.
+#include <QProcess>
 #include <xcb/xcb.h>
 
 #include <cstdint>
@@ -39,6 +40,18 @@ class ScreenWatch {
   xcb_connection_t* c_ = nullptr;
   xcb_window_t root_ = 0;
   uint16_t screenWidth_ = 0, screenHeight_ = 0;
+};
+
+// openbox on the display for the runs under X, when no window manager runs there yet: a user's
+// desktop has one, and the windows' frames and placing are its. It ends with this object.
+class WindowManager {
+ public:
+  // False when none runs and openbox is missing or does not come up.
+  bool start(ScreenWatch& screen);
+  ~WindowManager();
+
+ private:
+  QProcess process_;
 };
 
 }  // namespace vyro::bench

@@ -25,11 +25,9 @@
 // --against runs another build of VyroView on the 1,000 entries in the same turns (to tell two
 // builds apart, many rounds). --keep leaves the two data folders in place and names them (for profiling a start by hand:
 // XDG_DATA_HOME=FOLDER VyroView).
-#include "base/folders.h"
 #include "platform/profile/profile.h"
+#include "shell/data_home.h"
 #include "shell/screen_watch.h"
-#include "store/collection.h"
-#include "store/collection_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -252,31 +250,6 @@ std::string Ratio(double a, double b, int width) {
   return std::string(size_t(std::max(0, width - int(text.size()))), ' ') + text;
 }
 
-// openbox on the display for the runs under X, when no window manager runs there yet: a user's
-// desktop has one, and the windows' frames and placing are its.
-class WindowManager {
- public:
-  bool start(vyro::bench::ScreenWatch& screen) {
-    if (screen.windowManagerRuns()) return true;
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-    if (program.isEmpty()) return false;
-    process_.start(program, {QStringLiteral("--sm-disable")});
-    if (!process_.waitForStarted(30000)) return false;
-    QElapsedTimer t;
-    t.start();
-    while (!screen.windowManagerRuns() && t.elapsed() < 30000) QThread::msleep(20);
-    return screen.windowManagerRuns();
-  }
-  ~WindowManager() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) process_.kill(), process_.waitForFinished(2000);
-  }
-
- private:
-  QProcess process_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -309,41 +282,18 @@ int main(int argc, char** argv) {
                 qPrintable(fullHome.path()));
   }
   QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  // A collection of 1,000 entries, written by the store's own writer into the second data folder.
-  {
-    const std::filesystem::path folder = std::filesystem::path(fullHome.path().toStdString()) / "vyro";
-    std::filesystem::create_directories(folder);
-    vyro::SetProgramFolder(folder);
-    vyro::SeedProgramFolder();
-    for (int i = 0; i < 1000; ++i) {
-      vyro::Movie m;
-      m.Path(media.toStdString() + "/");
-      m.MovieName("clip.mpg");
-      vyro::gMovies.Add(std::move(m));
-    }
-    vyro::gSettings.NoofUses(10);
-    if (!vyro::SubMain::WriteINI(folder.string() + "/", "VyroView.INI")) {
-      std::fprintf(stderr, "could not write the collection\n");
-      return 1;
-    }
+  // A collection of 1,000 entries in the second data folder; the first holds an empty one.
+  const std::string fullIni = vyro::bench::WriteClipCollection(fullHome.path().toStdString(), media.toStdString(), 1000);
+  const std::string emptyIni = vyro::bench::WriteClipCollection(emptyHome.path().toStdString(), {}, 0);
+  if (fullIni.empty() || emptyIni.empty()) {
+    std::fprintf(stderr, "could not write the collections\n");
+    return 1;
   }
-  {
-    // The empty collection: the shipped template, run once already so no first-run notice shows.
-    const std::filesystem::path folder = std::filesystem::path(emptyHome.path().toStdString()) / "vyro";
-    std::filesystem::create_directories(folder);
-    vyro::gMovies.Clear();
-    vyro::SetProgramFolder(folder);
-    vyro::SeedProgramFolder();
-    if (!vyro::SubMain::WriteINI(folder.string() + "/", "VyroView.INI")) return 1;
-  }
-
-  const std::string emptyIni = emptyHome.path().toStdString() + "/vyro/VyroView.INI";
-  const std::string fullIni = fullHome.path().toStdString() + "/vyro/VyroView.INI";
   const QString trace = runtime.path() + "/start.trace";
   const bool haveDisplay = qEnvironmentVariableIsSet("DISPLAY");
   auto measure = [&](bool x) {
     vyro::bench::ScreenWatch screen;
-    WindowManager manager;
+    vyro::bench::WindowManager manager;
     if (x) {
       if (!screen.open()) {
         std::printf("\nthe X display cannot be opened: the runs under X are skipped\n");

@@ -108,6 +108,8 @@ media::MediaPlayer* frmIcon::Player() {
       shell::SetTwipsGeometry(MediaPlayer1, 11260, 960, 555, 375);
     MediaPlayer1->hide();
     connect(MediaPlayer1, &media::MediaPlayer::PlayerError, this, &frmIcon::MediaPlayer1_Error);
+    // After its last play the clock is over until it is asked for again.
+    connect(MediaPlayer1, &media::MediaPlayer::ClipEnded, this, [this] { clockOn_ = false; });
   }
   return MediaPlayer1;
 }
@@ -132,13 +134,28 @@ void frmIcon::paintEvent(QPaintEvent*) {
 void frmIcon::Minimise() {
   minimised_ = true;
   ShowStateLater();
+  FollowClock();
   Form_Resize();
 }
 
 void frmIcon::Restore() {
   minimised_ = false;
   ShowStateLater();
+  FollowClock();
   Form_Resize();
+}
+
+bool frmIcon::Shows() const { return isVisible() && !minimised_ && !isMinimized(); }
+
+void frmIcon::FollowClock() {
+  if (!clockOn_ || !Shows()) {
+    // Also a play asked for while the clip still opens is called off.
+    if (MediaPlayer1) MediaPlayer1->PausePlayback();
+    return;
+  }
+  if (clockPending_ || (MediaPlayer1 && MediaPlayer1->Playing())) return;
+  clockPending_ = true;
+  QTimer::singleShot(0, this, [this] { StartClock(); });
 }
 
 void frmIcon::ShowMinimised() {
@@ -174,12 +191,14 @@ void frmIcon::setVisible(bool visible) {
     setWindowState(minimised_ ? state | Qt::WindowMinimized : state & ~Qt::WindowMinimized);
   }
   QWidget::setVisible(visible);
+  FollowClock();
 }
 
 void frmIcon::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
   if (e->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
   if (e->type() == QEvent::WindowStateChange) {
+    FollowClock();
     const bool now = isMinimized();
     if (!now && pendingSize_) {
       setFixedSize(*pendingSize_);
@@ -213,6 +232,7 @@ void frmIcon::Form_Resize() {
     // focus on from a window that goes.
     f.raise();
     f.activateWindow();
+    clockOn_ = false;
     if (MediaPlayer1) {
       MediaPlayer1->PausePlayback();
       MediaPlayer1->setClipSource("");
@@ -252,15 +272,20 @@ void frmIcon::Timer1_Timer() {
 void frmIcon::Connecting(bool OnOff, bool IsStream) {
   SetCaption(IsStream ? "Locating Server" : "Vyro");
   if (!OnOff) return;
+  clockOn_ = true;
   Restore();
-  // The clock starts once the program waits for events again, whether or not the window shows: a
-  // hidden window (the start, a skin that loads) plays it where nobody sees it.
-  if (clockPending_) return;
-  clockPending_ = true;
-  QTimer::singleShot(0, this, [this] { StartClock(); });
+  // The clock starts once the program waits for events again, if the window shows; a hidden
+  // window (the start, a skin that loads behind it) starts it when it shows: until then nobody
+  // would see its pictures.
+  FollowClock();
 }
 
 void frmIcon::StartClock() {
+  if (!clockOn_ || !Shows()) {
+    clockPending_ = false;
+    FollowClock();
+    return;
+  }
   // The clock's player starts its media library on a thread of its own. That thread is made
   // neither while the start builds its first screen nor while the start's libraries load, which
   // it would hold up: the clock waits for them.
@@ -303,6 +328,7 @@ void frmIcon::StartClock() {
 }
 
 void frmIcon::MediaPlayer1_Error() {
+  clockOn_ = false;
   MediaPlayer1->hide();
   MediaPlayer1->setClipSource("");
   shell::SetLeft(MediaPlayer1, 20000);

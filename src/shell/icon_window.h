@@ -21,8 +21,14 @@ class frmIcon : public QWidget {
   ~frmIcon() override;
 
   // The busy indicator: OnOff true plays the clock ("Locating Server" as caption for a stream).
+  // The clock plays only while the window shows (visible, not minimised): hidden or minimised, it
+  // stands paused, and it plays on when the window shows again; a window that has not shown since
+  // the clock was asked for has no clock player at all.
   void Connecting(bool OnOff, bool IsStream);
   void StartClock();
+  // The clock was asked for and is still to start: it waits for its media library or for the
+  // program to run its events.
+  bool ClockStarting() const { return clockPending_; }
   void Timer1_Timer();
   void Form_Resize();
   void Form_Activate();
@@ -62,6 +68,10 @@ class frmIcon : public QWidget {
  private:
   // Brings the display's window state to the form's, once the program waits for events again.
   void ShowStateLater();
+  // Whether the window shows on the screen: visible and not minimised, in the form and on the display.
+  bool Shows() const;
+  // Plays the clock while it runs and the window shows; pauses it otherwise.
+  void FollowClock();
   std::string caption_;
   // A size given while the window stood minimised, for when it stands restored.
   std::optional<QSize> pendingSize_;
@@ -71,6 +81,7 @@ class frmIcon : public QWidget {
   bool stoppedMainTimers_ = false;  // the one-time flag of the position tick
   bool clockPrepared_ = false;      // the clock's media library has been started ahead
   bool clockPending_ = false;       // the clock is waiting to play
+  bool clockOn_ = false;            // the clock runs: asked for, its plays not yet over
   bool surfaceProvided_ = false;    // the first paint's drawing surface has had its pages made
 };
 

@@ -10,6 +10,7 @@
 #include "shell/icon_window.h"
 #include "shell/program_state.h"
 #include "shell/shell_state.h"
+#include "skin/skin_state.h"
 #include "store/collection.h"
 #include "store/main_window.h"
 #include "support/libmpv_window_fixture.h"
@@ -91,9 +92,15 @@ TEST_F(ImportOnLibmpv, ADamagedFileIsRefusedWhileTheBusyClockPlays) {
   // The icon window's busy clock plays in a player of its own, started before the import's: the
   // media library's decoders then write their complaints to the clock's player only, and the
   // import still tells the truncated clip.
+  // The window shows as the busy indicator (its clock plays only where it shows), as a skin load
+  // keeps it up.
   frmIcon& icon = IconForm();
   icon.show();
+  gSkinLoading = true;
   icon.Connecting(true, false);
+  struct Back {
+    ~Back() { gSkinLoading = false; }
+  } back;
   const QString clock = QString::fromStdString(ProgramFolderText() + "clock.m1v");
   auto clockPlays = [&] {
     const media::MediaPlayer* p = IconFormLoaded() ? IconForm().MediaPlayer1 : nullptr;

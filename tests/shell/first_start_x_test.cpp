@@ -1,8 +1,8 @@
 // The start as a user sees it under a real window manager (openbox on Xvfb), on the real players:
 // the main window's first picture is on the screen before the media library begins to load, and the
 // icon window that stands for the main window in the task bar sits minimised from the first start
-// on, off the main window's prompt, and plays its busy clock while hidden. What is checked is what the X server shows and what it was
-// asked to map.
+// on, off the main window's prompt, and plays its busy clock only where it shows. What is checked
+// is what the X server shows and what it was asked to map.
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/mediaplayer/mpv_engine.h"
@@ -200,13 +200,28 @@ TEST_F(FirstStart, TheIconWindowSitsMinimisedAndLeavesThePromptUncovered) {
   EXPECT_EQ(observer.mapped(), 0);
 }
 
-// Every start runs the busy indicator (the main window's load, its skin): the icon window stays
-// hidden meanwhile, and its clock plays in it where nobody sees it, on the real player.
-TEST_F(FirstStart, TheBusyClockPlaysWhileTheIconWindowIsHidden) {
+// Every start runs the busy indicator (the main window's load, its skin) while the icon window is
+// hidden: its clock makes no player there and decodes nothing. Shown as the busy indicator, as a
+// skin change shows it, the window plays the clock on the real player; hidden again, the clock
+// stands paused.
+TEST_F(FirstStart, TheBusyClockPlaysOnlyWhereTheIconWindowShows) {
+  Movie m;
+  m.Path(test::mediaDir().string() + "/");
+  m.MovieName("clip.mpg");
+  gMovies.Add(std::move(m));
   Observer observer;
   observer.watchMaps(xcb_window_t(IconForm().winId()));
   Start();
   QPointer<frmIcon> icon = &IconForm();
+  ASSERT_TRUE(test::waitFor([&] { return !icon || !icon->ClockStarting(); }, 30000));
+  ASSERT_TRUE(icon) << "the icon window went";
+  EXPECT_EQ(icon->MediaPlayer1, nullptr) << "a clock player was made while the icon window was hidden";
+  ASSERT_TRUE(WaitForWindowManager());
+  EXPECT_EQ(observer.mapped(), 0);
+
+  icon->show();
+  gSkinLoading = true;
+  icon->Connecting(true, false);
   const QString clock = QString::fromStdString((prog_ / "clock.m1v").string());
   // The clock's picture moves on: two positions apart, read while it plays.
   double first = -1;
@@ -221,12 +236,18 @@ TEST_F(FirstStart, TheBusyClockPlaysWhileTheIconWindowIsHidden) {
       30000))
       << "the clock did not play";
   ASSERT_TRUE(icon) << "the icon window went";
+  EXPECT_TRUE(test::waitFor([&] { return icon && Mapped(*icon); }, 30000)) << "the icon window is not on the screen";
+  ASSERT_TRUE(icon);
   EXPECT_EQ(icon->MediaPlayer1->PlayCount(), 100);
   EXPECT_FALSE(icon->MediaPlayer1->ShowControls());
-  // The window was never on the screen while it played.
-  ASSERT_TRUE(WaitForWindowManager());
-  EXPECT_EQ(observer.mapped(), 0);
-  EXPECT_FALSE(Mapped(*icon));
+
+  // The skin has loaded: the window goes, and with it the clock's playing.
+  icon->Connecting(false, false);
+  icon->hide();
+  gSkinLoading = false;
+  EXPECT_TRUE(test::waitFor([&] { return !icon || icon->MediaPlayer1->engine()->paused(); }, 30000));
+  ASSERT_TRUE(icon);
+  EXPECT_FALSE(icon->MediaPlayer1->Playing());
 }
 
 // The remote control's load runs the busy indicator on the icon window that sits minimised in the

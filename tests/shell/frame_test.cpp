@@ -15,6 +15,7 @@
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -151,40 +152,72 @@ TEST_F(Closing, MinimiseHandsOverToTheIconWindow) {
   EXPECT_TRUE(f.isVisible());
 }
 
-// The busy indicator loads and plays its clock whether or not the icon window shows: during the
-// start and while a skin loads the window stays hidden, and the clock plays where nobody sees it.
-TEST_F(Closing, TheBusyClockPlaysInAHiddenIconWindow) {
-  const struct {
-    const char* busy;
-    bool* flag;
-  } cases[] = {{"the start", &gStartupPending}, {"a skin loading", &gSkinLoading}};
+// The busy clock plays only where the icon window shows. Asked for where the window is hidden or
+// minimised (the start, a window's load), it makes no player and opens nothing; the window shown
+// plays it; hidden or minimised the clock stands paused, and shown again it plays on in the clip it
+// holds.
+TEST_F(Closing, TheBusyClockPlaysOnlyWhileTheIconWindowShows) {
   const QString clock = QString::fromStdString((prog_ / "clock.m1v").string());
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.busy);
-    IconForm().hide();
-    if (IconForm().MediaPlayer1) IconForm().MediaPlayer1->setClipSource("");
-    *c.flag = true;
-    world_.clearCalls();
-    QPointer<frmIcon> icon = &IconForm();
-    icon->Connecting(true, false);
-    auto played = [&] {
-      if (!icon || !icon->MediaPlayer1 || icon->MediaPlayer1->ClipSource() != clock) return false;
-      const int engine = static_cast<media::sim::SimEngine*>(icon->MediaPlayer1->engine())->number();
-      return std::any_of(world_.calls().begin(), world_.calls().end(),
-                         [&](const media::sim::Call& call) { return call.engine == engine && call.op == "play"; });
-    };
-    EXPECT_TRUE(test::waitFor(
+  QPointer<frmIcon> icon = &IconForm();
+  // The last play or pause the clock's engine was given, "" when none.
+  auto lastTurn = [&]() -> QString {
+    if (!icon || !icon->MediaPlayer1) return {};
+    const int engine = static_cast<media::sim::SimEngine*>(icon->MediaPlayer1->engine())->number();
+    QString turn;
+    for (const media::sim::Call& call : world_.calls())
+      if (call.engine == engine && (call.op == "play" || call.op == "pause")) turn = call.op;
+    return turn;
+  };
+  auto plays = [&] {
+    return test::waitFor(
         [&] {
           world_.advance(10);
-          return played();
+          return icon && icon->MediaPlayer1 && icon->MediaPlayer1->Playing() && lastTurn() == "play";
         },
-        20000));
+        20000);
+  };
+  // The start asked for the clock while the window was hidden, and left it minimised in the task
+  // bar; the remote control's load asks again there, and the window is minimised again at once.
+  for (const char* when : {"after the start", "after a load on the minimised window"}) {
+    SCOPED_TRACE(when);
+    EXPECT_TRUE(test::waitFor([&] { return icon && !icon->ClockStarting(); }, 20000));
     ASSERT_TRUE(icon) << "the icon window went";
-    EXPECT_EQ(icon->MediaPlayer1 ? icon->MediaPlayer1->PlayCount() : 0, 100);
-    EXPECT_FALSE(icon->isVisible());
-    EXPECT_EQ(icon->Caption(), "Vyro");
-    *c.flag = false;
+    EXPECT_TRUE(icon->Minimised());
+    EXPECT_EQ(icon->MediaPlayer1, nullptr) << "a clock player was made where no clock shows";
+    icon->Connecting(true, false);
+    // The display takes each state the window was given.
+    QCoreApplication::processEvents();
   }
+  // The window shows as the busy indicator while a skin loads: the clock plays there.
+  auto showBusy = [](frmIcon& w) {
+    w.show();
+    w.Connecting(true, false);
+  };
+  gSkinLoading = true;
+  showBusy(*icon);
+  ASSERT_TRUE(plays()) << "the clock did not play in the window that shows";
+  EXPECT_EQ(icon->MediaPlayer1->ClipSource(), clock);
+  EXPECT_EQ(icon->MediaPlayer1->PlayCount(), 100);
+  const struct {
+    const char* how;
+    void (*leave)(frmIcon&);
+    void (*back)(frmIcon&);
+  } goes[] = {{"hidden", [](frmIcon& w) { w.hide(); }, showBusy},
+              {"minimised", [](frmIcon& w) { w.Minimise(); }, [](frmIcon& w) { w.Restore(); }}};
+  for (const auto& g : goes) {
+    SCOPED_TRACE(g.how);
+    const int opens = world_.count("open");
+    g.leave(*icon);
+    EXPECT_FALSE(icon->MediaPlayer1->Playing());
+    EXPECT_EQ(lastTurn(), "pause");
+    g.back(*icon);
+    EXPECT_TRUE(plays()) << "the clock did not play on";
+    ASSERT_TRUE(icon) << "the icon window went";
+    // It plays on in the clip it holds.
+    EXPECT_EQ(world_.count("open"), opens);
+  }
+  icon->hide();
+  gSkinLoading = false;
 }
 
 // Minimised on an entry without a position text, the icon window's caption tick switches the main
