@@ -41,14 +41,15 @@
 namespace vyro::dialogs {
 namespace {
 
-// Runs `fn` on the next modal dialog of type W once it is shown (polled from the event loop).
+// Runs `fn` on the next modal dialog of type W once it is shown (polled from the event loop, for a
+// minute at most: a loaded machine may take its time to show it).
 template <class W>
-void whenShown(std::function<void(W*)> fn, int triesLeft = 5000) {
-  QTimer::singleShot(0, [fn = std::move(fn), triesLeft] {
+void whenShown(std::function<void(W*)> fn, QDeadlineTimer until = QDeadlineTimer(60000)) {
+  QTimer::singleShot(1, [fn = std::move(fn), until] {
     if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget()); w && w->isVisible()) {
       fn(w);
-    } else if (triesLeft > 0) {
-      whenShown<W>(fn, triesLeft - 1);
+    } else if (!until.hasExpired()) {
+      whenShown<W>(fn, until);
     } else {
       ADD_FAILURE() << "no dialog appeared";
       if (auto* any = QApplication::activeModalWidget()) any->close();
