@@ -16,7 +16,6 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-#include <array>
 #include <csignal>
 
 #include <cstdlib>
@@ -135,36 +134,47 @@ inline bool InTaskBar(const QWidget& w) {
   return listed;
 }
 
-// Sends the window manager a client message about `window`, as another program would: from a
-// connection of its own, returning once the X server has passed it on.
-inline void SendToWindowManager(xcb_window_t window, const char* type, std::array<uint32_t, 3> data) {
+// What a task bar sends when the user clicks a window's button there: the request to activate the
+// window (_NET_ACTIVE_WINDOW, from a pager or task bar), which restores a minimised window. Sent
+// from a connection of its own, as the task bar is another program.
+inline void ActivateFromTaskBar(xcb_window_t window) {
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
   xcb_client_message_event_t e{};
   e.response_type = XCB_CLIENT_MESSAGE;
   e.format = 32;
   e.window = window;
-  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(type)), type), nullptr);
-  e.type = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
-  free(atom);
-  for (size_t i = 0; i < data.size(); ++i) e.data.data32[i] = data[i];
+  xcb_intern_atom_reply_t* type =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen("_NET_ACTIVE_WINDOW")), "_NET_ACTIVE_WINDOW"), nullptr);
+  e.type = type ? type->atom : xcb_atom_t(XCB_ATOM_NONE);
+  free(type);
+  constexpr uint32_t kFromTaskBar = 2;
+  e.data.data32[0] = kFromTaskBar;
+  e.data.data32[1] = XCB_CURRENT_TIME;
+  e.data.data32[2] = ActiveWindow();
   xcb_send_event(c, 0, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root,
                  XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, reinterpret_cast<const char*>(&e));
   free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
   xcb_disconnect(c);
 }
 
-// What a task bar sends when the user clicks a window's button there: the request to activate the
-// window (_NET_ACTIVE_WINDOW, from a pager or task bar), which restores a minimised window.
-inline void ActivateFromTaskBar(xcb_window_t window) {
-  constexpr uint32_t kFromTaskBar = 2;
-  SendToWindowManager(window, "_NET_ACTIVE_WINDOW", {kFromTaskBar, XCB_CURRENT_TIME, ActiveWindow()});
-}
-
 // What a window's frame asks of the window manager when its minimise button is clicked: the ICCCM
-// request to make the window iconic (WM_CHANGE_STATE).
+// request to make the window iconic (WM_CHANGE_STATE), sent from a connection of its own.
 inline void MinimiseAsTheFrameDoes(xcb_window_t window) {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  xcb_client_message_event_t e{};
+  e.response_type = XCB_CLIENT_MESSAGE;
+  e.format = 32;
+  e.window = window;
+  xcb_intern_atom_reply_t* type =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen("WM_CHANGE_STATE")), "WM_CHANGE_STATE"), nullptr);
+  e.type = type ? type->atom : xcb_atom_t(XCB_ATOM_NONE);
+  free(type);
   constexpr uint32_t kIconic = 3;
-  SendToWindowManager(window, "WM_CHANGE_STATE", {kIconic, 0, 0});
+  e.data.data32[0] = kIconic;
+  xcb_send_event(c, 0, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, reinterpret_cast<const char*>(&e));
+  free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  xcb_disconnect(c);
 }
 
 // Returns once the window manager has acted on everything this program asked of it so far: the
