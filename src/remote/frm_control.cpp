@@ -105,13 +105,9 @@ std::string SelectedKind() {
 
 // ---- The window ----------------------------------------------------------------------------------
 
-// Out of the task bar, as a borderless window without a minimise button is. A window manager hands
-// the keyboard on to a dialog out of the task bar when a box or the icon window goes, and the remote
-// passes it on to the main window (HandKeyboardToMainWindow): the remote is a window of that kind.
-FrmControl::FrmControl() : QWidget(nullptr, Qt::Dialog | Qt::FramelessWindowHint) {
+FrmControl::FrmControl() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
   setWindowTitle(QStringLiteral("Vyro Viewer"));
   setObjectName(QStringLiteral("FrmControl"));
-  shell::KeepOutOfTaskBar(this);
   setAttribute(Qt::WA_DeleteOnClose, false);
   QPalette p = palette();
   p.setColor(QPalette::Window, QColor(0, 0, 255));  // &H00FF0000&

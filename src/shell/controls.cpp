@@ -5,7 +5,6 @@
 #include "base/colour.h"
 #include "base/large_memory.h"
 #include "base/twips.h"
-#include "platform/desktop/desktop.h"
 
 #include <QApplication>
 #include <QHash>
@@ -227,27 +226,6 @@ class StrayKeyReleases : public QObject {
 };
 
 }  // namespace
-
-namespace {
-
-// Asks for the window's place out of the task bar as it is shown: the show event comes before the
-// window goes onto the screen.
-class OutOfTaskBar : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() == QEvent::Show)
-      if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()) desktop::LeaveOutOfTaskBar(w->windowHandle());
-    return QObject::eventFilter(watched, e);
-  }
-};
-
-}  // namespace
-
-void KeepOutOfTaskBar(QWidget* w) {
-  if (!w || w->findChild<OutOfTaskBar*>(QString(), Qt::FindDirectChildrenOnly)) return;
-  w->installEventFilter(new OutOfTaskBar(w));
-}
 
 void DropKeyReleasesFromOtherWindows() {
   static StrayKeyReleases* filter = nullptr;

@@ -15,7 +15,6 @@
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
 #include "playback/playback_state.h"
-#include "shell/controls.h"
 #include "shell/icon_window.h"
 #include "shell/layout_rules.h"
 #include "shell/menu_table.h"
@@ -28,7 +27,6 @@
 #include "store/logo.h"
 #include "store/mod_file.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -70,8 +68,6 @@ void FrmFileOpen::initFrame() {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
   setWindowIcon(art::ProgramIcon());
   setWindowTitle("Vyro Viewer");
-  // The icon window stands for it in the task bar.
-  shell::KeepOutOfTaskBar(this);
   setAttribute(Qt::WA_OpaquePaintEvent);
   QFont f("Arial");
   f.setPointSizeF(14.25);
@@ -405,9 +401,6 @@ void FrmFileOpen::Form_Activate() {
 
 void FrmFileOpen::TaskBarEntryAfterStart() {
   if (!gStartupPending && isVisible() && !gMiniMode) PutIconintaskbar(true);
-  // Out of the task bar, the window is not handed the keyboard by the window manager as it first
-  // shows: once the start is over it takes it, unless another window of the program has it.
-  if (isVisible() && !QGuiApplication::focusWindow() && !QApplication::activeModalWidget()) activateWindow();
 }
 
 // ---- Public members --------------------------------------------------------------------------------

@@ -120,13 +120,9 @@ void SkinPart::Mnu_Audio_Click() {
 void SkinPart::mnu_Easy_Click() {
   w_.ToggleCheck(w_.Action(menus::mnu_Easy));
   if (w_.Checked(menus::mnu_Easy)) {
-    // The remote's first show places it above the main window's top left corner (not kept on the
-    // screen: a main window near the top puts the remote partly above it). A remote that has been
-    // on the screen comes back where it was, as on every other road that hides and shows it.
-    if (RemoteControl().ShowCount() == 0) {
-      RemoteControl().Left = 0;
-      RemoteControl().Top = w_.Top() - RemoteControl().Height / 1.5;
-    }
+    // Not kept on the screen: a main window near the top puts the remote partly above it.
+    RemoteControl().Left = 0;
+    RemoteControl().Top = w_.Top() - RemoteControl().Height / 1.5;
     RemoteControl().Show();
   } else {
     if (RemoteAnimation().Visible()) RemoteAnimation().Stopit();

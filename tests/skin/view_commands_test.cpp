@@ -202,28 +202,20 @@ TEST_F(ViewCommands, LoopMoviePreviewsSetsThePlayCountAndPlaysOnlyALoadedVisible
 
 // ---- The remote control ----------------------------------------------------------------------------
 
-// The remote's first show places it above the main window, by two thirds of its height, even above
-// the screen's top edge; shown again, it comes back where it was, wherever the main window stands.
-TEST_F(ViewCommands, TheRemoteIsPlacedAboveTheWindowUnclampedOnceAndComesBackWhereItWas) {
-  for (const double mainTop : {3000.0, 600.0}) {
-    SCOPED_TRACE(mainTop);
-    ResetRemoteWindows();
-    FrmFileOpen& f = MainForm();
-    f.SetChecked(menus::mnu_Easy, false);
-    f.Move(f.Left(), mainTop);
-    Click(menus::mnu_Easy);
-    ASSERT_TRUE(RemoteControl().Visible());
-    const double top = mainTop - double(RemoteControl().Height) / 1.5;
-    EXPECT_EQ(RemoteControl().Left, 0);
-    EXPECT_EQ(RemoteControl().Top, top);
-    f.Move(f.Left(), mainTop + 1500);
-    Click(menus::mnu_Easy);
-    EXPECT_FALSE(RemoteControl().Visible());
-    Click(menus::mnu_Easy);
-    EXPECT_TRUE(RemoteControl().Visible());
-    EXPECT_EQ(RemoteControl().Left, 0);
-    EXPECT_EQ(RemoteControl().Top, top);
-  }
+TEST_F(ViewCommands, TheRemoteIsPlacedAboveTheWindowUnclamped) {
+  FrmFileOpen& f = MainForm();
+  f.SetChecked(menus::mnu_Easy, false);
+  RemoteControl().Hide();
+  f.Move(f.Left(), 3000);
+  RemoteControl().Height = 3030;
+  Click(menus::mnu_Easy);
+  EXPECT_TRUE(RemoteControl().Visible());
+  EXPECT_EQ(RemoteControl().Left, 0);
+  EXPECT_EQ(RemoteControl().Top, 980);
+  f.Move(f.Left(), 600);
+  Click(menus::mnu_Easy);
+  Click(menus::mnu_Easy);
+  EXPECT_EQ(RemoteControl().Top, -1420);
 }
 
 // A remote that was never loaded is loaded by its placing, so its own height places it.
