@@ -196,6 +196,12 @@ class RemoteOverAShow : public test::WindowManagerTest<> {
       QPointer<QMessageBox> tip = box;
       EXPECT_EQ(tip->windowTitle(), "Vyro - Information");
       test::waitFor([&] { return !tip || tip->isActiveWindow(); }, kWaitMs);
+      if (tip && !tip->isActiveWindow()) {
+        // A key would go to another window and leave the box up for good: the test fails instead.
+        ADD_FAILURE() << "the tip never had the keyboard";
+        tip->done(0);
+        return;
+      }
       tipAnswered = TapKey(kReturn);
     });
     ASSERT_TRUE(TapKeys({kAlt, 'p'}));
