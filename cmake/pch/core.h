@@ -1,5 +1,5 @@
 // The headers most of the code includes, compiled once per build tree and kept precompiled for
-// every library and program that uses QtCore alone (cmake/Vyro.cmake, vyro_precompile_headers).
+// every library and program that uses QtCore alone (cmake/Vyro.cmake, vyro_finish_targets).
 // A file still includes what it uses: this list only saves parsing them again.
 #include <algorithm>
 #include <array>
