@@ -202,7 +202,13 @@ class RemoteOverAShow : public test::WindowManagerTest<> {
         tip->done(0);
         return;
       }
-      tipAnswered = TapKey(kReturn);
+      tipAnswered = TapKey(kReturn) && test::waitFor([&] { return !tip || !tip->isVisible(); }, kWaitMs);
+      if (!tipAnswered)
+        ADD_FAILURE() << "Return did not close the tip: tip active " << (tip && tip->isActiveWindow())
+                      << ", the window manager's active window is the tip "
+                      << (tip && ActiveWindow() == xcb_window_t(tip->winId())) << ", the remote "
+                      << (ActiveWindow() == xcb_window_t(Remote().winId())) << ", the main window "
+                      << (ActiveWindow() == xcb_window_t(f().winId()));
     });
     ASSERT_TRUE(TapKeys({kAlt, 'p'}));
     ASSERT_TRUE(test::waitFor([&] { return tipAnswered && ShowUp(); }, kWaitMs))

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -49,26 +51,47 @@ class RealDialogs : public dialogs::SimulatedBackend {
 
 using ScopedRealDialogs = platform::ScopedSimulation<RealDialogs, dialogs::Backend, &dialogs::exchange>;
 
+// Closes a modal window the test left up: a dialog ends rejected (a message box without an escape
+// button ignores a close), any other window is closed.
+inline void Dismiss(QWidget* w) {
+  if (!w) return;
+  qWarning("the test closes the window \"%s\" that is still up", qPrintable(w->windowTitle()));
+  if (auto* d = qobject_cast<QDialog*>(w)) d->done(QDialog::Rejected);
+  else w->close();
+}
+
 // Runs `work` on the first visible modal window of type W once it is up, from the event loop (the
 // program is then waiting inside the window's own loop). It looks again each time the loop comes
 // round, never holding the loop itself; when none has come up within `timeoutMs` it closes
-// whatever modal window is up, so a test that waits in vain fails instead of hanging.
+// whatever modal window is up, so a test that waits in vain fails instead of hanging. A window
+// that `work` answered but that is still up `timeoutMs` later (the answer went to another window)
+// is closed the same way: the program's wait inside it ends and the test fails on what follows.
 template <class W>
 void WhenShown(std::function<void(W*)> work, int timeoutMs = 60000) {
   struct Look {
-    static void again(std::function<void(W*)> work, QDeadlineTimer deadline) {
-      QTimer::singleShot(10, [work = std::move(work), deadline]() mutable {
+    static void again(std::function<void(W*)> work, QDeadlineTimer deadline, int timeoutMs) {
+      QTimer::singleShot(10, [work = std::move(work), deadline, timeoutMs]() mutable {
         if (W* shown = dynamic_cast<W*>(QApplication::activeModalWidget()); shown && shown->isVisible()) {
+          QPointer<QWidget> answered = shown;
           work(shown);
+          gone(answered, QDeadlineTimer(timeoutMs));
         } else if (!deadline.hasExpired()) {
-          again(std::move(work), deadline);
-        } else if (QWidget* any = QApplication::activeModalWidget()) {
-          any->close();
+          again(std::move(work), deadline, timeoutMs);
+        } else {
+          Dismiss(QApplication::activeModalWidget());
         }
       });
     }
+    static void gone(QPointer<QWidget> answered, QDeadlineTimer deadline) {
+      if (!answered || !answered->isVisible()) return;
+      QTimer::singleShot(50, [answered, deadline] {
+        if (!answered || !answered->isVisible()) return;
+        if (deadline.hasExpired()) Dismiss(answered);
+        else gone(answered, deadline);
+      });
+    }
   };
-  Look::again(std::move(work), QDeadlineTimer(timeoutMs));
+  Look::again(std::move(work), QDeadlineTimer(timeoutMs), timeoutMs);
 }
 
 }  // namespace vyro::test
