@@ -7,6 +7,7 @@
 #include "remote/frm_control.h"
 #include "remote/remote_art.h"
 #include "remote/remote_state.h"
+#include "shell/controls.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"
 #include "shell/shell_state.h"
@@ -72,6 +73,7 @@ void LeaveRemoteButtonsUncovered(QWidget* w) {
 
 Effects::Effects() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("Effects"));
+  shell::KeepOutOfTaskBar(this, /*takesKeyboard=*/false);
   Timer2.setInterval(20);
   connect(&Timer2, &QTimer::timeout, this, &Effects::Timer2_Timer);
   Random = [] {
@@ -286,6 +288,7 @@ void Effects::mousePressEvent(QMouseEvent*) { Stopit(); }
 
 Form1::Form1() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("Form1"));
+  shell::KeepOutOfTaskBar(this, /*takesKeyboard=*/false);
   setWindowTitle(QStringLiteral("Form1"));
   resize(TwipsToPixelsX(1965), TwipsToPixelsY(1770));
 }

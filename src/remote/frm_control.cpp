@@ -105,9 +105,13 @@ std::string SelectedKind() {
 
 // ---- The window ----------------------------------------------------------------------------------
 
+// Out of the task bar, as a borderless window without a minimise button is. The window manager
+// hands the keyboard to it when a box or the icon window goes, and it passes the keyboard on to the
+// main window (HandKeyboardToMainWindow).
 FrmControl::FrmControl() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
   setWindowTitle(QStringLiteral("Vyro Viewer"));
   setObjectName(QStringLiteral("FrmControl"));
+  shell::KeepOutOfTaskBar(this, /*takesKeyboard=*/true);
   setAttribute(Qt::WA_DeleteOnClose, false);
   QPalette p = palette();
   p.setColor(QPalette::Window, QColor(0, 0, 255));  // &H00FF0000&

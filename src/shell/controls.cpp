@@ -5,6 +5,7 @@
 #include "base/colour.h"
 #include "base/large_memory.h"
 #include "base/twips.h"
+#include "platform/desktop/desktop.h"
 
 #include <QApplication>
 #include <QHash>
@@ -226,6 +227,31 @@ class StrayKeyReleases : public QObject {
 };
 
 }  // namespace
+
+namespace {
+
+// Asks for the window's place out of the task bar as it is shown: the show event comes before the
+// window goes onto the screen.
+class OutOfTaskBar : public QObject {
+ public:
+  OutOfTaskBar(QObject* parent, bool takesKeyboard) : QObject(parent), takesKeyboard_(takesKeyboard) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Show)
+      if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow())
+        desktop::LeaveOutOfTaskBar(w->windowHandle(), takesKeyboard_);
+    return QObject::eventFilter(watched, e);
+  }
+
+ private:
+  bool takesKeyboard_;
+};
+
+}  // namespace
+
+void KeepOutOfTaskBar(QWidget* w, bool takesKeyboard) {
+  if (!w || w->findChild<OutOfTaskBar*>(QString(), Qt::FindDirectChildrenOnly)) return;
+  w->installEventFilter(new OutOfTaskBar(w, takesKeyboard));
+}
 
 void DropKeyReleasesFromOtherWindows() {
   static StrayKeyReleases* filter = nullptr;

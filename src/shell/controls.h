@@ -93,6 +93,14 @@ int ShiftOf(Qt::KeyboardModifiers m);
 // key without a code, which reaches no table.
 std::optional<int> KeyCodeOf(const QKeyEvent* e);
 
+// Keeps the window `w` out of the task bar each time it is shown: a window that another window
+// stands for there (the main window, which the icon window stands for), and the borderless windows
+// without a minimise button (the remote control and its animations). A window that `takesKeyboard`
+// (the main window, the remote control) is also named a dialog to the window manager, which hands
+// the keyboard on to a dialog out of the task bar when another window of the program goes (a box,
+// the icon window), as it does not to other windows out of it.
+void KeepOutOfTaskBar(QWidget* w, bool takesKeyboard);
+
 // The program's windows run their key commands when a key comes up. A key pressed in one window
 // and released in another (the press closed a box, and the window under it took the keyboard) is
 // no command in the second: from the first call on, such a release is not delivered. A release

@@ -15,6 +15,7 @@
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
 #include "playback/playback_state.h"
+#include "shell/controls.h"
 #include "shell/icon_window.h"
 #include "shell/layout_rules.h"
 #include "shell/menu_table.h"
@@ -68,6 +69,8 @@ void FrmFileOpen::initFrame() {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
   setWindowIcon(art::ProgramIcon());
   setWindowTitle("Vyro Viewer");
+  // The icon window stands for it in the task bar.
+  shell::KeepOutOfTaskBar(this, /*takesKeyboard=*/true);
   setAttribute(Qt::WA_OpaquePaintEvent);
   QFont f("Arial");
   f.setPointSizeF(14.25);

@@ -240,7 +240,15 @@ void frmIcon::Form_Resize() {
     gMinimised = false;
     return;
   }
-  if (!gSkinLoading && !gStartupPending && MainFormLoaded()) MainForm().PutIconintaskbar(true);
+  if (gSkinLoading || gStartupPending || !MainFormLoaded()) return;
+  // A main window that the window manager minimised (the button of its frame in mini mode) has no
+  // button of its own in the task bar: this window's brings it back.
+  FrmFileOpen& f = MainForm();
+  if (f.isVisible() && f.isMinimized()) {
+    f.showNormal();
+    f.activateWindow();
+  }
+  f.PutIconintaskbar(true);
 }
 
 void frmIcon::Timer1_Timer() {

@@ -39,7 +39,7 @@ class XClient {
     xcb_window_t id = 0;
     std::string title;
     bool mapped = false;
-    bool dialog = false;   // a box or dialog (_NET_WM_WINDOW_TYPE_DIALOG)
+    bool modal = false;    // a box or dialog that holds the program until answered (_NET_WM_STATE_MODAL)
     bool utility = false;  // a tool window (_NET_WM_WINDOW_TYPE_UTILITY): the main window
   };
 
@@ -48,7 +48,7 @@ class XClient {
     root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
     for (const char* name : {"_NET_WM_PID", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_WINDOW_TYPE",
                              "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_UTILITY", "WM_PROTOCOLS",
-                             "WM_DELETE_WINDOW"})
+                             "WM_DELETE_WINDOW", "_NET_WM_STATE", "_NET_WM_STATE_MODAL"})
       atoms_.push_back(Atom(name));
   }
   ~XClient() { xcb_disconnect(c_); }
@@ -73,10 +73,8 @@ class XClient {
       std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
           xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr), &std::free);
       info.mapped = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-      for (uint32_t type : Cardinals(w, atoms_[3], XCB_ATOM_ATOM)) {
-        info.dialog = info.dialog || type == atoms_[4];
-        info.utility = info.utility || type == atoms_[5];
-      }
+      for (uint32_t type : Cardinals(w, atoms_[3], XCB_ATOM_ATOM)) info.utility = info.utility || type == atoms_[5];
+      for (uint32_t state : Cardinals(w, atoms_[8], XCB_ATOM_ATOM)) info.modal = info.modal || state == atoms_[9];
       out.push_back(info);
     }
     return out;
@@ -157,7 +155,7 @@ void StartShowTheRemoteAndClose(XClient& x, bool openGL) {
   ASSERT_TRUE(test::waitFor(
       [&] {
         for (const XClient::Window& w : x.WindowsOf(program.processId()))
-          if (w.mapped && w.dialog) x.Close(w.id);
+          if (w.mapped && w.modal) x.Close(w.id);
         return traced("remote") || program.state() == QProcess::NotRunning;
       },
       ProgramWaitMs))

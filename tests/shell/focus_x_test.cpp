@@ -136,6 +136,12 @@ class Focus : public test::WindowManagerTest<> {
          std::to_string(RemoteWindowMade() && ActiveWindow() == xcb_window_t(RemoteWindow().winId()));
     const QWindow* focus = QGuiApplication::focusWindow();
     s += "; the keyboard to Qt: " + (focus ? focus->objectName().toStdString() : std::string("no window"));
+    const QWidget* active = QApplication::activeWindow();
+    s += ", Qt's active window: " + (active ? active->objectName().toStdString() : std::string("none"));
+    if (const QWidget* popup = QApplication::activePopupWidget())
+      s += ", a pop-up up: " + popup->objectName().toStdString();
+    if (const QWidget* modal = QApplication::activeModalWidget())
+      s += ", a modal window up: \"" + modal->windowTitle().toStdString() + "\"";
     return s;
   }
   // Lets every answer of the window manager come back and the program act on it, and the window

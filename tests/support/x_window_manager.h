@@ -157,6 +157,26 @@ inline void ActivateFromTaskBar(xcb_window_t window) {
   xcb_disconnect(c);
 }
 
+// What a window's frame asks of the window manager when its minimise button is clicked: the ICCCM
+// request to make the window iconic (WM_CHANGE_STATE), sent from a connection of its own.
+inline void MinimiseAsTheFrameDoes(xcb_window_t window) {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  xcb_client_message_event_t e{};
+  e.response_type = XCB_CLIENT_MESSAGE;
+  e.format = 32;
+  e.window = window;
+  xcb_intern_atom_reply_t* type =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen("WM_CHANGE_STATE")), "WM_CHANGE_STATE"), nullptr);
+  e.type = type ? type->atom : xcb_atom_t(XCB_ATOM_NONE);
+  free(type);
+  constexpr uint32_t kIconic = 3;
+  e.data.data32[0] = kIconic;
+  xcb_send_event(c, 0, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, reinterpret_cast<const char*>(&e));
+  free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  xcb_disconnect(c);
+}
+
 // Returns once the window manager has acted on everything this program asked of it so far: the
 // program's pending events run first, then a request that the window manager answers (the frame
 // it would give a new window) goes after the program's own, and its answer is waited for. False

@@ -88,6 +88,17 @@ void FinishDrawing();
 // so it is named again after every show. Nothing happens without X or before the window is made.
 void SetOwner(QWindow* window, QWindow* owner);
 
+// Asks that the task bar leave `window` out (_NET_WM_STATE_SKIP_TASKBAR): written on the window
+// itself while it is off the screen, so that it goes onto the screen with it (the window manager
+// takes a window's state from the window when it first manages it, and drops it when the window
+// leaves the screen), or asked of the window manager while the window is on the screen. Called
+// each time the window is shown, before Qt puts it on the screen (Qt keeps a state it finds on
+// the window). A window that `takesKeyboard` is also typed a dialog (_NET_WM_WINDOW_TYPE_DIALOG,
+// named before the kinds Qt gave it) as it goes onto the screen: a window manager gives the
+// keyboard back to a dialog out of the task bar when the window that had it goes, and to no other
+// window out of it. Nothing happens without X or before the window is made.
+void LeaveOutOfTaskBar(QWindow* window, bool takesKeyboard);
+
 // Where a window's frame goes so that it lies inside `area` (the screen's work area): moved left
 // and up by what lies beyond the right and bottom edges, then right and down to the left and top
 // edges, so that a frame larger than the area shows its top left corner (the title bar).

@@ -17,6 +17,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include <initializer_list>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace vyro::desktop {
 
@@ -471,6 +473,68 @@ void SetOwner(QWindow* window, QWindow* owner) {
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
   } else {
     xcb_delete_property(c, id, XCB_ATOM_WM_TRANSIENT_FOR);
+  }
+  xcb_flush(c);
+}
+
+namespace {
+
+// The atoms a window's property lists (its states, its kinds); empty when it has none.
+std::vector<xcb_atom_t> AtomsOf(xcb_connection_t* c, xcb_window_t id, xcb_atom_t property) {
+  Reply r(xcb_get_property_reply(c, xcb_get_property(c, 0, id, property, XCB_ATOM_ATOM, 0, 64), nullptr));
+  if (!r || r->format != 32) return {};
+  const auto* v = static_cast<const xcb_atom_t*>(xcb_get_property_value(r.p));
+  return std::vector<xcb_atom_t>(v, v + xcb_get_property_value_length(r.p) / 4);
+}
+
+}  // namespace
+
+void LeaveOutOfTaskBar(QWindow* window, bool takesKeyboard) {
+  xcb_connection_t* c = ProgramConnection();
+  if (!c || !window || !window->handle()) return;
+  const xcb_window_t id = xcb_window_t(window->winId());
+  const xcb_atom_t state = InternAtom(c, "_NET_WM_STATE"), skip = InternAtom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+  if (state == XCB_NONE || skip == XCB_NONE) return;
+  bool onScreen = false;
+  {
+    Reply a(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr));
+    if (!a) return;
+    onScreen = a->map_state != XCB_MAP_STATE_UNMAPPED;
+  }
+  if (onScreen) {
+    // Asked of the manager, which keeps the window's state while it has the window.
+    xcb_client_message_event_t ask{};
+    ask.response_type = XCB_CLIENT_MESSAGE;
+    ask.format = 32;
+    ask.window = id;
+    ask.type = state;
+    constexpr uint32_t kAdd = 1, kFromApplication = 1;
+    ask.data.data32[0] = kAdd;
+    ask.data.data32[1] = skip;
+    ask.data.data32[3] = kFromApplication;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&ask));
+    xcb_flush(c);
+    return;
+  }
+  // Written on the window, for the manager's first look at it.
+  std::vector<xcb_atom_t> states = AtomsOf(c, id, state);
+  if (std::find(states.begin(), states.end(), skip) == states.end()) {
+    states.push_back(skip);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, uint32_t(states.size()),
+                        states.data());
+  }
+  // Typed a dialog first, before the kinds Qt named (which stay, for what reads them).
+  const xcb_atom_t type = InternAtom(c, "_NET_WM_WINDOW_TYPE"), dialog = InternAtom(c, "_NET_WM_WINDOW_TYPE_DIALOG");
+  if (takesKeyboard && type != XCB_NONE && dialog != XCB_NONE) {
+    std::vector<xcb_atom_t> types = AtomsOf(c, id, type);
+    if (types.empty() || types.front() != dialog) {
+      std::erase(types, dialog);
+      types.insert(types.begin(), dialog);
+      xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, uint32_t(types.size()),
+                          types.data());
+    }
   }
   xcb_flush(c);
 }
