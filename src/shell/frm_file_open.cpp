@@ -10,6 +10,7 @@
 #include "base/numeric.h"
 #include "base/strings.h"
 #include "base/twips.h"
+#include "platform/desktop/desktop.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mci/mcibas.h"
 #include "platform/mediaplayer/mediaplayer.h"
@@ -28,6 +29,7 @@
 #include "store/logo.h"
 #include "store/mod_file.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -359,6 +361,27 @@ void FrmFileOpen::changeEvent(QEvent* e) {
       windowState_ = 0;
       Form_Resize();
     }
+  }
+}
+
+void FrmFileOpen::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  // Qt drops a window's activation as it hides but keeps it as the window with the keyboard until
+  // the X server says the keyboard left. Shown again before that word came (back from the task
+  // bar, a collection opened), and handed the keyboard straight back by the window manager, the
+  // window would hear of no change: it would stay inactive while it has the keyboard, without its
+  // activation's steps (the icon window back in the task bar). Where the X server hands the normal
+  // window the keyboard and Qt still names it as the window with it but no window as active, it
+  // is made the active window again. Mini mode and full screen are left as they are: their frame
+  // changes hide and show the window, and the remote control, shown over them, takes the first
+  // activation that follows and hands it on.
+  if (windowHandle() && windowHandle() != watchedForKeyboard_) {
+    watchedForKeyboard_ = windowHandle();
+    desktop::OnKeyboardArrival(windowHandle(), [this] {
+      if (!gMiniMode && isVisible() && QGuiApplication::focusWindow() == windowHandle() &&
+          !QApplication::activeWindow() && !QApplication::activePopupWidget() && !QApplication::activeModalWidget())
+        QApplication::setActiveWindow(this);
+    });
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -534,6 +535,7 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   void mouseReleaseEvent(QMouseEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void changeEvent(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void setVisible(bool visible) override;
   void moveEvent(QMoveEvent* e) override;
@@ -622,6 +624,8 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   bool inResize_ = false;
   bool applyingGeometry_ = false;
   bool loaded_ = false;
+  // The window whose keyboard arrivals the window watches (showEvent).
+  QPointer<QWindow> watchedForKeyboard_;
 };
 
 // The main window, created on first use; the icon window; whether each exists.

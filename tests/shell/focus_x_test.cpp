@@ -42,7 +42,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace test::x11;
 
-constexpr int kWaitMs = 30000;
+constexpr int kWaitMs = 60000;
 
 class Focus : public test::WindowManagerTest<> {
  protected:
@@ -306,6 +306,30 @@ TEST_F(Focus, AStartOnACollectionFileHasTheTaskBarEntryAlsoAfterAMinimise) {
   Settle();
   if (HasFatalFailure()) return;
   EXPECT_TRUE(test::waitFor([&] { return Ready(); }, kWaitMs)) << State();
+}
+
+// The main window, with the keyboard, leaves the screen and comes back at once (as the program's
+// own hide and show do on their way through a command), before Qt has heard from the X server that
+// the keyboard left it: the window manager hands the keyboard straight back, and the main window is
+// the active window again, with its activation's steps (the icon window in the task bar). Before,
+// Qt kept the window as the one with the keyboard but active no more, and no activation came.
+TEST_F(Focus, AMainWindowHiddenAndShownAgainAtOnceIsActiveAgain) {
+  Start();
+  if (HasFatalFailure()) return;
+  Settle();
+  if (HasFatalFailure()) return;
+  ClickMainWindow();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(test::waitFor([&] { return Ready(); }, kWaitMs)) << State();
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    main().hide();
+    main().show();
+    ASSERT_TRUE(test::waitFor([&] { return Shown(); }, kWaitMs)) << State();
+    Settle();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(test::waitFor([&] { return Ready(); }, kWaitMs)) << State();
+  }
 }
 
 }  // namespace

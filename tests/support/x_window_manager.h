@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -134,47 +135,38 @@ inline bool InTaskBar(const QWidget& w) {
   return listed;
 }
 
-// What a task bar sends when the user clicks a window's button there: the request to activate the
-// window (_NET_ACTIVE_WINDOW, from a pager or task bar), which restores a minimised window. Sent
-// from a connection of its own, as the task bar is another program.
-inline void ActivateFromTaskBar(xcb_window_t window) {
+// Sends the window manager a request about `window` (a client message of the kind `type` to the
+// root window) from a connection of its own, as another program (a task bar, a frame) sends it;
+// returns once the X server has it.
+inline void AskWindowManager(xcb_window_t window, const char* type, std::initializer_list<uint32_t> data) {
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
   xcb_client_message_event_t e{};
   e.response_type = XCB_CLIENT_MESSAGE;
   e.format = 32;
   e.window = window;
-  xcb_intern_atom_reply_t* type =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen("_NET_ACTIVE_WINDOW")), "_NET_ACTIVE_WINDOW"), nullptr);
-  e.type = type ? type->atom : xcb_atom_t(XCB_ATOM_NONE);
-  free(type);
-  constexpr uint32_t kFromTaskBar = 2;
-  e.data.data32[0] = kFromTaskBar;
-  e.data.data32[1] = XCB_CURRENT_TIME;
-  e.data.data32[2] = ActiveWindow();
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(type)), type), nullptr);
+  e.type = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+  free(atom);
+  int i = 0;
+  for (uint32_t value : data) e.data.data32[i++] = value;
   xcb_send_event(c, 0, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root,
                  XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, reinterpret_cast<const char*>(&e));
   free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
   xcb_disconnect(c);
 }
 
+// What a task bar sends when the user clicks a window's button there: the request to activate the
+// window (_NET_ACTIVE_WINDOW, from a pager or task bar), which restores a minimised window.
+inline void ActivateFromTaskBar(xcb_window_t window) {
+  constexpr uint32_t kFromTaskBar = 2;
+  AskWindowManager(window, "_NET_ACTIVE_WINDOW", {kFromTaskBar, XCB_CURRENT_TIME, ActiveWindow()});
+}
+
 // What a window's frame asks of the window manager when its minimise button is clicked: the ICCCM
-// request to make the window iconic (WM_CHANGE_STATE), sent from a connection of its own.
+// request to make the window iconic (WM_CHANGE_STATE).
 inline void MinimiseAsTheFrameDoes(xcb_window_t window) {
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  xcb_client_message_event_t e{};
-  e.response_type = XCB_CLIENT_MESSAGE;
-  e.format = 32;
-  e.window = window;
-  xcb_intern_atom_reply_t* type =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen("WM_CHANGE_STATE")), "WM_CHANGE_STATE"), nullptr);
-  e.type = type ? type->atom : xcb_atom_t(XCB_ATOM_NONE);
-  free(type);
   constexpr uint32_t kIconic = 3;
-  e.data.data32[0] = kIconic;
-  xcb_send_event(c, 0, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, reinterpret_cast<const char*>(&e));
-  free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-  xcb_disconnect(c);
+  AskWindowManager(window, "WM_CHANGE_STATE", {kIconic});
 }
 
 // Returns once the window manager has acted on everything this program asked of it so far: the

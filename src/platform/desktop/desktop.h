@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -139,6 +140,13 @@ class WorkAreaKeeper {
 // and how they framed it. Where the user moves it once it stands inside is the user's. Nothing
 // happens without X.
 void KeepInsideWorkArea(QWindow* window);
+
+// Calls `arrived` each time the X server hands the keyboard to `window` (a focus-in that is not the
+// pointer's), from the event loop once Qt has handled that event, for as long as the window lives.
+// Qt hears of no change where the keyboard comes back to the window it last named as having it
+// (the window was hidden and shown again before word came that the keyboard left it); the window
+// can set its own state right there. Nothing happens without X.
+void OnKeyboardArrival(QWindow* window, std::function<void()> arrived);
 
 // The programs of the suite draw their windows through X, also on a Wayland desktop (through
 // XWayland), so that their windows can be found by title. This is the Qt platform a program asks

@@ -682,6 +682,37 @@ class InsideWorkArea : public QObject, public QAbstractNativeEventFilter {
 
 }  // namespace
 
+namespace {
+
+class KeyboardArrivals : public QObject, public QAbstractNativeEventFilter {
+ public:
+  KeyboardArrivals(QWindow* window, std::function<void()> arrived)
+      : QObject(window), window_(window), arrived_(std::move(arrived)) {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+  }
+  ~KeyboardArrivals() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t" || !window_->handle()) return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    if ((e->response_type & 0x7f) != XCB_FOCUS_IN) return false;
+    const auto* f = reinterpret_cast<const xcb_focus_in_event_t*>(e);
+    if (f->event != xcb_window_t(window_->winId()) || f->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
+    QMetaObject::invokeMethod(this, [this] { arrived_(); }, Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
+  QWindow* window_;
+  std::function<void()> arrived_;
+};
+
+}  // namespace
+
+void OnKeyboardArrival(QWindow* window, std::function<void()> arrived) {
+  if (window && qGuiApp) new KeyboardArrivals(window, std::move(arrived));
+}
+
 void KeepInsideWorkArea(QWindow* window) {
   if (window && qGuiApp) new InsideWorkArea(window);
 }
