@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QImage>
 #include <QListWidget>
 #include <QMessageBox>
@@ -37,10 +38,14 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace vyro {
 namespace {
@@ -79,6 +84,22 @@ bool AnyViewer() {
   return false;
 }
 
+// The viewers this program started that still run.
+std::vector<long> RunningViewers() {
+  std::vector<long> out;
+  for (const fs::directory_entry& e : fs::directory_iterator("/proc")) {
+    const std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const long pid = std::stol(name);
+    const std::optional<test::ProcessStat> stat = test::StatOfProcess(pid);
+    if (!stat || stat->parent != long(::getpid()) || stat->state == 'Z') continue;
+    std::ifstream comm(e.path() / "comm");
+    std::string command;
+    if (std::getline(comm, command) && command == "VyroMovieViewer") out.push_back(pid);
+  }
+  return out;
+}
+
 // A viewer window the user saw: on which road it opened, for which file, and where its frame
 // stood once the window had its size.
 struct Seen {
@@ -104,6 +125,29 @@ class User {
   std::string road;                // the road the main window takes now
   int boxes = 0, questions = 0;
 
+  // What stands before the user now: the window that holds the program, each viewer window and
+  // each viewer that runs, and what the user has done.
+  std::string Standing() const {
+    std::string out;
+    if (QWidget* up = QApplication::activeModalWidget())
+      out += std::string("the modal window ") + up->metaObject()->className() + " \"" +
+             up->windowTitle().toStdString() + "\"" + (up->isVisible() ? "" : " (hidden)") +
+             (up->isActiveWindow() ? " (active)" : " (inactive)") + (up == question_ || up == box_ ? " (clicked)" : "");
+    else
+      out += "no modal window";
+    for (const desktop::WindowInfo& w : desktop::TopLevelWindows()) {
+      if (w.title.find(" - VyroPlayer Vyro") == std::string::npos) continue;
+      const Shown s = ShownOf(w.id);
+      out += "; the viewer window \"" + w.title + "\" of process " + std::to_string(w.pid) + " at " + Text(s.area) +
+             (s.viewable ? "" : " (not viewable)") + (s.frame.isNull() ? " (no frame)" : "") +
+             (closed_.count(w.pid) ? " (closed)" : "");
+    }
+    for (long pid : RunningViewers()) out += "; the viewer process " + std::to_string(pid) + " runs";
+    out += "; files left to type " + std::to_string(files.size()) + ", questions " + std::to_string(questions) +
+           ", boxes " + std::to_string(boxes) + ", viewer windows seen " + std::to_string(seen.size());
+    return out;
+  }
+
  private:
   void look() {
     QWidget* up = QApplication::activeModalWidget();
@@ -114,19 +158,24 @@ class User {
       test::TypeAndEnter(d, QString::fromStdString(file));
       return;
     }
-    if (auto* q = qobject_cast<QuestionFrm*>(up); q && q->isActiveWindow() && q != question_) {
+    // A button is clicked once it stands where Qt has it on the X server (the window manager may
+    // still place its window); the keyboard is not needed for a click.
+    if (auto* q = qobject_cast<QuestionFrm*>(up); q && q != question_ && InPlace(*q->Command1)) {
       question_ = q;
       ++questions;
-      ClickAt(Middle(q->Command1));
+      ClickAt(ScreenPoint(*q->Command1, q->Command1->rect().center()));
       return;
     }
-    if (auto* box = qobject_cast<QMessageBox*>(up); box && box->isActiveWindow() && box != box_) {
+    if (auto* box = qobject_cast<QMessageBox*>(up); box && box != box_) {
+      QAbstractButton* yes = nullptr;
+      for (QAbstractButton* b : box->buttons())
+        if (box->buttonRole(b) == QMessageBox::YesRole) yes = b;
+      if (!yes || !InPlace(*yes)) return;
       box_ = box;
       ++boxes;
       // Yes, and the add previews its new entry.
       road = "the preview after the add";
-      for (QAbstractButton* b : box->buttons())
-        if (box->buttonRole(b) == QMessageBox::YesRole) ClickAt(Middle(b));
+      ClickAt(ScreenPoint(*yes, yes->rect().center()));
       return;
     }
     for (const auto& [file, size] : sizes_) {
@@ -196,17 +245,33 @@ class PicturesOnASmallScreen : public ::testing::Test {
     return f().isVisible() && f().windowHandle() && f().windowHandle()->isExposed() && f().isEnabled() &&
            !QApplication::activeModalWidget();
   }
-  // File > Add Media to Collection, answered by the user; returns once the add has ended.
+  // File > Add Media to Collection, answered by the user; returns once the add has ended. The add
+  // runs inside the menu's command: its dialog, question and box, and its wait for the viewer,
+  // which ends only when the viewer does. When it has not ended within its bound, what stands then
+  // is noted, and the viewers are ended and the windows that hold the command closed until it
+  // returns, so that the test fails with what stood instead of hanging.
   void AddMedia(User& user, const std::string& name) {
     const size_t before = user.seen.size();
     user.files = {(media_ / name).string()};
     user.road = "the add's look";
     bool ended = false;
+    std::string stuck;
+    const QDeadlineTimer bound(2 * kWaitMs);
+    QTimer unwind;
+    QObject::connect(&unwind, &QTimer::timeout, [&] {
+      if (ended || !bound.hasExpired()) return;
+      if (stuck.empty()) stuck = user.Standing();
+      for (long pid : RunningViewers()) ::kill(pid_t(pid), SIGTERM);
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+    });
+    unwind.start(100);
     QTimer::singleShot(0, [&] {
       f().Action(menus::Mnu_AddMovie)->trigger();
       ended = true;
     });
-    ASSERT_TRUE(test::waitFor([&] { return ended && Ready(); }, 2 * kWaitMs)) << "the add of " << name;
+    const bool done = test::waitFor([&] { return ended && Ready(); }, 2 * kWaitMs);
+    ASSERT_TRUE(stuck.empty()) << "the add of " << name << " had not ended when its time ran out: " << stuck;
+    ASSERT_TRUE(done) << "the add of " << name << "; " << user.Standing();
     // The add's own look at the file, and the preview of the new entry after it.
     ASSERT_TRUE(SeenCount(user, before + 2)) << "the viewer windows of the add of " << name;
   }
@@ -228,8 +293,8 @@ TEST_F(PicturesOnASmallScreen, APicturesOnlyCollectionShowsItsRowsAndEveryViewer
 
   // A new collection of two pictures: each looked at through the viewer and confirmed with Yes,
   // then previewed again once it is in.
-  AddMedia(user, "big.jpg");
-  AddMedia(user, "mid.jpg");
+  ASSERT_NO_FATAL_FAILURE(AddMedia(user, "big.jpg"));
+  ASSERT_NO_FATAL_FAILURE(AddMedia(user, "mid.jpg"));
   ASSERT_EQ(gMovies.Count(), 2);
   EXPECT_EQ(user.questions, 2);
   EXPECT_EQ(user.boxes, 2);
@@ -243,7 +308,7 @@ TEST_F(PicturesOnASmallScreen, APicturesOnlyCollectionShowsItsRowsAndEveryViewer
   EXPECT_EQ(f().Label15->text().toStdString(), "2");
 
   // The movie joins it.
-  AddMedia(user, "small.mov");
+  ASSERT_NO_FATAL_FAILURE(AddMedia(user, "small.mov"));
   ASSERT_EQ(gMovies.Count(), 3);
 
   // A row's click on each entry.

@@ -31,6 +31,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -78,6 +79,23 @@ bool IdleUntil(const std::function<bool()>& done, int ms) {
   }
   return true;
 }
+
+// Counts the user's input as the window system hands it to the program's windows, from its making
+// on: the clicks (by their releases) and the window manager's close requests.
+class InputCount : public QObject {
+ public:
+  InputCount() { QCoreApplication::instance()->installEventFilter(this); }
+  int releases = 0, closes = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->spontaneous() && qobject_cast<QWindow*>(watched)) {
+      if (e->type() == QEvent::MouseButtonRelease) ++releases;
+      if (e->type() == QEvent::Close) ++closes;
+    }
+    return false;
+  }
+};
 
 class InputWhileAClipOpens : public test::WindowManagerTest<> {
  protected:
@@ -134,18 +152,38 @@ class InputWhileAClipOpens : public test::WindowManagerTest<> {
   }
   QPoint Middle(const QWidget* w) { return ScreenPoint(*w, w->rect().center()); }
 
-  // Runs `act` once, from the program's events while a player waits for a clip to open: the user
-  // acts while the clip loads.
-  void DuringTheOpen(std::function<void()> act) {
+  // Runs `act` once, from the program's events while the preview player waits for `clip` to open
+  // (not for another entry that a loaded machine may still be opening first): the user acts while
+  // the clip loads. The act's clicks and close requests reach the program by way of the X server;
+  // the act returns once the program has all of them, still inside the wait (until then a loaded
+  // machine may hand them over only after the open, where a box the command shows next drops them).
+  void DuringTheOpen(const fs::path& clip, std::function<void()> act) {
     duringOpen_ = std::make_unique<QTimer>();
     duringOpen_->setInterval(1);
-    QObject::connect(duringOpen_.get(), &QTimer::timeout, [this, act = std::move(act)] {
-      if (!media::OpenWaiting() || acted_) return;
+    QObject::connect(duringOpen_.get(), &QTimer::timeout, [this, clip, act = std::move(act)] {
+      if (!media::OpenWaiting() || Preview() != clip.string() || acted_) return;
       acted_ = true;
       duringOpen_->stop();
+      // Made now, the newest filter sees the input before the program holds it back.
+      const InputCount had;
       act();
+      inputHad_ = test::waitFor([&] { return had.releases >= clicks_ && had.closes >= closes_; }, kWaitMs);
     });
     duringOpen_->start();
+  }
+  // The user's input inside an act: a click, and the window manager's close request.
+  void Click(QPoint at) {
+    ++clicks_;
+    ClickAt(at);
+  }
+  void Close() {
+    ++closes_;
+    CloseByWindowManager(main());
+  }
+  // Checks that the act ran during the open and the program had its input meanwhile.
+  void ExpectActedDuringTheOpen(const char* withoutAWait = "the clip opened without a wait") {
+    ASSERT_TRUE(acted_) << withoutAWait;
+    ASSERT_TRUE(inputHad_) << "the program did not get the input made while the clip opened";
   }
 
   // Answers the next box of `title` once it is up and has the keyboard, with `key`, or with a click
@@ -193,7 +231,8 @@ class InputWhileAClipOpens : public test::WindowManagerTest<> {
   test::ScopedRealDialogs dlg_;
   std::unique_ptr<test::Held<FrmFileOpen>> main_;
   std::unique_ptr<QTimer> duringOpen_;
-  bool acted_ = false;
+  bool acted_ = false, inputHad_ = false;
+  int clicks_ = 0, closes_ = 0;  // made inside the act
   int boxes_ = 0;
   std::vector<Popup> popups_;
   std::vector<Shown> shown_;
@@ -209,11 +248,11 @@ TEST_F(InputWhileAClipOpens, AClickOnFileOpensTheMenuAfterTheOpenAndItsBox) {
   gWarnNoAnims = true;
   // Answered with the pointer, which leaves the File label.
   AnswerBox(kNoAnimations, 0);
-  DuringTheOpen([&] { ClickAt(Middle(main().Label4)); });
+  DuringTheOpen(slow_, [&] { Click(Middle(main().Label4)); });
   ClickAt(Row(1));
   ASSERT_TRUE(IdleUntil([&] { return boxes_ == 1 && CommandOver(); }, kWaitMs)) << Calls();
+  ASSERT_NO_FATAL_FAILURE(ExpectActedDuringTheOpen());
   EXPECT_TRUE(IdleUntil([&] { return !popups_.empty(); }, kHeldInputWaitMs)) << "no menu came; " << Calls();
-  ASSERT_TRUE(acted_) << "the clip opened without a wait";
   ASSERT_EQ(popups_.size(), 1u);
   EXPECT_EQ(popups_[0].menu, main().mnu_Dummy);
   EXPECT_FALSE(popups_[0].duringOpen);
@@ -228,11 +267,11 @@ TEST_F(InputWhileAClipOpens, ARowClickedPreviewsItsEntryAfterTheOpen) {
   if (HasFatalFailure()) return;
   gWarnNoAnims = false;
   const std::string red = test::mediaFile("join_red.mpg").string();
-  DuringTheOpen([&] { ClickAt(Row(2)); });
+  DuringTheOpen(slow_, [&] { Click(Row(2)); });
   ClickAt(Row(1));
   EXPECT_TRUE(IdleUntil([&] { return Preview() == red && main().filList->currentRow() == 2; }, kWaitMs))
       << "the preview shows " << Preview() << ", row " << main().filList->currentRow() << " is selected";
-  ASSERT_TRUE(acted_) << "the clip opened without a wait";
+  ASSERT_NO_FATAL_FAILURE(ExpectActedDuringTheOpen());
   // The sound entry opened to its end (its length was read), not given up for the click.
   EXPECT_GT(gMovies.Item(2).LoopEnd().toDouble(), 0);
 }
@@ -245,11 +284,11 @@ TEST_F(InputWhileAClipOpens, TheWindowManagersCloseAsksToSaveAfterTheOpen) {
   gWarnNoAnims = false;
   gSettings.LoadFrom(gSettings.LoadFrom());  // a change to save
   AnswerBox(kSaveQuestion, kEscape);
-  DuringTheOpen([&] { CloseByWindowManager(main()); });
+  DuringTheOpen(slow_, [&] { Close(); });
   ClickAt(Row(1));
   ASSERT_TRUE(IdleUntil([&] { return !shown_.empty() && boxes_ == 1; }, kWaitMs))
       << "the close asked nothing; " << Calls();
-  ASSERT_TRUE(acted_) << "the clip opened without a wait";
+  ASSERT_NO_FATAL_FAILURE(ExpectActedDuringTheOpen());
   EXPECT_EQ(shown_[0].title, kSaveQuestion);
   EXPECT_FALSE(shown_[0].duringOpen);
   EXPECT_EQ(shown_[0].preview, slow_.string()) << "the close ran before the clip had opened";
@@ -269,13 +308,13 @@ TEST_F(InputWhileAClipOpens, InputDuringARefusedOpenRunsAfterItsBox) {
   AnswerBox(refusal.title, kReturn);
   AnswerBox(kSaveQuestion, kEscape);
   const std::string clip = test::mediaFile("clip.mpg").string();
-  DuringTheOpen([&] {
-    ClickAt(Row(0));
-    CloseByWindowManager(main());
+  DuringTheOpen(endless_, [&] {
+    Click(Row(0));
+    Close();
   });
   ASSERT_TRUE(test::HandOverBySecondStart(prog_, dir_.path() / "second", endless_.string(), kWaitMs));
   ASSERT_TRUE(IdleUntil([&] { return shown_.size() == 2 && boxes_ == 2; }, kWaitMs)) << Calls();
-  ASSERT_TRUE(acted_) << "the file was refused without a wait";
+  ASSERT_NO_FATAL_FAILURE(ExpectActedDuringTheOpen("the file was refused without a wait"));
   EXPECT_EQ(shown_[0].title, refusal.title);
   EXPECT_EQ(shown_[1].title, kSaveQuestion);
   EXPECT_FALSE(shown_[1].duringOpen);
