@@ -173,28 +173,10 @@ class RemoteFixture : public test::WindowManagerTest<Base> {
   }
   void AltL() { AltWith('l'); }
 
-  // A point of the remote's face that no button covers, in the remote's own pixels.
-  static QPoint FaceBackground() {
-    FrmControl& r = Remote();
-    const QRegion shape = r.mask();
-    auto free = [&](QPoint p) {
-      for (int dy = -6; dy <= 6; dy += 3)
-        for (int dx = -6; dx <= 6; dx += 3) {
-          const QPoint q = p + QPoint(dx, dy);
-          if (!r.rect().contains(q) || (!shape.isEmpty() && !shape.contains(q)) || r.childAt(q)) return false;
-        }
-      return true;
-    };
-    for (int y = 20; y < r.height() - 20; y += 4)
-      for (int x = 20; x < r.width() - 20; x += 4)
-        if (free({x, y})) return {x, y};
-    return {};
-  }
-
   // The user drags the remote, in steps as a hand moves, until its frame stands at `to`.
   void MoveRemote(Moved how, QPoint to) {
     ASSERT_TRUE(test::waitFor([&] { return RemoteShown() && InPlace(Remote()); }, kWaitMs)) << Frame();
-    const QPoint face = FaceBackground();
+    const QPoint face = test::FreeFace(Remote());
     ASSERT_FALSE(face.isNull()) << "no face of the remote without a button";
     const QPoint before = FrameAt(), from = ScreenPoint(Remote(), face), by = to - before;
     const xcb_keycode_t alt = KeyOf(kAlt);
