@@ -453,10 +453,16 @@ void FrmControl::mousePressEvent(QMouseEvent* e) {
 
 void FrmControl::mouseMoveEvent(QMouseEvent* e) {
   if (!dragging_) return;
-  const QPoint at = e->globalPosition().toPoint() - dragOffset_;
-  move(at);
-  left_ = PixelsToTwipsX(at.x());
-  top_ = PixelsToTwipsY(at.y());
+  move(e->globalPosition().toPoint() - dragOffset_);
+}
+
+void FrmControl::moveEvent(QMoveEvent* e) {
+  QWidget::moveEvent(e);
+  // A hidden window has no place on the screen: what the window system says of it then is not
+  // where the user left it.
+  if (!isVisible()) return;
+  left_ = PixelsToTwipsX(pos().x());
+  top_ = PixelsToTwipsY(pos().y());
 }
 
 void FrmControl::mouseReleaseEvent(QMouseEvent* e) {

@@ -118,6 +118,9 @@ class FrmControl : public QWidget, public RemoteControlWindow {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
+  // Where the shown window stands is its place, wherever it was moved from (the user may move it
+  // through the window manager as well): it shows there again after it has been hidden.
+  void moveEvent(QMoveEvent* e) override;
   // Every activation, also the user's click on the window, runs Form_Activate.
   bool event(QEvent* e) override;
   // The main window's shows.

@@ -81,24 +81,6 @@ double FaceOnScreen() {
   return all ? double(same) / all : 0;
 }
 
-// A point of the remote's face that no button covers, in the remote's own coordinates.
-QPoint RemoteBackground() {
-  FrmControl& r = Remote();
-  const QRegion shape = r.mask();
-  auto free = [&](QPoint p) {
-    for (int dy = -6; dy <= 6; dy += 3)
-      for (int dx = -6; dx <= 6; dx += 3) {
-        const QPoint q = p + QPoint(dx, dy);
-        if (!r.rect().contains(q) || (!shape.isEmpty() && !shape.contains(q)) || r.childAt(q)) return false;
-      }
-    return true;
-  };
-  for (int y = 20; y < r.height() - 20; y += 4)
-    for (int x = 20; x < r.width() - 20; x += 4)
-      if (free({x, y})) return {x, y};
-  return {};
-}
-
 class RemoteOverAShow : public test::WindowManagerTest<> {
  protected:
   void SetUp() override {
@@ -246,7 +228,7 @@ TEST_F(RemoteOverAShow, EscTypedOnTheRemoteEndsTheShow) {
   StartShowWithTheRemote();
   if (HasFatalFailure()) return;
   ASSERT_TRUE(test::waitFor(RemoteOverShow, kWaitMs)) << Trace();
-  const QPoint background = RemoteBackground();
+  const QPoint background = test::FreeFace(Remote());
   ASSERT_FALSE(background.isNull()) << "no face of the remote without a button";
   ClickAt(Remote().mapToGlobal(background));
   ASSERT_TRUE(test::waitFor([] { return Remote().isActiveWindow(); }, kWaitMs)) << "the remote never took the keyboard";

@@ -10,6 +10,7 @@
 #include "support/x_window_manager.h"
 
 #include <QGuiApplication>
+#include <QRegion>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -35,6 +36,25 @@ inline std::optional<QPoint> FreePlaceOn(const QWidget& window, const QWidget& s
     for (int x = 2; x < strip.width(); x += 4)
       if (const QPoint p = strip.mapTo(&window, QPoint(x, y)); window.childAt(p) == &strip) return p;
   return std::nullopt;
+}
+
+// A point of a shaped window's face (the pixels its mask keeps, all of it when it has none) that no
+// control covers, with 6 pixels of the same all round, in the window's own pixels; a null point
+// where there is none.
+inline QPoint FreeFace(const QWidget& window) {
+  const QRegion shape = window.mask();
+  auto free = [&](QPoint p) {
+    for (int dy = -6; dy <= 6; dy += 3)
+      for (int dx = -6; dx <= 6; dx += 3) {
+        const QPoint q = p + QPoint(dx, dy);
+        if (!window.rect().contains(q) || (!shape.isEmpty() && !shape.contains(q)) || window.childAt(q)) return false;
+      }
+    return true;
+  };
+  for (int y = 20; y < window.height() - 20; y += 4)
+    for (int x = 20; x < window.width() - 20; x += 4)
+      if (free({x, y})) return {x, y};
+  return {};
 }
 
 // A start as a user starts the program, on a saved collection of one clip (the test media's
