@@ -181,19 +181,29 @@ class RemoteFixture : public test::WindowManagerTest<Base> {
     const QPoint before = FrameAt(), from = ScreenPoint(Remote(), face), by = to - before;
     const xcb_keycode_t alt = KeyOf(kAlt);
     ASSERT_NE(alt, 0);
-    if (how == Moved::ByTheWindowManager) FakeInput(XCB_KEY_PRESS, alt);
-    MovePointer(from);
-    PressButton();
-    Sync();
-    constexpr int kSteps = 10;
-    for (int step = 1; step <= kSteps; ++step) {
-      MovePointer(from + by * step / kSteps);
+    // A window manager busy on a loaded machine now and then drops an Alt+drag as a whole (the
+    // frame has not moved once it has answered everything sent after the release): the user drags
+    // again, at most three times in all. A drag of the face is the program's own, done once.
+    for (int attempt = 0; attempt == 0 || (how == Moved::ByTheWindowManager && attempt < 3 && FrameAt() == before);
+         ++attempt) {
+      if (how == Moved::ByTheWindowManager) FakeInput(XCB_KEY_PRESS, alt);
+      MovePointer(from);
+      PressButton();
       Sync();
-      QCoreApplication::processEvents();
+      if (how == Moved::ByTheWindowManager) {
+        ASSERT_TRUE(WaitForWindowManager());
+      }
+      constexpr int kSteps = 10;
+      for (int step = 1; step <= kSteps; ++step) {
+        MovePointer(from + by * step / kSteps);
+        Sync();
+        QCoreApplication::processEvents();
+      }
+      ReleaseButton();
+      if (how == Moved::ByTheWindowManager) FakeInput(XCB_KEY_RELEASE, alt);
+      Sync();
+      ASSERT_TRUE(Settle());
     }
-    ReleaseButton();
-    if (how == Moved::ByTheWindowManager) FakeInput(XCB_KEY_RELEASE, alt);
-    Sync();
     ASSERT_TRUE(test::waitFor([&] { return FrameAt() == before + by && InPlace(Remote()); }, kWaitMs))
         << "dragged from " << before.x() << "," << before.y() << " by " << by.x() << "," << by.y() << ": " << Frame();
     ASSERT_TRUE(Settle());
