@@ -526,8 +526,9 @@ void LeaveOutOfTaskBar(QWindow* window, bool takesKeyboard) {
                         states.data());
   }
   // Typed a dialog first, before the kinds Qt named (which stay, for what reads them).
-  const xcb_atom_t type = InternAtom(c, "_NET_WM_WINDOW_TYPE"), dialog = InternAtom(c, "_NET_WM_WINDOW_TYPE_DIALOG");
-  if (takesKeyboard && type != XCB_NONE && dialog != XCB_NONE) {
+  const xcb_atom_t type = takesKeyboard ? InternAtom(c, "_NET_WM_WINDOW_TYPE") : XCB_NONE;
+  const xcb_atom_t dialog = type != XCB_NONE ? InternAtom(c, "_NET_WM_WINDOW_TYPE_DIALOG") : XCB_NONE;
+  if (dialog != XCB_NONE) {
     std::vector<xcb_atom_t> types = AtomsOf(c, id, type);
     if (types.empty() || types.front() != dialog) {
       std::erase(types, dialog);
