@@ -47,8 +47,8 @@ class XClient {
     if (xcb_connection_has_error(c_)) return;
     root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
     for (const char* name : {"_NET_WM_PID", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_WINDOW_TYPE",
-                             "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_UTILITY", "WM_PROTOCOLS",
-                             "WM_DELETE_WINDOW", "_NET_WM_STATE", "_NET_WM_STATE_MODAL"})
+                             "_NET_WM_WINDOW_TYPE_UTILITY", "WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_STATE",
+                             "_NET_WM_STATE_MODAL"})
       atoms_.push_back(Atom(name));
   }
   ~XClient() { xcb_disconnect(c_); }
@@ -73,8 +73,8 @@ class XClient {
       std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
           xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr), &std::free);
       info.mapped = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-      for (uint32_t type : Cardinals(w, atoms_[3], XCB_ATOM_ATOM)) info.utility = info.utility || type == atoms_[5];
-      for (uint32_t state : Cardinals(w, atoms_[8], XCB_ATOM_ATOM)) info.modal = info.modal || state == atoms_[9];
+      for (uint32_t type : Cardinals(w, atoms_[3], XCB_ATOM_ATOM)) info.utility = info.utility || type == atoms_[4];
+      for (uint32_t state : Cardinals(w, atoms_[7], XCB_ATOM_ATOM)) info.modal = info.modal || state == atoms_[8];
       out.push_back(info);
     }
     return out;
@@ -86,8 +86,8 @@ class XClient {
     e.response_type = XCB_CLIENT_MESSAGE;
     e.format = 32;
     e.window = w;
-    e.type = atoms_[6];
-    e.data.data32[0] = atoms_[7];
+    e.type = atoms_[5];
+    e.data.data32[0] = atoms_[6];
     e.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(c_, false, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
     xcb_flush(c_);
