@@ -94,5 +94,30 @@ TEST(BenchmarkSmokeTable, NamesEveryProgramTheBuildMakes) {
   EXPECT_TRUE(missing.empty()) << "not in the smoke test's table: " << ::testing::PrintToString(missing);
 }
 
+// The benchmarks that take options, asked for their use: each prints it and ends well at once,
+// without running anything (no figure, no verdict).
+class BenchmarkHelp : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BenchmarkHelp, PrintsItsUseAndRunsNothing) {
+  const fs::path program = fs::path(VYRO_BENCH_DIR) / GetParam();
+  if (!fs::exists(program)) GTEST_SKIP() << GetParam() << " was not built";
+  test::ChildProgram run(program.string(), {"--help"});
+  ASSERT_TRUE(run.started());
+  const int status = run.Finish(std::chrono::minutes(1));
+  const std::string& said = run.said();
+  ASSERT_NE(status, -1) << GetParam() << " --help did not end within a minute; it printed:\n" << said;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << GetParam() << " --help ended with status " << status << "; it printed:\n" << said;
+  // Its use: the options it takes.
+  EXPECT_TRUE(std::regex_search(said, std::regex(R"(--[a-z])"))) << GetParam() << " --help printed no use:\n" << said;
+  EXPECT_FALSE(std::regex_search(said, std::regex(R"(: (met|not met)\b|load average)")))
+      << GetParam() << " --help ran the benchmark:\n" << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Benchmarks, BenchmarkHelp,
+                         ::testing::Values("store_collection_bench", "startup_bench", "idle_bench", "remote_bench",
+                                           "tools_mp3_bench"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 }  // namespace
 }  // namespace vyro

@@ -10,6 +10,7 @@
 // --against runs another build of VyroView in the same turns. Without DISPLAY the program runs
 // itself again under xvfb-run (openbox is started on the display when no window manager runs).
 #include "common/process_runs.h"
+#include "common/usage.h"
 #include "shell/data_home.h"
 #include "shell/screen_watch.h"
 
@@ -28,6 +29,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +37,15 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: idle_bench [--against OTHER_VYROVIEW] [SECONDS] [ROUNDS]\n"
+    "Counts what VyroView (bin/VyroView of this build) costs while it waits after its start under X\n"
+    "with a window manager (the display DISPLAY names, else its own under xvfb-run): the processor\n"
+    "time and wake-ups of its threads over SECONDS (20 unless told), against a bare Qt window, the\n"
+    "two taking turns ROUNDS times (3 unless told), medians.\n"
+    "  --against OTHER_VYROVIEW  another build of VyroView, run in the same turns\n"
+    "  --help                    print this and end\n";
 
 // The preview plays the one entry's 2 s clip at the start; the count begins after it.
 constexpr int kClipEndsMs = 4000;
@@ -174,15 +185,24 @@ const char* Verdict(bool met) { return met ? "met" : "not met"; }
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (vyro::bench::HelpAsked(argc, argv, kUsage)) return 0;
   QCoreApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
   QString against;
-  if (const int at = int(args.indexOf(QStringLiteral("--against"))); at >= 0 && at + 1 < args.size()) {
+  if (const int at = int(args.indexOf(QStringLiteral("--against"))); at >= 0) {
+    if (at + 1 >= args.size()) return vyro::bench::WrongUse("--against names no program", kUsage);
     against = QFileInfo(args[at + 1]).absoluteFilePath();
     args.remove(at, 2);
   }
-  const double seconds = args.size() > 0 ? std::max(0.1, args[0].toDouble()) : 20;
-  const int rounds = args.size() > 1 ? std::max(1, args[1].toInt()) : 3;
+  const std::optional<double> askedSeconds =
+      args.size() > 0 ? vyro::bench::Number(args[0].toStdString()) : std::optional<double>(20);
+  const std::optional<long> askedRounds =
+      args.size() > 1 ? vyro::bench::WholeNumber(args[1].toStdString()) : std::optional<long>(3);
+  if (args.size() > 2 || !askedSeconds || !askedRounds)
+    return vyro::bench::WrongUse("not an option, a number of seconds or of rounds: " + args.join(' ').toStdString(),
+                                 kUsage);
+  const double seconds = std::clamp(*askedSeconds, 0.1, 86400.0);
+  const int rounds = int(std::clamp<long>(*askedRounds, 1, 100000));
 
   if (!qEnvironmentVariableIsSet("DISPLAY")) {
     const QString xvfbRun = QStandardPaths::findExecutable("xvfb-run");

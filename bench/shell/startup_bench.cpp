@@ -25,6 +25,7 @@
 // --against runs another build of VyroView on the 1,000 entries in the same turns (to tell two
 // builds apart, many rounds). --keep leaves the two data folders in place and names them (for profiling a start by hand:
 // XDG_DATA_HOME=FOLDER VyroView).
+#include "common/usage.h"
 #include "platform/profile/profile.h"
 #include "shell/data_home.h"
 #include "shell/screen_watch.h"
@@ -52,6 +53,17 @@
 #include <time.h>
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: startup_bench [--keep] [--against OTHER_VYROVIEW] [RUNS]\n"
+    "Times the start of VyroView (bin/VyroView of this build) with an empty collection and with 1,000\n"
+    "entries against a bare Qt window, the programs taking turns RUNS times (7 unless told), medians;\n"
+    "offscreen, then under X (the display DISPLAY names, else its own under xvfb-run) with a window\n"
+    "manager.\n"
+    "  --against OTHER_VYROVIEW  another build of VyroView, run on the 1,000 entries in the same turns\n"
+    "  --keep                    leave the two data folders in place and name them\n"
+    "  --x-only                  the runs under X alone\n"
+    "  --help                    print this and end\n";
 
 constexpr int kHoldMs = 3000;
 // The stalls the probe lists: every one longer than this.
@@ -253,17 +265,22 @@ std::string Ratio(double a, double b, int width) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (vyro::bench::HelpAsked(argc, argv, kUsage)) return 0;
   QCoreApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
   const bool xOnly = args.removeAll(QStringLiteral("--x-only")) > 0;
   const bool keep = args.removeAll(QStringLiteral("--keep")) > 0;
   // --against PATH: another build of VyroView, run on the 1,000 entries in the same turns.
   QString against;
-  if (const int at = int(args.indexOf(QStringLiteral("--against"))); at >= 0 && at + 1 < args.size()) {
+  if (const int at = int(args.indexOf(QStringLiteral("--against"))); at >= 0) {
+    if (at + 1 >= args.size()) return vyro::bench::WrongUse("--against names no program", kUsage);
     against = QFileInfo(args[at + 1]).absoluteFilePath();
     args.remove(at, 2);
   }
-  const int runs = !args.isEmpty() ? std::max(1, args[0].toInt()) : 7;
+  std::optional<long> asked;
+  if (!args.isEmpty() && (args.size() > 1 || !(asked = vyro::bench::WholeNumber(args[0].toStdString()))))
+    return vyro::bench::WrongUse("not an option or a number of runs: " + args.join(' ').toStdString(), kUsage);
+  const int runs = asked ? int(std::clamp<long>(*asked, 1, 100000)) : 7;
   const QString here = QCoreApplication::applicationDirPath();
   const QString viewer = here + "/../bin/VyroView";
   const QString bare = here + "/bare_window";

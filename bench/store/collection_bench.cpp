@@ -10,6 +10,9 @@
 // Before each run the file is put back as generated (outside the clock), so every round starts
 // from the same bytes. A peer that was not built (its package missing) is skipped.
 //   store_collection_bench [ROUNDS]
+//   store_collection_bench --against OTHER_STORE_COLLECTION_BENCH [ROUNDS]
+// runs the same side of another build (its own store_collection_bench, which has the same --child)
+// in the same turns, for telling two builds apart in one run.
 // Our side runs as this program started again:
 //   store_collection_bench --child FOLDER FILE [--no-fsync]
 // which loads FILE, saves it again under its own name and prints "load-ms save-ms entries" (its
@@ -29,11 +32,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/folders.h"
 #include "common/process_runs.h"
+#include "common/usage.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/profile/profile.h"
 #include "store/collection.h"
@@ -44,6 +49,18 @@ using namespace vyro;
 using namespace vyro::bench;
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: store_collection_bench [--against OTHER_STORE_COLLECTION_BENCH] [ROUNDS]\n"
+    "       store_collection_bench --make FOLDER\n"
+    "       store_collection_bench --child FOLDER FILE [--no-fsync]\n"
+    "Times the load and save of a generated collection of 10,000 entries in a fresh process against\n"
+    "SimpleIni, the bare read against inih, and the peak memory, the programs taking turns ROUNDS\n"
+    "times (11 unless told), medians.\n"
+    "  --against PROGRAM  another build's store_collection_bench: its load and save in the same turns\n"
+    "  --make FOLDER      write the collection (FOLDER/pristine/Big.INI, Empty.INI) and its media, and end\n"
+    "  --child            one load and save of FILE in this process (the side that is timed)\n"
+    "  --help             print this and end\n";
 
 constexpr int kEntries = 10000;
 constexpr int kClips = 250;
@@ -147,20 +164,38 @@ struct Job {
 int main(int argc, char** argv) {
   if (argc >= 4 && std::strcmp(argv[1], "--child") == 0)
     return Child(argv[2], argv[3], !(argc > 4 && std::strcmp(argv[4], "--no-fsync") == 0));
-  const int rounds = argc == 2 ? std::max(1, std::atoi(argv[1])) : 11;
+  if (HelpAsked(argc, argv, kUsage)) return 0;
+  std::string make, against;
+  std::optional<long> asked;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--make" || arg == "--against") {
+      if (i + 1 >= argc) return WrongUse(arg + (arg == "--make" ? " names no folder" : " names no program"), kUsage);
+      (arg == "--make" ? make : against) = argv[++i];
+    } else if (asked || !(asked = WholeNumber(arg))) {
+      return WrongUse("not an option or a number of rounds: " + arg, kUsage);
+    }
+  }
+  if (!against.empty()) {
+    std::error_code ec;
+    against = fs::absolute(against, ec).string();
+    if (ec || !fs::is_regular_file(against) || ::access(against.c_str(), X_OK) != 0)
+      return WrongUse("--against: not a program: " + against, kUsage);
+  }
+  const int rounds = asked ? int(std::clamp<long>(*asked, 1, 100000)) : 11;
 
   const fs::path self = fs::read_symlink("/proc/self/exe");
   const fs::path bin = self.parent_path();
-  const bool makeOnly = argc == 3 && std::strcmp(argv[1], "--make") == 0;
+  const bool makeOnly = !make.empty();
   fs::path dir;
   if (makeOnly) {
-    dir = fs::absolute(argv[2]);
+    dir = fs::absolute(make);
   } else {
     std::string pattern = (fs::temp_directory_path() / "vyro-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return 1;
     dir = pattern;
   }
-  for (const char* sub : {"media", "pristine", "ours", "ours-fast", "ours-empty", "peer", "peer-fast"})
+  for (const char* sub : {"media", "pristine", "ours", "ours-fast", "ours-empty", "peer", "peer-fast", "other", "other-fast"})
     fs::create_directories(dir / sub);
   for (int i = 1; i <= kEntries; ++i) std::ofstream(dir / "media" / ("clip" + std::to_string(i) + ".mpg")) << "mpeg";
   SetProgramFolder(dir / "pristine");
@@ -177,16 +212,21 @@ int main(int argc, char** argv) {
   const std::string parseOnly = (bin / "store_parse_only").string();
   const bool haveSimpleIni = fs::exists(simpleIni), haveInih = fs::exists(inih);
   const bool haveParse = fs::exists(parseOnly);
-  auto child = [&](const char* sub, const char* file, bool sync) {
-    std::vector<std::string> a{self.string(), "--child", (dir / sub).string(), (dir / sub / file).string()};
+  auto child = [&](const fs::path& program, const char* sub, const char* file, bool sync) {
+    std::vector<std::string> a{program.string(), "--child", (dir / sub).string(), (dir / sub / file).string()};
     if (!sync) a.push_back("--no-fsync");
     return a;
   };
   std::vector<Job> jobs;
-  jobs.push_back({"ours", child("ours", "Big.INI", true), big, dir / "ours" / "Big.INI", {}});
-  jobs.push_back({"ours-fast", child("ours-fast", "Big.INI", false), big, dir / "ours-fast" / "Big.INI", {}});
-  jobs.push_back({"ours-empty", child("ours-empty", "Empty.INI", true), dir / "pristine" / "Empty.INI",
+  jobs.push_back({"ours", child(self, "ours", "Big.INI", true), big, dir / "ours" / "Big.INI", {}});
+  jobs.push_back({"ours-fast", child(self, "ours-fast", "Big.INI", false), big, dir / "ours-fast" / "Big.INI", {}});
+  jobs.push_back({"ours-empty", child(self, "ours-empty", "Empty.INI", true), dir / "pristine" / "Empty.INI",
                   dir / "ours-empty" / "Empty.INI", {}});
+  if (!against.empty()) {
+    jobs.push_back({"other", child(against, "other", "Big.INI", true), big, dir / "other" / "Big.INI", {}});
+    jobs.push_back(
+        {"other-fast", child(against, "other-fast", "Big.INI", false), big, dir / "other-fast" / "Big.INI", {}});
+  }
   if (haveSimpleIni) {
     jobs.push_back({"peer", {simpleIni, (dir / "peer" / "Big.INI").string()}, big, dir / "peer" / "Big.INI", {}});
     jobs.push_back({"peer-fast", {simpleIni, (dir / "peer-fast" / "Big.INI").string(), "--no-fsync"}, big,
@@ -209,7 +249,9 @@ int main(int argc, char** argv) {
       Run r = RunProgram(j->argv);
       // Our load must have read every entry, or the figures mean nothing.
       int entries = -1;
-      if (r.ok && (j->name == "ours" || j->name == "ours-fast") &&
+      const bool wholeCollection =
+          j->name == "ours" || j->name == "ours-fast" || j->name == "other" || j->name == "other-fast";
+      if (r.ok && wholeCollection &&
           (std::sscanf(r.out.c_str(), "%*f %*f %d", &entries) != 1 || entries != kEntries)) {
         std::fprintf(stderr, "%s loaded %d entries, not %d\n", j->name.c_str(), entries, kEntries);
         r.ok = false;
@@ -231,6 +273,7 @@ int main(int argc, char** argv) {
   std::printf("%-44s %12s %22s %9s  %s\n", "work", "Vyro", "peer", "ratio", "goal");
   const Job *ours = find("ours"), *oursFast = find("ours-fast"), *empty = find("ours-empty");
   const Job *peer = find("peer"), *peerFast = find("peer-fast"), *parse = find("parse"), *bare = find("inih");
+  const Job *other = find("other"), *otherFast = find("other-fast");
   auto speedRow = [](const char* what, const Job* o, const Job* p, const char* peerName, double goal,
                      const char* goalText) {
     if (!o) return;
@@ -249,6 +292,8 @@ int main(int argc, char** argv) {
   };
   speedRow("load + save, fresh process, durable", ours, peer, "SimpleIni", 8.0, "at least 8x faster");
   speedRow("load + save, fresh process, no fsync", oursFast, peerFast, "SimpleIni", 0, "(for reference)");
+  speedRow("the other build's load + save, durable", other, peer, "SimpleIni", 0, "(the other build)");
+  speedRow("the other build's load + save, no fsync", otherFast, peerFast, "SimpleIni", 0, "(the other build)");
   speedRow("read and index alone, whole process", parse, bare, "inih", 1.0, "no slower");
   if (ours && empty) {
     const double aboveMiB = (Median(ours->PeakKb()) - Median(empty->PeakKb())) / 1024.0;
@@ -261,14 +306,18 @@ int main(int argc, char** argv) {
     if (!j.runs.empty())
       std::printf("  %-12s %8.1f ms processor, %8.1f ms wall, peak %7.1f MiB (%zu runs)\n", j.name.c_str(),
                   Median(j.Cpu()), Median(j.Ms()), Median(j.PeakKb()) / 1024.0, j.runs.size());
-  if (ours)
-    std::printf("our side inside the process, medians: load %.1f ms, save %.1f ms; the rest (start-up and "
-                "end of the process) %.1f ms\n",
-                Median(ours->Field(0)), Median(ours->Field(1)),
-                Median(ours->Ms()) - Median(ours->Field(0)) - Median(ours->Field(1)));
-  if (oursFast)
-    std::printf("the same without fsync: load %.1f ms, save %.1f ms\n", Median(oursFast->Field(0)),
-                Median(oursFast->Field(1)));
+  auto inside = [](const char* side, const Job* durable, const Job* fast) {
+    if (durable)
+      std::printf("%s inside the process, medians: load %.1f ms, save %.1f ms; the rest (start-up and "
+                  "end of the process) %.1f ms\n",
+                  side, Median(durable->Field(0)), Median(durable->Field(1)),
+                  Median(durable->Ms()) - Median(durable->Field(0)) - Median(durable->Field(1)));
+    if (fast)
+      std::printf("the same without fsync: load %.1f ms, save %.1f ms; the rest %.1f ms\n", Median(fast->Field(0)),
+                  Median(fast->Field(1)), Median(fast->Ms()) - Median(fast->Field(0)) - Median(fast->Field(1)));
+  };
+  inside("our side", ours, oursFast);
+  inside("the other build", other, otherFast);
   fs::remove_all(dir);
   return status;
 }
