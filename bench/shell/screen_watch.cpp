@@ -28,7 +28,9 @@ constexpr int kRows = 9;
 }  // namespace
 
 ScreenWatch::~ScreenWatch() {
-  if (c_) xcb_disconnect(c_);
+  if (!c_) return;
+  if (backdrop_) xcb_destroy_window(c_, backdrop_);
+  xcb_disconnect(c_);
 }
 
 bool ScreenWatch::open() {
@@ -48,11 +50,23 @@ bool ScreenWatch::open() {
   return true;
 }
 
-void ScreenWatch::paintRoot() {
+void ScreenWatch::showMarker() {
   if (!c_) return;
-  const uint32_t colour = kMarker;
-  xcb_change_window_attributes(c_, root_, XCB_CW_BACK_PIXEL, &colour);
-  xcb_clear_area(c_, 0, root_, 0, 0, 0, 0);
+  const uint32_t below = XCB_STACK_MODE_BELOW;
+  if (!backdrop_) {
+    // The window manager leaves a window that bypasses it alone: no frame, no place of its choosing,
+    // no entry in a task bar. Put below the others before it is shown, it covers none of them.
+    backdrop_ = xcb_generate_id(c_);
+    const uint32_t values[] = {kMarker, 1};
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, backdrop_, root_, 0, 0, screenWidth_, screenHeight_, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_configure_window(c_, backdrop_, XCB_CONFIG_WINDOW_STACK_MODE, &below);
+    xcb_map_window(c_, backdrop_);
+  } else {
+    xcb_configure_window(c_, backdrop_, XCB_CONFIG_WINDOW_STACK_MODE, &below);
+    xcb_clear_area(c_, 0, backdrop_, 0, 0, 0, 0);
+  }
   // Once the server has drawn it.
   free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
 }

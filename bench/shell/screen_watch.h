@@ -2,11 +2,13 @@
 // What the X server shows: the start-up benchmark's way of telling when a program's window has put
 // its first pixels on the screen, rather than when the program was asked to paint it.
 //
-// The root window is painted one colour that none of the programs under test draws (magenta), so
-// that a window's area shows that colour until the window's own picture reaches the screen: the
-// programs' windows are drawn without a background of their own (the X server leaves the area as
-// it was until the program's image arrives). The area is read back from the screen, a few rows of
-// it at a time, until most of it shows something else.
+// Behind every window stands a window of the screen's size in one colour that none of the programs
+// under test draws (magenta), so that a window's area shows that colour until the window's own
+// picture reaches the screen: the programs' windows are drawn without a background of their own
+// (the X server leaves the area as it was until the program's image arrives). The area is read
+// back from the screen, a few rows of it at a time, until most of it shows something else.
+// The root window is left as it is: the backdrop goes with this object, or with its connection to
+// the X server however the program ends, and the desktop looks as before.
 #include <QProcess>
 #include <xcb/xcb.h>
 
@@ -27,8 +29,9 @@ class ScreenWatch {
 
   // Connects to the display named by DISPLAY; false when there is none.
   bool open();
-  // Paints the root window in the marker colour (again: a window manager may have painted it).
-  void paintRoot();
+  // Shows the marker colour behind every window: the backdrop, made the first time, at the bottom
+  // of the windows' stack and painted again.
+  void showMarker();
   // Whether a window manager runs on the display (it announces itself on the root window).
   bool windowManagerRuns();
   // The share (0 to 1) of the window's area on the screen that shows something other than the
@@ -39,6 +42,7 @@ class ScreenWatch {
  private:
   xcb_connection_t* c_ = nullptr;
   xcb_window_t root_ = 0;
+  xcb_window_t backdrop_ = 0;
   uint16_t screenWidth_ = 0, screenHeight_ = 0;
 };
 

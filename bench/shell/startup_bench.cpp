@@ -163,7 +163,7 @@ Run RunOnce(const Program& program, const QProcessEnvironment& env, vyro::bench:
     e.insert("VYRO_TRACE_FILE", program.traceFile);
   }
   p.setProcessEnvironment(e);
-  if (screen) screen->paintRoot();
+  if (screen) screen->showMarker();
   QElapsedTimer t;
   const double startedAt = MonotonicMs();
   t.start();
