@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <regex>
 #include <string>
@@ -118,6 +119,27 @@ INSTANTIATE_TEST_SUITE_P(Benchmarks, BenchmarkHelp,
                          ::testing::Values("store_collection_bench", "startup_bench", "idle_bench", "remote_bench",
                                            "tools_mp3_bench"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// The programs of the store benchmark's two sides load no Qt at all: a process that only loads and
+// saves a collection, or only reads one, pays for no library it does not use. The dynamic loader
+// lists what a program loads and ends before the program runs.
+TEST(StoreBenchmarkPrograms, LoadNoQt) {
+  for (const char* name : {"store_collection_bench", "store_parse_only"}) {
+    const fs::path program = fs::path(VYRO_BENCH_DIR) / name;
+    ASSERT_TRUE(fs::exists(program)) << program;
+    std::optional<test::ChildProgram> run;
+    {
+      test::ScopedEnv listOnly("LD_TRACE_LOADED_OBJECTS", "1");
+      run.emplace(program.string(), std::vector<std::string>{});
+    }
+    ASSERT_TRUE(run->started());
+    const int status = run->Finish(std::chrono::minutes(1));
+    const std::string& said = run->said();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << ": the loader ended with " << status;
+    ASSERT_NE(said.find("libstdc++"), std::string::npos) << name << ": no list of libraries:\n" << said;
+    EXPECT_EQ(said.find("libQt6"), std::string::npos) << name << " loads Qt:\n" << said;
+  }
+}
 
 }  // namespace
 }  // namespace vyro

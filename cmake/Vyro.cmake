@@ -258,6 +258,12 @@ endfunction()
 # widgets, at any depth, the tests' where the target is built with the tests' options. Parsing
 # those headers once instead of in every file is most of what a cold build saves.
 option(VYRO_PCH "Precompile the standard and Qt headers most files include" ON)
+# Qt's headers come with the precompiled headers into every file of a library or program of QtCore
+# alone, also into the many files that use no Qt (the store, the profile files, the paths), and
+# each file that includes them asks for QtCore's version tag: a program that links such a file
+# would load QtCore and its libraries for nothing (the store's benchmark programs are to start
+# without them). Those files go without the tag; a file that calls Qt still has QtCore loaded.
+set(VYRO_PCH_CORE_DEFINITIONS QT_NO_VERSION_TAGGING)
 
 function(vyro_pch_donor name header use)
   add_library(${name} STATIC ${CMAKE_SOURCE_DIR}/cmake/pch/donor.cpp)
@@ -341,5 +347,8 @@ function(vyro_finish_targets)
       continue()
     endif()
     target_precompile_headers(${target} REUSE_FROM vyro_pch_${use}_${kind})
+    if(use STREQUAL "lib" AND kind STREQUAL "core")
+      target_compile_definitions(${target} PRIVATE ${VYRO_PCH_CORE_DEFINITIONS})
+    endif()
   endforeach()
 endfunction()

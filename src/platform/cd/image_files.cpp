@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/paths/paths.h"
-#include "platform/singleinstance/singleinstance.h"
+#include "platform/singleinstance/runtime_folder.h"
 
 namespace vyro::cd {
 

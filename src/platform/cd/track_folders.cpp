@@ -23,7 +23,7 @@
 
 #include "platform/cd/cd.h"
 #include "platform/paths/paths.h"
-#include "platform/singleinstance/singleinstance.h"
+#include "platform/singleinstance/runtime_folder.h"
 
 namespace vyro::cd {
 

@@ -2,8 +2,6 @@
 
 #include "platform/backend_slot.h"
 
-#include <QCoreApplication>
-
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -184,13 +182,6 @@ std::vector<std::function<void()>>& endActions() {
 void RunEndActions() {
   for (auto it = endActions().rbegin(); it != endActions().rend(); ++it) (*it)();
 }
-
-std::vector<void (*)()>& applicationEndActions() {
-  static std::vector<void (*)()> actions;
-  return actions;
-}
-bool gApplicationEndHooked = false;
-std::atomic<bool> gLoopRunning{false};
 }  // namespace
 
 void BeforeEnd(std::function<void()> action) { endActions().push_back(std::move(action)); }
@@ -207,35 +198,6 @@ void QuitProgram(int code) {
 }
 
 void Backend::quitProgram(int code) { endProgram(code); }
-
-int RunEventLoop() {
-  gLoopRunning = true;
-  const int code = QCoreApplication::exec();
-  gLoopRunning = false;
-  return code;
-}
-
-bool EventLoopRunning() { return gLoopRunning; }
-
-void AtApplicationEnd(void (*action)()) {
-  std::vector<void (*)()>& actions = applicationEndActions();
-  if (std::find(actions.begin(), actions.end(), action) == actions.end()) actions.push_back(action);
-  // The application object runs it as it is destroyed.
-  if (!gApplicationEndHooked) {
-    qAddPostRoutine(&RunApplicationEnd);
-    gApplicationEndHooked = true;
-  }
-}
-
-void RunApplicationEnd() {
-  gApplicationEndHooked = false;
-  std::vector<void (*)()>& actions = applicationEndActions();
-  while (!actions.empty()) {
-    void (*action)() = actions.back();
-    actions.pop_back();
-    action();
-  }
-}
 
 FileDialogResult ShowOpen(const FileDialogRequest& r) {
   auto res = current().openFile(r);

@@ -1,6 +1,5 @@
 #include "platform/singleinstance/singleinstance.h"
 
-#include <QDir>
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -88,14 +87,6 @@ int ConnectBefore(const std::string& path, Clock::time_point deadline, bool wait
   }
 }
 
-// A folder of this user's alone: a real folder (lstat: a link is not one), owned by the user,
-// which nobody else may read, write or enter.
-bool PrivateFolder(const std::string& dir) {
-  struct stat st {};
-  return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
-         (st.st_mode & 077) == 0;
-}
-
 // The lock file beside a socket: the same name with ".lock" for ".socket".
 std::string LockPath(const std::string& socketPath) {
   constexpr std::string_view suffix = ".socket";
@@ -115,17 +106,6 @@ void SetError(std::string* error, const std::string& text) {
 }
 
 }  // namespace
-
-std::string RuntimeFolder() {
-  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-  if (runtime.startsWith('/') && PrivateFolder(runtime.toStdString())) return runtime.toStdString();
-  // The temporary folder is shared by every user: the mailbox gets a folder of its own in it. One
-  // that is there already is used only when it passes the same test (another user may have made
-  // it first).
-  const std::string own = QDir::tempPath().toStdString() + "/vyro-" + std::to_string(::geteuid());
-  if (::mkdir(own.c_str(), 0700) != 0 && errno != EEXIST) return {};
-  return PrivateFolder(own) ? own : std::string();
-}
 
 std::string SocketPath(const std::string& caption) {
   const std::string folder = RuntimeFolder();

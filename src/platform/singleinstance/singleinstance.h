@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/singleinstance/runtime_folder.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QTimer>
@@ -31,11 +33,6 @@ inline constexpr size_t MaxHeldConnections = 16;
 // Past it the oldest connections still arriving give way; texts already received are kept.
 inline constexpr size_t MaxPendingBytes = 8u << 20;
 
-// The folder of the mailbox: $XDG_RUNTIME_DIR when it is this user's own (a real folder, not a
-// link, owned by the user, with no access for anybody else), otherwise the folder "vyro-<uid>" in
-// the temporary folder, made so and checked the same way. "" when neither is such a folder: there
-// is no mailbox then, and every start runs as the first.
-std::string RuntimeFolder();
 // The socket path for a caption: the runtime folder and a file name made from the caption; ""
 // when there is no runtime folder.
 std::string SocketPath(const std::string& caption);
