@@ -13,6 +13,7 @@
 #include "base/variant.h"
 #include "platform/cd/cd.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/mediaplayer/clip_length.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
 #include "platform/system/system.h"
@@ -32,10 +33,12 @@
 #include "show/show_state.h"
 #include "tool_windows/tool_windows_state.h"
 
+#include <QFile>
 #include <QListWidget>
 #include <QMenu>
 
 #include <cctype>
+#include <cmath>
 #include <optional>
 
 namespace vyro::editing {
@@ -397,6 +400,10 @@ void ImportCall::MediaPlayerProbe(Movie& m, const std::string& kind) {
   }
   shell::SetLeft(p, 20000);
   if (!gSettings.DefaultStartupVid().empty()) p->setStartOnLoad(false);
+  // A local clip whose length the library only guesses at the open is read through meanwhile: its
+  // length is the same however far the player has read by the time it is measured.
+  media::LengthRead exactLength;
+  if (!address) exactLength = media::LengthRead(QFile::encodeName(Q(m.Path() + m.MovieName())).toStdString());
   p->setClipSource(Q(m.Path() + m.MovieName()));
   if (p->OpenTimedOut()) return Refuse(SlowOpenBox(media::MediaPlayer::kLocalOpenTimeoutMs / 1000));
   if (!p->PlayerErrorText().isEmpty()) return Refuse(3);
@@ -422,13 +429,15 @@ void ImportCall::MediaPlayerProbe(Movie& m, const std::string& kind) {
   // The picture size of the loaded clip, in pixels (0x0 for sound only).
   m.Resolution(Variant(std::to_string(p->ImageWidth()) + "x" + std::to_string(p->ImageHeight())));
   p->setPositionUnit(0);
-  const double seconds = p->Duration();
+  const std::optional<double> length = exactLength.take();
+  const double seconds = length.value_or(p->Duration());
   m.DurationTime(Variant::Double(seconds));
   m.LoopStart(Variant::Integer(0));
   m.LoopEnd(Variant::Double(seconds));
   m.LoopForever(false);
   p->setPositionUnit(1);
-  m.DurationFrames(Variant::Double(p->Duration()));
+  const double frameTime = p->UnitToSeconds(1);
+  m.DurationFrames(Variant::Double(length ? (frameTime > 0 ? std::round(*length / frameTime) : 0) : p->Duration()));
   p->setPositionUnit(0);
   w_.mnu_Dummy->setEnabled(true);
   w_.lbl_Novid->hide();
