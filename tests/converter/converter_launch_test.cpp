@@ -80,20 +80,33 @@ std::vector<std::string> SplitNul(const std::string& bytes) {
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// Where the process a stand-in ffmpeg starts of its own runs: in ffmpeg's process group, or in a
+// session of its own that it made with setsid (and so out of every group the encoder signals).
+enum class Leftover { InTheGroup, OwnSession };
+
 // A stand-in ffmpeg that ignores the request to stop (and the end of its reader) and starts a
-// process of its own; it writes its pid and that process's into `pids`, then a progress line
-// again and again.
-std::string FfmpegThatIgnoresStop(const fs::path& pids) {
-  return "#!/bin/sh\ntrap '' TERM PIPE\nsleep 1000 &\necho \"$$ $!\" > '" + pids.string() + ".new'\nmv '" +
+// process of its own, which ignores it too; it writes its pid and that process's into `pids`, then
+// a progress line again and again. The process in a session of its own ends once `folder` is gone.
+std::string FfmpegThatIgnoresStop(const fs::path& pids, Leftover leftover, const fs::path& folder) {
+  const std::string own = leftover == Leftover::InTheGroup
+                              ? "sleep 1000 &\n"
+                              : "setsid sh -c 'while [ -e \"$1\" ]; do sleep 0.2; done' sh '" + folder.string() + "' &\n";
+  return "#!/bin/sh\ntrap '' TERM PIPE\n" + own + "echo \"$$ $!\" > '" + pids.string() + ".new'\nmv '" +
          pids.string() + ".new' '" + pids.string() + "'\nwhile :; do printf 'frame=1\\r' >&2; sleep 0.2; done\n";
 }
 
+// Whether process `pid` runs in a session of its own (it leads its own group).
+bool LeftItsGroup(long pid) {
+  const auto stat = StatOfProcess(pid);
+  return stat && stat->group == pid;
+}
+
 // Whether nothing of an encoder's run is left: neither the encoder nor the processes of its ffmpeg
-// (its own first), and no process in the group of either.
+// (its own first), and no process in the group of any of them.
 bool NothingLeft(long encoder, const std::vector<long>& ffmpeg) {
   for (const long pid : ffmpeg)
-    if (ProcessRuns(pid)) return false;
-  return !ProcessRuns(encoder) && RunningInGroup(encoder).empty() && RunningInGroup(ffmpeg.at(0)).empty();
+    if (ProcessRuns(pid) || !RunningInGroup(pid).empty()) return false;
+  return !ProcessRuns(encoder) && RunningInGroup(encoder).empty();
 }
 
 // The numbers a stand-in wrote into `file`, once it holds `count` of them.
@@ -132,18 +145,23 @@ class ConverterLaunch : public ::testing::Test {
   fs::path outFolder;
   std::optional<ScopedEnv> path;
   void useStandInFfmpeg(const std::string& script) {
-    const fs::path bin = work / "bin";
-    fs::create_directories(bin);
-    writeFile(bin / "ffmpeg", script);
-    fs::permissions(bin / "ffmpeg", fs::perms::owner_all);
+    writeStandInFfmpeg(script);
     const char* old = std::getenv("PATH");
-    path.emplace("PATH", bin.string() + ":" + (old ? old : "/usr/bin:/bin"));
+    path.emplace("PATH", standInFfmpeg().parent_path().string() + ":" + (old ? old : "/usr/bin:/bin"));
     fs::create_symlink(adapterPath(), programFolder / "CorvidAviCompress");
     outFolder = work / "out";
     fs::create_directories(outFolder);
     type(id::InputAvi, mediaFile("clip.avi").string());
     type(id::OutputMpeg, (outFolder / "out.mpg").string());
   }
+  // The stand-in ffmpeg, written anew: the next run starts this one.
+  void writeStandInFfmpeg(const std::string& script) {
+    const fs::path bin = work / "bin";
+    fs::create_directories(bin);
+    writeFile(bin / "ffmpeg", script);
+    fs::permissions(bin / "ffmpeg", fs::perms::owner_all);
+  }
+  fs::path standInFfmpeg() const { return work / "bin" / "ffmpeg"; }
   // The window of the one encoder run started (looked up again after every wait).
   EncoderWindow* run() {
     const auto windows = d->encoderWindows();
@@ -388,74 +406,141 @@ TEST_F(ConverterLaunch, AFloodOfOutputWithoutLineEndsLeavesTheWindowAnsweringAnd
   EXPECT_TRUE(boxes->messages().empty());
 }
 
-// An encoder whose ffmpeg ignores the request to stop and has started a process of its own:
-// Stop, closing the encoder's window and the program's end each end every process of the run and
-// leave no temporary file, and none of them holds the window: it goes on answering while the run
-// is being ended.
+// An encoder whose ffmpeg ignores the request to stop and has started a process of its own, in its
+// group or in a session of its own: Stop, closing the encoder's window and the program's end each
+// end every process of the run and leave no temporary file, and none of them holds the window: it
+// goes on answering while the run is being ended.
 TEST_F(ConverterLaunch, StopClosingTheWindowAndTheProgramsEndEndTheWholeRun) {
   const fs::path pids = work / "ffmpeg.pids";
-  useStandInFfmpeg(FfmpegThatIgnoresStop(pids));
+  useStandInFfmpeg(FfmpegThatIgnoresStop(pids, Leftover::InTheGroup, work.path()));
   enum class Ending { Stop, CloseWindow, ProgramEnd };
-  for (const Ending ending : {Ending::Stop, Ending::CloseWindow, Ending::ProgramEnd}) {
-    SCOPED_TRACE(int(ending));
-    fs::remove(pids);
-    d->button(id::StartConversion)->click();
-    ASSERT_TRUE(waitFor([&] { return run() && Has(run()->Console(), "frame=1") && !NumbersIn(pids, 2).empty(); },
-                        60000))
-        << (run() ? run()->Console() : "no window");
-    const long adapter = recorder->starts.back().pid;
-    const std::vector<long> ffmpeg = NumbersIn(pids, 2);
-    ASSERT_TRUE(ProcessRuns(ffmpeg[0]) && ProcessRuns(ffmpeg[1]));
-    ASSERT_FALSE(fs::is_empty(outFolder)) << "no temporary file";
-    const auto ended = [&] { return NothingLeft(adapter, ffmpeg); };
-    // The event loop's beats while the run is being ended.
-    int beatsWhileEnding = 0;
-    QTimer beat;
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-      if (ProcessRuns(ffmpeg[0])) ++beatsWhileEnding;
-    });
-    beat.start(10);
-    switch (ending) {
-      case Ending::Stop: run()->Button()->click(); break;
-      case Ending::CloseWindow: run()->close(); break;
-      case Ending::ProgramEnd:
-        // Exit, then the user closes the last encoder window: the program ends when the wait for
-        // its windows is over, and nothing of the run is left then.
-        d->button(id::Exit)->click();
-        QTimer::singleShot(0, d.get(), [this] {
-          for (EncoderWindow* w : d->encoderWindows()) w->close();
-        });
-        d->waitForEncoderWindows();
-        // Every process of the run has been killed by then, and goes without any help.
-        EXPECT_TRUE(waitWithoutEvents(ended, 10000)) << "a process of the run outlived the program";
-        EXPECT_TRUE(fs::is_empty(outFolder));
-        break;
+  for (const Leftover leftover : {Leftover::InTheGroup, Leftover::OwnSession}) {
+    writeStandInFfmpeg(FfmpegThatIgnoresStop(pids, leftover, work.path()));
+    if (d->isHidden()) {
+      // The program ended with the rows before: it starts again.
+      d = MakeMainDialog();
+      d->show();
+      type(id::InputAvi, mediaFile("clip.avi").string());
+      type(id::OutputMpeg, (outFolder / "out.mpg").string());
     }
-    EXPECT_TRUE(d->encoderWindows().empty());
-    ASSERT_TRUE(waitFor(ended, 60000)) << "a process of the run still runs";
-    EXPECT_GT(beatsWhileEnding, 0) << "the window did not answer while the run was being ended";
-    EXPECT_TRUE(fs::is_empty(outFolder)) << fs::directory_iterator(outFolder)->path();
-    EXPECT_TRUE(boxes->messages().empty());
+    for (const Ending ending : {Ending::Stop, Ending::CloseWindow, Ending::ProgramEnd}) {
+      SCOPED_TRACE("leftover " + std::to_string(int(leftover)) + ", ending " + std::to_string(int(ending)));
+      fs::remove(pids);
+      d->button(id::StartConversion)->click();
+      ASSERT_TRUE(waitFor([&] { return run() && Has(run()->Console(), "frame=1") && !NumbersIn(pids, 2).empty(); },
+                          60000))
+          << (run() ? run()->Console() : "no window");
+      const long adapter = recorder->starts.back().pid;
+      const std::vector<long> ffmpeg = NumbersIn(pids, 2);
+      ASSERT_TRUE(ProcessRuns(ffmpeg[0]) && ProcessRuns(ffmpeg[1]));
+      ASSERT_TRUE(leftover == Leftover::InTheGroup || waitFor([&] { return LeftItsGroup(ffmpeg[1]); }, 60000));
+      ASSERT_FALSE(fs::is_empty(outFolder)) << "no temporary file";
+      const auto ended = [&] { return NothingLeft(adapter, ffmpeg); };
+      // The event loop's beats while the run is being ended.
+      int beatsWhileEnding = 0;
+      QTimer beat;
+      QObject::connect(&beat, &QTimer::timeout, [&] {
+        if (ProcessRuns(ffmpeg[0])) ++beatsWhileEnding;
+      });
+      beat.start(10);
+      switch (ending) {
+        case Ending::Stop: run()->Button()->click(); break;
+        case Ending::CloseWindow: run()->close(); break;
+        case Ending::ProgramEnd:
+          // Exit, then the user closes the last encoder window: the program ends when the wait for
+          // its windows is over, and nothing of the run is left then.
+          d->button(id::Exit)->click();
+          QTimer::singleShot(0, d.get(), [this] {
+            for (EncoderWindow* w : d->encoderWindows()) w->close();
+          });
+          d->waitForEncoderWindows();
+          // Every process of the run has been killed by then, and goes without any help.
+          EXPECT_TRUE(waitWithoutEvents(ended, 10000)) << "a process of the run outlived the program";
+          EXPECT_TRUE(fs::is_empty(outFolder));
+          break;
+      }
+      EXPECT_TRUE(d->encoderWindows().empty());
+      ASSERT_TRUE(waitFor(ended, 60000)) << "a process of the run still runs";
+      EXPECT_GT(beatsWhileEnding, 0) << "the window did not answer while the run was being ended";
+      EXPECT_TRUE(fs::is_empty(outFolder)) << fs::directory_iterator(outFolder)->path();
+      EXPECT_TRUE(boxes->messages().empty());
+    }
   }
 }
 
-// The program's end by a kill, with an encoder whose ffmpeg ignores the request to stop: the
-// encoder is asked to end with the program and ends everything its ffmpeg started, leaving no
-// temporary file.
+// The program's end by a kill, with an encoder whose ffmpeg ignores the request to stop and has
+// started a process of its own, in its group or in a session of its own: the encoder is asked to
+// end with the program and ends everything its ffmpeg started, leaving no temporary file.
 TEST_F(ConverterLaunch, AKilledProgramLeavesNothingOfTheRun) {
   const fs::path pids = work / "ffmpeg.pids";
-  useStandInFfmpeg(FfmpegThatIgnoresStop(pids));
-  ChildProgram program(VYRO_CONVERTER_END_HELPER, {programFolder.path().string(), mediaFile("clip.avi").string(),
-                                                  (outFolder / "out.mpg").string()});
-  ASSERT_TRUE(program.WaitFor("RUNNING", std::chrono::seconds(60))) << program.said();
-  ASSERT_TRUE(waitFor([&] { return !NumbersIn(pids, 2).empty(); }, 60000));
-  const std::vector<long> ffmpeg = NumbersIn(pids, 2);
-  const auto stat = StatOfProcess(ffmpeg[0]);
-  ASSERT_TRUE(stat && ProcessRuns(ffmpeg[1]));
-  const long adapter = stat->parent;
-  ASSERT_FALSE(fs::is_empty(outFolder)) << "no temporary file";
-  program.Kill();
-  EXPECT_TRUE(waitFor([&] { return NothingLeft(adapter, ffmpeg); }, 60000))
-      << "a process of the run outlived the program";
-  EXPECT_TRUE(fs::is_empty(outFolder)) << fs::directory_iterator(outFolder)->path();
+  useStandInFfmpeg(FfmpegThatIgnoresStop(pids, Leftover::InTheGroup, work.path()));
+  for (const Leftover leftover : {Leftover::InTheGroup, Leftover::OwnSession}) {
+    SCOPED_TRACE("leftover " + std::to_string(int(leftover)));
+    writeStandInFfmpeg(FfmpegThatIgnoresStop(pids, leftover, work.path()));
+    fs::remove(pids);
+    ChildProgram program(VYRO_CONVERTER_END_HELPER, {programFolder.path().string(), mediaFile("clip.avi").string(),
+                                                    (outFolder / "out.mpg").string()});
+    ASSERT_TRUE(program.WaitFor("RUNNING", std::chrono::seconds(60))) << program.said();
+    ASSERT_TRUE(waitFor([&] { return !NumbersIn(pids, 2).empty(); }, 60000));
+    const std::vector<long> ffmpeg = NumbersIn(pids, 2);
+    const auto stat = StatOfProcess(ffmpeg[0]);
+    ASSERT_TRUE(stat && ProcessRuns(ffmpeg[1]));
+    ASSERT_TRUE(leftover == Leftover::InTheGroup || waitFor([&] { return LeftItsGroup(ffmpeg[1]); }, 60000));
+    const long adapter = stat->parent;
+    ASSERT_FALSE(fs::is_empty(outFolder)) << "no temporary file";
+    program.Kill();
+    EXPECT_TRUE(waitFor([&] { return NothingLeft(adapter, ffmpeg); }, 60000))
+        << "a process of the run outlived the program";
+    EXPECT_TRUE(fs::is_empty(outFolder)) << fs::directory_iterator(outFolder)->path();
+  }
+}
+
+// The encoder's ffmpeg gets standard input empty and none of the encoder's other files. What it
+// leaves running when its parent ends comes to the encoder, which collects it when it ends (no
+// zombie stays), and what is still there when ffmpeg has ended is ended with the run, which ends as
+// ffmpeg did.
+TEST_F(ConverterLaunch, TheEncoderTakesInWhatItsFfmpegLeavesCollectsItAndEndsItWithTheRun) {
+  const fs::path pids = work / "ffmpeg.pids";
+  const fs::path go = work / "go", end = work / "end";
+  // The first process of its own ends on "go"; its parent (a subshell) ends at once. The second,
+  // in a session of its own, runs until it is ended (or its folder goes). ffmpeg itself ends with
+  // success on "end".
+  useStandInFfmpeg("#!/bin/sh\n"
+                   "(setsid sh -c 'while [ ! -e \"$1\" ]; do sleep 0.05; done' sh '" + go.string() + "' & echo $! > '" +
+                   pids.string() + ".first')\n"
+                   "setsid sh -c 'while [ -e \"$1\" ]; do sleep 0.2; done' sh '" + work.path().string() + "' &\n"
+                   "echo \"$$ $(cat '" + pids.string() + ".first') $!\" > '" + pids.string() + ".new'\n"
+                   "mv '" + pids.string() + ".new' '" + pids.string() + "'\n"
+                   "while [ ! -e '" + end.string() + "' ]; do sleep 0.05; done\n");
+  d->button(id::StartConversion)->click();
+  ASSERT_TRUE(waitFor([&] { return run() && !NumbersIn(pids, 3).empty(); }, 60000))
+      << (run() ? run()->Console() : "no window");
+  const long adapter = recorder->starts.back().pid;
+  const std::vector<long> ffmpeg = NumbersIn(pids, 3);
+  const long orphan = ffmpeg[1], daemon = ffmpeg[2];
+
+  // ffmpeg's descriptors: standard input is empty, standard output and error go to the encoder's
+  // output, and every other one is the shell's own script, which it reads.
+  std::string files;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(ffmpeg[0]) + "/fd")) {
+    std::error_code ec;
+    const std::string to = fs::read_symlink(fd.path(), ec).string();
+    const std::string n = fd.path().filename().string();
+    if (n == "0" ? to != "/dev/null" : n == "1" || n == "2" ? to.rfind("pipe:", 0) != 0 : to != standInFfmpeg().string())
+      files += n + " -> " + to + "\n";
+  }
+  EXPECT_EQ(files, "") << "ffmpeg got files it should not have";
+
+  ASSERT_TRUE(waitFor([&] { return StatOfProcess(orphan) && StatOfProcess(orphan)->parent == adapter; }, 60000))
+      << "the encoder did not take in the process whose parent ended";
+  writeFile(go, "");
+  EXPECT_TRUE(waitFor([&] { return !StatOfProcess(orphan); }, 60000)) << "the ended process was not collected";
+  EXPECT_TRUE(ProcessRuns(adapter) && ProcessRuns(daemon) && run()->Running());
+
+  writeFile(end, "");
+  ASSERT_TRUE(waitFor([&] { return run() && run()->ExitCode(); }, 60000)) << run()->Console();
+  EXPECT_EQ(*run()->ExitCode(), 0) << run()->Console();
+  EXPECT_TRUE(waitFor([&] { return NothingLeft(adapter, ffmpeg); }, 60000)) << "a process of the run still runs";
+  EXPECT_TRUE(fs::exists(outFolder / "out.mpg"));
+  EXPECT_TRUE(boxes->messages().empty());
 }
