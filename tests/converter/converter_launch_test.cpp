@@ -366,13 +366,36 @@ TEST_F(ConverterLaunch, AfterExitTheProgramStaysWhileAnEncodersWindowIsOpen) {
   EXPECT_TRUE(d->encoderWindows().empty());
 }
 
-// An encoder whose ffmpeg writes 30 MB without a line end, and goes on writing: the window takes
-// it all in with bounded work for each piece and shows only the end of the line, and a click on
+// What the window keeps of an encoder's output stays within its bound: the last 2000 lines, of
+// each at most its last 1000 bytes after the mark of a cut (also of the line being written), and
+// nothing more of the encoder's error words; its text shows no more than that.
+void ExpectKeptWithinTheBound(const EncoderWindow& w) {
+  constexpr size_t kLines = 2000, kLine = 1000 + 3;
+  for (const ConsoleText* kept : {&w.KeptOutput(), &w.KeptErrors()}) {
+    EXPECT_LE(kept->lines().size(), kLines);
+    size_t longest = kept->current().size();
+    for (const std::string& line : kept->lines()) longest = std::max(longest, line.size());
+    EXPECT_LE(longest, kLine);
+    // The line being written holds at most twice its kept end until it is cut back.
+    EXPECT_LE(kept->KeptBytes(), kLines * kLine + 2 * 1000);
+  }
+  const QTextDocument* doc = w.findChild<QPlainTextEdit*>()->document();
+  EXPECT_LE(doc->blockCount(), int(kLines) + 1);
+  EXPECT_LE(doc->characterCount(), int((kLines + 1) * (kLine + 1)));
+}
+
+// An encoder whose ffmpeg writes 2500 lines of 3000 bytes, then 30 MB without a line end, and goes
+// on writing: the window keeps and shows only the last lines, and of each its end; it takes the
+// flood in with bounded work for each piece and shows only the end of the line, and a click on
 // Stop, queued behind the output as a user's click is, ends the run.
 TEST_F(ConverterLaunch, AFloodOfOutputWithoutLineEndsLeavesTheWindowAnsweringAndStopEndsIt) {
   const fs::path pidFile = work / "ffmpeg.pid";
+  const fs::path flood = work / "flood";
   useStandInFfmpeg("#!/bin/sh\necho $$ > '" + pidFile.string() + ".new'\nmv '" + pidFile.string() + ".new' '" +
                    pidFile.string() + "'\n"
+                   "long=$(head -c 3000 /dev/zero | tr '\\0' L)\ni=0\n"
+                   "while [ $i -lt 2500 ]; do i=$((i+1)); printf '%s line %d\\n' \"$long\" $i; done >&2\n"
+                   "while [ ! -e '" + flood.string() + "' ]; do sleep 0.05; done\n"
                    "head -c 31457280 /dev/zero | tr '\\0' x >&2\nprintf 'END-OF-FLOOD' >&2\n"
                    "exec tr '\\0' Z < /dev/zero >&2\n");
   d->button(id::StartConversion)->click();
@@ -380,15 +403,27 @@ TEST_F(ConverterLaunch, AFloodOfOutputWithoutLineEndsLeavesTheWindowAnsweringAnd
       << (run() ? run()->Console() : "no window");
   const long ffmpeg = NumbersIn(pidFile, 1)[0];
   const long adapter = recorder->starts.at(0).pid;
-  // Every change of the window's text, as its document reports it.
-  int mostAdded = 0, mostHeld = 0;
+  ASSERT_TRUE(waitFor([&] { return run() && Has(run()->Console(), " line 2500"); }, 90000))
+      << "the window did not take in the encoder's lines";
+  {
+    SCOPED_TRACE("after the lines");
+    EXPECT_GE(run()->KeptOutput().ended(), 2500u);
+    ASSERT_EQ(run()->KeptOutput().lines().size(), 2000u);
+    EXPECT_EQ(run()->KeptOutput().lines().front(), ConsoleText::kCutMark + std::string(1000 - 9, 'L') + " line 501");
+    EXPECT_EQ(run()->KeptOutput().lines().back(), ConsoleText::kCutMark + std::string(1000 - 10, 'L') + " line 2500");
+    ExpectKeptWithinTheBound(*run());
+  }
+  // Every change of the window's text from here on, as its document reports it.
+  int mostAdded = 0, heldBefore = 0, mostHeld = 0;
   {
     QTextDocument* doc = run()->findChild<QPlainTextEdit*>()->document();
+    heldBefore = mostHeld = doc->characterCount();
     QObject::connect(doc, &QTextDocument::contentsChange, doc, [&mostAdded, &mostHeld, doc](int, int, int added) {
       mostAdded = std::max(mostAdded, added);
       mostHeld = std::max(mostHeld, doc->characterCount());
     });
   }
+  writeFile(flood, "");
   // What comes after the 30 MB shows: the window got through them.
   ASSERT_TRUE(waitFor([&] { return run() && Has(run()->Console(), std::string(64, 'Z')); }, 90000))
       << "the window did not take in the encoder's output";
@@ -397,7 +432,12 @@ TEST_F(ConverterLaunch, AFloodOfOutputWithoutLineEndsLeavesTheWindowAnsweringAnd
   EXPECT_TRUE(shown.startsWith(QString::fromUtf8(ConsoleText::kCutMark))) << shown.left(200).toStdString();
   EXPECT_LE(shown.size(), 1001);
   EXPECT_LE(mostAdded, 4096);
-  EXPECT_LE(mostHeld, 4096);
+  EXPECT_LE(mostHeld, heldBefore + 4096);
+  {
+    SCOPED_TRACE("in the flood");
+    EXPECT_EQ(run()->KeptOutput().lines().size(), 2000u);
+    ExpectKeptWithinTheBound(*run());
+  }
 
   QMetaObject::invokeMethod(run()->Button(), &QPushButton::click, Qt::QueuedConnection);
   ASSERT_TRUE(waitFor([&] { return d->encoderWindows().empty(); }, 60000)) << "Stop did not act";
