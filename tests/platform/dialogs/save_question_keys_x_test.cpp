@@ -103,13 +103,18 @@ class User : public QObject {
   // Sees the keys that reach the question before its own filter judges them (installed after it).
   class KeysSeen : public QObject {
    public:
-    int returnsReleased = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
+    explicit KeysSeen(QMessageBox* box) : box_(box) {}
+    int returnsReleased = 0;  // the Returns of the keyboard released in the question
+    bool eventFilter(QObject* watched, QEvent* e) override {
+      const auto* widget = qobject_cast<QWidget*>(watched);
       if (e->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return &&
-          e->spontaneous())
+          e->spontaneous() && widget && widget->window() == box_)
         ++returnsReleased;
       return false;
     }
+
+   private:
+    QPointer<QMessageBox> box_;
   };
 
   enum class Step { Type, Question, Key, Judge, Pointer, Over };
@@ -123,6 +128,11 @@ class User : public QObject {
   void finish() {
     done = true;
     tick_.stop();
+  }
+  void answered(bool& by) {
+    by = true;
+    step_ = Step::Over;
+    finish();
   }
 
   void look() {
@@ -139,7 +149,7 @@ class User : public QObject {
       case Step::Question: {
         box = dialog_.findChild<QMessageBox*>();
         if (!box || !box->isVisible() || !pictured || !box->isActiveWindow() || !enterTime_) return;
-        keys_ = std::make_unique<KeysSeen>();
+        keys_ = std::make_unique<KeysSeen>(box);
         qApp->installEventFilter(keys_.get());
         // The Return pressed again while the question was on its way reaches it only now.
         QWidget* to = box->focusWidget() ? box->focusWidget() : box.data();
@@ -148,11 +158,7 @@ class User : public QObject {
           again.setTimestamp(*enterTime_);
           QApplication::sendEvent(to, &again);
         }
-        if (!box->isVisible()) {
-          answeredEarly = true;
-          step_ = Step::Over;
-          return finish();
-        }
+        if (!box->isVisible()) return answered(answeredEarly);
         step_ = Step::Key;
         return;
       }
@@ -163,26 +169,13 @@ class User : public QObject {
         step_ = Step::Judge;
         return;
       case Step::Judge:
-        if (!box) {
-          answeredByTheKey = true;
-          step_ = Step::Over;
-          return finish();
-        }
+        if (!box || !box->isVisible()) return answered(answeredByTheKey);
         // The Return has reached the question and it still stands: it took no key.
         if (keys_->returnsReleased == 0) return;
-        if (!box->isVisible()) {
-          answeredByTheKey = true;
-          step_ = Step::Over;
-          return finish();
-        }
         step_ = Step::Pointer;
         return;
       case Step::Pointer: {
-        if (!box || !box->isVisible()) {
-          answeredByThePointer = true;
-          step_ = Step::Over;
-          return finish();
-        }
+        if (!box || !box->isVisible()) return answered(answeredByThePointer);
         QAbstractButton* no = box->button(QMessageBox::No);
         if (!no || !InPlace(*no) || clicked_) return;
         ClickAt(ScreenPoint(*no, no->rect().center()));
