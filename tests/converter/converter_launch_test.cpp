@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -366,6 +367,13 @@ TEST_F(ConverterLaunch, AfterExitTheProgramStaysWhileAnEncodersWindowIsOpen) {
   EXPECT_TRUE(d->encoderWindows().empty());
 }
 
+// The line the encoder's window shows `fromEnd` lines above its last one (0: the line being written).
+QString ShownLine(const EncoderWindow& w, int fromEnd) {
+  QTextBlock block = w.findChild<QPlainTextEdit*>()->document()->lastBlock();
+  for (int i = 0; i < fromEnd && block.isValid(); ++i) block = block.previous();
+  return block.text();
+}
+
 // What the window keeps of an encoder's output stays within its bound: the last 2000 lines, of
 // each at most its last 1000 bytes after the mark of a cut (also of the line being written), and
 // nothing more of the encoder's error words; its text shows no more than that.
@@ -403,7 +411,8 @@ TEST_F(ConverterLaunch, AFloodOfOutputWithoutLineEndsLeavesTheWindowAnsweringAnd
       << (run() ? run()->Console() : "no window");
   const long ffmpeg = NumbersIn(pidFile, 1)[0];
   const long adapter = recorder->starts.at(0).pid;
-  ASSERT_TRUE(waitFor([&] { return run() && Has(run()->Console(), " line 2500"); }, 90000))
+  // (The window's last lines are read from its text's end: its whole text is 2 MB by now.)
+  ASSERT_TRUE(waitFor([&] { return run() && ShownLine(*run(), 1).endsWith(" line 2500"); }, 90000))
       << "the window did not take in the encoder's lines";
   {
     SCOPED_TRACE("after the lines");
@@ -425,10 +434,9 @@ TEST_F(ConverterLaunch, AFloodOfOutputWithoutLineEndsLeavesTheWindowAnsweringAnd
   }
   writeFile(flood, "");
   // What comes after the 30 MB shows: the window got through them.
-  ASSERT_TRUE(waitFor([&] { return run() && Has(run()->Console(), std::string(64, 'Z')); }, 90000))
+  ASSERT_TRUE(waitFor([&] { return run() && ShownLine(*run(), 0).endsWith(QString(64, 'Z')); }, 90000))
       << "the window did not take in the encoder's output";
-  const QString console = QString::fromStdString(run()->Console());
-  const QString shown = console.mid(console.lastIndexOf('\n') + 1);
+  const QString shown = ShownLine(*run(), 0);
   EXPECT_TRUE(shown.startsWith(QString::fromUtf8(ConsoleText::kCutMark))) << shown.left(200).toStdString();
   EXPECT_LE(shown.size(), 1001);
   EXPECT_LE(mostAdded, 4096);
