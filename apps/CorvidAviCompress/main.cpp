@@ -85,9 +85,43 @@ struct Setup {
   bool ownGroup = false;    // the leader of a process group of its own
 };
 
+// The first argument with which we start ourselves as the first step of a program we start (see
+// DieWithParentThenRun).
+constexpr const char* kDieWithParent = "--corvid-die-with-parent";
+
+// The program named `program` on PATH (a name with a "/" as it is), as an executable file; ENOENT
+// or EACCES in `error` when there is none.
+std::optional<std::string> FindProgram(const std::string& program, int& error) {
+  error = ENOENT;
+  auto runnable = [&](const std::string& file) {
+    struct stat st {};
+    if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (access(file.c_str(), X_OK) == 0) return true;
+    error = EACCES;
+    return false;
+  };
+  if (program.find('/') != std::string::npos) {
+    if (runnable(program)) return program;
+    return std::nullopt;
+  }
+  const char* path = std::getenv("PATH");
+  std::stringstream folders(path && *path ? path : "/usr/local/bin:/usr/bin:/bin");
+  std::string folder;
+  while (std::getline(folders, folder, ':')) {
+    const std::string file = (folder.empty() ? std::string(".") : folder) + "/" + program;
+    if (runnable(file)) return file;
+  }
+  return std::nullopt;
+}
+
 // Starts a program found on PATH with standard input empty and none of our other descriptors, the
-// signals as a program starts with them (none blocked, none ignored). The pid, or 0 with `error`.
+// signals as a program starts with them (none blocked, none ignored). The program ends with us, also
+// when we are killed outright: it is started through ourselves, which asks the kernel for that (a
+// spawn cannot) and then becomes the program. The pid, or 0 with `error`.
 pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const Setup& setup, int& error) {
+  const std::optional<std::string> file = FindProgram(program, error);
+  if (!file) return 0;
+  error = 0;
   posix_spawn_file_actions_t files;
   posix_spawnattr_t attr;
   if ((error = posix_spawn_file_actions_init(&files)) != 0) return 0;
@@ -113,8 +147,10 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
     if (step != 0 && error == 0) error = step;
   pid_t pid = 0;
   if (error == 0) {
-    auto argv = Argv(program, args);
-    error = posix_spawnp(&pid, program.c_str(), &files, &attr, argv.data(), environ);
+    std::vector<std::string> steps = {kDieWithParent, std::to_string(getpid()), *file};
+    steps.insert(steps.end(), args.begin(), args.end());
+    auto argv = Argv("/proc/self/exe", steps);
+    error = posix_spawn(&pid, "/proc/self/exe", &files, &attr, argv.data(), environ);
   }
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&files);
@@ -313,6 +349,17 @@ RunResult RunInherit(const std::string& program, const std::vector<std::string>&
   return r;
 }
 
+// The first step of a program we start: `argv` is ourselves, kDieWithParent, the pid of the
+// encoder that started us, the program's file and its arguments. Asks to be killed when that encoder
+// ends (a program exec'd keeps the request), then becomes the program; where the encoder has ended
+// already, or the program cannot be run, ends at once.
+int DieWithParentThenRun(char** argv) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != static_cast<pid_t>(std::atol(argv[2]))) _exit(127);
+  execv(argv[3], argv + 3);
+  _exit(127);
+}
+
 int Fail(int code, const std::string& message) {
   std::cerr << kName << ": " << message << "\n";
   return code;
@@ -325,6 +372,7 @@ std::string ToolMissingText(const char* tool) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 4 && std::strcmp(argv[1], kDieWithParent) == 0) return DieWithParentThenRun(argv);
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && (args[0] == "-h" || args[0] == "--help")) {
     std::cout << Usage();

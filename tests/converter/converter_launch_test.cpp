@@ -543,6 +543,23 @@ TEST_F(ConverterLaunch, AKilledProgramLeavesNothingOfTheRun) {
   }
 }
 
+// The encoder killed outright (it can do nothing then): its ffmpeg, which ignores the request to
+// stop, ends with it all the same.
+TEST_F(ConverterLaunch, AnEncoderKilledOutrightTakesItsFfmpegWithIt) {
+  const fs::path pids = work / "ffmpeg.pids";
+  useStandInFfmpeg("#!/bin/sh\ntrap '' TERM PIPE\necho $$ > '" + pids.string() + ".new'\nmv '" + pids.string() +
+                   ".new' '" + pids.string() + "'\nwhile :; do printf 'frame=1\\r' >&2; sleep 0.2; done\n");
+  d->button(id::StartConversion)->click();
+  ASSERT_TRUE(waitFor([&] { return run() && !NumbersIn(pids, 1).empty(); }, 60000))
+      << (run() ? run()->Console() : "no window");
+  const long adapter = recorder->starts.back().pid;
+  const long ffmpeg = NumbersIn(pids, 1)[0];
+  ASSERT_EQ(StatOfProcess(ffmpeg)->parent, adapter);
+  ASSERT_EQ(::kill(pid_t(adapter), SIGKILL), 0);
+  EXPECT_TRUE(waitFor([&] { return !ProcessRuns(ffmpeg); }, 60000)) << "ffmpeg outlived its encoder";
+  EXPECT_TRUE(waitFor([&] { return run() && run()->ExitCode(); }, 60000)) << "the window did not see the end";
+}
+
 // The encoder's ffmpeg gets standard input empty and none of the encoder's other files. What it
 // leaves running when its parent ends comes to the encoder, which collects it when it ends (no
 // zombie stays), and what is still there when ffmpeg has ended is ended with the run, which ends as
