@@ -5,7 +5,8 @@
 // The user's input goes through the X server (XTEST) from inside the wait for the open, as a hand
 // that clicks while the clip loads. Each click and each close request runs once, after the open and
 // after any box the command that opened showed; none is lost. A flood of input runs bounded: one key
-// tapped two thousand times runs once, the close first.
+// tapped two thousand times runs once, the close first. Input made in a dialog whose own player
+// opens runs in that dialog while it is up.
 #include "editing/import_rules.h"
 #include "platform/mediaplayer/engine.h"
 #include "platform/mediaplayer/held_input.h"
@@ -32,6 +33,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QAbstractButton>
+#include <QDialog>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -486,6 +489,67 @@ TEST_P(HeldInputFlood, RunsBoundedOnceTheClipHasOpened) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeldInputFlood, ::testing::ValuesIn(kFloods),
                          [](const ::testing::TestParamInfo<Flood>& info) { return std::string(info.param.name); });
+
+// A dialog shown modally whose own player opens a clip slowly, and a click on the dialog's button
+// made while it opens: the real player in a real dialog, the click through the X server.
+class InputInADialogWhileItsClipOpens : public test::WindowManagerTest<> {
+ protected:
+  void SetUp() override {
+    WindowManagerTest::SetUp();
+    if (IsSkipped()) return;
+    slow_ = dir_.path() / "slow tone.wav";
+    test::writeFile(slow_, test::readFile(test::mediaFile("tone.wav")));
+    fs::resize_file(slow_, fs::file_size(slow_) + (uintmax_t(3) << 20));
+  }
+  fs::path slow_;
+};
+
+// The click is the dialog's: it runs in the dialog once the clip has opened, while the dialog is
+// still up, and closes it. Input made in a box or dialog waits only for what opened over it.
+TEST_F(InputInADialogWhileItsClipOpens, AClickOnItsButtonRunsWhileItIsUp) {
+  QDialog dialog;
+  dialog.setWindowTitle("Clip");
+  dialog.resize(320, 240);
+  auto* player = new media::MediaPlayer(&dialog);
+  player->setGeometry(0, 0, 320, 180);
+  auto* ok = new QPushButton("OK", &dialog);
+  ok->setGeometry(110, 190, 100, 40);
+  bool clickedWhileUp = false, acted = false, had = false, boundReached = false;
+  QObject::connect(ok, &QPushButton::clicked, &dialog, [&] {
+    clickedWhileUp = dialog.isVisible();
+    dialog.accept();
+  });
+  QTimer duringOpen;
+  duringOpen.setInterval(1);
+  QObject::connect(&duringOpen, &QTimer::timeout, &dialog, [&] {
+    if (!media::OpenWaiting() || acted) return;
+    acted = true;
+    duringOpen.stop();
+    const InputCount count;
+    ClickAt(ScreenPoint(*ok, ok->rect().center()));
+    had = test::waitFor([&] { return count.releases > 0; }, kWaitMs);
+  });
+  // Inside the dialog's own loop: once it stands on the screen, its player opens the slow clip.
+  QTimer::singleShot(0, &dialog, [&] {
+    if (!test::waitFor([&] { return InPlace(*ok); }, kWaitMs)) return;
+    duringOpen.start();
+    player->setClipSource(QString::fromStdString(slow_.string()));
+  });
+  // A dialog still up a minute after the open is closed, so that the test ends with its reason.
+  QTimer bound;
+  bound.setSingleShot(true);
+  QObject::connect(&bound, &QTimer::timeout, &dialog, [&] {
+    boundReached = true;
+    dialog.reject();
+  });
+  QTimer::singleShot(0, &dialog, [&] { bound.start(kWaitMs); });
+  dialog.exec();
+  ASSERT_TRUE(acted) << "the clip opened without a wait";
+  ASSERT_TRUE(had) << "the program did not get the click made while the clip opened";
+  EXPECT_FALSE(boundReached) << "the dialog was still up a minute later: the click made in it was not handed on";
+  EXPECT_TRUE(clickedWhileUp);
+  EXPECT_EQ(player->ClipSource().toStdString(), slow_.string());
+}
 
 }  // namespace
 }  // namespace vyro
