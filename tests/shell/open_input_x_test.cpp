@@ -138,15 +138,22 @@ class HandedOn : public QObject {
   std::pair<quint64, QPointF> last_;
 };
 
+// The test tone followed by `tail` bytes of nothing, in `dir`: with a few megabytes it opens after a
+// while.
+fs::path ToneWithTail(const fs::path& dir, const std::string& name, uintmax_t tail) {
+  const fs::path file = dir / name;
+  test::writeFile(file, test::readFile(test::mediaFile("tone.wav")));
+  fs::resize_file(file, fs::file_size(file) + tail);
+  return file;
+}
+
 class InputWhileAClipOpens : public test::WindowManagerTest<> {
  protected:
   void SetUp() override {
     WindowManagerTest::SetUp();
     if (IsSkipped()) return;
     // A clip that opens after a while, and one that takes longer than the open may.
-    slow_ = dir_.path() / "slow tone.wav";
-    test::writeFile(slow_, test::readFile(test::mediaFile("tone.wav")));
-    fs::resize_file(slow_, fs::file_size(slow_) + (uintmax_t(3) << 20));
+    slow_ = ToneWithTail(dir_.path(), "slow tone.wav", uintmax_t(3) << 20);
     endless_ = dir_.path() / "endless tone.wav";
     test::writeFile(endless_, test::readFile(test::mediaFile("tone.wav")));
     fs::resize_file(endless_, uintmax_t(1) << 30);
@@ -497,9 +504,7 @@ class InputInADialogWhileItsClipOpens : public test::WindowManagerTest<> {
   void SetUp() override {
     WindowManagerTest::SetUp();
     if (IsSkipped()) return;
-    slow_ = dir_.path() / "slow tone.wav";
-    test::writeFile(slow_, test::readFile(test::mediaFile("tone.wav")));
-    fs::resize_file(slow_, fs::file_size(slow_) + (uintmax_t(3) << 20));
+    slow_ = ToneWithTail(dir_.path(), "slow tone.wav", uintmax_t(3) << 20);
   }
   fs::path slow_;
 };
