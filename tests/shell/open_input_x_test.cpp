@@ -526,19 +526,22 @@ TEST_F(InputInADialogWhileItsClipOpens, AClickOnItsButtonRunsWhileItIsUp) {
   });
   QTimer duringOpen;
   duringOpen.setInterval(1);
+  const QString slow = QString::fromStdString(slow_.string());
   QObject::connect(&duringOpen, &QTimer::timeout, &dialog, [&] {
-    if (!media::OpenWaiting() || acted) return;
+    if (!media::OpenWaiting() || player->ClipSource() != slow || acted) return;
     acted = true;
     duringOpen.stop();
     const InputCount count;
     ClickAt(ScreenPoint(*ok, ok->rect().center()));
     had = test::waitFor([&] { return count.releases > 0; }, kWaitMs);
   });
-  // Inside the dialog's own loop: once it stands on the screen, its player opens the slow clip.
+  // Inside the dialog's own loop: once it stands on the screen, its player opens the tone (the media
+  // library starts), then the slow clip.
   QTimer::singleShot(0, &dialog, [&] {
     if (!test::waitFor([&] { return InPlace(*ok); }, kWaitMs)) return;
+    player->setClipSource(QString::fromStdString(test::mediaFile("tone.wav").string()));
     duringOpen.start();
-    player->setClipSource(QString::fromStdString(slow_.string()));
+    player->setClipSource(slow);
   });
   // A dialog still up a minute after the open is closed, so that the test ends with its reason.
   QTimer bound;
