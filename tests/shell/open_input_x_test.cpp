@@ -153,7 +153,7 @@ class InputWhileAClipOpens : public test::WindowManagerTest<> {
     WindowManagerTest::SetUp();
     if (IsSkipped()) return;
     // A clip that opens after a while, and one that takes longer than the open may.
-    slow_ = ToneWithTail(dir_.path(), "slow tone.wav", uintmax_t(3) << 20);
+    slow_ = ToneWithTail(dir_.path(), "slow tone.wav", uintmax_t(1) << 20);
     endless_ = dir_.path() / "endless tone.wav";
     test::writeFile(endless_, test::readFile(test::mediaFile("tone.wav")));
     fs::resize_file(endless_, uintmax_t(1) << 30);
@@ -504,7 +504,7 @@ class InputInADialogWhileItsClipOpens : public test::WindowManagerTest<> {
   void SetUp() override {
     WindowManagerTest::SetUp();
     if (IsSkipped()) return;
-    slow_ = ToneWithTail(dir_.path(), "slow tone.wav", uintmax_t(3) << 20);
+    slow_ = ToneWithTail(dir_.path(), "slow tone.wav", uintmax_t(1) << 20);
   }
   fs::path slow_;
 };
