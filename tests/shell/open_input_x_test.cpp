@@ -327,8 +327,7 @@ class InputWhileAClipOpens : public test::WindowManagerTest<> {
 
 // A click on the side bar's File while a sound entry opens: the box about the empty animation list
 // that the opened entry brings comes first (the user answers it with the pointer), then the File
-// menu. Before, the click reached the window while that box was up, which dropped it: no menu,
-// then or after.
+// menu: the click is not dropped as input to the window that the box blocks.
 TEST_F(InputWhileAClipOpens, AClickOnFileOpensTheMenuAfterTheOpenAndItsBox) {
   Start({"clip.mpg", "slow"});
   if (HasFatalFailure()) return;
