@@ -7,6 +7,7 @@
 #include "editing/import_state.h"
 
 #include "base/error.h"
+#include "base/file_names.h"
 #include "base/folders.h"
 #include "base/numeric.h"
 #include "base/strings.h"
@@ -292,7 +293,7 @@ void ImportCall::FinishAddress() {
 
 void ImportCall::RealLengthProbe(Movie& m) {
   realplayer::RealPlayer* rm = w_.RealAudio1;
-  rm->setRmSource(Q(Trim(m.Path() + m.MovieName())));
+  rm->setRmSource(NameToQString(Trim(m.Path() + m.MovieName())));
   rm->RmPlay();
   while (!(rm->RmLength() > 0)) {
     if (!budget_.Spend()) break;
@@ -364,7 +365,7 @@ void ImportCall::QuickTime(const std::string& file) {
   MCIbas::StopCD();
   media::MediaPlayer* p = w_.Med_Preview;
   p->setStartOnLoad(false);
-  p->setClipSource(w_.Checked(menus::mnu_Movpref) ? Q(file) : QString());
+  p->setClipSource(w_.Checked(menus::mnu_Movpref) ? NameToQString(file) : QString());
   p->hide();
   if (p->PlayerErrorText().isEmpty() && p->Duration() > 0) return MediaPlayerProbe(Last(), "MOV");
   if (w_.PreviewQT4OnAdd(file)) {
@@ -397,7 +398,7 @@ void ImportCall::MediaPlayerProbe(Movie& m, const std::string& kind) {
   }
   shell::SetLeft(p, 20000);
   if (!gSettings.DefaultStartupVid().empty()) p->setStartOnLoad(false);
-  p->setClipSource(Q(m.Path() + m.MovieName()));
+  p->setClipSource(NameToQString(m.Path() + m.MovieName()));
   if (p->OpenTimedOut()) return Refuse(SlowOpenBox(media::MediaPlayer::kLocalOpenTimeoutMs / 1000));
   if (!p->PlayerErrorText().isEmpty()) return Refuse(3);
   if (kind != "ASF" && kind != "ASX" && !(p->Duration() > 0) && !address) {

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "base/error.h"
+#include "base/file_names.h"
 #include "base/folders.h"
 #include "base/strings.h"
 #include "info/info_state.h"
@@ -626,7 +627,7 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
       MakePainterHelpers();
       StartRealPlayerProbe();
       if (gMovies.Count() > 0 || !Trim(gSettings.DefaultStartupVid()).empty())
-        f.Med_Preview->engine()->prepare(QString::fromStdString(FirstPreviewClip()));
+        f.Med_Preview->engine()->prepare(NameToQString(FirstPreviewClip()));
       media::prepareOpenGL();
       picture.await(kFirstPictureWaitMs);
       Trace("first picture");

@@ -829,6 +829,22 @@ void Document::Reader::KeysAt(size_t sectionIndex, std::vector<KeyView>& keys) {
     for (const Line& l : doc_.LinesOf(s)) add(l);
 }
 
+void Document::Reader::KeysAsReadAt(size_t sectionIndex, std::vector<KeyView>& keys) {
+  keys.clear();
+  if (sectionIndex >= doc_.sections_.size()) return;
+  const Section& s = doc_.sections_[sectionIndex];
+  auto add = [&](const Line& l) {
+    AddKey(l, keys);
+    return true;
+  };
+  if (s.flags & kRaw) {
+    EachLineOf(doc_.file_ ? window_.Get(doc_.file_->fd, s.at, s.size) : doc_.source_.substr(size_t(s.at), size_t(s.size)),
+               add);
+    return;
+  }
+  for (const Line& l : doc_.LinesOf(s)) add(l.raw ? MakeLine(UpToNul(doc_.rawLines_[l.raw - 1])) : l);
+}
+
 // ---- changes
 
 std::string_view Document::StoreKeyLine(std::string_view prefix, std::string_view value) {
