@@ -62,7 +62,7 @@ class SecondStartToAProgramThatDoesNotAnswer : public test::WindowManagerTest<> 
 
 // The files of a second start that the running program does not take are named in a box and on the
 // start's error stream, and the start ends with a status that is not 0. The running program, once
-// it goes on, does not add them afterwards behind the user's back; a later start hands it a file
+// it goes on, does not take them afterwards behind the user's back; a later start hands it a file
 // as before.
 TEST_F(SecondStartToAProgramThatDoesNotAnswer, NamesTheFilesNotHandedOverInABoxAndEndsWithAFailure) {
   const fs::path media = test::mediaDir();
@@ -107,7 +107,7 @@ TEST_F(SecondStartToAProgramThatDoesNotAnswer, NamesTheFilesNotHandedOverInABoxA
                            test::StartOptions(folders.Environment(dir_.path() / "third.txt")));
   const int thirdStatus = third.Finish(std::chrono::milliseconds(kWaitMs));
   EXPECT_TRUE(WIFEXITED(thirdStatus) && WEXITSTATUS(thirdStatus) == 0) << thirdStatus << " " << third.said();
-  EXPECT_TRUE(test::waitFor([&] { return TraceHas(firstTrace, "added " + later); }, kWaitMs))
+  EXPECT_TRUE(test::waitFor([&] { return TraceHas(firstTrace, "handover " + later); }, kWaitMs))
       << test::readFile(firstTrace);
   for (const std::string& f : files) EXPECT_FALSE(TraceHas(firstTrace, "handover " + f)) << test::readFile(firstTrace);
 }

@@ -815,21 +815,13 @@ std::string_view Document::Reader::LinesOf(size_t sectionIndex) {
   return lines;
 }
 
-void Document::Reader::KeysAt(size_t sectionIndex, std::vector<KeyView>& keys) {
-  keys.clear();
-  if (sectionIndex >= doc_.sections_.size()) return;
-  const Section& s = doc_.sections_[sectionIndex];
-  auto add = [&](const Line& l) {
-    AddKey(l, keys);
-    return true;
-  };
-  if (s.flags & kRaw)
-    EachLineOf(LinesOf(sectionIndex), add);
-  else
-    for (const Line& l : doc_.LinesOf(s)) add(l);
-}
+void Document::Reader::KeysAt(size_t sectionIndex, std::vector<KeyView>& keys) { ReadKeys(sectionIndex, keys, false); }
 
 void Document::Reader::KeysAsReadAt(size_t sectionIndex, std::vector<KeyView>& keys) {
+  ReadKeys(sectionIndex, keys, true);
+}
+
+void Document::Reader::ReadKeys(size_t sectionIndex, std::vector<KeyView>& keys, bool asRead) {
   keys.clear();
   if (sectionIndex >= doc_.sections_.size()) return;
   const Section& s = doc_.sections_[sectionIndex];
@@ -838,11 +830,15 @@ void Document::Reader::KeysAsReadAt(size_t sectionIndex, std::vector<KeyView>& k
     return true;
   };
   if (s.flags & kRaw) {
-    EachLineOf(doc_.file_ ? window_.Get(doc_.file_->fd, s.at, s.size) : doc_.source_.substr(size_t(s.at), size_t(s.size)),
-               add);
+    if (!asRead)
+      EachLineOf(LinesOf(sectionIndex), add);
+    else if (doc_.file_)
+      EachLineOf(window_.Get(doc_.file_->fd, s.at, s.size), add);
+    else
+      EachLineOf(doc_.source_.substr(size_t(s.at), size_t(s.size)), add);
     return;
   }
-  for (const Line& l : doc_.LinesOf(s)) add(l.raw ? MakeLine(UpToNul(doc_.rawLines_[l.raw - 1])) : l);
+  for (const Line& l : doc_.LinesOf(s)) add(asRead && l.raw ? MakeLine(UpToNul(doc_.rawLines_[l.raw - 1])) : l);
 }
 
 // ---- changes

@@ -132,6 +132,8 @@ class Document {
 
    private:
     std::string_view LinesOf(size_t sectionIndex);
+    // KeysAt (asRead false) and KeysAsReadAt (true).
+    void ReadKeys(size_t sectionIndex, std::vector<KeyView>& keys, bool asRead);
     const Document& doc_;
     size_t next_ = 0;
     Window window_;
