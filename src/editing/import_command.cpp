@@ -7,6 +7,7 @@
 #include "editing/import_state.h"
 
 #include "base/error.h"
+#include "base/file_names.h"
 #include "base/folders.h"
 #include "base/numeric.h"
 #include "base/strings.h"
@@ -33,7 +34,6 @@
 #include "show/show_state.h"
 #include "tool_windows/tool_windows_state.h"
 
-#include <QFile>
 #include <QListWidget>
 #include <QMenu>
 
@@ -295,7 +295,7 @@ void ImportCall::FinishAddress() {
 
 void ImportCall::RealLengthProbe(Movie& m) {
   realplayer::RealPlayer* rm = w_.RealAudio1;
-  rm->setRmSource(Q(Trim(m.Path() + m.MovieName())));
+  rm->setRmSource(NameToQString(Trim(m.Path() + m.MovieName())));
   rm->RmPlay();
   while (!(rm->RmLength() > 0)) {
     if (!budget_.Spend()) break;
@@ -367,7 +367,7 @@ void ImportCall::QuickTime(const std::string& file) {
   MCIbas::StopCD();
   media::MediaPlayer* p = w_.Med_Preview;
   p->setStartOnLoad(false);
-  p->setClipSource(w_.Checked(menus::mnu_Movpref) ? Q(file) : QString());
+  p->setClipSource(w_.Checked(menus::mnu_Movpref) ? NameToQString(file) : QString());
   p->hide();
   if (p->PlayerErrorText().isEmpty() && p->Duration() > 0) return MediaPlayerProbe(Last(), "MOV");
   if (w_.PreviewQT4OnAdd(file)) {
@@ -403,8 +403,8 @@ void ImportCall::MediaPlayerProbe(Movie& m, const std::string& kind) {
   // A local clip whose length the library only guesses at the open is read through meanwhile: its
   // length is the same however far the player has read by the time it is measured.
   media::LengthRead exactLength;
-  if (!address) exactLength = media::LengthRead(QFile::encodeName(Q(m.Path() + m.MovieName())).toStdString());
-  p->setClipSource(Q(m.Path() + m.MovieName()));
+  if (!address) exactLength = media::LengthRead(m.Path() + m.MovieName());
+  p->setClipSource(NameToQString(m.Path() + m.MovieName()));
   if (p->OpenTimedOut()) return Refuse(SlowOpenBox(media::MediaPlayer::kLocalOpenTimeoutMs / 1000));
   if (!p->PlayerErrorText().isEmpty()) return Refuse(3);
   if (kind != "ASF" && kind != "ASX" && !(p->Duration() > 0) && !address) {
