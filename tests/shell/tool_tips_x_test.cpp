@@ -8,6 +8,7 @@
 #include "shell/menu_table.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
+#include "shell/windows.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "support/held_widget.h"
@@ -121,8 +122,12 @@ TEST_F(ToolTips, TheRemotesButtonsShowTheirTipsWhileTheMainWindowHasTheKeyboard)
 // Full screen, entered from mini mode; a double click on the toolbar shows the remote control over
 // it, which takes the keyboard (or is given it, as a task bar gives it): the pointer rests on the
 // toolbar's full-screen switch, which shows "Sizable Mode". Before, the full-screen toolbar showed
-// no tool tip while another window had the keyboard.
+// no tool tip while another window had the keyboard. The remote starts hidden, with "Show Remote
+// Control Unit" unticked: ticked, the full-screen window's activation would show it under the
+// full-screen window, where the double click would hide it.
 TEST_F(ToolTips, TheFullScreenToolbarShowsItsTipWhileTheRemoteHasTheKeyboard) {
+  main().SetChecked(menus::mnu_Easy, false);
+  if (RemoteWindowMade()) RemoteControl().Hide();
   main().Lbl_MiniMode_Click();
   ASSERT_TRUE(test::waitFor([&] { return gMiniMode && Shown() && Where(main()).framed(); }, kWaitMs));
   main().Lbl_MinMax_Click();
