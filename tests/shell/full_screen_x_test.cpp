@@ -10,6 +10,7 @@
 #include "base/twips.h"
 #include "platform/desktop/desktop.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/mediaplayer/engine.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/mediaplayer/mpv_engine.h"
 #include "remote/frm_control.h"
@@ -286,6 +287,10 @@ TEST_P(FullScreen, TheRemoteShownBeforeFullScreenStaysUnderItUntilTheToolbarBrin
   EnterMiniMode();
   if (HasFatalFailure()) return;
   ASSERT_FALSE(f().Checked(menus::mnu_ShowSlider));
+  // The clip stands paused: played to its end and previewed again, mini mode would lay the player
+  // out anew and hide the remote, as it does on every fit of the player.
+  Click(&FrmFileOpen::Lbl_PauseGraphic);
+  ASSERT_TRUE(test::waitFor([&] { return f().Med_Preview->engine()->paused(); }, kWaitMs)) << "Pause did not pause";
   const std::optional<QPoint> strip = test::FreePlaceOn(f(), *f().Img_Toolbar);
   ASSERT_TRUE(strip) << "the toolbar strip has no free place";
   DoubleClickAt(Where(f()).inner + *strip);
