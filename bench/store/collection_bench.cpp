@@ -10,9 +10,9 @@
 // Before each run the file is put back as generated (outside the clock), so every round starts
 // from the same bytes. A peer that was not built (its package missing) is skipped.
 //   store_collection_bench [ROUNDS]
-//   store_collection_bench --against OTHER_STORE_COLLECTION_BENCH [ROUNDS]
-// runs the same side of another build (its own store_collection_bench, which has the same --child)
-// in the same turns, for telling two builds apart in one run.
+//   store_collection_bench --against OTHER_STORE_COLLECTION_BENCH [--against ...] [ROUNDS]
+// runs the same side of other builds (each its own store_collection_bench, which has the same
+// --child) in the same turns, for telling builds apart in one run.
 // Our side runs as this program started again:
 //   store_collection_bench --child FOLDER FILE [--no-fsync]
 // which loads FILE, saves it again under its own name and prints "load-ms save-ms entries" (its
@@ -51,13 +51,14 @@ using namespace vyro::bench;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: store_collection_bench [--against OTHER_STORE_COLLECTION_BENCH] [ROUNDS]\n"
+    "usage: store_collection_bench [--against OTHER_STORE_COLLECTION_BENCH]... [ROUNDS]\n"
     "       store_collection_bench --make FOLDER\n"
     "       store_collection_bench --child FOLDER FILE [--no-fsync]\n"
     "Times the load and save of a generated collection of 10,000 entries in a fresh process against\n"
     "SimpleIni, the bare read against inih, and the peak memory, the programs taking turns ROUNDS\n"
     "times (11 unless told), medians.\n"
     "  --against PROGRAM  another build's store_collection_bench: its load and save in the same turns\n"
+    "                     (may be given again for more builds: other 1, other 2, ...)\n"
     "  --make FOLDER      write the collection (FOLDER/pristine/Big.INI, Empty.INI) and its media, and end\n"
     "  --child            one load and save of FILE in this process (the side that is timed)\n"
     "  --help             print this and end\n";
@@ -157,6 +158,15 @@ struct Job {
     }
     return v;
   }
+  // What each run spent outside its load and save: the process's start and end.
+  std::vector<double> Rest() const {
+    std::vector<double> v;
+    for (const Run& r : runs) {
+      double f[3] = {};
+      if (std::sscanf(r.out.c_str(), "%lf %lf %lf", &f[0], &f[1], &f[2]) == 3) v.push_back(r.ms - f[0] - f[1]);
+    }
+    return v;
+  }
 };
 
 }  // namespace
@@ -165,22 +175,24 @@ int main(int argc, char** argv) {
   if (argc >= 4 && std::strcmp(argv[1], "--child") == 0)
     return Child(argv[2], argv[3], !(argc > 4 && std::strcmp(argv[4], "--no-fsync") == 0));
   if (HelpAsked(argc, argv, kUsage)) return 0;
-  std::string make, against;
+  std::string make;
+  std::vector<std::string> against;
   std::optional<long> asked;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--make" || arg == "--against") {
       if (i + 1 >= argc) return WrongUse(arg + (arg == "--make" ? " names no folder" : " names no program"), kUsage);
-      (arg == "--make" ? make : against) = argv[++i];
+      if (arg == "--make") make = argv[++i];
+      else against.push_back(argv[++i]);
     } else if (asked || !(asked = WholeNumber(arg))) {
       return WrongUse("not an option or a number of rounds: " + arg, kUsage);
     }
   }
-  if (!against.empty()) {
+  for (std::string& other : against) {
     std::error_code ec;
-    against = fs::absolute(against, ec).string();
-    if (ec || !fs::is_regular_file(against) || ::access(against.c_str(), X_OK) != 0)
-      return WrongUse("--against: not a program: " + against, kUsage);
+    other = fs::absolute(other, ec).string();
+    if (ec || !fs::is_regular_file(other) || ::access(other.c_str(), X_OK) != 0)
+      return WrongUse("--against: not a program: " + other, kUsage);
   }
   const int rounds = asked ? int(std::clamp<long>(*asked, 1, 100000)) : 11;
 
@@ -195,8 +207,12 @@ int main(int argc, char** argv) {
     if (!mkdtemp(pattern.data())) return 1;
     dir = pattern;
   }
-  for (const char* sub : {"media", "pristine", "ours", "ours-fast", "ours-empty", "peer", "peer-fast", "other", "other-fast"})
+  for (const char* sub : {"media", "pristine", "ours", "ours-fast", "ours-empty", "peer", "peer-fast"})
     fs::create_directories(dir / sub);
+  // The other builds' sides, each with folders of its own: "other N" and "other N-fast".
+  auto otherName = [](size_t n, bool fast) { return "other " + std::to_string(n + 1) + (fast ? "-fast" : ""); };
+  for (size_t n = 0; n < against.size(); ++n)
+    for (bool fast : {false, true}) fs::create_directories(dir / otherName(n, fast));
   for (int i = 1; i <= kEntries; ++i) std::ofstream(dir / "media" / ("clip" + std::to_string(i) + ".mpg")) << "mpeg";
   SetProgramFolder(dir / "pristine");
   dialogs::install(std::make_unique<dialogs::SimulatedBackend>());
@@ -212,7 +228,7 @@ int main(int argc, char** argv) {
   const std::string parseOnly = (bin / "store_parse_only").string();
   const bool haveSimpleIni = fs::exists(simpleIni), haveInih = fs::exists(inih);
   const bool haveParse = fs::exists(parseOnly);
-  auto child = [&](const fs::path& program, const char* sub, const char* file, bool sync) {
+  auto child = [&](const fs::path& program, const std::string& sub, const char* file, bool sync) {
     std::vector<std::string> a{program.string(), "--child", (dir / sub).string(), (dir / sub / file).string()};
     if (!sync) a.push_back("--no-fsync");
     return a;
@@ -222,11 +238,11 @@ int main(int argc, char** argv) {
   jobs.push_back({"ours-fast", child(self, "ours-fast", "Big.INI", false), big, dir / "ours-fast" / "Big.INI", {}});
   jobs.push_back({"ours-empty", child(self, "ours-empty", "Empty.INI", true), dir / "pristine" / "Empty.INI",
                   dir / "ours-empty" / "Empty.INI", {}});
-  if (!against.empty()) {
-    jobs.push_back({"other", child(against, "other", "Big.INI", true), big, dir / "other" / "Big.INI", {}});
-    jobs.push_back(
-        {"other-fast", child(against, "other-fast", "Big.INI", false), big, dir / "other-fast" / "Big.INI", {}});
-  }
+  for (size_t n = 0; n < against.size(); ++n)
+    for (bool fast : {false, true}) {
+      const std::string name = otherName(n, fast);
+      jobs.push_back({name, child(against[n], name, "Big.INI", !fast), big, dir / name / "Big.INI", {}});
+    }
   if (haveSimpleIni) {
     jobs.push_back({"peer", {simpleIni, (dir / "peer" / "Big.INI").string()}, big, dir / "peer" / "Big.INI", {}});
     jobs.push_back({"peer-fast", {simpleIni, (dir / "peer-fast" / "Big.INI").string(), "--no-fsync"}, big,
@@ -249,8 +265,7 @@ int main(int argc, char** argv) {
       Run r = RunProgram(j->argv);
       // Our load must have read every entry, or the figures mean nothing.
       int entries = -1;
-      const bool wholeCollection =
-          j->name == "ours" || j->name == "ours-fast" || j->name == "other" || j->name == "other-fast";
+      const bool wholeCollection = j->name == "ours" || j->name == "ours-fast" || j->name.rfind("other ", 0) == 0;
       if (r.ok && wholeCollection &&
           (std::sscanf(r.out.c_str(), "%*f %*f %d", &entries) != 1 || entries != kEntries)) {
         std::fprintf(stderr, "%s loaded %d entries, not %d\n", j->name.c_str(), entries, kEntries);
@@ -261,7 +276,7 @@ int main(int argc, char** argv) {
     }
   }
   const std::string loadAfter = LoadAverage();
-  auto find = [&](const char* name) -> const Job* {
+  auto find = [&](const std::string& name) -> const Job* {
     for (const Job& j : jobs)
       if (j.name == name && !j.runs.empty()) return &j;
     return nullptr;
@@ -273,27 +288,29 @@ int main(int argc, char** argv) {
   std::printf("%-44s %12s %22s %9s  %s\n", "work", "Vyro", "peer", "ratio", "goal");
   const Job *ours = find("ours"), *oursFast = find("ours-fast"), *empty = find("ours-empty");
   const Job *peer = find("peer"), *peerFast = find("peer-fast"), *parse = find("parse"), *bare = find("inih");
-  const Job *other = find("other"), *otherFast = find("other-fast");
-  auto speedRow = [](const char* what, const Job* o, const Job* p, const char* peerName, double goal,
+  auto speedRow = [](const std::string& what, const Job* o, const Job* p, const char* peerName, double goal,
                      const char* goalText) {
     if (!o) return;
     const double a = Median(o->Ms());
     if (!p) {
-      std::printf("%-44s %9.1f ms %22s %9s  %s: %s not built\n", what, a, "-", "-", goalText, peerName);
+      std::printf("%-44s %9.1f ms %22s %9s  %s: %s not built\n", what.c_str(), a, "-", "-", goalText, peerName);
       return;
     }
     const double b = Median(p->Ms());
     const double ratio = b / a;
     if (goal <= 0)
-      std::printf("%-44s %9.1f ms %12s %6.1f ms %8.2fx  %s\n", what, a, peerName, b, ratio, goalText);
+      std::printf("%-44s %9.1f ms %12s %6.1f ms %8.2fx  %s\n", what.c_str(), a, peerName, b, ratio, goalText);
     else
-      std::printf("%-44s %9.1f ms %12s %6.1f ms %8.2fx  %s: %s\n", what, a, peerName, b, ratio, goalText,
+      std::printf("%-44s %9.1f ms %12s %6.1f ms %8.2fx  %s: %s\n", what.c_str(), a, peerName, b, ratio, goalText,
                   ratio >= goal ? "met" : "not met");
   };
   speedRow("load + save, fresh process, durable", ours, peer, "SimpleIni", 8.0, "at least 8x faster");
   speedRow("load + save, fresh process, no fsync", oursFast, peerFast, "SimpleIni", 0, "(for reference)");
-  speedRow("the other build's load + save, durable", other, peer, "SimpleIni", 0, "(the other build)");
-  speedRow("the other build's load + save, no fsync", otherFast, peerFast, "SimpleIni", 0, "(the other build)");
+  for (size_t n = 0; n < against.size(); ++n) {
+    const std::string other = otherName(n, false);
+    speedRow(other + ": load + save, durable", find(other), peer, "SimpleIni", 0, "(another build)");
+    speedRow(other + ": load + save, no fsync", find(otherName(n, true)), peerFast, "SimpleIni", 0, "(another build)");
+  }
   speedRow("read and index alone, whole process", parse, bare, "inih", 1.0, "no slower");
   if (ours && empty) {
     const double aboveMiB = (Median(ours->PeakKb()) - Median(empty->PeakKb())) / 1024.0;
@@ -306,18 +323,21 @@ int main(int argc, char** argv) {
     if (!j.runs.empty())
       std::printf("  %-12s %8.1f ms processor, %8.1f ms wall, peak %7.1f MiB (%zu runs)\n", j.name.c_str(),
                   Median(j.Cpu()), Median(j.Ms()), Median(j.PeakKb()) / 1024.0, j.runs.size());
-  auto inside = [](const char* side, const Job* durable, const Job* fast) {
+  auto inside = [](const std::string& side, const Job* durable, const Job* fast) {
     if (durable)
       std::printf("%s inside the process, medians: load %.1f ms, save %.1f ms; the rest (start-up and "
-                  "end of the process) %.1f ms\n",
-                  side, Median(durable->Field(0)), Median(durable->Field(1)),
-                  Median(durable->Ms()) - Median(durable->Field(0)) - Median(durable->Field(1)));
+                  "end of the process) %.1f ms, each run's own rest %.1f ms\n",
+                  side.c_str(), Median(durable->Field(0)), Median(durable->Field(1)),
+                  Median(durable->Ms()) - Median(durable->Field(0)) - Median(durable->Field(1)),
+                  Median(durable->Rest()));
     if (fast)
-      std::printf("the same without fsync: load %.1f ms, save %.1f ms; the rest %.1f ms\n", Median(fast->Field(0)),
-                  Median(fast->Field(1)), Median(fast->Ms()) - Median(fast->Field(0)) - Median(fast->Field(1)));
+      std::printf("the same without fsync: load %.1f ms, save %.1f ms; the rest %.1f ms, each run's own %.1f ms\n",
+                  Median(fast->Field(0)), Median(fast->Field(1)),
+                  Median(fast->Ms()) - Median(fast->Field(0)) - Median(fast->Field(1)), Median(fast->Rest()));
   };
   inside("our side", ours, oursFast);
-  inside("the other build", other, otherFast);
+  for (size_t n = 0; n < against.size(); ++n)
+    inside(otherName(n, false) + " (" + against[n] + ")", find(otherName(n, false)), find(otherName(n, true)));
   fs::remove_all(dir);
   return status;
 }
