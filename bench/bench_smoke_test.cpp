@@ -95,13 +95,13 @@ TEST(BenchmarkSmokeTable, NamesEveryProgramTheBuildMakes) {
   EXPECT_TRUE(missing.empty()) << "not in the smoke test's table: " << ::testing::PrintToString(missing);
 }
 
-// The benchmarks that take options, asked for their use: each prints it and ends well at once,
-// without running anything (no figure, no verdict).
+// Every benchmark asked for its use: it prints it and ends well at once, without running anything
+// (no figure, no verdict).
 class BenchmarkHelp : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BenchmarkHelp, PrintsItsUseAndRunsNothing) {
   const fs::path program = fs::path(VYRO_BENCH_DIR) / GetParam();
-  if (!fs::exists(program)) GTEST_SKIP() << GetParam() << " was not built";
+  if (!fs::exists(program)) GTEST_SKIP() << GetParam() << " was not built (a library it measures against is missing)";
   test::ChildProgram run(program.string(), {"--help"});
   ASSERT_TRUE(run.started());
   const int status = run.Finish(std::chrono::minutes(1));
@@ -115,9 +115,13 @@ TEST_P(BenchmarkHelp, PrintsItsUseAndRunsNothing) {
       << GetParam() << " --help ran the benchmark:\n" << said;
 }
 
-INSTANTIATE_TEST_SUITE_P(Benchmarks, BenchmarkHelp,
-                         ::testing::Values("store_collection_bench", "startup_bench", "idle_bench", "remote_bench",
-                                           "tools_mp3_bench"),
+std::vector<const char*> BenchmarkNames() {
+  std::vector<const char*> names;
+  for (const Benchmark& b : kBenchmarks) names.push_back(b.program);
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Benchmarks, BenchmarkHelp, ::testing::ValuesIn(BenchmarkNames()),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // The programs of the store benchmark's two sides load no Qt at all: a process that only loads and

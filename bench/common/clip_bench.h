@@ -3,6 +3,7 @@
 // arguments CLIP [COUNT], libmpv without sound), the load average around the timed part, steps
 // timed one by one with the two sides taking turns, and the rows that set our median against the
 // peer's.
+#include "common/usage.h"
 #include "platform/mediaplayer/mpv_engine.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -42,15 +44,41 @@ struct ClipArgs {
   int count = 0;
 };
 
-// Reads CLIP [COUNT]; without a clip prints the usage line (COUNT named `countName`) and gives
-// nothing. libmpv plays without sound from here on.
+// The use of a benchmark that takes CLIP [COUNT], COUNT named `countName`.
+inline std::string ClipUsage(const char* program, const char* countName) {
+  const char* slash = std::strrchr(program, '/');
+  return std::string("usage: ") + (slash ? slash + 1 : program) + " CLIP [" + countName + "]\n" +
+         "Times its work on CLIP against its peer in the same run (" + countName +
+         " as told, or its own number),\nmedians; bench/README.md says what each benchmark times.\n"
+         "  --help  print this and end\n";
+}
+
+// True when the command line asks for the use: it is printed, and the program is to end with
+// status 0 before it makes its application or runs anything.
+inline bool ClipHelpAsked(int argc, char** argv, const char* countName) {
+  return HelpAsked(argc, argv, ClipUsage(argv[0], countName).c_str());
+}
+
+// Reads CLIP [COUNT]; without a clip, with a COUNT that is no whole number or with more arguments,
+// prints what is wrong and the use (COUNT named `countName`) and gives nothing. libmpv plays
+// without sound from here on.
 inline std::optional<ClipArgs> ReadClipArgs(int argc, char** argv, const char* countName, int least, int fallback) {
+  const std::string usage = ClipUsage(argv[0], countName);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s CLIP [%s]\n", argv[0], countName);
+    WrongUse("no clip given", usage.c_str());
+    return std::nullopt;
+  }
+  std::optional<long> count;
+  if (argc > 2 && !(count = WholeNumber(argv[2]))) {
+    WrongUse(std::string("not a number of ") + countName + ": " + argv[2], usage.c_str());
+    return std::nullopt;
+  }
+  if (argc > 3) {
+    WrongUse(std::string("one argument too many: ") + argv[3], usage.c_str());
     return std::nullopt;
   }
   vyro::media::mpvSettings().audioOutput = QStringLiteral("null");
-  return ClipArgs{QString::fromLocal8Bit(argv[1]), argc > 2 ? std::max(least, std::atoi(argv[2])) : fallback};
+  return ClipArgs{QString::fromLocal8Bit(argv[1]), count ? int(std::clamp<long>(*count, least, 1000000)) : fallback};
 }
 
 // The machine's load average when made and when Stop is called, for the report.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vyro::bench {
 
@@ -47,6 +48,33 @@ inline std::optional<double> Number(const std::string& text) {
   const double n = std::strtod(text.c_str(), &end);
   if (*end != '\0' || !std::isfinite(n)) return std::nullopt;
   return n;
+}
+
+// The numbers a benchmark takes as its arguments, in order, each optional: `kinds` has a letter for
+// each, 'w' for a whole number (a count), 'n' for any number (minutes). Nullopt, after saying what
+// is wrong and the use on the error output, when an argument is not what its place takes or there
+// are more arguments than places.
+inline std::optional<std::vector<double>> Numbers(int argc, char** argv, const std::string& kinds, const char* usage) {
+  std::vector<double> given;
+  for (int i = 1; i < argc; ++i) {
+    const size_t at = size_t(i - 1);
+    if (at >= kinds.size()) {
+      WrongUse(std::string("one argument too many: ") + argv[i], usage);
+      return std::nullopt;
+    }
+    std::optional<double> n;
+    if (kinds[at] == 'w') {
+      if (const std::optional<long> whole = WholeNumber(argv[i])) n = double(*whole);
+    } else {
+      n = Number(argv[i]);
+    }
+    if (!n) {
+      WrongUse(std::string(kinds[at] == 'w' ? "not a whole number: " : "not a number: ") + argv[i], usage);
+      return std::nullopt;
+    }
+    given.push_back(*n);
+  }
+  return given;
 }
 
 }  // namespace vyro::bench

@@ -41,6 +41,7 @@ long PeakKb() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (vyro::bench::ClipHelpAsked(argc, argv, "FILES")) return 0;
   vyro::bench::BenchApplication app(argc, argv);
   const std::optional<vyro::bench::ClipArgs> args = vyro::bench::ReadClipArgs(argc, argv, "FILES", 10, 1000);
   if (!args) return 2;

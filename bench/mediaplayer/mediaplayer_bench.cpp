@@ -33,6 +33,7 @@ struct Raw : vyro::bench::RawMpv {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (vyro::bench::ClipHelpAsked(argc, argv, "ITERATIONS")) return 0;
   vyro::bench::BenchApplication app(argc, argv);
   const std::optional<vyro::bench::ClipArgs> args = vyro::bench::ReadClipArgs(argc, argv, "ITERATIONS", 3, 15);
   if (!args) return 2;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "common/scratch_folder.h"
+#include "common/usage.h"
 #include "platform/cd/cd.h"
 #include "platform/mci/mci.h"
 
@@ -107,9 +108,18 @@ double median(std::vector<double> v) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: ripper_capture_bench [ROUNDS] [MINUTES]\n"
+    "Times the wave recorder's read and write of a track of MINUTES (10 unless told) of a CD image\n"
+    "against cd-paranoia reading the same track, ROUNDS rounds (3 unless told), medians.\n"
+    "  --help  print this and end\n";
+
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-  const double minutes = argc > 2 ? std::max(0.05, std::atof(argv[2])) : 10;
+  if (vyro::bench::HelpAsked(argc, argv, kUsage)) return 0;
+  const auto given = vyro::bench::Numbers(argc, argv, "wn", kUsage);
+  if (!given) return 2;
+  const int rounds = given->size() > 0 ? int(std::clamp((*given)[0], 1.0, 100000.0)) : 3;
+  const double minutes = given->size() > 1 ? std::clamp((*given)[1], 0.05, 1000.0) : 10;
   const long frames = std::lround(minutes * 60 * 75);
   vyro::bench::ScratchFolder scratch("vyro-capture-bench");
   const fs::path& dir = scratch.path();

@@ -32,6 +32,7 @@ long EngineFrame(vyro::media::MediaPlayer* p) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (vyro::bench::ClipHelpAsked(argc, argv, "ROUNDS")) return 0;
   vyro::bench::BenchApplication app(argc, argv);
   const std::optional<vyro::bench::ClipArgs> args = vyro::bench::ReadClipArgs(argc, argv, "ROUNDS", 3, 15);
   if (!args) return 2;

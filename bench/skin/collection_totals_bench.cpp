@@ -24,6 +24,7 @@
 
 #include "base/folders.h"
 #include "common/process_runs.h"
+#include "common/usage.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/simulation.h"
 #include "platform/process/process.h"
@@ -76,9 +77,18 @@ int Child(int argc, char** argv, const fs::path& folder) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: skin_totals_bench [ROUNDS]\n"
+    "Times the collection totals against the load of the same 10,000-entry collection, each round a\n"
+    "fresh process, ROUNDS rounds (9 unless told), medians.\n"
+    "  --help  print this and end\n";
+
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) return Child(argc, argv, argv[2]);
-  const int rounds = argc == 2 ? std::max(1, std::atoi(argv[1])) : 9;
+  if (vyro::bench::HelpAsked(argc, argv, kUsage)) return 0;
+  const auto given = vyro::bench::Numbers(argc, argv, "w", kUsage);
+  if (!given) return 2;
+  const int rounds = given->size() > 0 ? int(std::clamp((*given)[0], 1.0, 100000.0)) : 9;
   const fs::path self = fs::read_symlink("/proc/self/exe");
   std::string pattern = (fs::temp_directory_path() / "vyro-totals-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return 1;

@@ -10,6 +10,7 @@
 #include "base/folders.h"
 #include "common/process_runs.h"
 #include "common/scratch_folder.h"
+#include "common/usage.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/simulation.h"
 #include "platform/process/process.h"
@@ -76,13 +77,22 @@ FindRun RunFind(const std::vector<std::string>& argv) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: tools_finder_bench [FILES] [ROUNDS]\n"
+    "Times the media finder's search over a generated tree of FILES files (100,000 unless told)\n"
+    "against find, ROUNDS alternating rounds (7 unless told), medians; then Stop during a search.\n"
+    "  --help  print this and end\n";
+
 int main(int argc, char** argv) {
+  if (vyro::bench::HelpAsked(argc, argv, kUsage)) return 0;
+  const auto given = vyro::bench::Numbers(argc, argv, "ww", kUsage);
+  if (!given) return 2;
   // Before the application starts its threads.
   vyro::bench::ScratchFolder dir("vyro-finder-bench");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const long files = argc > 1 ? std::max(1L, std::atol(argv[1])) : 100000;
-  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+  const long files = given->size() > 0 ? long(std::clamp((*given)[0], 1.0, 1e8)) : 100000;
+  const int rounds = given->size() > 1 ? int(std::clamp((*given)[1], 1.0, 100000.0)) : 7;
 
   const fs::path base = dir.path();
   // The main window on a fresh program folder, its dialogs, processes and players simulated.

@@ -8,6 +8,7 @@
 // Usage: tools_join_bench [MB_PER_FILE] [ROUNDS]   (defaults 100 and 7)
 #include "common/process_runs.h"
 #include "common/scratch_folder.h"
+#include "common/usage.h"
 #include "tools/mpeg_join.h"
 
 #include <fcntl.h>
@@ -80,9 +81,18 @@ struct Side {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: tools_join_bench [MB_PER_FILE] [ROUNDS]\n"
+    "Times the MPEG joiner's join of two generated clips of MB_PER_FILE megabytes (100 unless told)\n"
+    "against ffmpeg and cat, ROUNDS rounds taking turns (7 unless told), medians.\n"
+    "  --help  print this and end\n";
+
 int main(int argc, char** argv) {
-  const long mb = argc > 1 ? std::max(1L, std::atol(argv[1])) : 100;
-  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+  if (vyro::bench::HelpAsked(argc, argv, kUsage)) return 0;
+  const auto given = vyro::bench::Numbers(argc, argv, "ww", kUsage);
+  if (!given) return 2;
+  const long mb = given->size() > 0 ? long(std::clamp((*given)[0], 1.0, 100000.0)) : 100;
+  const int rounds = given->size() > 1 ? int(std::clamp((*given)[1], 1.0, 100000.0)) : 7;
   vyro::bench::ScratchFolder dir("vyro-join-bench");
 
   // One second of moving picture (noise keeps it from shrinking to nothing) and a tone, then that

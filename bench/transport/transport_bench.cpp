@@ -19,6 +19,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+  if (vyro::bench::ClipHelpAsked(argc, argv, "ROUNDS")) return 0;
   vyro::bench::BenchApplication app(argc, argv);
   const std::optional<vyro::bench::ClipArgs> args = vyro::bench::ReadClipArgs(argc, argv, "ROUNDS", 3, 15);
   if (!args) return 2;
