@@ -133,18 +133,8 @@ class TaskBarTest : public test::WindowManagerTest<> {
 TEST_F(TaskBarTest, TheIconWindowIsTheProgramsOneButton) {
   Start({"clip.mpg"});
   if (HasFatalFailure()) return;
-  // The remote control shows beside the main window (Alt+L, unless its activation shows it). Alt
-  // with a letter acts once the playlist has its current row. Alt+L toggles the menu's check, which
-  // a start may leave on while the remote is hidden: then the second Alt+L shows it.
-  ASSERT_TRUE(test::waitFor([&] { return main().filList->currentRow() >= 0; }, kWaitMs));
-  for (int tries = 0; tries < 2 && !RemoteShown(); ++tries) {
-    const bool checked = main().Checked(menus::mnu_Easy);
-    ASSERT_TRUE(TapWith(kAlt, 'l'));
-    ASSERT_TRUE(test::waitFor([&] { return main().Checked(menus::mnu_Easy) != checked; }, kWaitMs))
-        << "Alt+L did nothing; " << State();
-    test::waitFor([&] { return RemoteShown() || !main().Checked(menus::mnu_Easy); }, kWaitMs);
-  }
-  ASSERT_TRUE(test::waitFor([&] { return RemoteShown(); }, kWaitMs)) << State();
+  // The remote control shows beside the main window (Alt+L, unless its activation shows it).
+  ASSERT_EQ(test::ShowTheRemoteWithAltL(main(), kWaitMs), "") << State();
   Settle();
   if (HasFatalFailure()) return;
   EXPECT_FALSE(InTaskBar(main())) << State();

@@ -1,15 +1,18 @@
 #pragma once
-// Tests on a real X server (Xvfb) under a real window manager: openbox, started by the test on its
-// server, and what the X server shows of a window: where it stands, the frame the window manager
-// draws around it, whether it is mapped, and the screen's pixels. A test that includes this
-// links PkgConfig::XCB.
+// Tests on a real X server (Xvfb) under a real window manager: openbox (or IceWM, where the test's
+// environment asks for it), started by the test on its server, and what the X server shows of a
+// window: where it stands, the frame the window manager draws around it, whether it is mapped, and
+// the screen's pixels. A test that includes this links PkgConfig::XCB.
 #include "support/wait_for.h"
 
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
+#include <QFile>
+#include <QProcessEnvironment>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <sys/prctl.h>
@@ -328,20 +331,49 @@ inline QRgb PixelOf(const QWidget& w, QPoint at) {
   return QGuiApplication::primaryScreen()->grabWindow(0, p.x(), p.y(), 1, 1).toImage().pixel(0, 0);
 }
 
-// openbox on this test's own X server, for the life of the test program at most: the X server can
-// outlive the program (a display the developer runs the test on), and a manager left on it would
-// go on managing the next program's windows.
+// The window manager a test program runs under: openbox, unless the environment names IceWM
+// (VYRO_TEST_WINDOW_MANAGER=icewm, which CTest sets for a test's IceWM run), whose own task bar then
+// stands at the bottom of the screen.
+enum class ManagerKind { Openbox, IceWm };
+inline ManagerKind ChosenManager() {
+  return qEnvironmentVariable("VYRO_TEST_WINDOW_MANAGER") == QLatin1String("icewm") ? ManagerKind::IceWm
+                                                                                     : ManagerKind::Openbox;
+}
+inline const char* ManagerName(ManagerKind kind) {
+  return kind == ManagerKind::IceWm ? "IceWM (Debian package icewm)" : "openbox (Debian package openbox)";
+}
+
+// The chosen window manager on this test's own X server, for the life of the test program at most:
+// the X server can outlive the program (a display the developer runs the test on), and a manager
+// left on it would go on managing the next program's windows. IceWM runs with the settings it ships
+// with, except that its task bar shows no clock or meters (their changes would keep the screen from
+// ever standing still), read from a folder of the test's own.
 class WindowManager {
  public:
+  explicit WindowManager(ManagerKind kind = ManagerKind::Openbox) : kind_(kind) {}
   bool start() {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    const bool ice = kind_ == ManagerKind::IceWm;
+    const QString program = QStandardPaths::findExecutable(ice ? QStringLiteral("icewm") : QStringLiteral("openbox"));
     if (program.isEmpty()) return false;
     // Ended with the test program also when the program is killed or crashes.
     process_.setChildProcessModifier([] {
       prctl(PR_SET_PDEATHSIG, SIGTERM);
       if (getppid() == 1) _exit(1);
     });
-    process_.start(program, {QStringLiteral("--sm-disable")});
+    if (ice) {
+      if (!settings_.isValid()) return false;
+      QFile preferences(settings_.filePath(QStringLiteral("preferences")));
+      if (!preferences.open(QIODevice::WriteOnly)) return false;
+      preferences.write("TaskBarShowClock=0\nTaskBarShowCPUStatus=0\nTaskBarShowMEMStatus=0\nTaskBarShowNetStatus=0\n"
+                        "TaskBarShowMailboxStatus=0\nTaskBarShowApm=0\n");
+      preferences.close();
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert(QStringLiteral("ICEWM_PRIVCFG"), settings_.path());
+      process_.setProcessEnvironment(env);
+      process_.start(program, {});
+    } else {
+      process_.start(program, {QStringLiteral("--sm-disable")});
+    }
     if (!process_.waitForStarted(30000)) return false;
     // A manager announces itself on the root window once it manages the screen, and frames the
     // windows shown from then on: a probe window is shown until it is framed.
@@ -367,17 +399,20 @@ class WindowManager {
     process_.terminate();
     if (!process_.waitForFinished(5000)) process_.kill();
   }
+  ManagerKind kind() const { return kind_; }
 
  private:
+  ManagerKind kind_;
+  QTemporaryDir settings_;
   QProcess process_;
 };
 
-// openbox for the whole test program: started by the first test that asks and ended with the
-// application object. False when it cannot start (and it is not tried again).
+// The chosen window manager for the whole test program: started by the first test that asks and
+// ended with the application object. False when it cannot start (and it is not tried again).
 inline WindowManager* sharedWindowManager = nullptr;
 inline bool SharedWindowManager() {
   static const bool started = [] {
-    auto* m = new WindowManager;
+    auto* m = new WindowManager(ChosenManager());
     if (!m->start()) {
       delete m;
       return false;
