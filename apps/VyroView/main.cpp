@@ -8,12 +8,13 @@
 #include "art/art.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QEvent>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <unistd.h>
@@ -68,7 +69,10 @@ int main(int argc, char** argv) {
   const bool benchmark = qEnvironmentVariableIsSet("VYRO_QUIT_WHEN_SHOWN");
   if (benchmark) app.installEventFilter(&probe);
   try {
-    vyro::SubMain::Main(args, QDir::currentPath().toStdString());
+    // The working folder as the system names it: names on the command line are made absolute
+    // against its bytes, which need not be UTF-8.
+    std::error_code error;
+    vyro::SubMain::Main(args, std::filesystem::current_path(error).string());
   } catch (const vyro::dialogs::ProgramEnded& e) {
     return e.code();
   }

@@ -45,6 +45,10 @@ size_t DecodeOne(std::string_view s, size_t i, char32_t& cp) {
 
 }  // namespace
 
+size_t Utf8CharAt(std::string_view bytes, size_t at, char32_t& cp) {
+  return at < bytes.size() ? DecodeOne(bytes, at, cp) : 0;
+}
+
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);

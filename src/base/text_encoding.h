@@ -5,6 +5,9 @@
 namespace vyro {
 
 bool IsValidUtf8(std::string_view bytes);
+// The length of the well-formed UTF-8 character at `at` (no overlong form, no surrogate, nothing
+// above U+10FFFF) with its code point in `cp`; 0 when the bytes there are not one.
+size_t Utf8CharAt(std::string_view bytes, size_t at, char32_t& cp);
 // Appends one code point as UTF-8.
 void AppendUtf8(std::string& out, char32_t cp);
 // Bytes as Windows-1252 (the old files' code page) to UTF-8.

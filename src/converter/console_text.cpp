@@ -56,6 +56,12 @@ std::string ConsoleText::shown(const std::string& line, bool cut) const {
   return kCutMark + line.substr(from);
 }
 
+size_t ConsoleText::KeptBytes() const {
+  size_t bytes = current_.size();
+  for (const std::string& line : lines_) bytes += line.size();
+  return bytes;
+}
+
 std::string ConsoleText::text() const {
   std::string out;
   for (const std::string& line : lines_) out += line + "\n";

@@ -23,6 +23,8 @@ class ConsoleText {
   uint64_t ended() const { return ended_; }
   const std::deque<std::string>& lines() const { return lines_; }
   std::string current() const { return shown(current_, cut_); }
+  // The bytes of text it holds: the kept lines and the line being written, as they stand.
+  size_t KeptBytes() const;
 
   static constexpr const char* kCutMark = "\xE2\x80\xA6";  // "…"
 

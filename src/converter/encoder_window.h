@@ -37,6 +37,9 @@ class EncoderWindow : public QWidget {
   bool Running() const { return run_ && !exitCode_; }
   std::optional<int> ExitCode() const { return exitCode_; }
   std::string Console() const;   // the output as shown
+  // What the window keeps of the output, and of the encoder's standard error for its box.
+  const ConsoleText& KeptOutput() const { return console_; }
+  const ConsoleText& KeptErrors() const { return errors_; }
   std::string Status() const;    // the line under it
   QPushButton* Button() const { return button_; }
   // Once the user closed it (it goes when the event loop next deletes what was closed).

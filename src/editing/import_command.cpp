@@ -7,12 +7,14 @@
 #include "editing/import_state.h"
 
 #include "base/error.h"
+#include "base/file_names.h"
 #include "base/folders.h"
 #include "base/numeric.h"
 #include "base/strings.h"
 #include "base/variant.h"
 #include "platform/cd/cd.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/mediaplayer/clip_length.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "platform/realplayer/realplayer.h"
 #include "platform/system/system.h"
@@ -36,6 +38,7 @@
 #include <QMenu>
 
 #include <cctype>
+#include <cmath>
 #include <optional>
 
 namespace vyro::editing {
@@ -292,7 +295,7 @@ void ImportCall::FinishAddress() {
 
 void ImportCall::RealLengthProbe(Movie& m) {
   realplayer::RealPlayer* rm = w_.RealAudio1;
-  rm->setRmSource(Q(Trim(m.Path() + m.MovieName())));
+  rm->setRmSource(NameToQString(Trim(m.Path() + m.MovieName())));
   rm->RmPlay();
   while (!(rm->RmLength() > 0)) {
     if (!budget_.Spend()) break;
@@ -364,7 +367,7 @@ void ImportCall::QuickTime(const std::string& file) {
   MCIbas::StopCD();
   media::MediaPlayer* p = w_.Med_Preview;
   p->setStartOnLoad(false);
-  p->setClipSource(w_.Checked(menus::mnu_Movpref) ? Q(file) : QString());
+  p->setClipSource(w_.Checked(menus::mnu_Movpref) ? NameToQString(file) : QString());
   p->hide();
   if (p->PlayerErrorText().isEmpty() && p->Duration() > 0) return MediaPlayerProbe(Last(), "MOV");
   if (w_.PreviewQT4OnAdd(file)) {
@@ -397,7 +400,11 @@ void ImportCall::MediaPlayerProbe(Movie& m, const std::string& kind) {
   }
   shell::SetLeft(p, 20000);
   if (!gSettings.DefaultStartupVid().empty()) p->setStartOnLoad(false);
-  p->setClipSource(Q(m.Path() + m.MovieName()));
+  // A local clip whose length the library only guesses at the open is read through meanwhile: its
+  // length is the same however far the player has read by the time it is measured.
+  media::LengthRead exactLength;
+  if (!address) exactLength = media::LengthRead(m.Path() + m.MovieName());
+  p->setClipSource(NameToQString(m.Path() + m.MovieName()));
   if (p->OpenTimedOut()) return Refuse(SlowOpenBox(media::MediaPlayer::kLocalOpenTimeoutMs / 1000));
   if (!p->PlayerErrorText().isEmpty()) return Refuse(3);
   if (kind != "ASF" && kind != "ASX" && !(p->Duration() > 0) && !address) {
@@ -422,13 +429,15 @@ void ImportCall::MediaPlayerProbe(Movie& m, const std::string& kind) {
   // The picture size of the loaded clip, in pixels (0x0 for sound only).
   m.Resolution(Variant(std::to_string(p->ImageWidth()) + "x" + std::to_string(p->ImageHeight())));
   p->setPositionUnit(0);
-  const double seconds = p->Duration();
+  const std::optional<double> length = exactLength.take();
+  const double seconds = length.value_or(p->Duration());
   m.DurationTime(Variant::Double(seconds));
   m.LoopStart(Variant::Integer(0));
   m.LoopEnd(Variant::Double(seconds));
   m.LoopForever(false);
   p->setPositionUnit(1);
-  m.DurationFrames(Variant::Double(p->Duration()));
+  const double frameTime = p->UnitToSeconds(1);
+  m.DurationFrames(Variant::Double(length ? (frameTime > 0 ? std::round(*length / frameTime) : 0) : p->Duration()));
   p->setPositionUnit(0);
   w_.mnu_Dummy->setEnabled(true);
   w_.lbl_Novid->hide();

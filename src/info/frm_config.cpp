@@ -1,6 +1,7 @@
 #include "info/frm_config.h"
 
 #include "base/colour.h"
+#include "base/file_names.h"
 #include "base/folders.h"
 #include "base/plain_text.h"
 #include "base/twips.h"
@@ -147,7 +148,7 @@ void frmConfig::Form_Activate() {
     if (!std::filesystem::exists(clip, ec)) return;
     Med_Water->setEnabled(false);
     Med_Water->setShowControls(false);
-    Med_Water->setClipSource(QString::fromStdString(clip.string()));
+    Med_Water->setClipSource(NameToQString(clip.string()));
     Med_Water->setPlayRate(0.85);
     Med_Water->show();
     Med_Water->StartPlayback();

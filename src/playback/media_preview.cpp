@@ -9,6 +9,7 @@
 #include "playback/playback_state.h"
 #include "playback/preview_part.h"
 
+#include "base/file_names.h"
 #include "base/folders.h"
 #include "base/numeric.h"
 #include "base/strings.h"
@@ -83,7 +84,7 @@ void PreviewPart::ShowNormalWMP(int16_t Indexno) {
     p->PausePlayback();
     shell::SetLeft(p, 20000);
   });
-  shell::Skip([&] { p->setClipSource(QString::fromStdString(full)); });
+  shell::Skip([&] { p->setClipSource(NameToQString(full)); });
   shell::Skip([&] {
     if (IsPlaylistName(full)) {
       p->setCodecDownloadAllowed(true);
@@ -186,7 +187,7 @@ void PreviewPart::ShowStreamWMP(int16_t Indexno) {
   shell::SetTop(p, 10000);
   p->hide();
   p->setOption(1045, false);
-  p->setClipSource(QString::fromStdString(gMovies.Item(Indexno).MovieName()));
+  p->setClipSource(NameToQString(gMovies.Item(Indexno).MovieName()));
   p->setOption(1045, false);
   if (p->ClipSource().isEmpty()) {
     streamFailure(Indexno);
@@ -309,7 +310,7 @@ void PreviewPart::Med_previewClear() {
   if (p->ClipSource().isEmpty()) return;
   // The release clip only makes the player let go of the file it holds; when it is missing the
   // loop below still clears the name.
-  shell::Skip([&] { p->setClipSource(QString::fromStdString(ProgramFolderText() + "cdmovie3.m1v")); });
+  shell::Skip([&] { p->setClipSource(NameToQString(ProgramFolderText() + "cdmovie3.m1v")); });
   for (int i = 0; i < kReleaseTries; ++i) {
     if (p->ClipSource().isEmpty()) return;
     shell::Skip([&] {

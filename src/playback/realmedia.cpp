@@ -2,6 +2,7 @@
 // stepped, and emptied and parked again.
 #include "playback/realmedia.h"
 
+#include "base/file_names.h"
 #include "base/strings.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
@@ -153,7 +154,7 @@ void FrmFileOpen::RMSourceClip(const std::string& ClipName) {
   p.setRmSource("");
   RMEndCount = 0;
   p.show();
-  p.setRmSource(QString::fromStdString(ClipName));
+  p.setRmSource(NameToQString(ClipName));
   if (p.RmSource().isEmpty() && !p.errorText().isEmpty()) {
     // A clip that is not there or does not open: said once, and nothing to wait for.
     preview_->SayRealMediaFailure();

@@ -1,6 +1,7 @@
 // The show's RealMedia window.
 #include "playback/show_rm.h"
 
+#include "base/file_names.h"
 #include "base/strings.h"
 #include "base/twips.h"
 #include "platform/dialogs/dialogs.h"
@@ -74,7 +75,7 @@ void FrmShowRM::ShowRMFile(int16_t Indexno) {
   gAudioDisplayOn = false;
   Movie& m = gMovies.Item(Indexno);
   const std::string name = m.Path() + m.MovieName();
-  RealAudio1->setRmSource(QString::fromStdString(InStr(UCase(name), "://") > 0 ? m.MovieName() : name));
+  RealAudio1->setRmSource(NameToQString(InStr(UCase(name), "://") > 0 ? m.MovieName() : name));
   RealAudio1->displayCall(275, true);
   const QRect screen = screenGeometry();
   const double W = PixelsToTwipsX(screen.width()), H = PixelsToTwipsY(screen.height());

@@ -1,5 +1,6 @@
 #include "remote/effects.h"
 
+#include "base/file_names.h"
 #include "base/folders.h"
 #include "base/twips.h"
 #include "platform/mediaplayer/mediaplayer.h"
@@ -226,7 +227,7 @@ void Effects::Start(bool Movie) {
     p->setFileName({});
     p->setShowControls(false);
     p->resize(clouds.size());
-    p->setFileName(QString::fromStdString(clip.string()));
+    p->setFileName(NameToQString(clip.string()));
     p->setDisplaySize(4);
     p->resize(clouds.size());
     p->setPlayCount(10000);

@@ -1,6 +1,7 @@
 #include "settings_windows/custsize.h"
 
 #include "base/colour.h"
+#include "base/file_names.h"
 #include "base/numeric.h"
 #include "base/plain_text.h"
 #include "base/strings.h"
@@ -504,7 +505,7 @@ void Custsize::Form_Load() {
 void Custsize::loadRealMedia(Movie& m) {
   Step("R1", [&] {
     RealAudio1->setRmSource(QString());
-    RealAudio1->setRmSource(QString::fromStdString(m.Path() + m.MovieName()));
+    RealAudio1->setRmSource(NameToQString(m.Path() + m.MovieName()));
   });
   Step("R2", [&] {
     CreateToolBar();
@@ -553,7 +554,7 @@ void Custsize::loadMediaPlayer(Movie& m) {
   });
   Step("M2", [&] {
     if (stream) Med1->setOption(1020, true);
-    else Med1->setFileName(QString::fromStdString(name));
+    else Med1->setFileName(NameToQString(name));
   });
   Step("M3", [&] {
     Med1->setAutoSize(true);
@@ -684,7 +685,7 @@ void Custsize::Form_Activate() {
   if (!m) return closeWindow();
   if (m->IsTrueRM()) {
     Step("A.RM.source", [&] {
-      RealAudio1->setRmSource(QString::fromStdString(m->Path().empty() ? m->MovieName() : m->Path() + m->MovieName()));
+      RealAudio1->setRmSource(NameToQString(m->Path().empty() ? m->MovieName() : m->Path() + m->MovieName()));
     });
     Step("A.RM.289", [&] { RealAudio1->displayCall(289); });
     Step("A.RM.frame", [&] {
@@ -720,14 +721,14 @@ void Custsize::Form_Activate() {
   if (upperName.find("://") != std::string::npos) {
     Step("A.3", [&] {
       Med1->setOption(1020, true);
-      Med1->setFileName(QString::fromStdString(m->MovieName()));
+      Med1->setFileName(NameToQString(m->MovieName()));
     });
     QPointer<Custsize> self(this);
     Step("A.3.Playit", [&] { Playit(); });
     if (!self || closed_) return;
   }
   if (upperName.find("ASX") != std::string::npos && Med1->FileName().isEmpty()) {
-    Step("A.4", [&] { Med1->setFileName(QString::fromStdString(m->Path() + m->MovieName())); });
+    Step("A.4", [&] { Med1->setFileName(NameToQString(m->Path() + m->MovieName())); });
     QPointer<Custsize> self(this);
     Step("A.4.Playit", [&] { Playit(); });
     if (!self || closed_) return;

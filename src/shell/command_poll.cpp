@@ -9,26 +9,29 @@ void CommandTick(std::string& pendingCommand, CommandHost& host) {
       host.BuildButton("PAUSEON");
       host.BuildButton("PLAYON");
     };
+    // The slot is emptied as the command is taken up, before it runs: a preview can show a box,
+    // and a clip that ends while the box is up posts the next command, which the next tick carries
+    // out instead of this one wiping it.
     if (pendingCommand == "REDO") {
+      pendingCommand.clear();
       host.PreviewMovie(host.CurrentEntry());
       if (host.ShowSliderChecked()) host.ShowSliderStuff();
       restartButtons();
-      pendingCommand.clear();
       return;
     }
     if (pendingCommand == "KILL") {
       if (host.LoopCollectionsChecked()) {
+        pendingCommand.clear();
         host.SelectRow(0);
         host.PreviewMovie(1);
-        pendingCommand.clear();
         if (host.ShowSliderChecked()) host.ShowSliderStuff();
         restartButtons();
       } else if (host.LoopPreviewsChecked()) {
+        pendingCommand.clear();
         if (host.CurrentEntry() == host.PlaylistRows())
           host.PauseHotspot();
         else
           host.PlayHotspot();
-        pendingCommand.clear();
       }
       // Otherwise "KILL" stays pending, and the mailbox is read all the same.
     }

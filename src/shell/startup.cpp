@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "base/error.h"
+#include "base/file_names.h"
 #include "base/folders.h"
 #include "base/strings.h"
 #include "info/info_state.h"
@@ -36,8 +37,11 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <exception>
+#include <iterator>
 #include <fstream>
 #include <functional>
 #include <iomanip>
@@ -512,9 +516,23 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
     // on a tick of its own, with its own checks and its own box when it is refused. A text that
     // does not get through ends the hand-over: the program that would take the rest is gone or
     // does not answer, and each further text would only wait as long again.
-    for (const std::string& text : shell::HandOverTexts(args, workingFolder))
-      if (singleinstance::SendText(singleinstance::MessengerCaption, text) != singleinstance::SendResult::Delivered)
-        break;
+    // The files of that text and of every text after it were not handed over: the start says so,
+    // on its error stream and in a box, and ends with a status that is not 0.
+    const std::vector<std::string> texts = shell::HandOverTexts(args, workingFolder);
+    for (auto text = texts.begin(); text != texts.end(); ++text) {
+      if (singleinstance::SendText(singleinstance::MessengerCaption, *text) == singleinstance::SendResult::Delivered)
+        continue;
+      std::vector<std::string> files;
+      std::copy_if(text, texts.end(), std::back_inserter(files), [](const std::string& f) { return !f.empty(); });
+      if (files.empty()) break;
+      const shell::NotHandedOver box = shell::NotHandedOverBox(files);
+      std::string line = box.text;
+      for (size_t at = line.find("\r\n"); at != std::string::npos; at = line.find("\r\n", at)) line.erase(at, 1);
+      std::fprintf(stderr, "VyroView: %s", line.c_str());
+      std::fflush(stderr);
+      dialogs::MsgBox(box.text, dialogs::Exclamation, box.title);
+      dialogs::EndProgram(1);
+    }
     dialogs::EndProgram(0);
   });
   Step("icon", [] {
@@ -609,7 +627,7 @@ void SubMain::Main(const std::vector<std::string>& args, const std::string& work
       MakePainterHelpers();
       StartRealPlayerProbe();
       if (gMovies.Count() > 0 || !Trim(gSettings.DefaultStartupVid()).empty())
-        f.Med_Preview->engine()->prepare(QString::fromStdString(FirstPreviewClip()));
+        f.Med_Preview->engine()->prepare(NameToQString(FirstPreviewClip()));
       media::prepareOpenGL();
       picture.await(kFirstPictureWaitMs);
       Trace("first picture");

@@ -53,6 +53,12 @@ std::vector<std::string> HandOverTexts(const std::vector<std::string>& args, con
   return texts;
 }
 
+NotHandedOver NotHandedOverBox(const std::vector<std::string>& files) {
+  std::string text = "The running Vyro Viewer did not answer. These files were not added to its collection:\r\n";
+  for (const std::string& f : files) text += f + "\r\n";
+  return {text, "Files not handed over"};
+}
+
 std::string DisplayInfoText(int bitsPerPixel, int planes, int width, int height, std::string& colours) {
   std::string suffix;
   if (bitsPerPixel == 1) {

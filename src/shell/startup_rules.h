@@ -28,6 +28,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::st
 // over one empty text.
 std::vector<std::string> HandOverTexts(const std::vector<std::string>& args, const std::string& workingFolder);
 
+// What a second start says when the running program did not take its files: the box's text (one
+// file a line, each line ended by CR LF) and title. The same text goes to the error stream.
+struct NotHandedOver {
+  std::string text;
+  std::string title;
+};
+NotHandedOver NotHandedOverBox(const std::vector<std::string>& files);
+
 // `SubMain.GetDisplayInfo` on given facts: fills `colours` by the depth and returns the width,
 // " x ", the height and the depth's suffix ("" for 1 bit per pixel with planes other than 1 or 4).
 std::string DisplayInfoText(int bitsPerPixel, int planes, int width, int height, std::string& colours);

@@ -2,6 +2,7 @@
 // animation player Med_AudAnim.
 #include "show/show_part.h"
 
+#include "base/file_names.h"
 #include "base/strings.h"
 #include "base/variant.h"
 #include "platform/dialogs/dialogs.h"
@@ -143,7 +144,7 @@ class ShowPart::PresenterHost : public AnimationHost {
   }
   void SetUpPlayer(const std::string& file, const Variant& rate, const Variant& playTime, int16_t playCount) override {
     media::MediaPlayer& p = *w_.Med_AudAnim;
-    p.setFileName(QString::fromStdString(file));
+    p.setFileName(NameToQString(file));
     p.setShowControls(false);
     p.setPositionUnit(1);
     p.setCurrentPosition(0);

@@ -2,6 +2,7 @@
 #include "show/frm_aud_config.h"
 
 #include "base/error.h"
+#include "base/file_names.h"
 #include "base/numeric.h"
 #include "base/strings.h"
 #include "platform/dialogs/dialogs.h"
@@ -215,7 +216,7 @@ void frm_AudConfig::PopulateTab(int Tabno) {
     MediaPlayer1->setMute(true);
     MediaPlayer1->setRate(c.Playspeed().toDouble());
     MediaPlayer1->show();
-    MediaPlayer1->setFileName(QString::fromStdString(c.Path() + c.MovieName()));
+    MediaPlayer1->setFileName(NameToQString(c.Path() + c.MovieName()));
   });
   shell::Skip([&] {
     Text1->setText(QString::fromStdString(c.MoviePlayTime().toString()));
@@ -283,7 +284,7 @@ void frm_AudConfig::Command1_Click() {
     Buildtabs();
     SelectTab(added);
     MediaPlayer1->setPositionUnit(1);
-    MediaPlayer1->setFileName(QString::fromStdString(file));
+    MediaPlayer1->setFileName(NameToQString(file));
     MediaPlayer1->setShowControls(false);
     if (length() <= 0) {
       dialogs::MsgBox("This clip cannot be used as an animation", dialogs::OKOnly, "Cannot use Animation");

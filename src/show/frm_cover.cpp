@@ -2,6 +2,7 @@
 #include "show/frm_cover.h"
 
 #include "base/colour.h"
+#include "base/file_names.h"
 #include "base/twips.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
@@ -46,8 +47,8 @@ class SaverMembers : public ShowPlayerMembers {
   explicit SaverMembers(media::MediaPlayer& p) : p_(p) {}
   void SetSwitch(int member, bool on) override { p_.setOption(member, on); }
   void SetPositionUnit(int unit) override { p_.setPositionUnit(unit); }
-  void SetFileName(const std::string& name) override { p_.setFileName(QString::fromStdString(name)); }
-  std::string FileName() override { return p_.FileName().toStdString(); }
+  void SetFileName(const std::string& name) override { p_.setFileName(NameToQString(name)); }
+  std::string FileName() override { return QStringToName(p_.FileName()); }
   void SetRate(double rate) override {
     if (!p_.setRate(rate)) throw std::runtime_error("the player refuses the rate");
   }

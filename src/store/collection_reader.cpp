@@ -190,6 +190,37 @@ std::optional<system::FileInfo> PlayableLocalFile(const std::string& path, LastF
   return info;
 }
 
+// A file's name and folder as the collection holds them. A line that is not UTF-8 is read as
+// Windows-1252, the code page of the old files; but a name on this system may be bytes that are
+// not UTF-8, and the collection holds such a name as those bytes. Such a line's bytes are the name
+// when they name a file that is there; otherwise its reading is, as for every other line.
+struct FileNameAsRead {
+  std::string name, folder;
+};
+bool HasHighBytes(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+// `keys` holds the section's keys as read (KeysAt); `name` and `folder` are their places in it.
+bool MayBeBytes(const KeyTable& keys, size_t name, size_t folder) {
+  return (name <= keys.size() && HasHighBytes(keys[name - 1].value)) ||
+         (folder <= keys.size() && HasHighBytes(keys[folder - 1].value));
+}
+// The name and folder as the section's bytes have them, when they differ from `read` and name a
+// file that is there.
+std::optional<FileNameAsRead> NameByItsBytes(profile::Document::Reader& reader, size_t section, size_t name,
+                                             size_t folder, const FileNameAsRead& read,
+                                             const std::function<FileNameAsRead(std::string_view, std::string_view)>& take) {
+  KeyTable bytes;
+  reader.KeysAsReadAt(section, bytes);
+  const std::string_view n = name <= bytes.size() ? bytes[name - 1].value : std::string_view();
+  const std::string_view f = folder <= bytes.size() ? bytes[folder - 1].value : std::string_view();
+  FileNameAsRead asBytes = take(n, f);
+  if (asBytes.name == read.name && asBytes.folder == read.folder) return std::nullopt;
+  const std::string file = asBytes.folder + asBytes.name;
+  if (system::IsAddress(file) || ::access(file.c_str(), F_OK) != 0) return std::nullopt;
+  return asBytes;
+}
+
 // The body of a report text: the text, the support line and the number to quote.
 std::string Body(const std::string& text, const std::string& number) {
   return text + SupportLine() + " with Initialisation Error " + number + "as the subject header." + "\r\n";
@@ -294,8 +325,10 @@ struct ReadEntry {
 void ReadOneEntry(int i, profile::Document::Reader& reader, KeyTable& keys, const std::string& programFolder,
                   ReadEntry& out) {
   // The keys of one of the entry's sections; none when it is missing, which ends the entry.
+  size_t index = profile::Document::npos;
   auto section = [&](std::string_view part, EntryPart which) -> const KeyTable* {
-    reader.KeysAt(reader.SectionIndex(NumberedName("Movie", i, part).view()), keys);
+    index = reader.SectionIndex(NumberedName("Movie", i, part).view());
+    reader.KeysAt(index, keys);
     if (!keys.empty()) return &keys;
     out.missing = which;
     return nullptr;
@@ -314,6 +347,7 @@ void ReadOneEntry(int i, profile::Document::Reader& reader, KeyTable& keys, cons
     std::string path = Trim(*v);
     m.Path(path == "CURRDIR" ? programFolder : path);
   }
+  const bool mayBeBytes = MayBeBytes(main, 1, 2);
   if (ToWhole(At(main, 3), i16)) m.Orderinplaylist(i16);
   if (auto v = General(At(main, 4))) m.Notes(*v);
   if (ToTruth(At(main, 5), b)) m.IsTrueQT4(b);
@@ -332,6 +366,17 @@ void ReadOneEntry(int i, profile::Document::Reader& reader, KeyTable& keys, cons
   if (ToTruth(At(main, 14), b)) m.IsHTML(b);
   if (ToWhole(At(main, 15), i32)) m.PanUp(i32);
   if (ToWhole(At(main, 16), i32)) m.PanLeft(i32);
+  if (mayBeBytes) {
+    // The views of `main` go with the next look-up of the reader.
+    const auto take = [&](std::string_view name, std::string_view folder) {
+      const std::string path = Trim(folder);
+      return FileNameAsRead{ModFile::FileNameOf(name), path == "CURRDIR" ? programFolder : path};
+    };
+    if (auto bytes = NameByItsBytes(reader, index, 1, 2, {m.MovieName(), m.Path()}, take)) {
+      m.MovieName(bytes->name);
+      m.Path(bytes->folder);
+    }
+  }
 
   const KeyTable* audioKeys = section("Audio", EntryPart::Audio);
   if (!audioKeys) return;
@@ -773,8 +818,10 @@ void Loader::ReadClips() {
   KeyTable t;
   for (int n = 1; n <= 250; ++n) {
     AudMovies clip;
+    size_t index = profile::Document::npos;
     try {
-      reader.KeysAt(reader.SectionIndex(NumberedName("AudMovie", n, "").view()), t);
+      index = reader.SectionIndex(NumberedName("AudMovie", n, "").view());
+      reader.KeysAt(index, t);
     } catch (const std::bad_alloc&) {
       OutOfMemory();
     }
@@ -784,6 +831,7 @@ void Loader::ReadClips() {
       std::string path = Trim(*v);
       clip.Path(EqualsNoCase(path, "CURRDIR") ? programFolder : path);
     }
+    const bool mayBeBytes = MayBeBytes(t, 1, 2);
     if (auto v = General(At(t, 3))) clip.MoviePlayTime(*v);
     if (auto v = General(At(t, 4))) clip.Playspeed(*v);
     int16_t i16 = 0;
@@ -797,6 +845,20 @@ void Loader::ReadClips() {
     if (ToWhole(At(t, 10), i32)) clip.Size(i32);
     if (ToWhole(At(t, 11), i32)) clip.XPos(i32);
     if (ToWhole(At(t, 12), i32)) clip.Ypos(i32);
+    if (mayBeBytes) {
+      const auto take = [&](std::string_view name, std::string_view folder) {
+        const std::string path = Trim(folder);
+        std::string withSlash = EqualsNoCase(path, "CURRDIR") ? programFolder : path;
+        if (withSlash.empty() || withSlash.back() != '/') withSlash += "/";
+        return FileNameAsRead{Trim(name), withSlash};
+      };
+      std::string folder = clip.Path();
+      if (folder.empty() || folder.back() != '/') folder += "/";
+      if (auto bytes = NameByItsBytes(reader, index, 1, 2, {clip.MovieName(), folder}, take)) {
+        clip.MovieName(bytes->name);
+        clip.Path(bytes->folder);
+      }
+    }
     if (clip.Path().empty() || clip.Path().back() != '/') clip.Path(clip.Path() + "/");
 
     if (IsPlayableFile(clip.Path() + clip.MovieName())) {

@@ -109,8 +109,7 @@ TEST_F(Sprites, PlayAndPauseKeepTheirState) {
 }
 
 // The play button released (a clip's end) leaves the playing state: the next PLAYON lights play
-// again and marks the preview as playing. Before, it painted nothing and left the flag clear while
-// the clip played.
+// again and marks the preview as playing.
 TEST_F(Sprites, PlayOffLeavesThePlayingStateForTheNextPlay) {
   SpriteBoard b = board();
   b.BuildButton("PLAYON", flags());

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "base/file_names.h"
 #include "base/text_encoding.h"
+
+#include <random>
 
 namespace vyro {
 namespace {
@@ -68,6 +71,32 @@ TEST(TextEncoding, CutsNeverSplitACharacter) {
       {std::string(29, 'x') + "\xC3\xA9", 30, std::string(29, 'x')},
   };
   for (const auto& c : cases) EXPECT_EQ(CutUtf8(c.text, c.max), c.cut) << c.text << " " << c.max;
+}
+
+// A name carried as a QString gives its bytes back exactly, whatever they are; a UTF-8 name is the
+// QString Qt makes of it, and the form shown to the user has U+FFFD for each byte of no character.
+TEST(TextEncoding, NamesKeepTheirBytesThroughAQString) {
+  std::vector<std::string> names = {
+      "", "clip.mpg", "caf\xC3\xA9 \xF0\x9F\x8E\xB5.wav", "bad\xFF\xFEname.wav", "\xC3", "\xC3(", "\xED\xA0\x80",
+      "\xED\xB3\xBF",  // a surrogate written as UTF-8 would write it: three bytes of no character
+      "\xF0\x9F\x8E\xB5\xFF", "\xF4\x90\x80\x80", "caf\xE9", "\x80\x81\xFE\xFF"};
+  for (int b = 0; b < 256; ++b) names.push_back("a" + std::string(1, char(b)) + "z");
+  std::mt19937 random(7);
+  for (int i = 0; i < 2000; ++i) {
+    std::string bytes(size_t(random() % 12), '\0');
+    for (char& c : bytes) c = char(1 + random() % 255);
+    names.push_back(bytes);
+  }
+  for (const std::string& name : names) {
+    const QString carried = NameToQString(name);
+    EXPECT_EQ(QStringToName(carried), name) << testing::PrintToString(name);
+    if (IsValidUtf8(name)) {
+      EXPECT_EQ(carried, QString::fromStdString(name)) << name;
+    }
+  }
+  EXPECT_EQ(NameForDisplay("bad\xFF\xFEname").toStdString(), "bad\xEF\xBF\xBD\xEF\xBF\xBDname");
+  // A text typed by the user (valid UTF-16) goes out as UTF-8.
+  EXPECT_EQ(QStringToName(QStringLiteral(u"caf\u00E9 \U0001F3B5")), "caf\xC3\xA9 \xF0\x9F\x8E\xB5");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The converter's Browse as a user works it, under a real window manager (openbox on Xvfb): the
 // button clicked, a full path typed key by key into Qt's own open dialog, Return. The path leads
 // into a folder whose name holds double and single quotes and Cyrillic, to a file whose name holds
-// them too: that file is the input, and the output is named beside it. Before, the dialog read the
-// double quotes as a list of names, and took other files or none.
+// them too: that file is the input (the double quotes are part of the one name, not a list of
+// names), and the output is named beside it.
 #include "converter/converter_dialog.h"
 #include "converter/converter_settings.h"
 #include "base/folders.h"

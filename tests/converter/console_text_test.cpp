@@ -68,9 +68,12 @@ TEST(ConsoleText, KeepsTheEndOfALongLine) {
   t.feed("END");
   EXPECT_EQ(t.text(), mark + std::string(997, 'x') + "END");
   EXPECT_EQ(t.ended(), 0u);
+  // What it holds of the line is at most twice the end it keeps.
+  EXPECT_LE(t.KeptBytes(), 2000u);
   for (int i = 0; i < 3000; ++i) t.feed(std::string(5000, 'y') + "\n");
   EXPECT_EQ(t.lines().size(), 2000u);
   EXPECT_EQ(t.ended(), 3000u);
   EXPECT_EQ(t.lines().front(), mark + std::string(1000, 'y'));
   EXPECT_LE(t.text().size(), 2000u * 1004);
+  EXPECT_EQ(t.KeptBytes(), 2000u * (1000 + mark.size()));
 }

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -80,20 +81,33 @@ std::vector<std::string> SplitNul(const std::string& bytes) {
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// Where the process a stand-in ffmpeg starts of its own runs: in ffmpeg's process group, or in a
+// session of its own that it made with setsid (and so out of every group the encoder signals).
+enum class Leftover { InTheGroup, OwnSession };
+
 // A stand-in ffmpeg that ignores the request to stop (and the end of its reader) and starts a
-// process of its own; it writes its pid and that process's into `pids`, then a progress line
-// again and again.
-std::string FfmpegThatIgnoresStop(const fs::path& pids) {
-  return "#!/bin/sh\ntrap '' TERM PIPE\nsleep 1000 &\necho \"$$ $!\" > '" + pids.string() + ".new'\nmv '" +
+// process of its own, which ignores it too; it writes its pid and that process's into `pids`, then
+// a progress line again and again. The process in a session of its own ends once `folder` is gone.
+std::string FfmpegThatIgnoresStop(const fs::path& pids, Leftover leftover, const fs::path& folder) {
+  const std::string own = leftover == Leftover::InTheGroup
+                              ? "sleep 1000 &\n"
+                              : "setsid sh -c 'while [ -e \"$1\" ]; do sleep 0.2; done' sh '" + folder.string() + "' &\n";
+  return "#!/bin/sh\ntrap '' TERM PIPE\n" + own + "echo \"$$ $!\" > '" + pids.string() + ".new'\nmv '" +
          pids.string() + ".new' '" + pids.string() + "'\nwhile :; do printf 'frame=1\\r' >&2; sleep 0.2; done\n";
 }
 
+// Whether process `pid` runs in a session of its own (it leads its own group).
+bool LeftItsGroup(long pid) {
+  const auto stat = StatOfProcess(pid);
+  return stat && stat->group == pid;
+}
+
 // Whether nothing of an encoder's run is left: neither the encoder nor the processes of its ffmpeg
-// (its own first), and no process in the group of either.
+// (its own first), and no process in the group of any of them.
 bool NothingLeft(long encoder, const std::vector<long>& ffmpeg) {
   for (const long pid : ffmpeg)
-    if (ProcessRuns(pid)) return false;
-  return !ProcessRuns(encoder) && RunningInGroup(encoder).empty() && RunningInGroup(ffmpeg.at(0)).empty();
+    if (ProcessRuns(pid) || !RunningInGroup(pid).empty()) return false;
+  return !ProcessRuns(encoder) && RunningInGroup(encoder).empty();
 }
 
 // The numbers a stand-in wrote into `file`, once it holds `count` of them.
@@ -132,18 +146,23 @@ class ConverterLaunch : public ::testing::Test {
   fs::path outFolder;
   std::optional<ScopedEnv> path;
   void useStandInFfmpeg(const std::string& script) {
-    const fs::path bin = work / "bin";
-    fs::create_directories(bin);
-    writeFile(bin / "ffmpeg", script);
-    fs::permissions(bin / "ffmpeg", fs::perms::owner_all);
+    writeStandInFfmpeg(script);
     const char* old = std::getenv("PATH");
-    path.emplace("PATH", bin.string() + ":" + (old ? old : "/usr/bin:/bin"));
+    path.emplace("PATH", standInFfmpeg().parent_path().string() + ":" + (old ? old : "/usr/bin:/bin"));
     fs::create_symlink(adapterPath(), programFolder / "CorvidAviCompress");
     outFolder = work / "out";
     fs::create_directories(outFolder);
     type(id::InputAvi, mediaFile("clip.avi").string());
     type(id::OutputMpeg, (outFolder / "out.mpg").string());
   }
+  // The stand-in ffmpeg, written anew: the next run starts this one.
+  void writeStandInFfmpeg(const std::string& script) {
+    const fs::path bin = work / "bin";
+    fs::create_directories(bin);
+    writeFile(bin / "ffmpeg", script);
+    fs::permissions(bin / "ffmpeg", fs::perms::owner_all);
+  }
+  fs::path standInFfmpeg() const { return work / "bin" / "ffmpeg"; }
   // The window of the one encoder run started (looked up again after every wait).
   EncoderWindow* run() {
     const auto windows = d->encoderWindows();
@@ -348,13 +367,43 @@ TEST_F(ConverterLaunch, AfterExitTheProgramStaysWhileAnEncodersWindowIsOpen) {
   EXPECT_TRUE(d->encoderWindows().empty());
 }
 
-// An encoder whose ffmpeg writes 30 MB without a line end, and goes on writing: the window takes
-// it all in with bounded work for each piece and shows only the end of the line, and a click on
+// The line the encoder's window shows `fromEnd` lines above its last one (0: the line being written).
+QString ShownLine(const EncoderWindow& w, int fromEnd) {
+  QTextBlock block = w.findChild<QPlainTextEdit*>()->document()->lastBlock();
+  for (int i = 0; i < fromEnd && block.isValid(); ++i) block = block.previous();
+  return block.text();
+}
+
+// What the window keeps of an encoder's output stays within its bound: the last 2000 lines, of
+// each at most its last 1000 bytes after the mark of a cut (also of the line being written), and
+// nothing more of the encoder's error words; its text shows no more than that.
+void ExpectKeptWithinTheBound(const EncoderWindow& w) {
+  constexpr size_t kLines = 2000, kLine = 1000 + 3;
+  for (const ConsoleText* kept : {&w.KeptOutput(), &w.KeptErrors()}) {
+    EXPECT_LE(kept->lines().size(), kLines);
+    size_t longest = kept->current().size();
+    for (const std::string& line : kept->lines()) longest = std::max(longest, line.size());
+    EXPECT_LE(longest, kLine);
+    // The line being written holds at most twice its kept end until it is cut back.
+    EXPECT_LE(kept->KeptBytes(), kLines * kLine + 2 * 1000);
+  }
+  const QTextDocument* doc = w.findChild<QPlainTextEdit*>()->document();
+  EXPECT_LE(doc->blockCount(), int(kLines) + 1);
+  EXPECT_LE(doc->characterCount(), int((kLines + 1) * (kLine + 1)));
+}
+
+// An encoder whose ffmpeg writes 2500 lines of 3000 bytes, then 30 MB without a line end, and goes
+// on writing: the window keeps and shows only the last lines, and of each its end; it takes the
+// flood in with bounded work for each piece and shows only the end of the line, and a click on
 // Stop, queued behind the output as a user's click is, ends the run.
 TEST_F(ConverterLaunch, AFloodOfOutputWithoutLineEndsLeavesTheWindowAnsweringAndStopEndsIt) {
   const fs::path pidFile = work / "ffmpeg.pid";
+  const fs::path flood = work / "flood";
   useStandInFfmpeg("#!/bin/sh\necho $$ > '" + pidFile.string() + ".new'\nmv '" + pidFile.string() + ".new' '" +
                    pidFile.string() + "'\n"
+                   "long=$(head -c 3000 /dev/zero | tr '\\0' L)\ni=0\n"
+                   "while [ $i -lt 2500 ]; do i=$((i+1)); printf '%s line %d\\n' \"$long\" $i; done >&2\n"
+                   "while [ ! -e '" + flood.string() + "' ]; do sleep 0.05; done\n"
                    "head -c 31457280 /dev/zero | tr '\\0' x >&2\nprintf 'END-OF-FLOOD' >&2\n"
                    "exec tr '\\0' Z < /dev/zero >&2\n");
   d->button(id::StartConversion)->click();
@@ -362,24 +411,41 @@ TEST_F(ConverterLaunch, AFloodOfOutputWithoutLineEndsLeavesTheWindowAnsweringAnd
       << (run() ? run()->Console() : "no window");
   const long ffmpeg = NumbersIn(pidFile, 1)[0];
   const long adapter = recorder->starts.at(0).pid;
-  // Every change of the window's text, as its document reports it.
-  int mostAdded = 0, mostHeld = 0;
+  // (The window's last lines are read from its text's end: its whole text is 2 MB by now.)
+  ASSERT_TRUE(waitFor([&] { return run() && ShownLine(*run(), 1).endsWith(" line 2500"); }, 90000))
+      << "the window did not take in the encoder's lines";
+  {
+    SCOPED_TRACE("after the lines");
+    EXPECT_GE(run()->KeptOutput().ended(), 2500u);
+    ASSERT_EQ(run()->KeptOutput().lines().size(), 2000u);
+    EXPECT_EQ(run()->KeptOutput().lines().front(), ConsoleText::kCutMark + std::string(1000 - 9, 'L') + " line 501");
+    EXPECT_EQ(run()->KeptOutput().lines().back(), ConsoleText::kCutMark + std::string(1000 - 10, 'L') + " line 2500");
+    ExpectKeptWithinTheBound(*run());
+  }
+  // Every change of the window's text from here on, as its document reports it.
+  int mostAdded = 0, heldBefore = 0, mostHeld = 0;
   {
     QTextDocument* doc = run()->findChild<QPlainTextEdit*>()->document();
+    heldBefore = mostHeld = doc->characterCount();
     QObject::connect(doc, &QTextDocument::contentsChange, doc, [&mostAdded, &mostHeld, doc](int, int, int added) {
       mostAdded = std::max(mostAdded, added);
       mostHeld = std::max(mostHeld, doc->characterCount());
     });
   }
+  writeFile(flood, "");
   // What comes after the 30 MB shows: the window got through them.
-  ASSERT_TRUE(waitFor([&] { return run() && Has(run()->Console(), std::string(64, 'Z')); }, 90000))
+  ASSERT_TRUE(waitFor([&] { return run() && ShownLine(*run(), 0).endsWith(QString(64, 'Z')); }, 90000))
       << "the window did not take in the encoder's output";
-  const QString console = QString::fromStdString(run()->Console());
-  const QString shown = console.mid(console.lastIndexOf('\n') + 1);
+  const QString shown = ShownLine(*run(), 0);
   EXPECT_TRUE(shown.startsWith(QString::fromUtf8(ConsoleText::kCutMark))) << shown.left(200).toStdString();
   EXPECT_LE(shown.size(), 1001);
   EXPECT_LE(mostAdded, 4096);
-  EXPECT_LE(mostHeld, 4096);
+  EXPECT_LE(mostHeld, heldBefore + 4096);
+  {
+    SCOPED_TRACE("in the flood");
+    EXPECT_EQ(run()->KeptOutput().lines().size(), 2000u);
+    ExpectKeptWithinTheBound(*run());
+  }
 
   QMetaObject::invokeMethod(run()->Button(), &QPushButton::click, Qt::QueuedConnection);
   ASSERT_TRUE(waitFor([&] { return d->encoderWindows().empty(); }, 60000)) << "Stop did not act";
@@ -388,74 +454,158 @@ TEST_F(ConverterLaunch, AFloodOfOutputWithoutLineEndsLeavesTheWindowAnsweringAnd
   EXPECT_TRUE(boxes->messages().empty());
 }
 
-// An encoder whose ffmpeg ignores the request to stop and has started a process of its own:
-// Stop, closing the encoder's window and the program's end each end every process of the run and
-// leave no temporary file, and none of them holds the window: it goes on answering while the run
-// is being ended.
+// An encoder whose ffmpeg ignores the request to stop and has started a process of its own, in its
+// group or in a session of its own: Stop, closing the encoder's window and the program's end each
+// end every process of the run and leave no temporary file, and none of them holds the window: it
+// goes on answering while the run is being ended.
 TEST_F(ConverterLaunch, StopClosingTheWindowAndTheProgramsEndEndTheWholeRun) {
   const fs::path pids = work / "ffmpeg.pids";
-  useStandInFfmpeg(FfmpegThatIgnoresStop(pids));
+  useStandInFfmpeg(FfmpegThatIgnoresStop(pids, Leftover::InTheGroup, work.path()));
   enum class Ending { Stop, CloseWindow, ProgramEnd };
-  for (const Ending ending : {Ending::Stop, Ending::CloseWindow, Ending::ProgramEnd}) {
-    SCOPED_TRACE(int(ending));
-    fs::remove(pids);
-    d->button(id::StartConversion)->click();
-    ASSERT_TRUE(waitFor([&] { return run() && Has(run()->Console(), "frame=1") && !NumbersIn(pids, 2).empty(); },
-                        60000))
-        << (run() ? run()->Console() : "no window");
-    const long adapter = recorder->starts.back().pid;
-    const std::vector<long> ffmpeg = NumbersIn(pids, 2);
-    ASSERT_TRUE(ProcessRuns(ffmpeg[0]) && ProcessRuns(ffmpeg[1]));
-    ASSERT_FALSE(fs::is_empty(outFolder)) << "no temporary file";
-    const auto ended = [&] { return NothingLeft(adapter, ffmpeg); };
-    // The event loop's beats while the run is being ended.
-    int beatsWhileEnding = 0;
-    QTimer beat;
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-      if (ProcessRuns(ffmpeg[0])) ++beatsWhileEnding;
-    });
-    beat.start(10);
-    switch (ending) {
-      case Ending::Stop: run()->Button()->click(); break;
-      case Ending::CloseWindow: run()->close(); break;
-      case Ending::ProgramEnd:
-        // Exit, then the user closes the last encoder window: the program ends when the wait for
-        // its windows is over, and nothing of the run is left then.
-        d->button(id::Exit)->click();
-        QTimer::singleShot(0, d.get(), [this] {
-          for (EncoderWindow* w : d->encoderWindows()) w->close();
-        });
-        d->waitForEncoderWindows();
-        // Every process of the run has been killed by then, and goes without any help.
-        EXPECT_TRUE(waitWithoutEvents(ended, 10000)) << "a process of the run outlived the program";
-        EXPECT_TRUE(fs::is_empty(outFolder));
-        break;
+  for (const Leftover leftover : {Leftover::InTheGroup, Leftover::OwnSession}) {
+    writeStandInFfmpeg(FfmpegThatIgnoresStop(pids, leftover, work.path()));
+    if (d->isHidden()) {
+      // The program ended with the rows before: it starts again.
+      d = MakeMainDialog();
+      d->show();
+      type(id::InputAvi, mediaFile("clip.avi").string());
+      type(id::OutputMpeg, (outFolder / "out.mpg").string());
     }
-    EXPECT_TRUE(d->encoderWindows().empty());
-    ASSERT_TRUE(waitFor(ended, 60000)) << "a process of the run still runs";
-    EXPECT_GT(beatsWhileEnding, 0) << "the window did not answer while the run was being ended";
-    EXPECT_TRUE(fs::is_empty(outFolder)) << fs::directory_iterator(outFolder)->path();
-    EXPECT_TRUE(boxes->messages().empty());
+    for (const Ending ending : {Ending::Stop, Ending::CloseWindow, Ending::ProgramEnd}) {
+      SCOPED_TRACE("leftover " + std::to_string(int(leftover)) + ", ending " + std::to_string(int(ending)));
+      fs::remove(pids);
+      d->button(id::StartConversion)->click();
+      ASSERT_TRUE(waitFor([&] { return run() && Has(run()->Console(), "frame=1") && !NumbersIn(pids, 2).empty(); },
+                          60000))
+          << (run() ? run()->Console() : "no window");
+      const long adapter = recorder->starts.back().pid;
+      const std::vector<long> ffmpeg = NumbersIn(pids, 2);
+      ASSERT_TRUE(ProcessRuns(ffmpeg[0]) && ProcessRuns(ffmpeg[1]));
+      ASSERT_TRUE(leftover == Leftover::InTheGroup || waitFor([&] { return LeftItsGroup(ffmpeg[1]); }, 60000));
+      ASSERT_FALSE(fs::is_empty(outFolder)) << "no temporary file";
+      const auto ended = [&] { return NothingLeft(adapter, ffmpeg); };
+      // The event loop's beats while the run is being ended.
+      int beatsWhileEnding = 0;
+      QTimer beat;
+      QObject::connect(&beat, &QTimer::timeout, [&] {
+        if (ProcessRuns(ffmpeg[0])) ++beatsWhileEnding;
+      });
+      beat.start(10);
+      switch (ending) {
+        case Ending::Stop: run()->Button()->click(); break;
+        case Ending::CloseWindow: run()->close(); break;
+        case Ending::ProgramEnd:
+          // Exit, then the user closes the last encoder window: the program ends when the wait for
+          // its windows is over, and nothing of the run is left then.
+          d->button(id::Exit)->click();
+          QTimer::singleShot(0, d.get(), [this] {
+            for (EncoderWindow* w : d->encoderWindows()) w->close();
+          });
+          d->waitForEncoderWindows();
+          // Every process of the run has been killed by then, and goes without any help.
+          EXPECT_TRUE(waitWithoutEvents(ended, 10000)) << "a process of the run outlived the program";
+          EXPECT_TRUE(fs::is_empty(outFolder));
+          break;
+      }
+      EXPECT_TRUE(d->encoderWindows().empty());
+      ASSERT_TRUE(waitFor(ended, 60000)) << "a process of the run still runs";
+      EXPECT_GT(beatsWhileEnding, 0) << "the window did not answer while the run was being ended";
+      EXPECT_TRUE(fs::is_empty(outFolder)) << fs::directory_iterator(outFolder)->path();
+      EXPECT_TRUE(boxes->messages().empty());
+    }
   }
 }
 
-// The program's end by a kill, with an encoder whose ffmpeg ignores the request to stop: the
-// encoder is asked to end with the program and ends everything its ffmpeg started, leaving no
-// temporary file.
+// The program's end by a kill, with an encoder whose ffmpeg ignores the request to stop and has
+// started a process of its own, in its group or in a session of its own: the encoder is asked to
+// end with the program and ends everything its ffmpeg started, leaving no temporary file.
 TEST_F(ConverterLaunch, AKilledProgramLeavesNothingOfTheRun) {
   const fs::path pids = work / "ffmpeg.pids";
-  useStandInFfmpeg(FfmpegThatIgnoresStop(pids));
-  ChildProgram program(VYRO_CONVERTER_END_HELPER, {programFolder.path().string(), mediaFile("clip.avi").string(),
-                                                  (outFolder / "out.mpg").string()});
-  ASSERT_TRUE(program.WaitFor("RUNNING", std::chrono::seconds(60))) << program.said();
-  ASSERT_TRUE(waitFor([&] { return !NumbersIn(pids, 2).empty(); }, 60000));
-  const std::vector<long> ffmpeg = NumbersIn(pids, 2);
-  const auto stat = StatOfProcess(ffmpeg[0]);
-  ASSERT_TRUE(stat && ProcessRuns(ffmpeg[1]));
-  const long adapter = stat->parent;
-  ASSERT_FALSE(fs::is_empty(outFolder)) << "no temporary file";
-  program.Kill();
-  EXPECT_TRUE(waitFor([&] { return NothingLeft(adapter, ffmpeg); }, 60000))
-      << "a process of the run outlived the program";
-  EXPECT_TRUE(fs::is_empty(outFolder)) << fs::directory_iterator(outFolder)->path();
+  useStandInFfmpeg(FfmpegThatIgnoresStop(pids, Leftover::InTheGroup, work.path()));
+  for (const Leftover leftover : {Leftover::InTheGroup, Leftover::OwnSession}) {
+    SCOPED_TRACE("leftover " + std::to_string(int(leftover)));
+    writeStandInFfmpeg(FfmpegThatIgnoresStop(pids, leftover, work.path()));
+    fs::remove(pids);
+    ChildProgram program(VYRO_CONVERTER_END_HELPER, {programFolder.path().string(), mediaFile("clip.avi").string(),
+                                                    (outFolder / "out.mpg").string()});
+    ASSERT_TRUE(program.WaitFor("RUNNING", std::chrono::seconds(60))) << program.said();
+    ASSERT_TRUE(waitFor([&] { return !NumbersIn(pids, 2).empty(); }, 60000));
+    const std::vector<long> ffmpeg = NumbersIn(pids, 2);
+    const auto stat = StatOfProcess(ffmpeg[0]);
+    ASSERT_TRUE(stat && ProcessRuns(ffmpeg[1]));
+    ASSERT_TRUE(leftover == Leftover::InTheGroup || waitFor([&] { return LeftItsGroup(ffmpeg[1]); }, 60000));
+    const long adapter = stat->parent;
+    ASSERT_FALSE(fs::is_empty(outFolder)) << "no temporary file";
+    program.Kill();
+    EXPECT_TRUE(waitFor([&] { return NothingLeft(adapter, ffmpeg); }, 60000))
+        << "a process of the run outlived the program";
+    EXPECT_TRUE(fs::is_empty(outFolder)) << fs::directory_iterator(outFolder)->path();
+  }
+}
+
+// The encoder killed outright (it can do nothing then): its ffmpeg, which ignores the request to
+// stop, ends with it all the same.
+TEST_F(ConverterLaunch, AnEncoderKilledOutrightTakesItsFfmpegWithIt) {
+  const fs::path pids = work / "ffmpeg.pids";
+  useStandInFfmpeg("#!/bin/sh\ntrap '' TERM PIPE\necho $$ > '" + pids.string() + ".new'\nmv '" + pids.string() +
+                   ".new' '" + pids.string() + "'\nwhile :; do printf 'frame=1\\r' >&2; sleep 0.2; done\n");
+  d->button(id::StartConversion)->click();
+  ASSERT_TRUE(waitFor([&] { return run() && !NumbersIn(pids, 1).empty(); }, 60000))
+      << (run() ? run()->Console() : "no window");
+  const long adapter = recorder->starts.back().pid;
+  const long ffmpeg = NumbersIn(pids, 1)[0];
+  ASSERT_EQ(StatOfProcess(ffmpeg)->parent, adapter);
+  ASSERT_EQ(::kill(pid_t(adapter), SIGKILL), 0);
+  EXPECT_TRUE(waitFor([&] { return !ProcessRuns(ffmpeg); }, 60000)) << "ffmpeg outlived its encoder";
+  EXPECT_TRUE(waitFor([&] { return run() && run()->ExitCode(); }, 60000)) << "the window did not see the end";
+}
+
+// The encoder's ffmpeg gets standard input empty and none of the encoder's other files. What it
+// leaves running when its parent ends comes to the encoder, which collects it when it ends (no
+// zombie stays), and what is still there when ffmpeg has ended is ended with the run, which ends as
+// ffmpeg did.
+TEST_F(ConverterLaunch, TheEncoderTakesInWhatItsFfmpegLeavesCollectsItAndEndsItWithTheRun) {
+  const fs::path pids = work / "ffmpeg.pids";
+  const fs::path go = work / "go", end = work / "end";
+  // The first process of its own ends on "go"; its parent (a subshell) ends at once. The second,
+  // in a session of its own, runs until it is ended (or its folder goes). ffmpeg itself ends with
+  // success on "end".
+  useStandInFfmpeg("#!/bin/sh\n"
+                   "(setsid sh -c 'while [ ! -e \"$1\" ]; do sleep 0.05; done' sh '" + go.string() + "' & echo $! > '" +
+                   pids.string() + ".first')\n"
+                   "setsid sh -c 'while [ -e \"$1\" ]; do sleep 0.2; done' sh '" + work.path().string() + "' &\n"
+                   "echo \"$$ $(cat '" + pids.string() + ".first') $!\" > '" + pids.string() + ".new'\n"
+                   "mv '" + pids.string() + ".new' '" + pids.string() + "'\n"
+                   "while [ ! -e '" + end.string() + "' ]; do sleep 0.05; done\n");
+  d->button(id::StartConversion)->click();
+  ASSERT_TRUE(waitFor([&] { return run() && !NumbersIn(pids, 3).empty(); }, 60000))
+      << (run() ? run()->Console() : "no window");
+  const long adapter = recorder->starts.back().pid;
+  const std::vector<long> ffmpeg = NumbersIn(pids, 3);
+  const long orphan = ffmpeg[1], daemon = ffmpeg[2];
+
+  // ffmpeg's descriptors: standard input is empty, standard output and error go to the encoder's
+  // output, and every other one is the shell's own script, which it reads.
+  std::string files;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(ffmpeg[0]) + "/fd")) {
+    std::error_code ec;
+    const std::string to = fs::read_symlink(fd.path(), ec).string();
+    const std::string n = fd.path().filename().string();
+    if (n == "0" ? to != "/dev/null" : n == "1" || n == "2" ? to.rfind("pipe:", 0) != 0 : to != standInFfmpeg().string())
+      files += n + " -> " + to + "\n";
+  }
+  EXPECT_EQ(files, "") << "ffmpeg got files it should not have";
+
+  ASSERT_TRUE(waitFor([&] { return StatOfProcess(orphan) && StatOfProcess(orphan)->parent == adapter; }, 60000))
+      << "the encoder did not take in the process whose parent ended";
+  writeFile(go, "");
+  EXPECT_TRUE(waitFor([&] { return !StatOfProcess(orphan); }, 60000)) << "the ended process was not collected";
+  EXPECT_TRUE(ProcessRuns(adapter) && ProcessRuns(daemon) && run()->Running());
+
+  writeFile(end, "");
+  ASSERT_TRUE(waitFor([&] { return run() && run()->ExitCode(); }, 60000)) << run()->Console();
+  EXPECT_EQ(*run()->ExitCode(), 0) << run()->Console();
+  EXPECT_TRUE(waitFor([&] { return NothingLeft(adapter, ffmpeg); }, 60000)) << "a process of the run still runs";
+  EXPECT_TRUE(fs::exists(outFolder / "out.mpg"));
+  EXPECT_TRUE(boxes->messages().empty());
 }

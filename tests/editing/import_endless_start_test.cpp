@@ -46,8 +46,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int ProgramWaitMs = 120000;
 // How long the window may go without running its events while it adds the file: the check's own
-// bound, with a margin for a loaded machine. Before the check was bounded, the window waited for
-// libmpv until the open's own bound (kLocalOpenTimeoutMs, 5 s) ran out.
+// bound, with a margin for a loaded machine: well short of the open's own bound (kLocalOpenTimeoutMs,
+// 5 s), which an unbounded wait for libmpv would run out.
 constexpr std::chrono::milliseconds kAnswerBound = media::kDamageCheckTime + std::chrono::milliseconds(1500);
 // How long a reader of the file may take to let it go once it is refused: far beyond a bounded
 // check, far short of the minutes an unbounded one reads.

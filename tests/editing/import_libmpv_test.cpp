@@ -88,6 +88,32 @@ TEST_F(ImportOnLibmpv, PlayableFilesAreMeasuredAndTheRestRefused) {
   }
 }
 
+// Clips whose length the media library only guesses when it opens them (from the bit rate of what
+// it has read by then, a figure the player refines as it reads on): the entry gets the whole
+// clip's length, the same however far the player had read when the import measured it.
+TEST_F(ImportOnLibmpv, AClipWhoseLengthTheLibraryGuessesGetsItsWholeLength) {
+  struct Case {
+    const char* name;
+    double seconds;
+    double within;  // a picture's time, or an MP3 frame's (the encoder's padding)
+    double frames;  // 0: no picture
+  };
+  for (const Case& c : {Case{"raw.m1v", 3.0, 0.04, 75}, Case{"vbr_plain.mp3", 3.0, 0.053, 0}}) {
+    SCOPED_TRACE(c.name);
+    gMovies.Clear();
+    MainForm().filList->clear();
+    dlg_->queueOpen(dialogs::FileDialogResult{{test::mediaFile(c.name).string()}, 2});
+    MainForm().AddMoviesm("");
+    ASSERT_EQ(gMovies.Count(), 1);
+    const Movie& m = gMovies.Item(1);
+    EXPECT_NEAR(m.DurationTime().toDouble(), c.seconds, c.within);
+    EXPECT_NEAR(m.LoopEnd().toDouble(), c.seconds, c.within);
+    if (c.frames > 0) {
+      EXPECT_EQ(m.DurationFrames().toDouble(), c.frames);
+    }
+  }
+}
+
 TEST_F(ImportOnLibmpv, ADamagedFileIsRefusedWhileTheBusyClockPlays) {
   // The icon window's busy clock plays in a player of its own, started before the import's: the
   // media library's decoders then write their complaints to the clock's player only, and the

@@ -5,14 +5,13 @@
 // type "myshow" with no extension, or "myshow.INI", and press Return. The question whether to
 // replace the file comes for both names in the same words, with No preselected; No leaves the file,
 // the collection and the program as they were (the user is back in the dialog and leaves it with
-// Escape); Yes replaces the file. Before, the ".INI" was added after the dialog had closed, and the
-// name typed without it replaced the file with no question.
+// Escape); Yes replaces the file. The name completed with ".INI" is asked about like the one typed
+// with it.
 // A name that does not exist is asked about in the dialog too, whether typed with its ".INI" or
 // without: No keeps the user in the dialog with the name and writes nothing, Yes writes the file; a
 // name that exists is asked about once, whether to replace it, never whether to create it. A full
 // path typed into a folder whose name holds quotes (double and single) and Cyrillic writes the file
-// there, under the name typed. Before, a new name was written without a question, and the dialog
-// read the path's double quotes as a list of names and saved "2026.INI" in the folder it showed.
+// there, under the name typed: its double quotes are part of the one name, not a list of names.
 #include "platform/dialogs/dialogs.h"
 #include "shell/frm_file_open.h"
 #include "shell/menu_table.h"

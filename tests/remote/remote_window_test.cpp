@@ -60,8 +60,8 @@ class RemoteWindowTest : public test::MainWindowTest {
 };
 
 // The remote takes the keyboard when a box over it closes. A key whose press closed the box (Enter,
-// Esc) comes up on the remote: that is no command of the remote's. Before, on an empty collection
-// it opened Add Media, whose Esc opened it again, without end.
+// Esc) comes up on the remote: that is no command of the remote's, so on an empty collection it
+// opens no Add Media.
 TEST_F(RemoteWindowTest, AKeyWhosePressClosedABoxIsNoCommandWhereItComesUp) {
   StartOn({});
   FrmControl& r = RemoteWindow();

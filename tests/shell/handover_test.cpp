@@ -21,8 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 
 
@@ -101,6 +103,40 @@ TEST(HandOver, ASecondStartHandsItsFileToTheRunningProgram) {
   }
 }
 
+
+// Names that are not UTF-8 (Linux names are bytes) reach the running program as the same bytes on
+// both roads: the first start's command line, a name relative to a working folder whose own name is
+// not UTF-8, and a second start's hand-over through the socket. Each is added under those bytes,
+// once the real player has opened and measured the file they name.
+TEST(HandOver, NamesThatAreNotUtf8ArriveAsTheirBytesOnTheCommandLineAndThroughAHandOver) {
+  test::TempDir dir;
+  const test::ProgramFolders folders(dir.path());
+  gSettings.NoofUses(40);
+  ASSERT_TRUE(SubMain::WriteINI(folders.prog.string() + "/", "VyroView.INI"));
+  const fs::path odd = dir.path() / "dir\xe9\xff";
+  fs::create_directory(odd);
+  const std::string onCommandLine = "bad\xff\xfename.wav", handedOver = "caf\xe9 \x80.wav";
+  for (const std::string& name : {onCommandLine, handedOver}) fs::copy_file(test::mediaDir() / "tone.wav", odd / name);
+  auto has = [](const fs::path& f, const std::string& text) {
+    return fs::exists(f) && test::readFile(f).find(text) != std::string::npos;
+  };
+
+  const fs::path firstTrace = dir.path() / "first.txt";
+  test::ChildProgram first(test::ProgramPath("VyroView"), {onCommandLine},
+                           test::StartOptions(folders.Environment(firstTrace), odd));
+  ASSERT_TRUE(first.started());
+  EXPECT_TRUE(test::waitFor([&] { return has(firstTrace, "added " + (odd / onCommandLine).string()); }, ProgramWaitMs))
+      << test::readFile(firstTrace);
+
+  test::ChildProgram second(test::ProgramPath("VyroView"), {handedOver},
+                            test::StartOptions(folders.Environment(dir.path() / "second.txt"), odd));
+  const int status = second.Finish(std::chrono::milliseconds(ProgramWaitMs));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << " " << second.said();
+  const std::string absolute = (odd / handedOver).string();
+  EXPECT_TRUE(test::waitFor([&] { return has(firstTrace, "added " + absolute); }, ProgramWaitMs))
+      << test::readFile(firstTrace);
+  EXPECT_TRUE(has(firstTrace, "handover " + absolute));
+}
 
 // Two starts at the same moment: one runs, the other finds it and ends, whichever comes first.
 TEST(HandOver, OfTwoStartsAtTheSameMomentOneRunsAndTheOtherHandsOverAndEnds) {

@@ -101,9 +101,8 @@ class Minimise : public test::WindowManagerTest<> {
 };
 
 // The first minimise after a start minimises, with the icon window minimised in the task bar and
-// with the icon window not on the display yet. Before, the command's new size for the icon window restored it in the window system (at once,
-// or on its way onto the display), and the window manager's answer was taken for the user's
-// restore: the main window came back and the icon window left the task bar.
+// with the icon window not on the display yet: the command's new size for the icon window does not
+// restore it in the window system, and the main window stays minimised.
 TEST_F(Minimise, TheFirstMinimiseAfterAStartMinimises) {
   for (bool iconInTaskBar : {true, false}) {
     SCOPED_TRACE(iconInTaskBar ? "the icon window in the task bar" : "the icon window not on the display yet");
@@ -116,9 +115,8 @@ TEST_F(Minimise, TheFirstMinimiseAfterAStartMinimises) {
 }
 
 // The task bar's button brings the main window back, active, with the icon window in the task bar
-// standing for it again; and the round trip works again. Before, the main window came back without
-// the focus (the window manager gave it to the remote control), so the icon window stayed out of
-// the task bar until the user clicked the main window.
+// standing for it again (the keyboard the main window's, not the remote control's); and the round
+// trip works again.
 TEST_F(Minimise, ARestoreFromTheTaskBarActivatesTheMainWindow) {
   Start();
   ClickAwayAndBack();

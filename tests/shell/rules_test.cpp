@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <set>
 #include <stdexcept>
@@ -179,6 +180,9 @@ class FakeHost : public CommandHost {
   std::vector<std::string> mailbox;
   int current = 2, rows = 3, entries = 3;
   bool slider = false, loopCollections = false, loopPreviews = false;
+  // What a preview or a button posts meanwhile, as a clip that ends while a box of the preview
+  // is up posts its own command.
+  std::function<void()> during;
 
   void PumpEvents() override { calls.push_back("pump"); }
   int CurrentEntry() override { return current; }
@@ -188,11 +192,20 @@ class FakeHost : public CommandHost {
   bool LoopCollectionsChecked() override { return loopCollections; }
   bool LoopPreviewsChecked() override { return loopPreviews; }
   void SelectRow(int r) override { calls.push_back("select " + std::to_string(r)); }
-  void PreviewMovie(int i) override { calls.push_back("preview " + std::to_string(i)); }
+  void PreviewMovie(int i) override {
+    calls.push_back("preview " + std::to_string(i));
+    if (during) during();
+  }
   void ShowSliderStuff() override { calls.push_back("slider"); }
   void BuildButton(const std::string& k) override { calls.push_back(k); }
-  void PauseHotspot() override { calls.push_back("pause"); }
-  void PlayHotspot() override { calls.push_back("play"); }
+  void PauseHotspot() override {
+    calls.push_back("pause");
+    if (during) during();
+  }
+  void PlayHotspot() override {
+    calls.push_back("play");
+    if (during) during();
+  }
   bool MailboxEmpty() override { return mailbox.empty(); }
   std::string TakeMailbox() override {
     std::string t = mailbox.front();
@@ -253,6 +266,35 @@ TEST(CommandTimer, APendingKillNoLongerBlocksTheMailbox) {
   CommandTick(pending, h);
   EXPECT_EQ(pending, "KILL");
   EXPECT_EQ(h.calls, (Calls{"pump", "add /b.mpg", "totals", "clearRM", "clearPreview", "slider", "preview 4"}));
+}
+
+// A command posted while the tick carries out the one it took (the clip after the previewed one
+// ends while a box of its preview is up) stays pending for the next tick, whichever command ran.
+TEST(CommandTimer, ACommandPostedWhileTheTickRunsItsOwnStaysForTheNextTick) {
+  struct Case {
+    const char* taken;
+    bool loopCollections, loopPreviews;
+    const char* posted;
+  };
+  for (const Case& c : {Case{"REDO", false, false, "REDO"}, Case{"REDO", false, false, "KILL"},
+                        Case{"KILL", true, false, "REDO"}, Case{"KILL", false, true, "KILL"}}) {
+    SCOPED_TRACE(std::string(c.taken) + " then " + c.posted);
+    FakeHost h;
+    h.loopCollections = c.loopCollections;
+    h.loopPreviews = c.loopPreviews;
+    std::string pending = c.taken;
+    h.during = [&] { pending = c.posted; };
+    CommandTick(pending, h);
+    EXPECT_EQ(pending, c.posted);
+    h.during = nullptr;
+    h.calls.clear();
+    h.current = 3;
+    CommandTick(pending, h);
+    if (std::string(c.posted) == "REDO") {
+      EXPECT_EQ(h.calls, (Calls{"pump", "preview 3", "PAUSEON", "PLAYON"}));
+      EXPECT_EQ(pending, "");
+    }
+  }
 }
 
 TEST(CommandTimer, MailboxTextsAreTakenOnePerTickAndAnEmptyTextAddsNothing) {

@@ -8,6 +8,7 @@
 #include "shell/menu_table.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
+#include "shell/windows.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "support/held_widget.h"
@@ -94,9 +95,9 @@ class ToolTips : public test::WindowManagerTest<> {
 };
 
 // The user clicks the desktop and the main window again: the main window has the keyboard and the
-// remote control shows beside it. The pointer rests on remote buttons: each shows its tool tip, and
-// the main window keeps the keyboard. Before, the remote showed no tool tip until it had been
-// clicked once (Qt shows tool tips only in the active window unless told otherwise).
+// remote control shows beside it. The pointer rests on remote buttons: each shows its tool tip
+// (Qt shows tool tips only in the active window unless told otherwise), and the main window keeps
+// the keyboard.
 TEST_F(ToolTips, TheRemotesButtonsShowTheirTipsWhileTheMainWindowHasTheKeyboard) {
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   ClickAt(screen.bottomRight() - QPoint(4, 4));
@@ -119,10 +120,13 @@ TEST_F(ToolTips, TheRemotesButtonsShowTheirTipsWhileTheMainWindowHasTheKeyboard)
 }
 
 // Full screen, entered from mini mode; a double click on the toolbar shows the remote control over
-// it, which takes the keyboard (or is given it, as a task bar gives it): the pointer rests on the
-// toolbar's full-screen switch, which shows "Sizable Mode". Before, the full-screen toolbar showed
-// no tool tip while another window had the keyboard.
+// it, and a click on the remote's face gives it the keyboard, as a user's click does: the pointer
+// then rests on the toolbar's full-screen switch, which shows "Sizable Mode". The remote starts
+// hidden, with "Show Remote Control Unit" unticked: ticked, the full-screen window's activation
+// would show it under the full-screen window, where the double click would hide it.
 TEST_F(ToolTips, TheFullScreenToolbarShowsItsTipWhileTheRemoteHasTheKeyboard) {
+  main().SetChecked(menus::mnu_Easy, false);
+  if (RemoteWindowMade()) RemoteControl().Hide();
   main().Lbl_MiniMode_Click();
   ASSERT_TRUE(test::waitFor([&] { return gMiniMode && Shown() && Where(main()).framed(); }, kWaitMs));
   main().Lbl_MinMax_Click();
@@ -130,13 +134,18 @@ TEST_F(ToolTips, TheFullScreenToolbarShowsItsTipWhileTheRemoteHasTheKeyboard) {
   ASSERT_TRUE(test::waitFor(
       [&] { return main().WindowState() == 2 && Shown() && Where(main()).inner == screen.topLeft(); }, kWaitMs));
   ASSERT_TRUE(test::waitFor([&] { return InPlace(*main().Img_Toolbar); }, kWaitMs));
+  // The window manager hands the full-screen window the keyboard; the double click comes after.
+  ASSERT_TRUE(test::waitFor([&] { return ActiveWindow() == xcb_window_t(main().winId()); }, kWaitMs)) << Keyboard();
+  ASSERT_TRUE(Settle());
+  ASSERT_FALSE(RemoteShown()) << Keyboard();
   const std::optional<QPoint> free = test::FreePlaceOn(main(), *main().Img_Toolbar);
   ASSERT_TRUE(free) << "no free place on the toolbar";
   DoubleClickAt(Where(main()).inner + *free);
-  ASSERT_TRUE(test::waitFor([&] { return RemoteShown(); }, kWaitMs)) << Keyboard();
-  ASSERT_TRUE(Settle());
-  ActivateFromTaskBar(xcb_window_t(RemoteWindow().winId()));
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(test::waitFor([&] { return RemoteShown() && InPlace(RemoteWindow()); }, kWaitMs))
+      << "remote shown " << RemoteShown() << "; " << Keyboard();
+  const QPoint face = test::FreeFace(RemoteWindow());
+  ASSERT_FALSE(face.isNull()) << "no free place on the remote's face";
+  ClickAt(ScreenPoint(RemoteWindow(), face));
   ASSERT_TRUE(test::waitFor([&] { return HasKeyboard(RemoteWindow()) && !MayHaveKeyboard(main()); }, kWaitMs))
       << Keyboard();
   ASSERT_EQ(main().Lbl_MinMax->toolTip().toStdString(), "Sizable Mode");

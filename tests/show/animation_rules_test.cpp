@@ -288,7 +288,7 @@ TEST(ClipPlacement, OneTwipOverTheWidthFallsBackToTheDefaultBox) {
   EXPECT_FALSE(b.oversizeShown.has_value());
 }
 
-// The collection file brings back 250 clips; the editor used to accept a 251st that was lost.
+// The collection file brings back 250 clips; the editor refuses a 251st, which would be lost.
 TEST(ClipListEditor, RefusesTheClipAfterTheTwoHundredFiftieth) {
   Collection<AudMovies> clips;
   Vyro2 settings;
@@ -300,7 +300,7 @@ TEST(ClipListEditor, RefusesTheClipAfterTheTwoHundredFiftieth) {
   EXPECT_NE(TooManyClipsText().find("250"), std::string::npos);
 }
 
-// Editing the clip list used to leave the collection unchanged as far as saving was concerned.
+// Every edit of the clip list marks the collection as changed, to be saved.
 TEST(ClipListEditor, EveryChangeMarksTheCollectionChanged) {
   Collection<AudMovies> clips;
   Vyro2 settings;

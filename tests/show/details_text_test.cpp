@@ -18,7 +18,7 @@ TEST(DetailsText, DurationIsRoundedOnceThenSplitIntoMinutesAndSeconds) {
     double seconds;
     const char* text;
   };
-  // 59.6 s used to show "0m 00s": the minutes were taken before the rounding, the seconds after.
+  // The length is rounded before the minutes and the seconds are taken: 59.6 s is "1m 00s".
   for (const Case& c : {Case{125, "2m 05s"}, Case{59.6, "1m 00s"}, Case{59.4, "0m 59s"}, Case{119.5, "2m 00s"},
                         Case{0.5, "0m 00s"}, Case{1.5, "0m 02s"}, Case{0, "0m 00s"}, Case{3600, "60m 00s"}}) {
     EXPECT_EQ(DurationText(Variant::Double(c.seconds)), c.text) << c.seconds;
@@ -28,7 +28,7 @@ TEST(DetailsText, DurationIsRoundedOnceThenSplitIntoMinutesAndSeconds) {
   EXPECT_EQ(DurationColonText(59.6), "1:00");
 }
 
-// A viewer entry stores "N/A" for its length, frames and section end; the labels used to keep the
+// A viewer entry stores "N/A" for its length, frames and section end; the labels show "N/A", not the
 // texts of the entry shown before.
 TEST(DetailsText, ValuesThatAreNoNumberShowNotAvailable) {
   EXPECT_EQ(DurationText(Variant("N/A")), "N/A");
@@ -252,7 +252,7 @@ TEST(CollectionTotals, SumsLengthsAndFrames) {
   EXPECT_EQ(none.clips, "0");
 }
 
-// A CD track's length is stored as minutes and seconds; it used to count as 3 s.
+// A CD track's length is stored as minutes and seconds, and counts as all of them (not as 3 s).
 TEST(CollectionTotals, CdTrackLengthsCountTheirMinutesAndSeconds) {
   const auto cd = Entries({{"Track01.cda", {Variant("03m 25s"), Variant()}},
                            {"Track02.cda", {Variant("N/A"), Variant()}},

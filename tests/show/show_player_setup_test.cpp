@@ -248,8 +248,8 @@ TEST(ShowPlayerSetUp, AFileThePlayerDoesNotTakeStartsNothing) {
   EXPECT_EQ(p.plays, 0);
 }
 
-// A local file whose folder held the letters "ASX" used to be set up as a stream, keeping the rate,
-// section and play count of the entry before it.
+// A local file whose folder holds the letters "ASX" is set up as a file, not as a stream that
+// would keep the rate, section and play count of the entry before it.
 TEST(ShowPlayerSetUp, OnlyAddressesAndAsxFilesAreStreams) {
   struct Case {
     const char* path;
@@ -331,8 +331,8 @@ TEST(ShowWindowLoad, SetsNothingOutsideAShowOrForEntriesItDoesNotPlay) {
   }
 }
 
-// The load used to store the player's height into a natural-size entry and mark it changed, so the
-// entry was saved as a square.
+// The load stores no player height into a natural-size entry and leaves it unchanged, so the entry
+// is never saved as a square.
 TEST(ShowWindowLoad, ANaturalSizeEntryStaysUntouched) {
   ShowState st;
   st.gCurMovieIdx = 1;
@@ -485,7 +485,7 @@ TEST(ShowKeys, SpeedSeekAndMuteKeys) {
   EXPECT_FALSE(r.p.mute);
 }
 
-// Keys the player refuses used to leave the show in an undefined state; they now do nothing more.
+// Keys the player refuses do nothing more: the show stays in the state it was in.
 TEST(ShowKeys, RefusedCommandsChangeNothingFurther) {
   KeyRig r;
   r.p.duration = 0.4;

@@ -304,7 +304,8 @@ TEST(ShowSequencer, AFileThePlayerDoesNotTakeEndsTheShow) {
   ExpectEndedAndRestored(f);
 }
 
-// A looping show of entries the show never plays used to skip for ever with every window hidden.
+// A show of entries the show never plays ends after one pass, also when it loops, instead of
+// skipping for ever with every window hidden.
 TEST(ShowSequencer, AShowOfOnlySkippedEntriesEndsAfterOnePassAlsoWhenLooping) {
   for (bool loop : {false, true}) {
     SCOPED_TRACE(loop);

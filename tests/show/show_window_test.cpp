@@ -368,9 +368,9 @@ TEST_F(ShowWindow, AStreamWhosePictureComesLateStandsInTheMiddleOfTheScreen) {
   ExpectBackOnTheMainWindow();
 }
 
-// Play Collection pressed while the start still waits for its last steps used to start a show that
-// the start's own preview then cancelled, leaving the main window hidden with nothing playing. The
-// show now starts once the start is done.
+// Play Collection pressed while the start still waits for its last steps: the show starts once the
+// start is done, so the start's own preview does not cancel it and leave the main window hidden
+// with nothing playing.
 class ShowDuringStart : public ShowWindow {
  protected:
   void SetUp() override {

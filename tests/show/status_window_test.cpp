@@ -207,10 +207,10 @@ TEST_F(StatusWindow, EntryDetailsOfEachKind) {
   };
   const Case cases[] = {
       {"a video", "clip.avi", Variant::Double(125), " ", "clip.avi", "2m 05s", "320 x 240", "1", "320 x 240"},
-      // 59.6 s used to show 0m 00s: minutes taken before the rounding.
+      // 59.6 s is rounded before the minutes are taken.
       {"just under a minute", "clip.mpg", Variant::Double(59.6), "My clip", "My clip", "1m 00s", "320 x 240", "1",
        "320 x 240"},
-      // A length that is no number used to leave the previous entry's text.
+      // A length that is no number replaces the previous entry's text.
       {"a length that is no number", "clip.mpg", Variant("N/A"), " ", "clip.mpg", "N/A", "320 x 240", "1", "320 x 240"},
       {"sound only", "tone.mp3", Variant::Double(2), " ", "tone.mp3", "0m 02s", "N/A", "N/A", ""},
   };

@@ -475,6 +475,62 @@ TEST_F(CollectionFileTest, AReadOnlyCollectionIsNeverReplaced) {
             5);  // three media files, the collection and the error log: no temporary file left
 }
 
+// A file name that is not UTF-8 (Linux names are bytes) is saved as its bytes and read back as
+// those bytes, the name of an entry and of an animation clip, in the collection's folder and in a
+// folder whose own name is not UTF-8; a save of what was read writes the same file. A line of an old
+// file in Windows-1252 whose reading names a file is read so, as every such line is.
+TEST_F(CollectionFileTest, NamesThatAreNotUtf8AreSavedAndReadBackAsTheirBytes) {
+  const std::string bad = "bad\xff\xfename.wav", oddFolder = Path("dir\xe9\xff/");
+  std::filesystem::create_directory(oddFolder);
+  for (const std::string& f : {Path(bad), oddFolder + bad, oddFolder + "clip\x80.mpg", Path("Caf\xc3\xa9.mpg")})
+    writeFile(f, std::string(100, 'x'));
+  const std::vector<std::pair<std::string, std::string>> names = {{folder_, bad}, {oddFolder, bad}, {folder_, "a.mpg"}};
+  for (const auto& [folder, name] : names) {
+    Movie m;
+    m.Path(folder);
+    m.MovieName(name);
+    gMovies.Add(std::move(m));
+  }
+  AudMovies clip;
+  clip.Path(oddFolder);
+  clip.MovieName("clip\x80.mpg");
+  gAudMovies.Add(std::move(clip));
+  ASSERT_TRUE(SubMain::WriteINI(folder_, "c.INI"));
+  // The lines that name the files, as the save writes them and as a save of what was read writes
+  // them again.
+  const std::string nameLines = "MovieName       = " + bad + "\r\nPath            = " + folder_ + "\r\n";
+  const std::string oddLines = "MovieName       = " + bad + "\r\nPath            = " + oddFolder + "\r\n";
+  const std::string clipLines = "MovieName       = clip\x80.mpg\r\nMoviePath       = " + oddFolder + "\r\n";
+  auto holdsTheNames = [&](const std::string& file) {
+    const std::string saved = readFile(dir_ / file);
+    for (const std::string& lines : {nameLines, oddLines, clipLines})
+      EXPECT_NE(saved.find(lines), std::string::npos) << file << " lacks " << testing::PrintToString(lines);
+  };
+  holdsTheNames("c.INI");
+
+  gMovies.Clear();
+  gAudMovies.Clear();
+  SubMain::LoadCollectionIni(Path("c.INI"));
+  ASSERT_EQ(gMovies.Count(), 3) << Log();
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(gMovies(i).Path(), names[size_t(i - 1)].first) << i;
+    EXPECT_EQ(gMovies(i).MovieName(), names[size_t(i - 1)].second) << i;
+    EXPECT_EQ(gMovies(i).Size(), i == 3 ? "1000" : "100") << i;  // the file was found and looked into
+  }
+  ASSERT_EQ(gAudMovies.Count(), 1) << Log();
+  EXPECT_EQ(gAudMovies(1).Path(), oddFolder);
+  EXPECT_EQ(gAudMovies(1).MovieName(), "clip\x80.mpg");
+  ASSERT_TRUE(SubMain::WriteINI(folder_, "again.INI"));
+  holdsTheNames("again.INI");
+
+  // An old file's name in Windows-1252: its reading names the file.
+  gMovies.Clear();
+  gAudMovies.Clear();
+  EXPECT_FALSE(Load(Settings(1) + Entry(1, "Caf\xe9.mpg", folder_)));
+  ASSERT_EQ(gMovies.Count(), 1) << Log();
+  EXPECT_EQ(gMovies(1).MovieName(), "Caf\xc3\xa9.mpg");
+}
+
 TEST_F(CollectionFileTest, NulsAndStrayBytesRoundTripThroughAStart) {
   // A collection with NULs in values, in a header and on lines of their own, and lines in
   // Windows-1252 among UTF-8 ones: each line is read as what it is (its text up to a NUL), and

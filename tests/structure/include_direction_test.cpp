@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <regex>
 
 namespace vyro::test {
@@ -29,40 +30,51 @@ TEST(IncludeDirections, TheSourceTreeIncludesOnlyDownward) {
   EXPECT_TRUE(found.empty()) << Describe(found);
 }
 
+// The lines of the files under `folders` (below the source tree) that match `pattern`, each as
+// "file:line: text"; the files `skip` names are passed over.
+std::string LinesMatching(const std::vector<std::string>& folders, const std::regex& pattern,
+                          const std::function<bool(const fs::path&)>& skip = {}) {
+  const char* source = std::getenv("VYRO_SOURCE_DIR");
+  if (!source) return "VYRO_SOURCE_DIR names no source tree";
+  std::string found;
+  for (const std::string& folder : folders)
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(source) / folder)) {
+      if (!e.is_regular_file() || (skip && skip(e.path()))) continue;
+      std::ifstream in(e.path());
+      std::string line;
+      for (int n = 1; std::getline(in, line); ++n)
+        if (std::regex_search(line, pattern)) found += e.path().string() + ":" + std::to_string(n) + ": " + line + "\n";
+    }
+  return found;
+}
+
 // The main window's menu entries are named in code by the menu table's constants, so a misspelt
 // name does not compile: no call names one as a text.
 TEST(MenuNames, CodeNamesMenuEntriesByTheTablesConstants) {
-  const char* source = std::getenv("VYRO_SOURCE_DIR");
-  ASSERT_NE(source, nullptr);
   const std::regex byText(R"re(\b(Action|Checked|SetChecked|MenuEnabled|SetMenuHandler)\(\s*")re");
-  std::string found;
-  for (const auto& e : fs::recursive_directory_iterator(fs::path(source) / "src")) {
-    if (!e.is_regular_file()) continue;
-    std::ifstream in(e.path());
-    std::string line;
-    for (int n = 1; std::getline(in, line); ++n)
-      if (std::regex_search(line, byText)) found += e.path().string() + ":" + std::to_string(n) + ": " + line + "\n";
-  }
-  EXPECT_EQ(found, "");
+  EXPECT_EQ(LinesMatching({"src"}, byText), "");
 }
 
 // Outside text (names, tags, titles) is shown as typed: the programs make their labels as
 // PlainLabel and their boxes through the dialogs layer, never a label or one of Qt's ready-made
 // boxes that would read a text that looks like markup as markup.
 TEST(PlainText, LabelsAndBoxesShowTheirTextAsTyped) {
-  const char* source = std::getenv("VYRO_SOURCE_DIR");
-  ASSERT_NE(source, nullptr);
   const std::regex guessing(
       R"re(new QLabel\b|public QLabel\b|QMessageBox::(warning|information|critical|question|about)\(|QInputDialog::get)re");
-  std::string found;
-  for (const auto& e : fs::recursive_directory_iterator(fs::path(source) / "src")) {
-    if (!e.is_regular_file() || e.path().parent_path().filename() == "base") continue;
-    std::ifstream in(e.path());
-    std::string line;
-    for (int n = 1; std::getline(in, line); ++n)
-      if (std::regex_search(line, guessing)) found += e.path().string() + ":" + std::to_string(n) + ": " + line + "\n";
-  }
-  EXPECT_EQ(found, "");
+  const auto inBase = [](const fs::path& file) { return file.parent_path().filename() == "base"; };
+  EXPECT_EQ(LinesMatching({"src"}, guessing, inBase), "");
+}
+
+// The programs signal the processes they started only through the calls that refuse an id of 1 or
+// below (platform/process/signal_group.h), never by kill() itself, to which 0 is the caller's own
+// group and -1 every process it may signal.
+TEST(Signals, ProgramsSignalOnlyThroughTheCallsThatRefuseIdsNotTheirs) {
+  const std::regex bare(R"re((^|[^\w.>:])(::)?(kill|killpg)\s*\()re");
+  // The guarded calls themselves.
+  const auto guarded = [](const fs::path& file) {
+    return file.filename() == "signal_group.h" && file.parent_path().filename() == "process";
+  };
+  EXPECT_EQ(LinesMatching({"src", "apps"}, bare, guarded), "");
 }
 
 // A small tree: each file with the includes it holds.

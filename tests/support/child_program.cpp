@@ -14,16 +14,23 @@ extern char** environ;
 
 namespace vyro::test {
 
-ChildProgram::ChildProgram(const std::string& program, const std::vector<std::string>& args) {
+ChildProgram::ChildProgram(const std::string& program, const std::vector<std::string>& args,
+                           const ChildOptions& options) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  if (options.errorStreamToo) posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+  if (!options.workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.workingFolder.c_str());
   std::vector<char*> argv = {const_cast<char*>(program.c_str())};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+  std::vector<char*> env;
+  for (const std::string& e : options.environment) env.push_back(const_cast<char*>(e.c_str()));
+  env.push_back(nullptr);
+  char** const envp = options.environment.empty() ? environ : env.data();
+  if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp) != 0) pid_ = -1;
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);
   out_ = fds[0];
@@ -50,8 +57,25 @@ bool ChildProgram::WaitFor(const std::string& word, std::chrono::milliseconds li
   return true;
 }
 
+bool ChildProgram::Running() {
+  if (pid_ <= 0) return false;
+  int status = 0;
+  if (::waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  pid_ = -1;
+  status_ = status;
+  return false;
+}
+
 int ChildProgram::Finish() {
-  if (pid_ <= 0) return -1;
+  if (pid_ <= 0) {
+    while (out_ >= 0 && status_ != -1) {
+      char buf[512];
+      const ssize_t n = ::read(out_, buf, sizeof buf);
+      if (n > 0) said_.append(buf, size_t(n));
+      else if (n == 0 || errno != EINTR) break;
+    }
+    return status_;
+  }
   char buf[512];
   ssize_t n;
   while (out_ >= 0 && ((n = ::read(out_, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR)))
@@ -64,6 +88,7 @@ int ChildProgram::Finish() {
 }
 
 int ChildProgram::Finish(std::chrono::milliseconds limit) {
+  if (pid_ <= 0) return Finish();
   using Clock = std::chrono::steady_clock;
   const Clock::time_point end = Clock::now() + limit;
   auto left = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count(); };

@@ -9,15 +9,28 @@
 
 namespace vyro::test {
 
+// How a program is started besides its arguments.
+struct ChildOptions {
+  std::vector<std::string> environment;  // every variable, "NAME=value"; none: this process's
+  std::string workingFolder;             // "": this process's
+  bool errorStreamToo = false;           // its error stream comes back with its output
+};
+
 class ChildProgram {
  public:
-  // Starts `program` with `args` (no shell), in this process's environment.
-  ChildProgram(const std::string& program, const std::vector<std::string>& args);
+  // Starts `program` with `args` (no shell), in this process's environment. The arguments reach it
+  // as the bytes given, UTF-8 or not.
+  ChildProgram(const std::string& program, const std::vector<std::string>& args,
+               const ChildOptions& options = {});
   ~ChildProgram();
   ChildProgram(const ChildProgram&) = delete;
   ChildProgram& operator=(const ChildProgram&) = delete;
 
   bool started() const { return pid_ > 0; }
+  // Its process number while it has not been collected; -1 after.
+  long pid() const { return pid_; }
+  // Whether it has not ended yet (an ended program is collected, its status kept for Finish).
+  bool Running();
   // Reads the program's output until it has said `word`; false when it ended first or the time is
   // up.
   bool WaitFor(const std::string& word, std::chrono::milliseconds limit);
@@ -33,6 +46,7 @@ class ChildProgram {
 
  private:
   pid_t pid_ = -1;
+  int status_ = -1;  // the status of a program that Running found ended
   int out_ = -1;
   std::string said_;
 };

@@ -1,14 +1,14 @@
 #pragma once
-// Tests on a real X server (Xvfb) under a real window manager: openbox (or IceWM, where the test's
-// environment asks for it), started by the test on its server, and what the X server shows of a
-// window: where it stands, the frame the window manager draws around it, whether it is mapped, and
-// the screen's pixels. A test that includes this links PkgConfig::XCB.
+// Tests on a real X server (Xvfb) under a real window manager: openbox (or IceWM where a test names
+// it), started by the test on its server, and what the X server shows of a window: where it
+// stands, the frame the window manager draws around it, whether it is mapped, and the screen's
+// pixels. A test that includes this links PkgConfig::XCB.
 #include "support/wait_for.h"
 
 #include <QGuiApplication>
 #include <QPointer>
-#include <QProcess>
 #include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QScreen>
 #include <QStandardPaths>
@@ -331,49 +331,58 @@ inline QRgb PixelOf(const QWidget& w, QPoint at) {
   return QGuiApplication::primaryScreen()->grabWindow(0, p.x(), p.y(), 1, 1).toImage().pixel(0, 0);
 }
 
-// The window manager a test program runs under: openbox, unless the environment names IceWM
-// (VYRO_TEST_WINDOW_MANAGER=icewm, which CTest sets for a test's IceWM run), whose own task bar then
-// stands at the bottom of the screen.
-enum class ManagerKind { Openbox, IceWm };
+// The window managers a test can run: openbox, and IceWM, which draws a task bar of its own along
+// the bottom of the screen and keeps the windows out of the part of the screen the task bar takes.
+enum class ManagerKind { Openbox, IceWM };
+
+inline const char* NameOf(ManagerKind kind) { return kind == ManagerKind::IceWM ? "IceWM" : "openbox"; }
+
+// The manager a test program runs under where CTest names one for the run
+// (VYRO_TEST_WINDOW_MANAGER=icewm for a test's IceWM run); openbox otherwise.
 inline ManagerKind ChosenManager() {
-  return qEnvironmentVariable("VYRO_TEST_WINDOW_MANAGER") == QLatin1String("icewm") ? ManagerKind::IceWm
+  return qEnvironmentVariable("VYRO_TEST_WINDOW_MANAGER") == QLatin1String("icewm") ? ManagerKind::IceWM
                                                                                      : ManagerKind::Openbox;
 }
+// The manager's name with the Debian package that brings it, for a test's message when it is missing.
 inline const char* ManagerName(ManagerKind kind) {
-  return kind == ManagerKind::IceWm ? "IceWM (Debian package icewm)" : "openbox (Debian package openbox)";
+  return kind == ManagerKind::IceWM ? "IceWM (Debian package icewm)" : "openbox (Debian package openbox)";
 }
 
-// The chosen window manager on this test's own X server, for the life of the test program at most:
-// the X server can outlive the program (a display the developer runs the test on), and a manager
-// left on it would go on managing the next program's windows. IceWM runs with the settings it ships
-// with, except that its task bar shows no clock or meters (their changes would keep the screen from
-// ever standing still), read from a folder of the test's own.
+// A window manager (openbox unless another is named) on this test's own X server, for the life of
+// the test program at most: the X server can outlive the program (a display the developer runs the
+// test on), and a manager left on it would go on managing the next program's windows.
 class WindowManager {
  public:
   explicit WindowManager(ManagerKind kind = ManagerKind::Openbox) : kind_(kind) {}
+  static bool Installed(ManagerKind kind) { return !QStandardPaths::findExecutable(Program(kind)).isEmpty(); }
+
   bool start() {
-    const bool ice = kind_ == ManagerKind::IceWm;
-    const QString program = QStandardPaths::findExecutable(ice ? QStringLiteral("icewm") : QStringLiteral("openbox"));
+    const QString program = QStandardPaths::findExecutable(Program(kind_));
     if (program.isEmpty()) return false;
     // Ended with the test program also when the program is killed or crashes.
     process_.setChildProcessModifier([] {
       prctl(PR_SET_PDEATHSIG, SIGTERM);
       if (getppid() == 1) _exit(1);
     });
-    if (ice) {
+    QStringList arguments;
+    if (kind_ == ManagerKind::Openbox) {
+      arguments = {QStringLiteral("--sm-disable")};
+    } else {
+      // IceWM reads its settings from a folder of the test's own, not from the user's: its task bar
+      // along the bottom, without the clock and monitors that draw on it all the time.
       if (!settings_.isValid()) return false;
       QFile preferences(settings_.filePath(QStringLiteral("preferences")));
       if (!preferences.open(QIODevice::WriteOnly)) return false;
-      preferences.write("TaskBarShowClock=0\nTaskBarShowCPUStatus=0\nTaskBarShowMEMStatus=0\nTaskBarShowNetStatus=0\n"
-                        "TaskBarShowMailboxStatus=0\nTaskBarShowApm=0\n");
+      preferences.write("ShowTaskBar=1\nTaskBarAtTop=0\nTaskBarAutoHide=0\nTaskBarShowClock=0\n"
+                        "TaskBarShowAPMStatus=0\nTaskBarShowCPUStatus=0\nTaskBarShowMEMStatus=0\n"
+                        "TaskBarShowNetStatus=0\nTaskBarShowMailboxStatus=0\nTaskBarShowWorkspaces=0\n"
+                        "TaskBarDoubleHeight=0\nShowWorkspaceStatus=0\n");
       preferences.close();
       QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
       env.insert(QStringLiteral("ICEWM_PRIVCFG"), settings_.path());
       process_.setProcessEnvironment(env);
-      process_.start(program, {});
-    } else {
-      process_.start(program, {QStringLiteral("--sm-disable")});
     }
+    process_.start(program, arguments);
     if (!process_.waitForStarted(30000)) return false;
     // A manager announces itself on the root window once it manages the screen, and frames the
     // windows shown from then on: a probe window is shown until it is framed.
@@ -393,15 +402,28 @@ class WindowManager {
     }
     xcb_destroy_window(c, probe);
     xcb_flush(c);
-    return framed;
+    if (!framed) return false;
+    // IceWM's task bar is up once the work area it leaves the windows is shorter than the screen.
+    return kind_ != ManagerKind::IceWM || waitFor([] { return WorkArea().height() < ScreenHeight(); }, 30000);
   }
   ~WindowManager() {
     process_.terminate();
     if (!process_.waitForFinished(5000)) process_.kill();
   }
-  ManagerKind kind() const { return kind_; }
+
+  // The part of the screen the manager leaves the windows (_NET_WORKAREA of the first desktop);
+  // empty when it names none.
+  static QRect WorkArea() {
+    const std::vector<uint32_t> a = Cardinals(Root(), "_NET_WORKAREA", XCB_ATOM_CARDINAL);
+    return a.size() >= 4 ? QRect(int(a[0]), int(a[1]), int(a[2]), int(a[3])) : QRect();
+  }
 
  private:
+  static QString Program(ManagerKind kind) {
+    return kind == ManagerKind::IceWM ? QStringLiteral("icewm") : QStringLiteral("openbox");
+  }
+  static int ScreenHeight() { return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->height_in_pixels; }
+
   ManagerKind kind_;
   QTemporaryDir settings_;
   QProcess process_;

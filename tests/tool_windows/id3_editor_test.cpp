@@ -104,7 +104,7 @@ int ProbedFrames(const fs::path& file) {
 
 // The information names as many frames as the file holds: the count the encoder wrote into the
 // file (its "Info" header, single-channel and stereo), or, in a file of one bit rate with no such
-// header (2 s and 8 s), the frames counted. Before, a file without the header read "0 frames".
+// header (2 s and 8 s), the frames counted: never "0 frames" for a file that holds frames.
 TEST_F(Id3Editor, TheInformationCountsTheFramesTheFileHolds) {
   for (const char* name : {"tone.mp3", "tone_stereo.mp3", "tone_plain.mp3", "tone8_plain.mp3"}) {
     SCOPED_TRACE(name);

@@ -204,7 +204,7 @@ TEST(Mp3Header, FrameCountOfAXingOrInfoHeaderOnlyAtItsPlace) {
 }
 
 // Without a frame-count header the frames are counted one after another from the first, each where
-// the one before ends, up to the first place that holds none. Before, such a file read "0 frames".
+// the one before ends, up to the first place that holds none: such a file never reads "0 frames".
 TEST(Mp3Header, WithoutAFrameCountHeaderTheFramesAreCounted) {
   const std::string tag = "TAG" + std::string(125, 'x');
   struct Case {

@@ -182,8 +182,7 @@ class SectionMark : public AsAUser {
 
 // One move of 90 pixels between the press and the release: the press has taken the mark before
 // the move and the release are handled, so the mark lands where it is let go and the section
-// starts there. Before, the release ran inside the press, which then started a drag that never
-// ended: the section started at -0.4 s and the player ran to the clip's end.
+// starts there, and no drag goes on after the release.
 TEST_F(SectionMark, AQuickDragTakesTheMarkToWhereItIsLetGo) {
   const double before = shell::Left(in_);
   const QPoint grab = Middle(in_);
@@ -226,8 +225,8 @@ TEST_F(SectionMark, ASlowDragAfterAQuickOneTakesTheMarkNotTheWindow) {
 
 // An 8 s clip (the player gives it as 7.97 s, the start of its last picture) paused at its start,
 // the slider shown in normal details. A click on the track puts the player on the whole second of
-// the place clicked, on both halves of the track. Before, the clip's length was cut to 7 whole
-// seconds: the right half landed up to a second early (the track's end on 7 s).
+// the place clicked, on both halves of the track (the length keeps its fraction, so the right half
+// lands no second early).
 TEST_F(AsAUser, AClickOnTheTrackSeeksToTheSecondOfItsPlace) {
   ASSERT_NO_FATAL_FAILURE(StartPausedWithSlider("eight.mpg", 0));
   const double length = p()->ClipDurationSeconds();
@@ -402,8 +401,8 @@ class PaintedCaptions : public QObject {
 
 // The position label names the length of the entry whose row is highlighted, or no length while
 // that entry's clip is not there yet, from the moment the row is highlighted: after a click on
-// another row and after a clip's end moves on to the next row. Before, it kept the previous clip's
-// length until the status timer's next tick.
+// another row and after a clip's end moves on to the next row, without waiting for the status
+// timer's next tick.
 TEST_F(AsAUser, TheTimeTextNeverNamesThePreviousEntrysLength) {
   Start({Entry("clip.mpg"), Entry("eight.mpg")});
   if (f().Checked(menus::mnu_AllDetOff)) f().mnu_AllDetOff_Click();
@@ -464,8 +463,8 @@ TEST_F(AsAUser, TheTimeTextNeverNamesThePreviousEntrysLength) {
 
 // The clip ends while the File menu is open: the highlight goes on to the next row, a picture
 // shown by the outside viewer. Once the menu closes, that picture is previewed: the viewer is
-// started on it, and the main window lets the clip go with its time. Before, the File menu's
-// opening held the command timer, which nothing started again, so the picture never came.
+// started on it, and the main window lets the clip go with its time: the menu's closing starts
+// the command timer again.
 TEST_F(AsAUser, APictureReachedWhileTheFileMenuIsOpenIsPreviewedOnceTheMenuCloses) {
   process::ScopedSimulation procs;
   // The outside viewer, found in the program folder (the simulation records its start).

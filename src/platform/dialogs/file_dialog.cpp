@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cstdint>
 #include <optional>
@@ -25,18 +27,27 @@ namespace {
 
 // While a question of the dialog is up, the keys pressed before it showed (the Enter pressed again
 // while it was on its way) are no answer to it: they reach neither the box nor its buttons. It
-// shows with its first picture; the keys' times are the window system's, and where it has no clock
-// to read every key counts.
+// shows with its first picture. On X a key's time is the X server's: the box takes keys once it has
+// read the server's time after that picture, and only those pressed from then on. Until a time is
+// read (the server did not answer in time) it takes none and reads again a moment later, so a key
+// pressed before the picture never answers it. Where keys carry no X server time (no X, as on Qt's
+// offscreen platform) every key counts.
 class KeysFromItsShowing : public QObject {
  public:
-  explicit KeysFromItsShowing(QMessageBox& box) : box_(box), clock_(desktop::ServerTime().has_value()) {
+  explicit KeysFromItsShowing(QMessageBox& box)
+      : box_(box), judged_(QGuiApplication::platformName() == QLatin1String("xcb")) {
+    retry_.setSingleShot(true);
+    retry_.setInterval(kRetryMs);
+    connect(&retry_, &QTimer::timeout, this, [this] {
+      if (!shown_ && box_.isVisible()) readTime();
+    });
     qApp->installEventFilter(this);
   }
   ~KeysFromItsShowing() override { qApp->removeEventFilter(this); }
 
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (!clock_) return false;
-    if (watched == &box_ && e->type() == QEvent::Paint && !shown_) shown_ = desktop::ServerTime();
+    if (!judged_) return false;
+    if (watched == &box_ && e->type() == QEvent::Paint && !shown_ && !retry_.isActive()) readTime();
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease && e->type() != QEvent::ShortcutOverride)
       return false;
     const auto* widget = qobject_cast<QWidget*>(watched);
@@ -48,9 +59,17 @@ class KeysFromItsShowing : public QObject {
   }
 
  private:
+  static constexpr int kRetryMs = 100;
+
+  void readTime() {
+    shown_ = desktop::ServerTime();
+    if (!shown_) retry_.start();
+  }
+
   QMessageBox& box_;
-  const bool clock_;
+  const bool judged_;
   std::optional<uint32_t> shown_;
+  QTimer retry_;
 };
 
 int RunQuestion(QMessageBox& box) {

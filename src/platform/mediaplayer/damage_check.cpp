@@ -3,15 +3,8 @@
 #include "platform/mediaplayer/media_file.h"
 #include "platform/mediaplayer/media_log.h"
 
-#include <pthread.h>
-
 #include <algorithm>
-#include <condition_variable>
-
 #include <memory>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace vyro::media {
 
@@ -148,9 +141,6 @@ std::string DamageIn(const std::string& path, const std::atomic<bool>* stop,
   return {};
 }
 
-// The check's thread, named so that it can be told apart among the program's.
-void NameThisThread() { pthread_setname_np(pthread_self(), "damage check"); }
-
 }  // namespace
 
 namespace {
@@ -171,95 +161,9 @@ std::string DamageAtStart(const std::string& path, const std::atomic<bool>* stop
   return CheckStart(path, stop, std::chrono::steady_clock::now() + kDamageCheckTime);
 }
 
-struct DamageCheck::State {
-  std::atomic<bool> stop{false};
-  // The answer's bound: past it the owner waits no more.
-  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + kDamageCheckTime;
-  mutable std::mutex mutex;
-  std::condition_variable ended;
-  std::optional<std::string> answer;
-  bool done = false;  // the thread has let the file go and is about to end
-  std::thread thread;
-
-  // Waits until the thread is done or `until` has passed; then the thread is joined when it is
-  // done, and otherwise left to end by itself (it holds this state, and nothing of its owner's).
-  void settle(std::chrono::steady_clock::time_point until) {
-    if (!thread.joinable()) return;
-    bool finished;
-    {
-      std::unique_lock<std::mutex> lock(mutex);
-      finished = ended.wait_until(lock, until, [this] { return done; });
-    }
-    if (finished)
-      thread.join();
-    else
-      thread.detach();
-  }
-};
-
-namespace {
-// A check that is let go is given this long to see its stop, even past its own time bound: a
-// thread between two reads ends at once, and only one held in a read is left behind.
-constexpr std::chrono::milliseconds kLetGoGrace{100 * kOwnWorkBoundFactor};
-}  // namespace
-
-DamageCheck::DamageCheck(const std::string& path) : state_(std::make_shared<State>()) {
-  try {
-    state_->thread = std::thread([s = state_, path] {
-      NameThisThread();
-      std::string answer = CheckStart(path, &s->stop, s->deadline);
-      {
-        std::lock_guard<std::mutex> lock(s->mutex);
-        s->answer = std::move(answer);
-        s->done = true;
-      }
-      s->ended.notify_all();
-    });
-  } catch (const std::system_error&) {
-    state_.reset();
-  }
-}
-
-DamageCheck::DamageCheck() noexcept = default;
-DamageCheck::DamageCheck(DamageCheck&& other) noexcept = default;
-
-DamageCheck& DamageCheck::operator=(DamageCheck&& other) noexcept {
-  if (this != &other) {
-    release();
-    state_ = std::move(other.state_);
-  }
-  return *this;
-}
-
-DamageCheck::~DamageCheck() { release(); }
-
-void DamageCheck::release() {
-  if (!state_) return;
-  state_->stop = true;
-  state_->settle(std::max(state_->deadline, std::chrono::steady_clock::now() + kLetGoGrace));
-  state_.reset();
-}
-
-bool DamageCheck::answered() const { return answerNow().has_value(); }
-
-std::optional<std::string> DamageCheck::answerNow() const {
-  if (!state_) return std::nullopt;
-  std::lock_guard<std::mutex> lock(state_->mutex);
-  return state_->answer;
-}
-
-std::string DamageCheck::take() {
-  if (!state_) return {};
-  // The answer comes within the check's bound, unless a read of the file hangs: then the check
-  // has told nothing, and is let go.
-  state_->settle(state_->deadline);
-  std::string answer;
-  {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    answer = state_->answer.value_or(std::string());
-  }
-  release();
-  return answer;
-}
+DamageCheck::DamageCheck(const std::string& path)
+    : read_("damage check", kDamageCheckTime, [path](const std::atomic<bool>* stop, auto deadline) {
+        return CheckStart(path, stop, deadline);
+      }) {}
 
 }  // namespace vyro::media

@@ -4,11 +4,11 @@
 // library's log goes to one place per process, which one player in it may have taken, while every
 // player needs the answer for the clips it opens.
 #include "base/sanitizer_build.h"
+#include "platform/mediaplayer/bounded_read.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -32,32 +32,25 @@ inline constexpr std::chrono::milliseconds kDamageCheckTime{2000 * kOwnWorkBound
 // about the file stay out of the terminal and the players' logs (media_log.h).
 std::string DamageAtStart(const std::string& path, const std::atomic<bool>* stop = nullptr);
 
-// DamageAtStart on a thread of its own, for a player that opens the clip meanwhile. Letting the
-// check go (destroying or replacing it) stops it, and its owner waits for the thread no longer
-// than the check's time bound: a thread that is still in a read then (a file system that does not
-// answer) is left to end by itself as soon as the read returns, holding nothing of its owner's.
+// DamageAtStart on a thread of its own, for a player that opens the clip meanwhile (bounded_read.h:
+// letting the check go stops it, and its owner waits for it no longer than the check's bound).
 class DamageCheck {
  public:
-  DamageCheck() noexcept;  // no check
+  DamageCheck() noexcept = default;  // no check
   // Starts the check of `path`; not valid when no thread could be had.
   explicit DamageCheck(const std::string& path);
-  DamageCheck(DamageCheck&&) noexcept;
-  DamageCheck& operator=(DamageCheck&&) noexcept;
-  ~DamageCheck();
 
-  bool valid() const { return state_ != nullptr; }
+  bool valid() const { return read_.valid(); }
   // Whether it has come to its answer (false for no check).
-  bool answered() const;
+  bool answered() const { return read_.answerNow().has_value(); }
   // Its answer once it has come to one, without waiting.
-  std::optional<std::string> answerNow() const;
+  std::optional<std::string> answerNow() const { return read_.answerNow(); }
   // Waits for its answer (no longer than the check's own bound from its start) and lets the check
   // go; "" for no check, and for one that had no answer by then.
-  std::string take();
+  std::string take() { return read_.take().value_or(std::string()); }
 
  private:
-  struct State;
-  void release();
-  std::shared_ptr<State> state_;  // shared with its thread
+  BoundedRead<std::string> read_;
 };
 
 }  // namespace vyro::media

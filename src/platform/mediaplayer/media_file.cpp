@@ -51,6 +51,7 @@ int MediaFile::Open(const std::string& path, const char* formats, std::string* w
     *why = std::strerror(err);
     return AVERROR(err);
   }
+  size_ = st.st_size;
   if (!S_ISREG(st.st_mode)) {
     *why = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "it is not a file";
     return AVERROR(EINVAL);

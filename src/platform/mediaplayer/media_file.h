@@ -59,8 +59,9 @@ class MediaFile {
     byteBound_ = bytes;
     byteBoundReached_ = false;
   }
-  // Bytes read of the file so far.
+  // Bytes read of the file so far, and the file's size when it was opened.
   int64_t bytesRead() const { return bytesRead_; }
+  int64_t size() const { return size_; }
   // Whether a read was cut short by the byte bound (since it was last set).
   bool byteBoundReached() const { return byteBoundReached_; }
   // Whether the deadline has passed or the stop is set.
@@ -76,6 +77,7 @@ class MediaFile {
   AVFormatContext* ctx_ = nullptr;
   int readError_ = 0;
   int64_t bytesRead_ = 0;
+  int64_t size_ = 0;
   int64_t byteBound_ = INT64_MAX;
   bool byteBoundReached_ = false;
   bool timed_ = false;

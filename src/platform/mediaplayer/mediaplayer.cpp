@@ -1,12 +1,12 @@
 #include "platform/mediaplayer/mediaplayer.h"
 
+#include "base/file_names.h"
 #include "platform/inet/inet.h"
 #include "platform/mediaplayer/asx.h"
 #include "platform/mediaplayer/player_widgets.h"
 #include "platform/mediaplayer/video_view.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -153,7 +154,7 @@ void MediaPlayer::setClipSource(const QString& source) {
   // into, and the open never waits: a named pipe under a clip's name would hold the window until
   // some program wrote to it.
   QFile file;
-  const int fd = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int fd = ::open(QStringToName(source).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   struct stat st {};
   if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
     file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
@@ -165,7 +166,7 @@ void MediaPlayer::setClipSource(const QString& source) {
       return;
     }
     QByteArray text = file.read(kPlaylistMaxBytes);
-    QString folder = QFileInfo(source).absolutePath();
+    const QString folder = NameToQString(std::filesystem::absolute(QStringToName(source)).parent_path().string());
     if (!loadPlaylistText(text, folder)) return;
   } else {
     entries_ = {source};
@@ -177,7 +178,7 @@ bool MediaPlayer::loadPlaylistText(const QByteArray& text, const QString& base) 
   const std::string body = text.toStdString();
   const bool remote = isAddress(base);
   for (const std::string& ref : asx::entryReferences(body)) {
-    QString entry = QString::fromStdString(asx::resolveReference(ref, base.toStdString()));
+    QString entry = NameToQString(asx::resolveReference(ref, QStringToName(base)));
     // A playlist fetched from an address names addresses only.
     if (remote && !isAddress(entry)) continue;
     if (isAcceptableSource(entry)) entries_.push_back(entry);

@@ -1,11 +1,10 @@
 #include "platform/mediaplayer/mpv_engine.h"
 
+#include "base/file_names.h"
 #include "base/shared_library.h"
 #include "platform/mediaplayer/damage_check.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QThread>
@@ -20,14 +19,42 @@
 #include <clocale>
 #include <malloc.h>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace vyro::media {
 
 namespace {
+
+// A local clip as the system names it: the bytes of its name (one that is not UTF-8 comes carried
+// in NameToQString's form and goes to libmpv as those bytes, which libmpv hands to the system as
+// they are), made absolute against the working folder, which keeps libmpv from reading a name such
+// as "-" as anything but a file; and what the system says of it.
+struct LocalClip {
+  std::string path;
+  bool exists = false;
+  bool readableFile = false;
+};
+
+LocalClip LookAtLocalClip(const QString& source) {
+  LocalClip clip;
+  clip.path = QStringToName(source);
+  if (!clip.path.empty() && clip.path[0] != '/') {
+    const std::unique_ptr<char, decltype(&std::free)> folder(::getcwd(nullptr, 0), &std::free);
+    if (folder) clip.path = std::string(folder.get()) + "/" + clip.path;
+  }
+  struct stat st {};
+  clip.exists = ::stat(clip.path.c_str(), &st) == 0;
+  clip.readableFile = clip.exists && S_ISREG(st.st_mode) && ::access(clip.path.c_str(), R_OK) == 0;
+  return clip;
+}
 
 enum : uint64_t {
   kTimePos = 1,
@@ -293,15 +320,15 @@ MpvEngine::Core MpvEngine::makeCoreAndOpen(const MpvSettings& settings, const QS
   mpv_set_wakeup_callback(watch, &AheadWaiter::wake, &waiter);
   mpv_observe_property(watch, 1, "eof-reached", MPV_FORMAT_FLAG);
 
-  const QByteArray name = source.toUtf8();
-  const char* cmd[] = {"loadfile", name.constData(), "replace", nullptr};
+  const std::string name = QStringToName(source);
+  const char* cmd[] = {"loadfile", name.c_str(), "replace", nullptr};
   mpv_node result{};
   if (mpv_command_ret(core.handle, cmd, &result) >= 0) {
     if (const mpv_node* id = member(result, "playlist_entry_id"); id && id->format == MPV_FORMAT_INT64)
       core.aheadId = id->u.int64;
     mpv_free_node_contents(&result);
     core.aheadSource = source;
-    core.aheadDamage = DamageCheck(QFile::encodeName(source).toStdString());
+    core.aheadDamage = DamageCheck(name);
   }
   // Frames are drawn small: libmpv holds each one back until it has been drawn.
   constexpr int kSide = 64;
@@ -369,8 +396,8 @@ void MpvEngine::prepare(const QString& firstClip) {
   // Only a local file that can be read is opened ahead, by the absolute name open() gives libmpv.
   QString ahead;
   if (!firstClip.isEmpty() && isAcceptableSource(firstClip) && !isAddress(firstClip)) {
-    const QFileInfo fi(firstClip);
-    if (fi.isFile() && fi.isReadable()) ahead = fi.absoluteFilePath();
+    const LocalClip clip = LookAtLocalClip(firstClip);
+    if (clip.readableFile) ahead = NameToQString(clip.path);
   }
   try {
     preparing_ = std::async(std::launch::async, [settings = settings_, ahead, firstClip] {
@@ -731,17 +758,16 @@ void MpvEngine::open(const QString& source) {
   }
   QString target = source;
   if (!isAddress(source)) {
-    QFileInfo fi(source);
-    if (!fi.exists()) {
+    const LocalClip clip = LookAtLocalClip(source);
+    if (!clip.exists) {
       failOpen(QStringLiteral("The file \"%1\" does not exist.").arg(source));
       return;
     }
-    if (!fi.isFile() || !fi.isReadable()) {
+    if (!clip.readableFile) {
       failOpen(QStringLiteral("The file \"%1\" cannot be read.").arg(source));
       return;
     }
-    // An absolute name keeps libmpv from reading a name such as "-" as anything but a file.
-    target = fi.absoluteFilePath();
+    target = NameToQString(clip.path);
   }
   if (takeAhead) {
     state_ = LoadState::Opening;
@@ -752,13 +778,13 @@ void MpvEngine::open(const QString& source) {
     return;
   }
   // The clip's start is checked for damage while libmpv opens it.
-  if (!isAddress(source)) damageCheck_ = DamageCheck(QFile::encodeName(target).toStdString());
+  if (!isAddress(source)) damageCheck_ = DamageCheck(QStringToName(target));
   // A meter nobody reads any more stays out of the new clip's filters.
   applyAudioFilter();
   state_ = LoadState::Opening;
   mpv_set_property_string(mpv_, "pause", "yes");
-  QByteArray t = target.toUtf8();
-  const char* cmd[] = {"loadfile", t.constData(), "replace", nullptr};
+  const std::string t = QStringToName(target);
+  const char* cmd[] = {"loadfile", t.c_str(), "replace", nullptr};
   mpv_node result{};
   expectedId_ = -1;
   startedId_ = -1;

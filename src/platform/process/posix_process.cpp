@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "platform/process/process.h"
+#include "platform/process/signal_group.h"
 
 extern char** environ;
 
@@ -105,7 +106,7 @@ std::set<StoppingRun*>& stoppingRuns() {
 
 class StoppingRun : public QObject {
  public:
-  explicit StoppingRun(std::unique_ptr<QProcess> proc) : proc_(std::move(proc)), group_(pid_t(proc_->processId())) {
+  explicit StoppingRun(std::unique_ptr<QProcess> proc) : proc_(std::move(proc)), group_(long(proc_->processId())) {
     stoppingRuns().insert(this);
     // What it still writes is not shown: read and dropped, so that it holds no memory.
     QProcess* p = proc_.get();
@@ -117,8 +118,8 @@ class StoppingRun : public QObject {
     QObject::connect(p, &QProcess::readyReadStandardError, this, [p] { p->readAllStandardError(); });
     QObject::connect(proc_.get(), &QProcess::finished, this, [this] { leaderEnded(); });
     grace_.setSingleShot(true);
-    QObject::connect(&grace_, &QTimer::timeout, this, [this] { ::kill(-group_, SIGKILL); });
-    ::kill(-group_, SIGTERM);
+    QObject::connect(&grace_, &QTimer::timeout, this, [this] { SignalGroup(group_, SIGKILL); });
+    SignalGroup(group_, SIGTERM);
     grace_.start(kStopGraceMs);
   }
   ~StoppingRun() override { stoppingRuns().erase(this); }
@@ -127,7 +128,7 @@ class StoppingRun : public QObject {
  private:
   void leaderEnded() {
     // The group's id stays taken while a process holds it, so this reaches only the run's own.
-    if (::kill(-group_, 0) == 0) ::kill(-group_, SIGKILL);
+    if (SignalGroup(group_, 0)) SignalGroup(group_, SIGKILL);
     grace_.stop();
     done_ = true;
     // Not from inside the process's own signal: once it has returned, from the event loop.
@@ -135,7 +136,7 @@ class StoppingRun : public QObject {
   }
 
   std::unique_ptr<QProcess> proc_;
-  pid_t group_;
+  long group_;  // the program's id, which leads its group; signalled only when it is one we started
   QTimer grace_;
   bool done_ = false;
 };

@@ -815,7 +815,13 @@ std::string_view Document::Reader::LinesOf(size_t sectionIndex) {
   return lines;
 }
 
-void Document::Reader::KeysAt(size_t sectionIndex, std::vector<KeyView>& keys) {
+void Document::Reader::KeysAt(size_t sectionIndex, std::vector<KeyView>& keys) { ReadKeys(sectionIndex, keys, false); }
+
+void Document::Reader::KeysAsReadAt(size_t sectionIndex, std::vector<KeyView>& keys) {
+  ReadKeys(sectionIndex, keys, true);
+}
+
+void Document::Reader::ReadKeys(size_t sectionIndex, std::vector<KeyView>& keys, bool asRead) {
   keys.clear();
   if (sectionIndex >= doc_.sections_.size()) return;
   const Section& s = doc_.sections_[sectionIndex];
@@ -823,10 +829,16 @@ void Document::Reader::KeysAt(size_t sectionIndex, std::vector<KeyView>& keys) {
     AddKey(l, keys);
     return true;
   };
-  if (s.flags & kRaw)
-    EachLineOf(LinesOf(sectionIndex), add);
-  else
-    for (const Line& l : doc_.LinesOf(s)) add(l);
+  if (s.flags & kRaw) {
+    if (!asRead)
+      EachLineOf(LinesOf(sectionIndex), add);
+    else if (doc_.file_)
+      EachLineOf(window_.Get(doc_.file_->fd, s.at, s.size), add);
+    else
+      EachLineOf(doc_.source_.substr(size_t(s.at), size_t(s.size)), add);
+    return;
+  }
+  for (const Line& l : doc_.LinesOf(s)) add(asRead && l.raw ? MakeLine(UpToNul(doc_.rawLines_[l.raw - 1])) : l);
 }
 
 // ---- changes

@@ -126,9 +126,14 @@ class Document {
     // (a reader that takes the sections in file order finds each at once); npos when missing.
     size_t SectionIndex(std::string_view section);
     void KeysAt(size_t sectionIndex, std::vector<KeyView>& keys);
+    // The same keys, in the same order, as the file holds their bytes: a line read in another
+    // code page gives its bytes here, not their reading (for a value that is bytes, a file's name).
+    void KeysAsReadAt(size_t sectionIndex, std::vector<KeyView>& keys);
 
    private:
     std::string_view LinesOf(size_t sectionIndex);
+    // KeysAt (asRead false) and KeysAsReadAt (true).
+    void ReadKeys(size_t sectionIndex, std::vector<KeyView>& keys, bool asRead);
     const Document& doc_;
     size_t next_ = 0;
     Window window_;

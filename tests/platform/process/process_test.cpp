@@ -1,4 +1,5 @@
 #include "platform/process/process.h"
+#include "platform/process/signal_group.h"
 
 #include <QTimer>
 
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -216,6 +218,28 @@ TEST(RealProcess, DroppingAWatchedRunEndsItsWholeGroupWithoutWaiting) {
     return !test::ProcessRuns(shell) && !test::ProcessRuns(child) && test::RunningInGroup(s.result.pid).empty();
   }, 10000));
   EXPECT_FALSE(ended);  // a dropped run reports nothing
+}
+
+// A signal reaches a program we started, or its group, and nothing else: an id of 1 or below, or
+// one no process can have, would reach our own group (0), every process we may signal (-1), init
+// (1) or, cut to a process id, our own group again; it is refused and nothing is sent. Signal 0
+// only asks whether something would receive the signal.
+TEST(RealProcess, SignalsReachOnlyAProgramWeStartedAndItsGroup) {
+  const long beyond = long(std::numeric_limits<pid_t>::max()) + 1;
+  for (const long id : {0L, 1L, -1L, -2L, beyond, 1L << 32}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(SignalGroup(id, 0));
+    EXPECT_FALSE(SignalProcess(id, 0));
+  }
+  test::TempDir dir;
+  auto script = writeScript(dir / "runs.sh", "while [ -e \"$1\" ]; do sleep 0.05; done\n");
+  WatchedStart s = StartWatched(script.string(), {script.string()}, Watch{});
+  ASSERT_TRUE(s.result.started) << s.result.error;
+  EXPECT_TRUE(SignalGroup(s.result.pid, 0));
+  EXPECT_TRUE(SignalProcess(s.result.pid, 0));
+  s.run.reset();
+  FinishStopping();
+  EXPECT_TRUE(test::waitWithoutEvents([&] { return !SignalGroup(s.result.pid, 0); }, 10000));
 }
 
 TEST(SimulatedProcess, RecordsCallsAndGivesScriptedResults) {

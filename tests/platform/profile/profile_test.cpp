@@ -681,6 +681,47 @@ TEST(ProfileFile, AFileIsReadAndWrittenAsTheSameTextInMemoryWouldBe) {
   }
 }
 
+// A reader gives the keys as the file holds their bytes too, in the order and number of their
+// reading: a line in another code page (a file name that is not UTF-8) gives its bytes, not their
+// Windows-1252 reading; so in a document read from a file, in one parsed from memory, and in a
+// section changed since (its other lines as read, a line set anew as written).
+TEST(ProfileFile, AReaderGivesTheKeysAsTheFileHoldsTheirBytes) {
+  const std::string text =
+      "[Movie1Main]\r\nMovieName=bad\xff\xfename.wav\r\nnot a key\r\nPath=/caf\xc3\xa9/\r\nNotes=x\0\xe9\r\n"
+      "AltName=Ren\xe9\r\n"s;
+  const std::vector<std::pair<std::string, std::string>> read = {
+      {"MovieName", "bad\xc3\xbf\xc3\xbename.wav"}, {"Path", "/caf\xc3\xa9/"}, {"Notes", "x"}, {"AltName", "Ren\xc3\xa9"}};
+  const std::vector<std::pair<std::string, std::string>> bytes = {
+      {"MovieName", "bad\xff\xfename.wav"}, {"Path", "/caf\xc3\xa9/"}, {"Notes", "x"}, {"AltName", "Ren\xe9"}};
+  TempDir dir;
+  const std::string path = (dir / "c.INI").string();
+  writeFile(path, text);
+  File file(path);
+  Document memory = Document::Parse(text);
+  Document changed = Document::Parse(text);
+  changed.Set("Movie1Main", "AltName", "Zo\xc3\xab");
+  auto pairs = [](const std::vector<KeyView>& keys) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const KeyView& k : keys) out.emplace_back(k.name, k.value);
+    return out;
+  };
+  for (const auto& [what, doc] : {std::pair<const char*, const Document*>{"file", &file.document()},
+                                  {"memory", &memory}, {"changed", &changed}}) {
+    SCOPED_TRACE(what);
+    Document::Reader reader(*doc);
+    const size_t section = reader.SectionIndex("Movie1Main");
+    std::vector<KeyView> keys;
+    reader.KeysAt(section, keys);
+    auto expectRead = read, expectBytes = bytes;
+    if (doc == &changed) expectRead.back().second = expectBytes.back().second = "Zo\xc3\xab";
+    EXPECT_EQ(pairs(keys), expectRead);
+    reader.KeysAsReadAt(section, keys);
+    EXPECT_EQ(pairs(keys), expectBytes);
+    reader.KeysAsReadAt(Document::npos, keys);
+    EXPECT_TRUE(keys.empty());
+  }
+}
+
 TEST(ProfileFile, ReadersOnSeveralThreadsReadWhileTheDocumentIsWrittenOut) {
   TempDir dir;
   const std::string path = (dir / "c.INI").string();
