@@ -36,6 +36,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,8 +123,9 @@ class Attention : public test::WindowManagerTest<> {
   }
 
   // Once the window manager has acted on all the program asked of it: the task bar shows one
-  // button, the icon window's, minimised, and the windows that a task bar of the desktop
-  // conventions lists are the icon window alone.
+  // button, the icon window's, minimised and without the keyboard (a click on it restores the
+  // program, where a click on the button of the window with the keyboard minimises it), and the
+  // windows that a task bar of the desktop conventions lists are the icon window alone.
   void ExpectOneButton() {
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(test::waitFor([&] { return OneButton(); }, kWaitMs)) << State();
@@ -131,6 +133,10 @@ class Attention : public test::WindowManagerTest<> {
   bool OneButton() {
     const std::vector<xcb_window_t> listed = ListedInTaskBars();
     if (!IconFormLoaded() || listed.size() != 1 || listed[0] != xcb_window_t(IconForm().winId())) return false;
+    const std::vector<uint32_t> states = Cardinals(listed[0], "_NET_WM_STATE", XCB_ATOM_ATOM);
+    if (std::find(states.begin(), states.end(), Atom("_NET_WM_STATE_HIDDEN")) == states.end() ||
+        ActiveWindow() == listed[0])
+      return false;
     if (tint2_) {
       const std::vector<TaskButton> b = tint2_->Buttons();
       return b.size() == 1 && b[0].state == TaskButton::State::Minimised;
