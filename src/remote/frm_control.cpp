@@ -346,7 +346,7 @@ void FrmControl::Show() {
   }
   PlaceWindow();
   QWidget::show();
-  raise();
+  desktop::RaiseAboveOwnWindows(windowHandle());
   StandOverShowWindow();
   Form_Activate();
 }

@@ -10,6 +10,8 @@
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
+#include <initializer_list>
+
 #include "ripper/rip_window.h"
 
 namespace vyro::ripper {
@@ -90,6 +92,12 @@ void frmDir::showOpened() {
   Dir1->expand(i);
   Dir1->scrollTo(i, QAbstractItemView::PositionAtCenter);
   Dir1->viewport()->update();
+}
+
+void frmDir::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  for (QWidget* control : {static_cast<QWidget*>(Drive1), static_cast<QWidget*>(Dir1), static_cast<QWidget*>(Command1)})
+    control->resize(width() - 16, control->height());
 }
 
 std::string frmDir::CurrentFolder() const { return opened_.isEmpty() ? std::string("/") : opened_.toStdString(); }

@@ -32,6 +32,10 @@ class frmDir : public QDialog {
 
   void done(int r) override;
 
+ protected:
+  // Made wider than its design (for its title), the window's lists and button take the width.
+  void resizeEvent(QResizeEvent* e) override;
+
  private:
   // Expands the way to the open folder and scrolls to it.
   void showOpened();

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <iostream>
 
 #include "base/folders.h"
@@ -225,6 +226,14 @@ QuestionFrm::QuestionFrm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Cus
 void QuestionFrm::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   CentreOnScreen(this);
+}
+
+void QuestionFrm::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  const int shift = std::max(0, (width() - TwipsToPixelsX(4800)) / 2);
+  for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    child->move(child->x() + shift - shifted_, child->y());
+  shifted_ = shift;
 }
 
 void QuestionFrm::Check1_Click() { gMovQuestionOff = Check1->isChecked(); }

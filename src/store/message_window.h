@@ -78,6 +78,11 @@ class QuestionFrm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  // Made wider than its design (for its title), the window keeps its controls in its middle.
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  int shifted_ = 0;  // how far right of their design places the controls stand
 };
 
 // Shows the message window on the screen (no screen: the message goes to standard error). Put

@@ -327,7 +327,8 @@ void TheMenusDisabledAndEnabled(RemotePlace& t) {
   t.main().DisableMainMenus(0);
 }
 
-// Before, a remote that the window manager had moved came back where it stood before that move.
+// Each road: the remote comes back where the user last moved it (by its face or through the window
+// manager), not where it stood before that move.
 INSTANTIATE_TEST_SUITE_P(Roads, RemotePlace,
                          ::testing::Values(Road{"AShow", Moved::ByItsFace, AShowStartedAndEnded},
                                            Road{"MediaSettings", Moved::ByItsFace, TheMediaSettingsOpenedAndClosed},

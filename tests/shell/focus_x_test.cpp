@@ -210,8 +210,8 @@ class Focus : public test::WindowManagerTest<> {
 };
 
 // Alt+S, Esc in the Save dialog, then the box "The Collection was NOT saved" closed with Esc, and
-// again with Enter: the keyboard is the main window's again each time. Before, the window manager
-// handed it to the remote control when the box went, and Ctrl+N did nothing.
+// again with Enter: the keyboard is the main window's again each time, not the remote control's, and
+// the main window's keys work.
 TEST_F(Focus, ABoxClosedWithTheKeyboardGivesItBackToTheMainWindow) {
   StartWithTheRemoteShown();
   if (HasFatalFailure()) return;
@@ -245,8 +245,7 @@ TEST_F(Focus, ABoxClosedWithTheKeyboardGivesItBackToTheMainWindow) {
 
 // Alt+O, the collection's name typed in the Open dialog, Enter: the collection opens (its skin
 // loads behind the icon window, which hides both), and the main window comes back with the keyboard
-// and with the icon window in the task bar. Before, the remote control had the keyboard and the icon
-// window stayed withdrawn until the user clicked the main window.
+// and with the icon window in the task bar, without a click on the main window.
 TEST_F(Focus, OpenExistingCollectionGivesTheMainWindowTheKeyboardAndTheTaskBarEntry) {
   StartWithTheRemoteShown();
   if (HasFatalFailure()) return;
@@ -263,8 +262,8 @@ TEST_F(Focus, OpenExistingCollectionGivesTheMainWindowTheKeyboardAndTheTaskBarEn
 // The mini-mode button, a double click on the mini window's toolbar (which shows the remote
 // control there), then the mini-mode button again: back in the normal window (in minimal details, as
 // a return from mini mode ends), the main window has the keyboard and the icon window stands for it
-// in the task bar again. Before, the window manager left the keyboard with the remote control, which
-// took it while the main window was hidden for its return.
+// in the task bar again; the remote control, which may take the keyboard while the main window is
+// hidden for its return, does not keep it.
 TEST_F(Focus, LeavingMiniModeGivesTheMainWindowTheKeyboardAndTheTaskBarEntry) {
   StartWithTheRemoteShown();
   if (HasFatalFailure()) return;
@@ -285,7 +284,6 @@ TEST_F(Focus, LeavingMiniModeGivesTheMainWindowTheKeyboardAndTheTaskBarEntry) {
 
 // Started as `VyroView myshow.INI`: once the start is over the main window has the keyboard and the
 // icon window stands for it in the task bar; after a minimise and the task bar's restore, the same.
-// Before, no icon window was made at all, and after the round trip it stayed withdrawn for good.
 TEST_F(Focus, AStartOnACollectionFileHasTheTaskBarEntryAlsoAfterAMinimise) {
   const fs::path shows = dir_.path() / "shows";
   WriteCollection(shows, "myshow.INI");
@@ -311,8 +309,8 @@ TEST_F(Focus, AStartOnACollectionFileHasTheTaskBarEntryAlsoAfterAMinimise) {
 // The main window, with the keyboard, leaves the screen and comes back at once (as the program's
 // own hide and show do on their way through a command), before Qt has heard from the X server that
 // the keyboard left it: the window manager hands the keyboard straight back, and the main window is
-// the active window again, with its activation's steps (the icon window in the task bar). Before,
-// Qt kept the window as the one with the keyboard but active no more, and no activation came.
+// the active window again, with its activation's steps (the icon window in the task bar), also
+// where Qt still took the window for the one with the keyboard.
 TEST_F(Focus, AMainWindowHiddenAndShownAgainAtOnceIsActiveAgain) {
   Start();
   if (HasFatalFailure()) return;

@@ -127,24 +127,13 @@ class TaskBarTest : public test::WindowManagerTest<> {
 
 // With the main window and the remote control on the screen, the task bar shows one button: the
 // icon window's, minimised; after the main window's minimise, the same. The main window and the
-// remote control ask to be left out of it. Before, the task bar showed three buttons (the main
-// window, the remote control and the icon window), two of them titled alike, and two after the
-// minimise.
+// remote control ask to be left out of it: no button for either of them, before the minimise or
+// after it.
 TEST_F(TaskBarTest, TheIconWindowIsTheProgramsOneButton) {
   Start({"clip.mpg"});
   if (HasFatalFailure()) return;
-  // The remote control shows beside the main window (Alt+L, unless its activation shows it). Alt
-  // with a letter acts once the playlist has its current row. Alt+L toggles the menu's check, which
-  // a start may leave on while the remote is hidden: then the second Alt+L shows it.
-  ASSERT_TRUE(test::waitFor([&] { return main().filList->currentRow() >= 0; }, kWaitMs));
-  for (int tries = 0; tries < 2 && !RemoteShown(); ++tries) {
-    const bool checked = main().Checked(menus::mnu_Easy);
-    ASSERT_TRUE(TapWith(kAlt, 'l'));
-    ASSERT_TRUE(test::waitFor([&] { return main().Checked(menus::mnu_Easy) != checked; }, kWaitMs))
-        << "Alt+L did nothing; " << State();
-    test::waitFor([&] { return RemoteShown() || !main().Checked(menus::mnu_Easy); }, kWaitMs);
-  }
-  ASSERT_TRUE(test::waitFor([&] { return RemoteShown(); }, kWaitMs)) << State();
+  // The remote control shows beside the main window (Alt+L, unless its activation shows it).
+  ASSERT_EQ(test::ShowTheRemoteWithAltL(main(), kWaitMs), "") << State();
   Settle();
   if (HasFatalFailure()) return;
   EXPECT_FALSE(InTaskBar(main())) << State();
@@ -202,8 +191,8 @@ TEST_P(RestoreWhilePlaying, BringsTheMainWindowBackWithTheIconWindowInTheTaskBar
 
 // In mini mode the main window has a frame, whose minimise button the window manager carries out
 // (here asked as the button asks it); the main window, out of the task bar, goes. The user clicks
-// the program's one button in the task bar: the main window comes back. Before, the icon window went
-// back into the task bar at once and the main window stayed minimised, with no way back to it.
+// the program's one button in the task bar: the main window comes back, not the icon window alone
+// into the task bar with the main window left minimised.
 TEST_F(TaskBarTest, TheTaskBarsButtonBringsBackAMainWindowTheWindowManagerMinimised) {
   Start({"clip.mpg"});
   if (HasFatalFailure()) return;

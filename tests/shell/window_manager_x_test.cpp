@@ -152,11 +152,9 @@ TEST_F(UnderAWindowManager, TheRoundTripThroughMiniModeAndFullScreenGivesTheWind
 
 // The full-screen hot spot clicked while the window manager is slow to take each showing of the
 // window (a loaded machine): the window comes back on the screen, full screen and out of it, each
-// time. Leaving full screen used to show the hidden window, hide it again and show it at the end; a
-// window manager that took the first showing just as the window was hidden again dropped the last
-// one, and the window stayed off the screen (unmapped, no longer managed) while the program took it
-// for shown. Here each showing first waits, within a bound, until the window manager has taken the
-// showing before it.
+// time: a window manager that takes one showing of the window just as the window is hidden again
+// still takes the showing after it, so the window never stays off the screen (unmapped, not managed)
+// while the program takes it for shown.
 TEST_F(UnderAWindowManager, FullScreenSwitchedWhileTheWindowManagerIsBusyComesBackOnTheScreen) {
   f().Lbl_MiniMode_Click();
   ASSERT_TRUE(test::waitFor([&] { return gMiniMode && Settled() && Where(f()).framed(); }, 30000)) << Trace();

@@ -1,12 +1,15 @@
 #pragma once
-// The set-up of a test of the real main window under a real window manager (openbox on Xvfb): the
-// test skips where the program runs on no X server or without openbox, gets a seeded program folder
-// and runtime folder of its own, and fails at once on a menu name that the table does not have.
-// The application's own rules are installed as the program's main installs them.
+// The set-up of a test of the real main window under a real window manager (openbox on Xvfb, or
+// IceWM where the test's environment names it): the test skips where the program runs on no X
+// server or without that manager, gets a seeded program folder and runtime folder of its own, and
+// fails at once on a menu name that the table does not have. The application's own rules are
+// installed as the program's main installs them.
+#include "remote/frm_control.h"
 #include "shell/controls.h"
 #include "shell/menu_table.h"
 #include "support/main_window_fixture.h"
 #include "support/test_support.h"
+#include "support/x_input.h"
 #include "support/x_window_manager.h"
 
 #include <QGuiApplication>
@@ -16,6 +19,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace vyro::test {
 
@@ -71,6 +75,22 @@ inline bool StartOnOneClip(const std::filesystem::path& programFolder, const std
          waitFor(shown, ms);
 }
 
+// The user shows the remote control with Alt+L in the main window, which has the keyboard and
+// takes Alt with a letter (its playlist has its current row). Alt+L toggles the menu's check, which
+// a start may leave on while the remote is hidden: then the second Alt+L shows it. Empty once the
+// remote stands on the screen within `ms`; otherwise what stood.
+inline std::string ShowTheRemoteWithAltL(FrmFileOpen& main, int ms) {
+  auto shown = [] { return RemoteWindowMade() && RemoteWindow().isVisible() && x11::Mapped(RemoteWindow()); };
+  if (!waitFor([&] { return main.filList->currentRow() >= 0; }, ms)) return "the playlist has no current row";
+  for (int tries = 0; tries < 2 && !shown(); ++tries) {
+    const bool checked = main.Checked(menus::mnu_Easy);
+    if (!x11::TapWith(x11::kAlt, 'l')) return "Alt+L could not be typed";
+    if (!waitFor([&] { return main.Checked(menus::mnu_Easy) != checked; }, ms)) return "Alt+L did nothing";
+    waitFor([&] { return shown() || !main.Checked(menus::mnu_Easy); }, ms);
+  }
+  return waitFor(shown, ms) ? "" : "the remote control never stood on the screen";
+}
+
 // `Base` is ::testing::Test, or ::testing::TestWithParam<...> for a table of cases. A fixture that
 // adds to SetUp calls this one first and returns when it skipped.
 template <class Base = ::testing::Test>
@@ -79,8 +99,8 @@ class WindowManagerTest : public Base {
   void SetUp() override {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "run this test under Xvfb with QT_QPA_PLATFORM=xcb";
     if (!x11::SharedWindowManager())
-      GTEST_SKIP() << "openbox (Debian package openbox) is needed: it frames and stacks the windows and gives them "
-                      "the pointer and the keyboard";
+      GTEST_SKIP() << x11::ManagerName(x11::ChosenManager())
+                   << " is needed: it frames and stacks the windows and gives them the pointer and the keyboard";
     prog_ = UseProgramFolders(dir_.path());
     menus::SetUnknownNameHandler(
         [](std::string_view name) { ADD_FAILURE() << "no menu entry named '" << name << "'"; });

@@ -4,8 +4,9 @@
 // boxes without icons, one colour for each state of the window a button stands for, so that a
 // test reads the task bar from the screen's pixels as a user sees it, and clicks a button with the
 // pointer (support/x_input.h) as a user does: tint2 itself then asks the window manager for what a
-// click on a task bar's button does. A test that includes this links PkgConfig::XCB and
-// PkgConfig::XCB_XTEST.
+// click on a task bar's button does. Under IceWM, which brings a task bar of its own, that task bar
+// is read from its windows instead (IceWmTaskButtons). A test that includes this links
+// PkgConfig::XCB and PkgConfig::XCB_XTEST.
 #include "support/wait_for.h"
 #include "support/x_input.h"
 #include "support/x_window_manager.h"
@@ -19,10 +20,12 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -165,5 +168,65 @@ mouse_scroll_down = none
 
   QProcess process_;
 };
+
+// IceWM's own task bar (support/x_window_manager.h starts IceWM with it, along the bottom edge):
+// the buttons it shows now, left to right, where they stand on the screen, read from its window tree
+// (the windows of its task pane that are on the screen, one for each window it lists); nullopt when
+// there is no such task bar.
+inline std::optional<std::vector<QRect>> IceWmTaskButtons() {
+  xcb_connection_t* c = Connection();
+  auto nameOf = [&](xcb_window_t w) {
+    std::string name;
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 64), nullptr);
+    if (r && r->format == 8)
+      name.assign(static_cast<const char*>(xcb_get_property_value(r)), size_t(xcb_get_property_value_length(r)));
+    free(r);
+    return name;
+  };
+  auto childrenOf = [&](xcb_window_t w) {
+    std::vector<xcb_window_t> out;
+    xcb_query_tree_reply_t* r = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+    if (r) {
+      const xcb_window_t* v = xcb_query_tree_children(r);
+      out.assign(v, v + xcb_query_tree_children_length(r));
+    }
+    free(r);
+    return out;
+  };
+  // The task pane lies a few levels below the root: the task bar's frame, the task bar, its pane.
+  std::vector<xcb_window_t> level{Root()};
+  for (int depth = 0; depth < 4; ++depth) {
+    std::vector<xcb_window_t> next;
+    for (xcb_window_t w : level)
+      for (xcb_window_t child : childrenOf(w)) {
+        if (nameOf(child) == "TaskPane") {
+          std::vector<QRect> shown;
+          for (xcb_window_t button : childrenOf(child))
+            if (Viewable(button)) shown.push_back(AreaOf(button));
+          std::sort(shown.begin(), shown.end(), [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
+          return shown;
+        }
+        next.push_back(child);
+      }
+    level = std::move(next);
+  }
+  return std::nullopt;
+}
+
+// The windows a task bar of the desktop conventions lists: those the window manager manages
+// (_NET_CLIENT_LIST) that do not ask to be left out of it, and those it has marked as demanding the
+// user's attention (IceWM's task bar lists them whatever they ask).
+inline std::vector<xcb_window_t> ListedInTaskBars() {
+  std::vector<xcb_window_t> out;
+  const xcb_atom_t skip = Atom("_NET_WM_STATE_SKIP_TASKBAR"), demands = Atom("_NET_WM_STATE_DEMANDS_ATTENTION");
+  for (uint32_t client : Cardinals(Root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW, 1024)) {
+    const std::vector<uint32_t> states = Cardinals(client, "_NET_WM_STATE", XCB_ATOM_ATOM);
+    const bool skipped = std::find(states.begin(), states.end(), skip) != states.end();
+    const bool marked = std::find(states.begin(), states.end(), demands) != states.end();
+    if (!skipped || marked) out.push_back(client);
+  }
+  return out;
+}
 
 }  // namespace vyro::test::x11

@@ -337,6 +337,17 @@ enum class ManagerKind { Openbox, IceWM };
 
 inline const char* NameOf(ManagerKind kind) { return kind == ManagerKind::IceWM ? "IceWM" : "openbox"; }
 
+// The manager a test program runs under where CTest names one for the run
+// (VYRO_TEST_WINDOW_MANAGER=icewm for a test's IceWM run); openbox otherwise.
+inline ManagerKind ChosenManager() {
+  return qEnvironmentVariable("VYRO_TEST_WINDOW_MANAGER") == QLatin1String("icewm") ? ManagerKind::IceWM
+                                                                                     : ManagerKind::Openbox;
+}
+// The manager's name with the Debian package that brings it, for a test's message when it is missing.
+inline const char* ManagerName(ManagerKind kind) {
+  return kind == ManagerKind::IceWM ? "IceWM (Debian package icewm)" : "openbox (Debian package openbox)";
+}
+
 // A window manager (openbox unless another is named) on this test's own X server, for the life of
 // the test program at most: the X server can outlive the program (a display the developer runs the
 // test on), and a manager left on it would go on managing the next program's windows.
@@ -418,12 +429,12 @@ class WindowManager {
   QProcess process_;
 };
 
-// openbox for the whole test program: started by the first test that asks and ended with the
-// application object. False when it cannot start (and it is not tried again).
+// The chosen window manager for the whole test program: started by the first test that asks and
+// ended with the application object. False when it cannot start (and it is not tried again).
 inline WindowManager* sharedWindowManager = nullptr;
 inline bool SharedWindowManager() {
   static const bool started = [] {
-    auto* m = new WindowManager;
+    auto* m = new WindowManager(ChosenManager());
     if (!m->start()) {
       delete m;
       return false;

@@ -93,6 +93,16 @@ void FinishDrawing();
 // show. Nothing happens without X or before the window is made.
 void SetOwner(QWindow* window, QWindow* owner);
 
+// Brings `window` (shown, or on its way onto the screen) above the other windows of this program
+// that the window manager stacks, and asks the manager for nothing but that place: a request to
+// stand right above a named window. A plain raise (no window named) is taken by some managers as
+// a request for the user's attention (IceWM marks the window as demanding it, and its task bar
+// then lists the window whatever the window asked), where this is a change of stacking only.
+// Nothing is asked when the window already stands above the others or no other is on the screen
+// (a manager puts a window it takes on at the top). Without a window manager the window is raised
+// as Qt raises it; without X, Qt's own raise stands.
+void RaiseAboveOwnWindows(QWindow* window);
+
 // Asks that the task bar leave `window` out (_NET_WM_STATE_SKIP_TASKBAR): written on the window
 // itself while it is off the screen, so that it goes onto the screen with it (the window manager
 // takes a window's state from the window when it first manages it, and drops it when the window

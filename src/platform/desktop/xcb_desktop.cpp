@@ -486,6 +486,53 @@ void SetOwner(QWindow* window, QWindow* owner) {
   xcb_flush(c);
 }
 
+void RaiseAboveOwnWindows(QWindow* window) {
+  if (!window) return;
+  xcb_connection_t* c = ProgramConnection();
+  if (!c || !window->handle()) {
+    window->raise();
+    return;
+  }
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  // The manager's stacking of the windows it has taken, lowest first.
+  std::vector<xcb_window_t> stacking;
+  {
+    const xcb_atom_t list = InternAtom(c, "_NET_CLIENT_LIST_STACKING");
+    Reply r(xcb_get_property_reply(c, xcb_get_property(c, 0, root, list, XCB_ATOM_WINDOW, 0, kMaxPropertyLongs),
+                                   nullptr));
+    if (r && r->format == 32) {
+      const auto* v = static_cast<const xcb_window_t*>(xcb_get_property_value(r.p));
+      stacking.assign(v, v + xcb_get_property_value_length(r.p) / 4);
+    }
+  }
+  if (stacking.empty()) {
+    window->raise();
+    return;
+  }
+  const xcb_window_t id = xcb_window_t(window->winId());
+  std::vector<xcb_window_t> own;
+  for (const QWindow* w : QGuiApplication::allWindows())
+    if (w != window && w->isTopLevel() && w->isVisible() && w->handle()) own.push_back(xcb_window_t(w->winId()));
+  xcb_window_t highest = XCB_NONE;
+  for (auto it = stacking.rbegin(); it != stacking.rend() && highest == XCB_NONE; ++it) {
+    if (*it == id) return;
+    if (std::find(own.begin(), own.end(), *it) != own.end()) highest = *it;
+  }
+  if (highest == XCB_NONE) return;
+  // The request of the client conventions for a place beside a window that is not the client's
+  // sibling under the root (the manager's frames are): a configure request sent to the root.
+  xcb_configure_request_event_t ask{};
+  ask.response_type = XCB_CONFIGURE_REQUEST;
+  ask.stack_mode = XCB_STACK_MODE_ABOVE;
+  ask.parent = root;
+  ask.window = id;
+  ask.sibling = highest;
+  ask.value_mask = XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE;
+  xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&ask));
+  xcb_flush(c);
+}
+
 namespace {
 
 // The atoms a window's property lists (its states, its kinds); empty when it has none.

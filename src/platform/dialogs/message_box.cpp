@@ -4,10 +4,8 @@
 #include <QAbstractButton>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QRect>
 #include <QRegularExpression>
@@ -17,6 +15,8 @@
 #include <numeric>
 #include <utility>
 #include <vector>
+
+#include "platform/dialogs/title_room.h"
 
 namespace vyro::dialogs {
 
@@ -45,41 +45,6 @@ QMessageBox::Icon iconOf(int32_t icon) {
 
 const QString kCut = QStringLiteral("\u2026");
 
-// Keeps the box it watches as wide as its title needs: as the box shows, before it works out its
-// size, its layout is given a row of that width (a new layout, made when the box gets an icon or
-// details, gets one of its own).
-class RoomForTitle : public QObject {
- public:
-  explicit RoomForTitle(QMessageBox& box) : QObject(&box) {
-    setObjectName(QStringLiteral("vyro_room_for_title"));
-    box.installEventFilter(this);
-  }
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() == QEvent::Show) Fit(*static_cast<QMessageBox*>(watched));
-    return QObject::eventFilter(watched, e);
-  }
-
- private:
-  void Fit(QMessageBox& box) {
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
-    if (!grid || !screen) return;
-    const QMargins margins = grid->contentsMargins();
-    const int width = WidthForTitle(box.windowTitle(), WindowTitleFont(), WidestBox(screen->availableGeometry())) -
-                      margins.left() - margins.right();
-    if (grid != fitted_) {
-      room_ = new QSpacerItem(0, 0);
-      grid->addItem(room_, grid->rowCount(), 0, 1, grid->columnCount());
-      fitted_ = grid;
-    }
-    room_->changeSize(std::max(0, width), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
-    grid->invalidate();
-  }
-
-  QPointer<QGridLayout> fitted_;
-  QSpacerItem* room_ = nullptr;  // owned by fitted_
-};
-
 }  // namespace
 
 QFont WindowTitleFont() {
@@ -97,14 +62,7 @@ int WidthForTitle(const QString& title, const QFont& font, int widest) {
   return std::min(fm.horizontalAdvance(title) + room, widest);
 }
 
-int WidestBox(const QRect& workArea) {
-  // A frame's edges take a few pixels on each side. Qt lets a box grow to the width of a screen of
-  // up to 1024 pixels, and on a wider one to 480 pixels less than it, at most 1000: a box given a
-  // larger least width would be cut.
-  constexpr int kFrameEdges = 2 * 6;
-  const int qtWidest = workArea.width() <= 1024 ? workArea.width() : std::min(workArea.width() - 480, 1000);
-  return std::max(0, std::min(workArea.width() - kFrameEdges, qtWidest));
-}
+int WidestWindow(const QRect& workArea) { return std::max(0, workArea.width() - kFrameEdges); }
 
 BoxText FittedForBox(const QString& text, const QFontMetrics& fm, const QRect& screen) {
   // Qt's box wraps its text at half the screen's width (500 pixels at most), of which its icon
@@ -174,7 +132,7 @@ void SetFittedText(QMessageBox& box, const QString& prompt) {
   // The text is shown as typed: a name that looks like markup is not formatted, holds no link and
   // makes the box open no file.
   box.setTextFormat(Qt::PlainText);
-  if (!box.findChild<QObject*>(QStringLiteral("vyro_room_for_title"), Qt::FindDirectChildrenOnly)) new RoomForTitle(box);
+  MakeRoomForTitlesInEveryWindow();
   // A text larger than the screen (a long file name, a long list of them) keeps the box inside
   // the screen: what the box cannot show of it, it holds whole in its details, to be read in
   // full, scrolled and copied.

@@ -40,14 +40,17 @@ QFont WindowTitleFont();
 // `widest`.
 int WidthForTitle(const QString& title, const QFont& font, int widest);
 
-// The widest a box may be on a screen whose work area is `workArea`: the work area less the
-// frame's edges, and no wider than Qt lets a message box grow there.
-int WidestBox(const QRect& workArea);
+// What a window manager's frame takes beside a window: a few pixels on each side.
+inline constexpr int kFrameEdges = 2 * 6;
+
+// The widest a window may be on a screen whose work area is `workArea`: the work area less the
+// frame's edges.
+int WidestWindow(const QRect& workArea);
 
 // Gives `box` `prompt` as its text, as typed (never read as markup) and fitted to the screen the
 // box shows on; when the text had to be shortened, the box holds the whole of it in its details.
 // Each time it shows, the box is at least as wide as its title needs (WidthForTitle), within the
-// screen.
+// screen, as every window with a title bar is (title_room.h).
 void SetFittedText(QMessageBox& box, const QString& prompt);
 
 // Shows a message box of `style` over `parent`, titled `title`, with `prompt` as typed (never read
