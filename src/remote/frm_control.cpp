@@ -45,6 +45,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 
 namespace vyro {
 
@@ -105,6 +106,21 @@ std::string SelectedKind() {
 
 // ---- The window ----------------------------------------------------------------------------------
 
+namespace {
+// Sees the events of every object of the program and lets each go on.
+class PressWatch : public QObject {
+ public:
+  PressWatch(QObject* parent, std::function<void(QObject*, QEvent*)> see) : QObject(parent), see_(std::move(see)) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    see_(watched, e);
+    return false;
+  }
+
+ private:
+  std::function<void(QObject*, QEvent*)> see_;
+};
+}  // namespace
+
 // Out of the task bar, as a borderless window without a minimise button is. The window manager
 // hands the keyboard to it when a box or the icon window goes, and it passes the keyboard on to the
 // main window (HandKeyboardToMainWindow).
@@ -120,6 +136,16 @@ FrmControl::FrmControl() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint
   setFocusPolicy(Qt::StrongFocus);
   Timer1.setInterval(1000);
   connect(&Timer1, &QTimer::timeout, this, &FrmControl::Timer1_Timer);
+  // A press of a button or key in the main window once it shows again: the main window is back in
+  // use, and the keyboard that comes here next comes for this window (its show), not because the
+  // main window went.
+  qApp->installEventFilter(new PressWatch(this, [this](QObject* watched, QEvent* e) {
+    if (!keyboardBeforeWent_ || (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::KeyPress) ||
+        !MainFormLoaded() || !MainForm().isVisible())
+      return;
+    const auto* w = qobject_cast<const QWidget*>(watched);
+    if (w && w->window() == &MainForm()) keyboardBeforeWent_ = false;
+  }));
   connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
     if (!w) return;
     if (w != windowHandle()) {

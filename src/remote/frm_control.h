@@ -144,7 +144,8 @@ class FrmControl : public QWidget, public RemoteControlWindow {
   // The last other window of the program that had the keyboard, and whether there was one.
   QPointer<QWindow> keyboardBefore_;
   bool keyboardBeforeSeen_ = false;
-  // That window was hidden since it had the keyboard.
+  // That window was hidden since it had the keyboard, and the user has not used the main window
+  // since.
   bool keyboardBeforeWent_ = false;
   // This window has the keyboard because the window that had it went.
   bool keyboardFell_ = false;

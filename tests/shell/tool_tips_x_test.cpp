@@ -119,16 +119,29 @@ TEST_F(ToolTips, TheRemotesButtonsShowTheirTipsWhileTheMainWindowHasTheKeyboard)
   EXPECT_TRUE(HasKeyboard(main())) << Keyboard();
 }
 
-// Full screen, entered from mini mode; a double click on the toolbar shows the remote control over
-// it, and a click on the remote's face gives it the keyboard, as a user's click does: the pointer
-// then rests on the toolbar's full-screen switch, which shows "Sizable Mode". The remote starts
-// hidden, with "Show Remote Control Unit" unticked: ticked, the full-screen window's activation
-// would show it under the full-screen window, where the double click would hide it.
+// Full screen, entered from mini mode, where the user has shown and hidden the remote control with
+// double clicks on the toolbar once (its first show hands the keyboard to the main window); in full
+// screen a double click on the toolbar shows the remote over the picture, and it takes the
+// keyboard: the pointer then rests on the toolbar's full-screen switch, which shows "Sizable
+// Mode". "Show Remote Control Unit" is unticked: ticked, the full-screen window's activation would
+// show the remote under the full-screen window, where the double click would hide it.
 TEST_F(ToolTips, TheFullScreenToolbarShowsItsTipWhileTheRemoteHasTheKeyboard) {
   main().SetChecked(menus::mnu_Easy, false);
   if (RemoteWindowMade()) RemoteControl().Hide();
   main().Lbl_MiniMode_Click();
   ASSERT_TRUE(test::waitFor([&] { return gMiniMode && Shown() && Where(main()).framed(); }, kWaitMs));
+  ASSERT_TRUE(test::waitFor([&] { return InPlace(*main().Img_Toolbar); }, kWaitMs));
+  const auto doubleClickToolbar = [&] {
+    const std::optional<QPoint> free = test::FreePlaceOn(main(), *main().Img_Toolbar);
+    ASSERT_TRUE(free) << "no free place on the toolbar";
+    DoubleClickAt(Where(main()).inner + *free);
+  };
+  ASSERT_NO_FATAL_FAILURE(doubleClickToolbar());
+  ASSERT_TRUE(test::waitFor([&] { return RemoteShown(); }, kWaitMs)) << "the double click showed no remote";
+  ASSERT_TRUE(Settle());
+  ASSERT_NO_FATAL_FAILURE(doubleClickToolbar());
+  ASSERT_TRUE(test::waitFor([&] { return !RemoteShown(); }, kWaitMs)) << "the double click did not hide the remote";
+
   main().Lbl_MinMax_Click();
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   ASSERT_TRUE(test::waitFor(
@@ -138,16 +151,10 @@ TEST_F(ToolTips, TheFullScreenToolbarShowsItsTipWhileTheRemoteHasTheKeyboard) {
   ASSERT_TRUE(test::waitFor([&] { return ActiveWindow() == xcb_window_t(main().winId()); }, kWaitMs)) << Keyboard();
   ASSERT_TRUE(Settle());
   ASSERT_FALSE(RemoteShown()) << Keyboard();
-  const std::optional<QPoint> free = test::FreePlaceOn(main(), *main().Img_Toolbar);
-  ASSERT_TRUE(free) << "no free place on the toolbar";
-  DoubleClickAt(Where(main()).inner + *free);
-  ASSERT_TRUE(test::waitFor([&] { return RemoteShown() && InPlace(RemoteWindow()); }, kWaitMs))
+  ASSERT_NO_FATAL_FAILURE(doubleClickToolbar());
+  ASSERT_TRUE(test::waitFor(
+      [&] { return RemoteShown() && HasKeyboard(RemoteWindow()) && !MayHaveKeyboard(main()); }, kWaitMs))
       << "remote shown " << RemoteShown() << "; " << Keyboard();
-  const QPoint face = test::FreeFace(RemoteWindow());
-  ASSERT_FALSE(face.isNull()) << "no free place on the remote's face";
-  ClickAt(ScreenPoint(RemoteWindow(), face));
-  ASSERT_TRUE(test::waitFor([&] { return HasKeyboard(RemoteWindow()) && !MayHaveKeyboard(main()); }, kWaitMs))
-      << Keyboard();
   ASSERT_EQ(main().Lbl_MinMax->toolTip().toStdString(), "Sizable Mode");
   EXPECT_EQ(TipOn(main().Lbl_MinMax), "Sizable Mode") << Keyboard();
 }
