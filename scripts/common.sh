@@ -16,12 +16,13 @@ VYRO_BUILD_PACKAGES=(
 )
 # What running the tests needs besides: tools the tests call (openbox: the window manager that the
 # tests of window frames and stacking start on their X server; tint2: the task bar that the tests of
-# the program's place in a task bar start beside it), and clang with its sanitizer and
+# the program's place in a task bar start beside it; icewm: a second window manager, with a task bar
+# of its own, that the full-screen tests run under as well), and clang with its sanitizer and
 # libFuzzer runtime for the sanitizer tree, with llvm-symbolizer (package llvm), which puts
 # function names and source lines into the sanitizers' reports; gdb, which reads the stacks of a
 # program a test finds stuck, for the test's message.
 VYRO_TEST_PACKAGES=(
-  xvfb xauth openbox tint2 sox python3 clang libclang-rt-14-dev llvm cd-paranoia gdb
+  xvfb xauth openbox tint2 icewm sox python3 clang libclang-rt-14-dev llvm cd-paranoia gdb
 )
 
 # vyro_missing_packages PKG...: prints those of the named packages that are not installed.

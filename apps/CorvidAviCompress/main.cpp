@@ -64,12 +64,25 @@ void Pause(int fd, std::chrono::nanoseconds wait) {
   ppoll(fd >= 0 ? &p : nullptr, fd >= 0 ? 1 : 0, &t, &open);
 }
 
-// Whether a stop was asked for, also by a signal that is still waiting to be taken.
+// Whether a stop was asked for, also by a signal that is still waiting to be taken. Only a stop
+// signal is taken here: a child's end stays waiting for the next Pause(), which a look at the
+// children always comes before.
 bool StopAsked() {
-  if (!gStopSignal) Pause(-1, {});
+  if (!gStopSignal) {
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int sig : kTakenSignals)
+      if (sig != SIGCHLD) sigaddset(&stops, sig);
+    const timespec now{0, 0};
+    const int sig = sigtimedwait(&stops, nullptr, &now);
+    if (sig > 0) gStopSignal = sig;
+  }
   return gStopSignal != 0;
 }
 
+// The pointers point into `program` and `args`, which must outlive the list: a temporary may not
+// be given.
+std::vector<char*> Argv(std::string&&, const std::vector<std::string>&) = delete;
 std::vector<char*> Argv(const std::string& program, const std::vector<std::string>& args) {
   std::vector<char*> v;
   v.push_back(const_cast<char*>(program.c_str()));
@@ -149,8 +162,9 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
   if (error == 0) {
     std::vector<std::string> steps = {kDieWithParent, std::to_string(getpid()), *file};
     steps.insert(steps.end(), args.begin(), args.end());
-    auto argv = Argv("/proc/self/exe", steps);
-    error = posix_spawn(&pid, "/proc/self/exe", &files, &attr, argv.data(), environ);
+    const std::string self = "/proc/self/exe";
+    auto argv = Argv(self, steps);
+    error = posix_spawn(&pid, self.c_str(), &files, &attr, argv.data(), environ);
   }
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&files);

@@ -26,6 +26,10 @@ void SetWidth(QWidget* w, double v);
 void SetHeight(QWidget* w, double v);
 // Applies the kept twips geometry again (after the twips-per-pixel scale changed).
 void ApplyTwipsGeometry(QWidget* w);
+// Whether a control is shown as the program last set it (its own visible flag), also while its
+// window is off the screen: a mode switch lays the main window out while the window is hidden, and
+// there every control reads as not visible on the screen.
+inline bool Shown(const QWidget* w) { return !w->isHidden(); }
 
 // A label of the window: a caption, a value, or a hot spot (transparent, no caption) that takes
 // clicks over the painted pictures. Hot spots report clicks, double clicks and moves. Its text is

@@ -115,9 +115,15 @@ void FrmFileOpen::resizeImage() {
 void FrmFileOpen::applyGeometry() {
   applyingGeometry_ = true;
   resizeImage();
+  // Full screen is asked of the window manager as such (the window's full-screen state): every
+  // manager then gives the window the whole screen, over its own task bar, where some keep a
+  // window merely as large as the screen inside the work area beside the task bar.
+  const Qt::WindowStates states = windowState();
   if (windowState_ == 2) {
     setGeometry(screen() ? screen()->geometry() : QRect(0, 0, 1280, 800));
+    if (!states.testFlag(Qt::WindowFullScreen)) setWindowState(states | Qt::WindowFullScreen);
   } else {
+    if (states.testFlag(Qt::WindowFullScreen)) setWindowState(states & ~Qt::WindowFullScreen);
     resize(TwipsToPixelsX(width_), TwipsToPixelsY(height_));
   }
   applyingGeometry_ = false;

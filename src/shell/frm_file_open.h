@@ -275,6 +275,8 @@ class FrmFileOpen : public QWidget, public MainWindow, public CdTitlesWindow, pr
   void ShowSliderStuff(bool ReSizeMarks);
   void NonLoaded();
   void ShowSliderMiniMode();
+  // Mini mode's track and its click strip across the toolbar picture at its present width.
+  void LayOutMiniTrack();
   void Lbl_PlayGraphic_Click();
   void Lbl_PauseGraphic_Click();
   void RealAudio1_ClipRewound();  // the RealMedia player's end event

@@ -79,6 +79,8 @@ void FrmFileOpen::Lbl_MinMax_Click() {
     });
     Skip([&] { Img_Toolbar->setPixmap(QPixmap::fromImage(art::SkinPicture(art::pic::MiniToolbar))); });
     Skip([&] { Lbl_MinMax->setToolTipText("Full Screen Mode"); });
+    // The sizable mini window is back, with its title.
+    Skip([&] { SetCaption(shell::MiniCaption); });
     if (rm) CountedWait(30);
   } else {
     Skip([&] {

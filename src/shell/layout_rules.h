@@ -10,6 +10,8 @@ inline constexpr int NormalHeight = 6150;
 inline constexpr int MiniDefaultWidth = 7590;
 inline constexpr int MiniDefaultHeight = 6130;
 inline constexpr int Parked = 20000;   // the left of a control that is not in use
+// The title of the sizable mini window.
+inline constexpr const char* MiniCaption = "Vyro Controller";
 
 // The twelve hot spots of the mini-mode strip, left to right.
 enum class StripSpot {

@@ -151,7 +151,7 @@ void FrmFileOpen::miniEnter() {
     const shell::Size s = shell::MiniWindowSize(in);
     SetSize(s.width, s.height);
   });
-  Skip([&] { SetCaption("Vyro Controller"); });
+  Skip([&] { SetCaption(shell::MiniCaption); });
   Skip([&] {
     lbl_Novid->hide();
     Timer2.stop();
@@ -175,7 +175,7 @@ void FrmFileOpen::miniEnter() {
   });
   Skip([&] {
     gAnimClipPlaying = false;
-    if (ImageBlob->isVisible()) ResizeincSlider();
+    if (shell::Shown(ImageBlob)) ResizeincSlider();
     update();
     Timer1.stop();
     Timer6.stop();
@@ -270,12 +270,9 @@ void FrmFileOpen::Form_Resize() {
     });
     if (rm) Skip([&] { RealAudio1->RmPause(); });
     Skip([&] { shell::SetWidth(Img_Toolbar, W); });
+    // The track and its click strip run across the toolbar at its new width.
     Skip([&] {
-      if (ImageBlob->isVisible()) {
-        shell::SetLeft(Lbl_Line, 200);
-        shell::SetWidth(Lbl_Line, W - 200 - 200);
-        shell::SetTop(Lbl_Line, 540);
-      }
+      if (shell::Shown(ImageBlob)) LayOutMiniTrack();
     });
     Skip([&] {
       static constexpr shell::StripSpot spots[] = {
@@ -301,7 +298,7 @@ void FrmFileOpen::Form_Resize() {
     if (rm) {
       Skip([&] { ResizeincSlider(); });
       Skip([&] {
-        if (Lbl_Line->isVisible()) ShowSliderStuff(true);
+        if (shell::Shown(Lbl_Line)) ShowSliderStuff(true);
       });
       Timer1.start();
       Timer6.start();
@@ -314,7 +311,7 @@ void FrmFileOpen::Form_Resize() {
         return;
       }
       Med_Preview->setDisplaySize(4);
-      if (ImageBlob->isVisible()) {
+      if (shell::Shown(ImageBlob)) {
         const double top = shell::Top(ImageBlob) + shell::Height(ImageBlob) + shell::Height(Picture4);
         shell::SetTwipsGeometry(Med_Preview, 0, top, W, H - shell::Top(ImageBlob) + shell::Height(ImageBlob));
         ResizeincSlider();

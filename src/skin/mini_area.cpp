@@ -40,7 +40,7 @@ MiniFitInput SkinPart::MiniFitOf() const {
   in.toolbarHeight = shell::Height(w_.Img_Toolbar);
   in.blobTop = shell::Top(w_.ImageBlob);
   in.blobHeight = shell::Height(w_.ImageBlob);
-  in.blobVisible = w_.ImageBlob->isVisible();
+  in.blobVisible = shell::Shown(w_.ImageBlob);
   in.readoutHeight = shell::Height(w_.Picture4);
   in.sliderTicked = w_.Checked(menus::mnu_ShowSlider);
   return in;

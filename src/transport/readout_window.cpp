@@ -53,7 +53,7 @@ void TransportPart::UpdateDigital(int16_t WhattoMove) {
   const Movie& m = gMovies.Item(i);
   media::MediaPlayer* p = w_.Med_Preview;
   const std::string durationTime = m.DurationTime().toString();
-  if (ReadoutHidden(durationTime, SubMain::IsSelectedCDTrack(), p->ClipSource().isEmpty(), w_.Line1->isVisible())) {
+  if (ReadoutHidden(durationTime, SubMain::IsSelectedCDTrack(), p->ClipSource().isEmpty(), shell::Shown(w_.Line1))) {
     w_.Picture4->hide();
     return;
   }
@@ -69,7 +69,7 @@ void TransportPart::UpdateDigital(int16_t WhattoMove) {
   const ReadoutPlace place = PlaceReadout(WhattoMove, b);
   if (place.left) shell::SetLeft(w_.Picture4, *place.left);
   if (place.top) shell::SetTop(w_.Picture4, *place.top);
-  if (!w_.Picture4->isVisible()) w_.Picture4->show();
+  if (!shell::Shown(w_.Picture4)) w_.Picture4->show();
   w_.Picture4->raise();
   const int unit = p->PositionUnit();
   const double position = p->PlayPosition();

@@ -224,7 +224,7 @@ void TransportPart::Timer5_Timer() {
   SetposAsPct(pct, marker);
   if (rm) return;
   if (w_.Checked(menus::mnu_SlidNotext)) {
-    if (w_.Picture4->isVisible()) w_.Picture4->hide();
+    if (shell::Shown(w_.Picture4)) w_.Picture4->hide();
     return;
   }
   for (int what : ReadoutCalls(w_.MarkInFlag, w_.MarkOutFlag, false)) UpdateDigital(int16_t(what));
@@ -255,6 +255,14 @@ void TransportPart::Sweep() {
   }
 }
 
+void TransportPart::LayOutTrack(SliderMode mode) {
+  const SliderLayout lay = LayOutSlider(mode, Left(w_.Lbl_Pos), Width(w_.Img_Toolbar));
+  w_.Line1->SetLine(lay.track.x1, lay.track.x2, lay.track.y1);
+  shell::SetTwipsGeometry(w_.Lbl_Line, lay.lineLeft, lay.lineTop, lay.lineWidth, 192);
+}
+
+void TransportPart::LayOutMiniTrack() { LayOutTrack(SliderMode::Mini); }
+
 void TransportPart::ShowSliderStuff(bool ReSizeMarks) {
   SetLeft(w_.ImageBlob, ThumbParkedLeft);
   w_.SliderShown = true;
@@ -269,17 +277,20 @@ void TransportPart::ShowSliderStuff(bool ReSizeMarks) {
     if (effectsStopped) RemoteAnimation().Start(false);
     w_.Timer6.start();
   };
+  // The readout goes with the thumb it follows: left up, it would show the time of a clip that is
+  // no longer there (an entry without a slider comes after one with it).
   auto hideSlider = [&] {
     w_.SetChecked(menus::mnu_ShowSlider, false);
     for (QWidget* c : {static_cast<QWidget*>(w_.Line1), static_cast<QWidget*>(w_.ImageBlob),
-                       static_cast<QWidget*>(w_.Img_MarkIn), static_cast<QWidget*>(w_.Img_MarkOut)})
+                       static_cast<QWidget*>(w_.Img_MarkIn), static_cast<QWidget*>(w_.Img_MarkOut),
+                       static_cast<QWidget*>(w_.Picture4)})
       c->hide();
     w_.Timer5.stop();
   };
-  if (w_.Line1->isVisible()) w_.SweepDone = true;
-  if (NoDurationCaption(w_.Lbl_Pos->isVisible(), w_.Lbl_Pos->text().toStdString())) {
+  if (shell::Shown(w_.Line1)) w_.SweepDone = true;
+  if (NoDurationCaption(shell::Shown(w_.Lbl_Pos), w_.Lbl_Pos->text().toStdString())) {
     hideSlider();
-    for (Label* l : {w_.Img_Mark1, w_.Img_Mark2, w_.Img_Mark3, w_.Picture4}) l->hide();
+    for (Label* l : {w_.Img_Mark1, w_.Img_Mark2, w_.Img_Mark3}) l->hide();
     restore();
     return;
   }
@@ -301,10 +312,7 @@ void TransportPart::ShowSliderStuff(bool ReSizeMarks) {
         return;
       }
       w_.Timer5.start();
-      const SliderLayout lay = LayOutSlider(ModeOf(gMiniMode, w_.Checked(menus::mnu_AllDetOff)),
-                                            Left(w_.Lbl_Pos), Width(w_.Img_Toolbar));
-      w_.Line1->SetLine(lay.track.x1, lay.track.x2, lay.track.y1);
-      shell::SetTwipsGeometry(w_.Lbl_Line, lay.lineLeft, lay.lineTop, lay.lineWidth, 192);
+      LayOutTrack(ModeOf(gMiniMode, w_.Checked(menus::mnu_AllDetOff)));
       int32_t colour = 0;
       if (ColourFromText(gSettings.DisplayColor(), colour)) w_.Line1->SetColour(ToQColor(colour));
       w_.Lbl_Line->show();
@@ -323,7 +331,7 @@ void TransportPart::ShowSliderStuff(bool ReSizeMarks) {
         }
         w_.SliderShown = true;
       }
-      if (!w_.ImageBlob->isVisible()) {
+      if (!shell::Shown(w_.ImageBlob)) {
         w_.ImageBlob->show();
         w_.Line1->show();
         w_.update();
@@ -341,7 +349,7 @@ void TransportPart::ShowSliderStuff(bool ReSizeMarks) {
   // The marks alone (a wanted slider re-marked) go straight to the restore: no mini-mode refit.
   if (gMiniMode && !(wanted && ReSizeMarks)) {
     w_.ResizeincSlider();
-    if (!w_.Line1->isVisible() && !w_.Med_Preview->ClipSource().isEmpty() && !(m && m->IsTrueRM())) {
+    if (!shell::Shown(w_.Line1) && !w_.Med_Preview->ClipSource().isEmpty() && !(m && m->IsTrueRM())) {
       w_.SetSize(w_.Width() + 10, w_.Height() + 10);
       QCoreApplication::processEvents();
       w_.SetSize(w_.Width() - 10, w_.Height() - 10);

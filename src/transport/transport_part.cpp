@@ -207,6 +207,7 @@ void FrmFileOpen::KeyCommand(int KeyChar) { transport_->KeyCommand(KeyChar); }
 void FrmFileOpen::ShowSliderStuff(bool ReSizeMarks) { transport_->ShowSliderStuff(ReSizeMarks); }
 void FrmFileOpen::NonLoaded() { transport_->NonLoaded(); }
 void FrmFileOpen::ShowSliderMiniMode() { transport_->ShowSliderMiniMode(); }
+void FrmFileOpen::LayOutMiniTrack() { transport_->LayOutMiniTrack(); }
 void FrmFileOpen::RealAudio1_ClipRewound() { transport_->RealAudio1_ClipRewound(); }
 void FrmFileOpen::RealAudio1_ClipFinished() { transport_->RealAudio1_ClipFinished(); }
 void FrmFileOpen::Lbl_PlayGraphic_Click() { transport_->Lbl_PlayGraphic_Click(); }

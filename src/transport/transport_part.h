@@ -18,6 +18,7 @@ namespace transport {
 
 class FrmPosition;
 enum class StepMember;
+enum class SliderMode;
 
 // The clock of the slider's short waits (the glide and the sweep wait just over 20 ms per step,
 // letting pending events run). The program measures real time; tests install a virtual clock.
@@ -54,6 +55,7 @@ class TransportPart : public QObject {
   void ShowSliderStuff(bool ReSizeMarks);
   void mnu_ShowSliderDummy();
   void ShowSliderMiniMode();
+  void LayOutMiniTrack();
   // ---- dragging, clicking, marks and memo points
   void ImageBlob_MouseDown(int Button, int Shift, double X, double Y);
   void ImageBlob_MouseMove(int Button, int Shift, double X, double Y);
@@ -117,6 +119,8 @@ class TransportPart : public QObject {
   void WaitStep(int64_t startMs);
   void Pump();
   void Sweep();
+  // The track and its click strip laid out for a display mode.
+  void LayOutTrack(SliderMode mode);
   void SendSpaceToViewer();
   void StopAnimPlayer();
   void StartAnimPlayer();

@@ -161,6 +161,19 @@ TEST(EncoderAdapter, IgnoringErrorsGetsThroughATruncatedInput) {
   EXPECT_EQ(Probe(dir / "b.mpg")["video.codec_name"], "mpeg1video");
 }
 
+// A file ffprobe refuses at once, given many times over: the encoder notices each end of the probe
+// as it comes, whatever the moment of the end is in its own round of looking and waiting, and
+// reports the input it cannot read instead of waiting out the probe's time bound.
+TEST(EncoderAdapter, AProbeThatEndsAtOnceIsNoticedEveryTime) {
+  TempDir dir;
+  writeFile(dir / "notes.avi", "this is not a video");
+  for (int i = 0; i < 40; ++i) {
+    ProgramRun r = RunProgram(adapterPath().string(), {(dir / "notes.avi").string(), (dir / "a.mpg").string()}, 30000);
+    ASSERT_EQ(r.exitCode, 3) << "run " << i << ": " << r.err;
+    ASSERT_NE(r.err.find("is not a media file ffmpeg can read"), std::string::npos) << r.err;
+  }
+}
+
 TEST(EncoderAdapter, MissingFfmpegIsReported) {
   TempDir dir;
   ProgramRun r = RunProgram(adapterPath().string(),

@@ -118,6 +118,7 @@ TEST_F(Closing, FullScreenFromMiniModeAndBack) {
   f.Lbl_MinMax_Click();
   EXPECT_EQ(f.WindowState(), 0);
   EXPECT_EQ(f.Lbl_MinMax->toolTipText(), "Full Screen Mode");
+  EXPECT_EQ(f.Caption(), "Vyro Controller");
   EXPECT_EQ(f.Width(), shell::NormalWidth);
   EXPECT_EQ(f.Height(), shell::NormalHeight);
   EXPECT_FALSE(f.Timer6.isActive());

@@ -8,6 +8,7 @@
 #include "shell/menu_table.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
+#include "shell/windows.h"
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "support/held_widget.h"
@@ -118,10 +119,14 @@ TEST_F(ToolTips, TheRemotesButtonsShowTheirTipsWhileTheMainWindowHasTheKeyboard)
   EXPECT_TRUE(HasKeyboard(main())) << Keyboard();
 }
 
-// Full screen, entered from mini mode, with the remote control over it; a click on the remote's
-// face gives it the keyboard, as a user's click does: the pointer then rests on the toolbar's
-// full-screen switch, which shows "Sizable Mode".
+// Full screen, entered from mini mode; a double click on the toolbar shows the remote control over
+// it, and a click on the remote's face gives it the keyboard, as a user's click does: the pointer
+// then rests on the toolbar's full-screen switch, which shows "Sizable Mode". The remote starts
+// hidden, with "Show Remote Control Unit" unticked: ticked, the full-screen window's activation
+// would show it under the full-screen window, where the double click would hide it.
 TEST_F(ToolTips, TheFullScreenToolbarShowsItsTipWhileTheRemoteHasTheKeyboard) {
+  main().SetChecked(menus::mnu_Easy, false);
+  if (RemoteWindowMade()) RemoteControl().Hide();
   main().Lbl_MiniMode_Click();
   ASSERT_TRUE(test::waitFor([&] { return gMiniMode && Shown() && Where(main()).framed(); }, kWaitMs));
   main().Lbl_MinMax_Click();
@@ -129,16 +134,13 @@ TEST_F(ToolTips, TheFullScreenToolbarShowsItsTipWhileTheRemoteHasTheKeyboard) {
   ASSERT_TRUE(test::waitFor(
       [&] { return main().WindowState() == 2 && Shown() && Where(main()).inner == screen.topLeft(); }, kWaitMs));
   ASSERT_TRUE(test::waitFor([&] { return InPlace(*main().Img_Toolbar); }, kWaitMs));
-  // The window manager hands the full-screen window the keyboard, and an activation of the main
-  // window shows the remote control; where it does not stand there once the program has had the
-  // window manager's word, a double click on the toolbar shows it.
+  // The window manager hands the full-screen window the keyboard; the double click comes after.
   ASSERT_TRUE(test::waitFor([&] { return ActiveWindow() == xcb_window_t(main().winId()); }, kWaitMs)) << Keyboard();
   ASSERT_TRUE(Settle());
-  if (!RemoteShown()) {
-    const std::optional<QPoint> free = test::FreePlaceOn(main(), *main().Img_Toolbar);
-    ASSERT_TRUE(free) << "no free place on the toolbar";
-    DoubleClickAt(Where(main()).inner + *free);
-  }
+  ASSERT_FALSE(RemoteShown()) << Keyboard();
+  const std::optional<QPoint> free = test::FreePlaceOn(main(), *main().Img_Toolbar);
+  ASSERT_TRUE(free) << "no free place on the toolbar";
+  DoubleClickAt(Where(main()).inner + *free);
   ASSERT_TRUE(test::waitFor([&] { return RemoteShown() && InPlace(RemoteWindow()); }, kWaitMs))
       << "remote shown " << RemoteShown() << "; " << Keyboard();
   const QPoint face = test::FreeFace(RemoteWindow());

@@ -21,6 +21,7 @@
 #include "store/collection.h"
 #include "store/collection_file.h"
 #include "support/main_window_fixture.h"
+#include "support/red_clip.h"
 #include "support/test_support.h"
 #include "support/wait_for.h"
 #include "support/x_input.h"
@@ -40,12 +41,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace test::x11;
 
-constexpr int kWaitMs = 30000;
-constexpr const char* kRedClip = "red_wide.mpg";  // 640x360, 0xD02020 throughout, 8 s
-constexpr int kClipWidth = 640, kClipHeight = 360;
+using test::Black;
+using test::kRedClip;
+using test::Red;
 
-bool Red(QRgb c) { return qRed(c) > 140 && qGreen(c) < 100 && qBlue(c) < 100; }
-bool Black(QRgb c) { return qRed(c) < 40 && qGreen(c) < 40 && qBlue(c) < 40; }
+constexpr int kWaitMs = 30000;
+constexpr int kClipWidth = test::kRedClipWidth, kClipHeight = test::kRedClipHeight;
 
 // What the screen shows where a player stands.
 struct PlayerArea {
@@ -202,13 +203,11 @@ TEST_F(PlayerViews, EveryViewShowsThePictureWithNothingOfTheWindowOverIt) {
   EXPECT_TRUE(test::waitFor([&] { return Where(f()).inner == screen.topLeft() && !Where(f()).framed(); }, kWaitMs));
   ExpectThePictureAlone("full-screen");
 
-  // Out of full screen: the mini window at the normal window's size, centred, its caption empty
-  // (the window manager shows the program's name for it).
+  // Out of full screen: the mini window at the normal window's size, centred, with mini mode's title.
   ClickHotSpot(&FrmFileOpen::Lbl_MinMax);
   ASSERT_TRUE(test::waitFor([&] { return gMiniMode && f().WindowState() == 0 && Settled(); }, kWaitMs));
   EXPECT_EQ(f().size(), normalSize);
-  EXPECT_EQ(f().Caption(), "");
-  EXPECT_EQ(f().windowTitle().toStdString(), "Vyro Viewer");
+  EXPECT_EQ(f().windowTitle().toStdString(), "Vyro Controller");
   const QPoint centred = screen.center() + QPoint(1, 1) - QPoint(normalSize.width(), normalSize.height()) / 2;
   EXPECT_TRUE(test::waitFor([&] { return (Where(f()).outer() - centred).manhattanLength() <= 1; }, kWaitMs))
       << "the window's corner at " << Where(f()).outer().x() << "," << Where(f()).outer().y();

@@ -1,15 +1,18 @@
 #pragma once
-// Tests on a real X server (Xvfb) under a real window manager: openbox, started by the test on its
-// server, and what the X server shows of a window: where it stands, the frame the window manager
-// draws around it, whether it is mapped, and the screen's pixels. A test that includes this
-// links PkgConfig::XCB.
+// Tests on a real X server (Xvfb) under a real window manager: openbox (or IceWM where a test names
+// it), started by the test on its server, and what the X server shows of a window: where it
+// stands, the frame the window manager draws around it, whether it is mapped, and the screen's
+// pixels. A test that includes this links PkgConfig::XCB.
 #include "support/wait_for.h"
 
 #include <QGuiApplication>
 #include <QPointer>
+#include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <sys/prctl.h>
@@ -328,20 +331,47 @@ inline QRgb PixelOf(const QWidget& w, QPoint at) {
   return QGuiApplication::primaryScreen()->grabWindow(0, p.x(), p.y(), 1, 1).toImage().pixel(0, 0);
 }
 
-// openbox on this test's own X server, for the life of the test program at most: the X server can
-// outlive the program (a display the developer runs the test on), and a manager left on it would
-// go on managing the next program's windows.
+// The window managers a test can run: openbox, and IceWM, which draws a task bar of its own along
+// the bottom of the screen and keeps the windows out of the part of the screen the task bar takes.
+enum class ManagerKind { Openbox, IceWM };
+
+inline const char* NameOf(ManagerKind kind) { return kind == ManagerKind::IceWM ? "IceWM" : "openbox"; }
+
+// A window manager (openbox unless another is named) on this test's own X server, for the life of
+// the test program at most: the X server can outlive the program (a display the developer runs the
+// test on), and a manager left on it would go on managing the next program's windows.
 class WindowManager {
  public:
+  explicit WindowManager(ManagerKind kind = ManagerKind::Openbox) : kind_(kind) {}
+  static bool Installed(ManagerKind kind) { return !QStandardPaths::findExecutable(Program(kind)).isEmpty(); }
+
   bool start() {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    const QString program = QStandardPaths::findExecutable(Program(kind_));
     if (program.isEmpty()) return false;
     // Ended with the test program also when the program is killed or crashes.
     process_.setChildProcessModifier([] {
       prctl(PR_SET_PDEATHSIG, SIGTERM);
       if (getppid() == 1) _exit(1);
     });
-    process_.start(program, {QStringLiteral("--sm-disable")});
+    QStringList arguments;
+    if (kind_ == ManagerKind::Openbox) {
+      arguments = {QStringLiteral("--sm-disable")};
+    } else {
+      // IceWM reads its settings from a folder of the test's own, not from the user's: its task bar
+      // along the bottom, without the clock and monitors that draw on it all the time.
+      if (!settings_.isValid()) return false;
+      QFile preferences(settings_.filePath(QStringLiteral("preferences")));
+      if (!preferences.open(QIODevice::WriteOnly)) return false;
+      preferences.write("ShowTaskBar=1\nTaskBarAtTop=0\nTaskBarAutoHide=0\nTaskBarShowClock=0\n"
+                        "TaskBarShowAPMStatus=0\nTaskBarShowCPUStatus=0\nTaskBarShowMEMStatus=0\n"
+                        "TaskBarShowNetStatus=0\nTaskBarShowMailboxStatus=0\nTaskBarShowWorkspaces=0\n"
+                        "TaskBarDoubleHeight=0\nShowWorkspaceStatus=0\n");
+      preferences.close();
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert(QStringLiteral("ICEWM_PRIVCFG"), settings_.path());
+      process_.setProcessEnvironment(env);
+    }
+    process_.start(program, arguments);
     if (!process_.waitForStarted(30000)) return false;
     // A manager announces itself on the root window once it manages the screen, and frames the
     // windows shown from then on: a probe window is shown until it is framed.
@@ -361,14 +391,30 @@ class WindowManager {
     }
     xcb_destroy_window(c, probe);
     xcb_flush(c);
-    return framed;
+    if (!framed) return false;
+    // IceWM's task bar is up once the work area it leaves the windows is shorter than the screen.
+    return kind_ != ManagerKind::IceWM || waitFor([] { return WorkArea().height() < ScreenHeight(); }, 30000);
   }
   ~WindowManager() {
     process_.terminate();
     if (!process_.waitForFinished(5000)) process_.kill();
   }
 
+  // The part of the screen the manager leaves the windows (_NET_WORKAREA of the first desktop);
+  // empty when it names none.
+  static QRect WorkArea() {
+    const std::vector<uint32_t> a = Cardinals(Root(), "_NET_WORKAREA", XCB_ATOM_CARDINAL);
+    return a.size() >= 4 ? QRect(int(a[0]), int(a[1]), int(a[2]), int(a[3])) : QRect();
+  }
+
  private:
+  static QString Program(ManagerKind kind) {
+    return kind == ManagerKind::IceWM ? QStringLiteral("icewm") : QStringLiteral("openbox");
+  }
+  static int ScreenHeight() { return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->height_in_pixels; }
+
+  ManagerKind kind_;
+  QTemporaryDir settings_;
   QProcess process_;
 };
 

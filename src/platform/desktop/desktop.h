@@ -84,9 +84,13 @@ void FinishDrawing();
 
 // Names `owner` to the window manager as the window `window` belongs to (the window system's
 // transient-for): the manager then keeps `window` above its owner, also while the owner has the
-// keyboard or fills the screen. A null owner takes the name away. Qt names an owner only for its
-// dialogs and tool windows, and takes the name away from any other window each time it shows it,
-// so it is named again after every show. Nothing happens without X or before the window is made.
+// keyboard or fills the screen. A null owner names the program's client leader instead, a window
+// that never shows, as Qt names it for its own dialogs and tool windows: a window typed a dialog
+// (LeaveOutOfTaskBar) then stands on its own, where a dialog that names no owner at all is taken
+// as one of the whole program and kept above every other window of it (openbox: over the main
+// window in full screen too). Qt names an owner only for its dialogs and tool windows, and takes
+// the name away from any other window each time it shows it, so it is named again after every
+// show. Nothing happens without X or before the window is made.
 void SetOwner(QWindow* window, QWindow* owner);
 
 // Asks that the task bar leave `window` out (_NET_WM_STATE_SKIP_TASKBAR): written on the window

@@ -468,12 +468,21 @@ void SetOwner(QWindow* window, QWindow* owner) {
   if (!c || !window || !window->handle()) return;
   // On the program's own connection, so that the name follows the show Qt has just asked for.
   const xcb_window_t id = xcb_window_t(window->winId());
-  if (owner && owner->handle()) {
-    const xcb_window_t ownerId = xcb_window_t(owner->winId());
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
-  } else {
-    xcb_delete_property(c, id, XCB_ATOM_WM_TRANSIENT_FOR);
+  xcb_window_t ownerId = owner && owner->handle() ? xcb_window_t(owner->winId()) : XCB_NONE;
+  if (ownerId == XCB_NONE) {
+    // The program's client leader (the window Qt names as the leader of all of the program's
+    // windows, never on the screen), as Qt names it for its own tool windows and dialogs.
+    const xcb_atom_t leaderAtom = InternAtom(c, "WM_CLIENT_LEADER");
+    Reply r(leaderAtom != XCB_NONE
+                ? xcb_get_property_reply(c, xcb_get_property(c, 0, id, leaderAtom, XCB_ATOM_WINDOW, 0, 1), nullptr)
+                : nullptr);
+    if (r && r->format == 32 && xcb_get_property_value_length(r.p) == 4)
+      ownerId = *static_cast<const xcb_window_t*>(xcb_get_property_value(r.p));
   }
+  if (ownerId != XCB_NONE && ownerId != id)
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
+  else
+    xcb_delete_property(c, id, XCB_ATOM_WM_TRANSIENT_FOR);
   xcb_flush(c);
 }
 
