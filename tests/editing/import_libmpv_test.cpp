@@ -110,7 +110,12 @@ TEST_F(ImportOnLibmpv, DroppedFilesWhoseNamesAreNotUtf8AreAddedUnderTheirBytes) 
     ASSERT_TRUE(enter.isAccepted());
     QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(targets[i], &dropped);
-    ASSERT_TRUE(test::waitFor([&] { return gMovies.Count() == i + 1 && f.isEnabled(); }, 60000)) << gMovies.Count();
+    ASSERT_TRUE(test::waitFor([&] { return gMovies.Count() == i + 1 && f.isEnabled(); }, 60000))
+        << "entries: " << gMovies.Count() << ", enabled: " << f.isEnabled() << ", boxes: " << [&] {
+             std::string boxes;
+             for (const auto& c : dlg_->calls) boxes += c.kind + " \"" + c.prompt + "\"; ";
+             return boxes;
+           }();
     const Movie& m = gMovies.Item(i + 1);
     EXPECT_EQ(m.Path() + m.MovieName(), (folder / names[i]).string());
     EXPECT_NEAR(m.DurationTime().toDouble(), 2.0, 0.1);
