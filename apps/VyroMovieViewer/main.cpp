@@ -6,10 +6,11 @@
 #include "platform/desktop/desktop.h"
 
 #include <QApplication>
-#include <QDir>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 int main(int argc, char** argv) {
   vyro::desktop::SelectXcbPlatform();
@@ -30,7 +31,10 @@ int main(int argc, char** argv) {
     std::fputs((line + '\n').toLocal8Bit().constData(), stdout);
     std::fflush(stdout);
   });
-  window.open(file, QDir::currentPath().toStdString());
+  // The working folder as the system names it: a relative name is made absolute against its
+  // bytes, which need not be UTF-8.
+  std::error_code error;
+  window.open(file, std::filesystem::current_path(error).string());
   // The window manager places the window; where it would leave part of it off the screen, the
   // window moves in.
   window.winId();

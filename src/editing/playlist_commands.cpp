@@ -17,7 +17,6 @@
 
 #include <QCursor>
 #include <QDropEvent>
-#include <QFile>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -33,8 +32,14 @@ namespace {
 std::vector<std::string> LocalFilesOf(const QMimeData* data) {
   std::vector<std::string> out;
   if (!data || !data->hasUrls()) return out;
-  for (const QUrl& u : data->urls())
-    if (u.isLocalFile() && !u.toLocalFile().isEmpty()) out.push_back(QFile::encodeName(u.toLocalFile()).toStdString());
+  for (const QUrl& u : data->urls()) {
+    if (!u.isLocalFile() || u.toLocalFile().isEmpty()) continue;
+    // The path's own bytes, its %-escapes decoded: a name need not be UTF-8, and toLocalFile
+    // would make text of it.
+    std::string path = QByteArray::fromPercentEncoding(u.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+    if (!u.host().isEmpty()) path = "//" + u.host().toStdString() + path;
+    out.push_back(std::move(path));
+  }
   return out;
 }
 

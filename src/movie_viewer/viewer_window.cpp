@@ -3,6 +3,7 @@
 #include "platform/mediaplayer/engine.h"
 #include "platform/mediaplayer/mediaplayer.h"
 
+#include "base/file_names.h"
 #include "base/plain_text.h"
 
 #include <QApplication>
@@ -14,8 +15,13 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace vyro::movie_viewer {
 
@@ -86,39 +92,46 @@ bool ViewerWindow::paused() const { return !player_ || !player_->engine() || pla
 void ViewerWindow::open(const std::string& fileArgument, const std::string& workingFolder) {
   setWindowTitle(WindowTitleFor(FileNameOf(fileArgument)));
   const fs::path path = absoluteFile(fileArgument, workingFolder);
-  file_ = QFile::decodeName(path.string().c_str());
+  // The player is given the name in the form that keeps its bytes; the messages show it as the
+  // user reads it.
+  file_ = NameToQString(path.string());
+  const QString shown = NameForDisplay(path.string());
 
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
   if (fileArgument.empty() || !fs::exists(status)) {
-    showMessage(QStringLiteral("The file \"%1\" does not exist.").arg(file_));
+    showMessage(QStringLiteral("The file \"%1\" does not exist.").arg(shown));
     return;
   }
   if (!fs::is_regular_file(status)) {
-    showMessage(QStringLiteral("\"%1\" is not a file that can be shown.").arg(file_));
+    showMessage(QStringLiteral("\"%1\" is not a file that can be shown.").arg(shown));
     return;
   }
-  QFile probe(file_);
-  if (!probe.open(QIODevice::ReadOnly)) {
-    showMessage(QStringLiteral("The file \"%1\" cannot be read: %2.").arg(file_, probe.errorString()));
+  // Opened by its bytes: Qt would open a name that is not UTF-8 as another.
+  QFile probe;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0 || !probe.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    const QString why = fd < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : probe.errorString();
+    if (fd >= 0) ::close(fd);
+    showMessage(QStringLiteral("The file \"%1\" cannot be read: %2.").arg(shown, why));
     return;
   }
-  probe.close();
 
   // A picture is known by its content, whatever its name says.
-  QImageReader reader(file_);
+  QImageReader reader(&probe);
   reader.setDecideFormatFromContent(true);
   reader.setAutoTransform(true);
   if (reader.canRead()) {
     const QImage image = reader.read();
     if (image.isNull()) {
-      showMessage(QStringLiteral("The picture \"%1\" cannot be shown: %2.").arg(file_, reader.errorString()));
+      showMessage(QStringLiteral("The picture \"%1\" cannot be shown: %2.").arg(shown, reader.errorString()));
       return;
     }
     showPicture(image);
     return;
   }
-  showMovie();
+  probe.close();
+  showMovie(shown);
 }
 
 void ViewerWindow::showMessage(const QString& text) {
@@ -148,7 +161,7 @@ void ViewerWindow::showPicture(const QImage& image) {
   report(QStringLiteral("picture"));
 }
 
-void ViewerWindow::showMovie() {
+void ViewerWindow::showMovie(const QString& shown) {
   player_ = new media::MediaPlayer(this);
   player_->setAutoSize(false);
   player_->setSizeMode(4);
@@ -156,15 +169,15 @@ void ViewerWindow::showMovie() {
   player_->setRepeatCount(media::MediaPlayer::kEndlessRepeat);
   player_->setStartOnLoad(true);
   layout()->addWidget(player_);
-  connect(player_, &media::MediaPlayer::PlayerError, this, [this] {
+  connect(player_, &media::MediaPlayer::PlayerError, this, [this, shown] {
     if (shows_ == Shows::Movie)
-      showMessage(QStringLiteral("The file \"%1\" cannot be shown: %2").arg(file_, player_->PlayerErrorText()));
+      showMessage(QStringLiteral("The file \"%1\" cannot be shown: %2").arg(shown, player_->PlayerErrorText()));
   });
   player_->setClipSource(file_);
   if (player_->ClipSource().isEmpty()) {
     QString why = player_->PlayerErrorText();
     if (why.isEmpty()) why = QStringLiteral("it is not a picture or a movie this viewer can play.");
-    showMessage(QStringLiteral("The file \"%1\" cannot be shown: %2").arg(file_, why));
+    showMessage(QStringLiteral("The file \"%1\" cannot be shown: %2").arg(shown, why));
     return;
   }
   shows_ = Shows::Movie;

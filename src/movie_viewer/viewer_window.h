@@ -53,7 +53,7 @@ class ViewerWindow : public QWidget {
  private:
   void showMessage(const QString& text);
   void showPicture(const QImage& image);
-  void showMovie();
+  void showMovie(const QString& shown);  // `shown`: the file's name as its messages show it
   void fitTo(QSize natural);
   // The window's size for a picture of `natural` size.
   QSize sizeFor(QSize natural) const;

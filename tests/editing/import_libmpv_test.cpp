@@ -18,6 +18,8 @@
 #include "support/wait_for.h"
 
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QListWidget>
 #include <QPixmap>
 #include <gtest/gtest.h>
@@ -85,6 +87,38 @@ TEST_F(ImportOnLibmpv, PlayableFilesAreMeasuredAndTheRestRefused) {
       f.Med_Preview->waitUntilSettled(20);
     }
     f.grab().save(QString::fromLocal8Bit(shots) + "/import.png");
+  }
+}
+
+// Files whose names are not UTF-8, dropped as a file manager drops them (file: addresses whose
+// bytes are %-escaped), on the window and on the playlist: each is added under its own bytes and
+// measured by the player.
+TEST_F(ImportOnLibmpv, DroppedFilesWhoseNamesAreNotUtf8AreAddedUnderTheirBytes) {
+  FrmFileOpen& f = MainForm();
+  const std::filesystem::path folder = dir_.path() / "dropped";
+  std::filesystem::create_directories(folder);
+  const std::string names[] = {"bad\xff\xfename.mp3", "caf\xe9 \x80.mp3"};
+  for (const std::string& n : names) std::filesystem::copy_file(test::mediaFile("tone.mp3"), folder / n);
+  QWidget* targets[] = {&f, f.filList->viewport()};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "on the window" : "on the playlist");
+    QMimeData data;
+    data.setData("text/uri-list", "file://" + QByteArray::fromStdString((folder / names[i]).string()).toPercentEncoding("/") + "\r\n");
+    const QPoint at(5, 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(targets[i], &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(targets[i], &dropped);
+    ASSERT_TRUE(test::waitFor([&] { return gMovies.Count() == i + 1 && f.isEnabled(); }, 60000))
+        << "entries: " << gMovies.Count() << ", enabled: " << f.isEnabled() << ", boxes: " << [&] {
+             std::string boxes;
+             for (const auto& c : dlg_->calls) boxes += c.kind + " \"" + c.prompt + "\"; ";
+             return boxes;
+           }();
+    const Movie& m = gMovies.Item(i + 1);
+    EXPECT_EQ(m.Path() + m.MovieName(), (folder / names[i]).string());
+    EXPECT_NEAR(m.DurationTime().toDouble(), 2.0, 0.1);
   }
 }
 

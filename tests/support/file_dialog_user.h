@@ -78,22 +78,37 @@ inline bool WaitListed(QFileDialog* d, const QStringList& names) {
   });
 }
 
+// The rows of the list that show `name` (two files may read alike); none until it is listed.
+inline QModelIndexList RowsNamed(QFileDialog* d, const QString& name) {
+  QModelIndexList rows;
+  QListView* view = FileList(d);
+  if (!view || !view->model()) return rows;
+  for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
+    const QModelIndex i = view->model()->index(r, 0, view->rootIndex());
+    if (i.data().toString() == name) rows << i;
+  }
+  return rows;
+}
+
+// The middle of a row of the list in the list's own pixels, the row scrolled into view first.
+inline QPoint RowPoint(QFileDialog* d, const QModelIndex& row) {
+  QListView* view = FileList(d);
+  view->scrollTo(row);
+  return view->visualRect(row).center();
+}
+
 // Double-clicks a name of the list (it must be listed).
 inline bool DoubleClickName(QFileDialog* d, const QString& name) {
   QListView* view = FileList(d);
   if (!view || !WaitListed(d, {name})) return false;
-  for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
-    const QModelIndex i = view->model()->index(r, 0, view->rootIndex());
-    if (i.data().toString() != name) continue;
-    view->scrollTo(i);
-    const QPoint at = view->visualRect(i).center();
-    // As the window system sends a double click: press, release, the double click, release.
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    return true;
-  }
-  return false;
+  const QModelIndexList rows = RowsNamed(d, name);
+  if (rows.isEmpty()) return false;
+  const QPoint at = RowPoint(d, rows.first());
+  // As the window system sends a double click: press, release, the double click, release.
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  return true;
 }
 
 // Types `text` into the file name box and presses Return. The box has the focus first, as a user's

@@ -6,14 +6,18 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
 
 #include <cstdint>
 #include <optional>
 
+#include "base/file_names.h"
 #include "platform/desktop/desktop.h"
+#include "platform/dialogs/byte_names_model.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/message_box.h"
 
@@ -112,9 +116,33 @@ QString FileDialog::typedPath() const {
   return QString::fromStdString(WithDefaultExtension(path.toStdString(), defaultSuffix().toStdString()));
 }
 
+void FileDialog::listEveryName() {
+  if (names_) return;
+  names_ = new ByteNamesModel(this);
+  setProxyModel(names_);
+  for (const char* name : {"listView", "treeView"})
+    if (QAbstractItemView* view = findChild<QAbstractItemView*>(QLatin1String(name))) view->installEventFilter(this);
+}
+
 QStringList FileDialog::chosenFiles() const {
   if (readsWholeText()) return {typedPath()};
-  return selectedFiles();
+  QStringList files = selectedFiles();
+  if (names_)
+    for (QString& f : files)
+      if (std::optional<std::string> name = names_->NameOf(f)) f = NameToQString(*name);
+  return files;
+}
+
+// The Delete key of the dialog's list deletes no stand-in for a name (the file would stay).
+bool FileDialog::eventFilter(QObject* watched, QEvent* e) {
+  if (names_ && e->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Delete))
+    if (auto* view = qobject_cast<QAbstractItemView*>(watched); view && view->selectionModel())
+      for (const QModelIndex& row : view->selectionModel()->selectedRows())
+        if (names_->IsStandIn(row)) {
+          e->accept();
+          return true;
+        }
+  return QFileDialog::eventFilter(watched, e);
 }
 
 void FileDialog::accept() {

@@ -16,9 +16,12 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 #include "base/colour.h"
+#include "base/file_names.h"
 #include "base/plain_text.h"
 #include "platform/cd/cd.h"
 #include "platform/dialogs/dialogs.h"
@@ -94,7 +97,7 @@ FileDialogResult resultOf(const FileDialog& dlg) {
   FileDialogResult res;
   // A track in a drive's folder of tracks is given by its drive's own path ("/dev/sr0/Track02.cda",
   // "/music/album.cue/Track02.cda"), which stays good when the program starts again.
-  for (auto& f : dlg.chosenFiles()) res.files.push_back(cd::StablePath(QFileInfo(f).absoluteFilePath().toStdString()));
+  for (auto& f : dlg.chosenFiles()) res.files.push_back(cd::StablePath(QStringToName(QFileInfo(f).absoluteFilePath())));
   int idx = dlg.nameFilters().indexOf(dlg.selectedNameFilter());
   res.filterIndex = idx >= 0 ? idx + 1 : 1;
   return res;
@@ -134,19 +137,22 @@ class TrackFileDialog : public FileDialog {
   ~TrackFileDialog() override { setSidebarUrls(standardPlaces_); }
 
   void accept() override {
-    for (const QString& f : chosenFiles())
-      if (cd::IsCueSheetName(f.toStdString()) && QFileInfo(f).isFile()) {
-        openImage(QFileInfo(f).absoluteFilePath());
+    for (const QString& f : chosenFiles()) {
+      const std::string sheet = QStringToName(QFileInfo(f).absoluteFilePath());
+      std::error_code error;
+      if (cd::IsCueSheetName(sheet) && std::filesystem::is_regular_file(sheet, error)) {
+        openImage(sheet);
         return;
       }
+    }
     FileDialog::accept();
   }
 
  private:
-  void openImage(const QString& sheet) {
+  void openImage(const std::string& sheet) {
     std::string why;
     std::optional<std::string> folder;
-    if (std::optional<std::string> drive = cd::OpenImage(sheet.toStdString(), &why)) folder = cd::TrackFolder(*drive, &why);
+    if (std::optional<std::string> drive = cd::OpenImage(sheet, &why)) folder = cd::TrackFolder(*drive, &why);
     if (!folder) {
       ShowMessageBox(this, q(why), OKOnly + Exclamation, windowTitle());
       return;
@@ -202,6 +208,7 @@ class QtBackend : public Backend {
       prepareFileDialog(*dlg, r);
     }
     dlg->setAcceptMode(QFileDialog::AcceptOpen);
+    dlg->listEveryName();
     dlg->setFileMode(r.multiSelect ? QFileDialog::ExistingFiles
                                    : (r.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
     if (dlg->exec() != QDialog::Accepted) return std::nullopt;

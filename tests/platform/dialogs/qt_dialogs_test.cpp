@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
@@ -317,8 +319,8 @@ TEST(QtDialogs, OpenDialogTakesSeveralFilesWithTheProgramsFilter) {
   EXPECT_EQ(current().openFile(req), std::nullopt);
 }
 
-// The open dialog where tracks are asked for, with a runtime folder of the test's own.
-class TrackDialog : public ::testing::Test {
+// A dialog test with a runtime folder of its own.
+class OwnRuntimeFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = qgetenv("XDG_RUNTIME_DIR");
@@ -328,6 +330,106 @@ class TrackDialog : public ::testing::Test {
   }
   void TearDown() override { qputenv("XDG_RUNTIME_DIR", previous_); }
 
+  test::TempDir dir_;
+  std::filesystem::path run_ = dir_ / "run";
+  QByteArray previous_;
+};
+
+using OpenDialogNames = OwnRuntimeFolder;
+
+// Names that are not UTF-8 in the open dialog: listed among the others as the user reads them (each
+// byte that is no character as U+FFFD), two that read alike both listed, and handed back as their
+// bytes, several chosen together or one double-clicked; a file that comes while the dialog is up is
+// listed too; the Delete key leaves such a file and its row alone; nothing of the dialog's own
+// stays in the runtime folder once it has closed.
+TEST_F(OpenDialogNames, NamesThatAreNotUtf8AreListedAndComeBackAsTheirBytes) {
+  namespace fs = std::filesystem;
+  const fs::path media = dir_ / "media";
+  fs::create_directories(media);
+  const std::string bad = "bad\xff\xfename.wav", alike = "bad\xfe\xffname.wav", cafe = "caf\xe9 \x80.wav";
+  for (const std::string& name : {bad, alike, cafe, std::string("good.wav"), std::string("notes\xff.txt")})
+    test::writeFile(media / name, name);
+  const QString badShown = QString::fromUtf8("bad\uFFFD\uFFFDname.wav"), cafeShown = QString::fromUtf8("caf\uFFFD \uFFFD.wav");
+  FileDialogRequest req;
+  req.title = "Add Media to Collection";
+  req.filter = "Wave (*.wav)|*.wav";
+  req.initialFolder = media.string();
+  req.multiSelect = true;
+  auto files = [](const std::optional<FileDialogResult>& r) {
+    std::vector<std::string> out = r ? r->files : std::vector<std::string>{};
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  auto paths = [&](std::vector<std::string> names) {
+    for (std::string& n : names) n = (media / n).string();
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+
+  // All four chosen with the pointer (Ctrl held for each after the first), then Open.
+  QStringList listed;
+  whenShown<QFileDialog>([&](QFileDialog* d) {
+    if (!test::WaitListed(d, {badShown, cafeShown, "good.wav"})) return d->reject();
+    listed = test::ListedNames(d);
+    QListView* view = test::FileList(d);
+    Qt::KeyboardModifiers held = Qt::NoModifier;
+    for (const QString& name : {badShown, cafeShown, QStringLiteral("good.wav")})
+      for (const QModelIndex& row : test::RowsNamed(d, name)) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, held, test::RowPoint(d, row));
+        held = Qt::ControlModifier;
+      }
+    QPushButton* open = d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open);
+    QTest::mouseClick(open, Qt::LeftButton);
+  });
+  std::optional<FileDialogResult> res = current().openFile(req);
+  EXPECT_EQ(listed, (QStringList{badShown, badShown, cafeShown, "good.wav"}));
+  EXPECT_EQ(files(res), paths({bad, alike, cafe, "good.wav"}));
+
+  // One double-clicked.
+  whenShown<QFileDialog>([&](QFileDialog* d) {
+    if (!test::DoubleClickName(d, cafeShown)) d->reject();
+  });
+  EXPECT_EQ(files(current().openFile(req)), paths({cafe}));
+
+  // A file that comes while the dialog is up; Delete on a row of such a name.
+  const std::string later = "later\xfe.wav";
+  bool laterListed = false, badStays = false;
+  std::vector<std::string> boxes;
+  whenShown<QFileDialog>([&](QFileDialog* d) {
+    if (!test::WaitListed(d, {badShown})) return d->reject();
+    test::writeFile(media / later, later);
+    laterListed = test::WaitListed(d, {QString::fromUtf8("later\uFFFD.wav")});
+    // Delete on a row: a box the key brings is noted and answered No.
+    QListView* view = test::FileList(d);
+    auto deleteRow = [&](const QString& name) {
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, test::RowPoint(d, test::RowsNamed(d, name)[0]));
+      QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          boxes.push_back(box->text().toStdString());
+          box->done(QMessageBox::No);
+        }
+      });
+      view->setFocus();
+      QTest::keyClick(view, Qt::Key_Delete);
+      QApplication::processEvents();
+    };
+    deleteRow(badShown);
+    badStays = test::RowsNamed(d, badShown).size() == 2;
+    deleteRow("good.wav");  // the key does reach the list: it asks about a UTF-8 name
+    d->reject();
+  });
+  EXPECT_EQ(current().openFile(req), std::nullopt);
+  EXPECT_TRUE(laterListed);
+  EXPECT_TRUE(badStays);
+  ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
+  EXPECT_NE(boxes[0].find("good.wav"), std::string::npos) << boxes[0];
+  EXPECT_TRUE(fs::exists(media / bad));
+  for (const fs::directory_entry& e : fs::directory_iterator(run_)) ADD_FAILURE() << "left in the runtime folder: " << e.path();
+}
+
+// The open dialog where tracks are asked for, with a runtime folder of the test's own.
+class TrackDialog : public OwnRuntimeFolder {
+ protected:
   static FileDialogRequest tracksRequest() {
     FileDialogRequest req;
     req.title = "Add Tracks to be encoded";
@@ -336,10 +438,6 @@ class TrackDialog : public ::testing::Test {
     return req;
   }
   std::string trackFolder(const std::string& name) const { return (run_ / "vyro-cd" / name).string(); }
-
-  test::TempDir dir_;
-  std::filesystem::path run_ = dir_ / "run";
-  QByteArray previous_;
 };
 
 // Each drive with an audio disc is a place of the side bar: a folder listing its tracks, whose
