@@ -5,6 +5,7 @@
 
 #include "art/art.h"
 #include "base/colour.h"
+#include "base/file_names.h"
 #include "base/plain_text.h"
 #include "base/strings.h"
 #include "base/twips.h"
@@ -46,14 +47,11 @@ std::string_view ResultList::pathText(int row) const {
   return std::string_view(text_).substr(begin, ends_[size_t(row)] - begin);
 }
 
-QString ResultList::path(int row) const {
-  const std::string_view p = pathText(row);
-  return QString::fromUtf8(p.data(), qsizetype(p.size()));
-}
+QString ResultList::path(int row) const { return NameToQString(pathText(row)); }
 
 QVariant ResultList::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
-  return path(index.row());
+  return NameForDisplay(pathText(index.row()));
 }
 
 void ResultList::add(const std::string& folder, const std::vector<std::string_view>& names) {
@@ -351,9 +349,8 @@ void FrmMediaFind::Command1_Click() {
     List2->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect);
     List2_Click(0);
     MediaPlayer1->setDisplaySize(4);
-    const QString path = results_->path(0);
-    if (UCase(ModFile::ExtensionOf(path.toStdString())) != "RM") {
-      MediaPlayer1->setFileName(path);
+    if (UCase(ModFile::ExtensionOf(std::string(results_->pathText(0)))) != "RM") {
+      MediaPlayer1->setFileName(results_->path(0));
       MediaPlayer1->show();
       MediaPlayer1->Play();
     }
@@ -367,14 +364,14 @@ void FrmMediaFind::Command1_Click() {
 
 void FrmMediaFind::List2_Click(int row) {
   if (row < 0 || row >= results_->rowCount()) return;
-  const QString path = results_->path(row);
+  const std::string path(results_->pathText(row));
   PlaceTwips(MediaPlayer1, 120, 180, 2052, 1992);
-  if (UCase(ModFile::ExtensionOf(path.toStdString())) != "RM") {
+  if (UCase(ModFile::ExtensionOf(path)) != "RM") {
     MediaPlayer1->setDisplaySize(4);
-    MediaPlayer1->setFileName(path);
+    MediaPlayer1->setFileName(results_->path(row));
     MediaPlayer1->setDisplaySize(4);
     MediaPlayer1->setShowControls(false);
-    Label1->setText(path);
+    Label1->setText(NameForDisplay(path));
   } else {
     MediaPlayer1->Pause();
     MediaPlayer1->setFileName("");
@@ -410,9 +407,9 @@ void FrmMediaFind::addRows(const std::vector<int>& rows, bool all) {
   for (int row : rows) {
     if (row >= results_->rowCount()) break;
     const std::string path(results_->pathText(row));
-    Label1->setText(QString::fromStdString("Analysing " + path));
+    Label1->setText("Analysing " + NameForDisplay(path));
     if (AddMovie) AddMovie(path);
-    Label1->setText(QString::fromStdString(path + " Added"));
+    Label1->setText(NameForDisplay(path) + " Added");
     if (all) {
       ++count;
       if (abortAdding_) break;

@@ -41,6 +41,7 @@ class ResultList : public QAbstractListModel {
   void publish();
   void clear();
   bool hasUnpublished() const { return shown_ < ends_.size(); }
+  // A row's path as its bytes; as the name a player opens (the same bytes, see NameToQString).
   std::string_view pathText(int row) const;
   QString path(int row) const;
 

@@ -3,6 +3,7 @@
 #include "store/logo.h"
 #include "tools_fixture.h"
 
+#include "base/file_names.h"
 #include "platform/mediaplayer/mediaplayer.h"
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace vyro {
@@ -126,6 +128,36 @@ TEST_F(MediaFinder, FindsWhatTheMediaLibraryPlaysWithTheKindItPlaysAs) {
     f.Command3->click();
   });
   MainForm().mnu_MediaFind_Click();
+}
+
+// A file whose name is not UTF-8: its row and the label read as the user reads the name, the
+// preview player is given the file by its own bytes, and Add hands the import the same bytes.
+TEST_F(MediaFinder, NamesThatAreNotUtf8AreShownAsReadAndPreviewedAndAddedAsTheirBytes) {
+  const std::string odd = "bad\xff\xfename.mpg";
+  test::writeFile(tree_ / odd, "x");
+  world_.addClip(NameToQString(P(odd)), media::sim::Clip{});
+  std::vector<std::string> added;
+  Drive<FrmMediaFind>([&](FrmMediaFind& f) {
+    UseTree(f);
+    for (QCheckBox* b : {f.Chk_AVI, f.Chk_MPEG, f.Chk_ASF, f.Chk_MP3, f.Chk_WAV, f.Chk_RM, f.Chk_JPG})
+      b->setChecked(b == f.Chk_MPEG);
+    f.Command1_Click();
+    const std::vector<std::string> found = Results(f);
+    const auto at = std::find(found.begin(), found.end(), P(odd));
+    ASSERT_NE(at, found.end());
+    const int row = int(at - found.begin());
+    const QString shown = QString::fromStdString(root_) + QString::fromUtf8("bad\uFFFD\uFFFDname.mpg");
+    EXPECT_EQ(f.List2->model()->index(row, 0).data().toString(), shown);
+    f.List2_Click(row);
+    EXPECT_EQ(f.Label1->text(), shown);
+    EXPECT_EQ(QStringToName(f.MediaPlayer1->FileName()), P(odd)) << f.MediaPlayer1->PlayerErrorText().toStdString();
+    f.AddMovie = [&](const std::string& path) { added.push_back(path); };
+    f.SelectRows({row});
+    f.Command4->click();
+    f.Command3->click();
+  });
+  MainForm().mnu_MediaFind_Click();
+  EXPECT_EQ(added, std::vector<std::string>{P(odd)});
 }
 
 TEST_F(MediaFinder, ListsAndFramesTakeTheDisplayColourInTheirFonts) {
