@@ -169,23 +169,15 @@ class InputWhileAClipOpens : public test::WindowManagerTest<> {
   // stands on the screen with the start over. With `loop` the previews repeat without end (no clip's
   // end moves on to another entry).
   void Start(const std::vector<std::string>& clips, bool loop = false) {
-    gMovies.Clear();
-    for (const std::string& name : clips) {
-      const fs::path file = name == "slow" ? slow_ : test::mediaFile(name);
-      Movie m;
-      m.Path(file.parent_path().string() + "/");
-      m.MovieName(file.filename().string());
-      gMovies.Add(std::move(m));
-    }
+    std::vector<fs::path> files;
+    for (const std::string& name : clips) files.push_back(name == "slow" ? slow_ : test::mediaFile(name));
+    test::CollectionOf(files);
     gSettings = Vyro2();
     gSettings.NoofUses(40);
     // A sound entry starts its animations, and warns once that there are none.
     gSettings.CDAutoAnim(true);
     gSettings.LoopPreviews(loop);
-    ASSERT_TRUE(SubMain::WriteINI(prog_.string() + "/", "VyroView.INI"));
-    gMovies.Clear();
-    gSettings = Vyro2();
-    SubMain::Main({}, dir_.path().string());
+    ASSERT_TRUE(test::SaveCollectionAndStart(prog_, dir_.path()));
     ASSERT_TRUE(SubMain::FinishStart(kWaitMs));
     main_ = std::make_unique<test::Held<FrmFileOpen>>(&MainForm(), "the main window");
     ASSERT_TRUE(test::waitFor([&] { return !SubMain::StartPending() && InPlace(*main().filList); }, kWaitMs));

@@ -51,21 +51,14 @@ class PreviewAfterABox : public test::WindowManagerTest<> {
   // clip and no hints, with sound entries starting their animations (and so warning once that
   // there are none), and waits until its window stands on the screen with the start over.
   void Start(const std::vector<std::string>& clips, bool loopCollections = false) {
-    gMovies.Clear();
-    for (const std::string& name : clips) {
-      Movie m;
-      m.Path(test::mediaDir().string() + "/");
-      m.MovieName(name);
-      gMovies.Add(std::move(m));
-    }
+    std::vector<fs::path> files;
+    for (const std::string& name : clips) files.push_back(test::mediaFile(name));
+    test::CollectionOf(files);
     gSettings = Vyro2();
     gSettings.NoofUses(40);
     gSettings.CDAutoAnim(true);
     gSettings.LoopCol(loopCollections);
-    ASSERT_TRUE(SubMain::WriteINI(prog_.string() + "/", "VyroView.INI"));
-    gMovies.Clear();
-    gSettings = Vyro2();
-    SubMain::Main({}, dir_.path().string());
+    ASSERT_TRUE(test::SaveCollectionAndStart(prog_, dir_.path()));
     ASSERT_TRUE(SubMain::FinishStart(kWaitMs));
     main_ = std::make_unique<test::Held<FrmFileOpen>>(&MainForm(), "the main window");
     ASSERT_TRUE(test::waitFor([&] { return !SubMain::StartPending() && InPlace(*main().filList); }, kWaitMs));

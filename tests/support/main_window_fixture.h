@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QWindow>
 #include <filesystem>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -48,14 +49,32 @@ inline std::filesystem::path UseProgramFolders(const std::filesystem::path& root
   return prog;
 }
 
+// Makes the collection in the globals an entry of each file, in order.
+inline void CollectionOf(const std::vector<std::filesystem::path>& files) {
+  gMovies.Clear();
+  for (const std::filesystem::path& file : files) {
+    Movie m;
+    m.Path(file.parent_path().string() + "/");
+    m.MovieName(file.filename().string());
+    gMovies.Add(std::move(m));
+  }
+}
+
 // Saves the collection and settings in the globals into `programFolder` (the folder
-// UseProgramFolders gave), clears them, starts the program as a user does on `root`, and waits up to
-// 10 s for the main window to be shown on screen. False when the save fails or the window never shows.
-inline bool StartOnSavedCollection(const std::filesystem::path& programFolder, const std::filesystem::path& root) {
+// UseProgramFolders gave), clears them and starts the program as a user does on `root`. False when
+// the save fails.
+inline bool SaveCollectionAndStart(const std::filesystem::path& programFolder, const std::filesystem::path& root) {
   if (!SubMain::WriteINI(programFolder.string() + "/", "VyroView.INI")) return false;
   gMovies.Clear();
   gSettings = Vyro2();
   SubMain::Main({}, root.string());
+  return true;
+}
+
+// SaveCollectionAndStart, then waits up to 10 s for the main window to be shown on screen. False
+// when the save fails or the window never shows.
+inline bool StartOnSavedCollection(const std::filesystem::path& programFolder, const std::filesystem::path& root) {
+  if (!SaveCollectionAndStart(programFolder, root)) return false;
   FrmFileOpen& f = MainForm();
   return waitFor([&] { return f.isVisible() && f.windowHandle() && f.windowHandle()->isExposed(); }, 10000);
 }
