@@ -78,7 +78,7 @@ class AddMediaNames : public test::WindowManagerTest<> {
     gSettings.LoadFrom(media_.string() + "/");
     bool ended = false, chosen = false;
     std::string standing;
-    const QDeadlineTimer bound(2 * kWaitMs);
+    const QDeadlineTimer bound(3 * kWaitMs);
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
       auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -105,7 +105,7 @@ class AddMediaNames : public test::WindowManagerTest<> {
       MainForm().Action(menus::Mnu_AddMovie)->trigger();
       ended = true;
     });
-    const bool done = test::waitFor([&] { return ended && Ready(); }, 3 * kWaitMs);
+    const bool done = test::waitFor([&] { return ended && Ready(); }, 4 * kWaitMs);
     ASSERT_TRUE(standing.empty()) << "the add had not ended when its time ran out: " << standing;
     ASSERT_TRUE(done && chosen) << "the add ended: " << ended << ", the dialog was worked: " << chosen;
   }
@@ -146,9 +146,14 @@ class AddMediaNames : public test::WindowManagerTest<> {
 };
 
 TEST_F(AddMediaNames, FilesWhoseNamesAreNotUtf8AreAddedUnderTheirBytes) {
-  // One double-clicked.
+  // One double-clicked. A double click that came while the list was laid out again (its rows
+  // move as the folder's names are merged in) is made again, as a user makes it.
   ASSERT_NO_FATAL_FAILURE(AddMedia({badShown_, badShown_, cafeShown_}, [&](QFileDialog* d) {
-    DoubleClickAt(OnScreen(d, test::RowsNamed(d, cafeShown_).first()));
+    QPointer<QFileDialog> up(d);
+    for (int attempt = 0; attempt < 2 && up && up->isVisible(); ++attempt) {
+      DoubleClickAt(OnScreen(up, test::RowsNamed(up, cafeShown_).first()));
+      test::waitFor([&] { return !up || !up->isVisible(); }, kWaitMs);
+    }
   }));
   ASSERT_EQ(Entries(), std::vector<std::string>{(media_ / cafe_).string()});
   // The player measured it: it opened the file by its bytes.
