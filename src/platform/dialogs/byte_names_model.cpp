@@ -16,6 +16,7 @@
 
 #include "base/file_names.h"
 #include "base/text_encoding.h"
+#include "platform/process/signal_group.h"
 #include "platform/singleinstance/runtime_folder.h"
 
 namespace vyro::dialogs {
@@ -77,7 +78,7 @@ void RemoveLeftOvers(const std::string& runtime) {
     const std::string name = e.path().filename().string();
     if (name.rfind(kRootPrefix, 0) != 0 || e.is_symlink(error) || !e.is_directory(error)) continue;
     const long pid = std::strtol(name.c_str() + std::char_traits<char>::length(kRootPrefix), nullptr, 10);
-    if (pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH) RemoveTree(e.path().string());
+    if (process::IsStartedId(pid) && !process::SignalProcess(pid, 0) && errno == ESRCH) RemoveTree(e.path().string());
   }
 }
 
