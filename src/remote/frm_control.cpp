@@ -139,13 +139,14 @@ FrmControl::FrmControl() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint
   // A press of a button or key in the main window once it shows again: the main window is back in
   // use, and the keyboard that comes here next comes for this window (its show), not because the
   // main window went.
-  qApp->installEventFilter(new PressWatch(this, [this](QObject* watched, QEvent* e) {
+  pressWatch_ = new PressWatch(this, [this](QObject* watched, QEvent* e) {
     if (!keyboardBeforeWent_ || (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::KeyPress) ||
         !MainFormLoaded() || !MainForm().isVisible())
       return;
     const auto* w = qobject_cast<const QWidget*>(watched);
     if (w && w->window() == &MainForm()) keyboardBeforeWent_ = false;
-  }));
+  });
+  qApp->installEventFilter(pressWatch_);
   connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
     if (!w) return;
     if (w != windowHandle()) {
@@ -170,7 +171,8 @@ FrmControl::FrmControl() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint
   MakeControls();
 }
 
-FrmControl::~FrmControl() = default;
+// The watch goes first: it looks at this window's members, which go before its children.
+FrmControl::~FrmControl() { delete pressWatch_; }
 
 void FrmControl::MakeControls() {
   using remote::kHotSpots;

@@ -149,6 +149,8 @@ class FrmControl : public QWidget, public RemoteControlWindow {
   bool keyboardBeforeWent_ = false;
   // This window has the keyboard because the window that had it went.
   bool keyboardFell_ = false;
+  // Sees the user's presses in the main window (see keyboardBeforeWent_).
+  QObject* pressWatch_ = nullptr;
   bool mainWatched_ = false;
   double left_ = 0, top_ = 0;
   std::map<std::string, shell::Label*> hotSpots_;
