@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVariant>
+#include <QWindow>
 
 namespace vyro::shell {
 namespace {
@@ -231,19 +232,35 @@ class StrayKeyReleases : public QObject {
 namespace {
 
 // Asks for the window's place out of the task bar as it is shown: the show event comes before the
-// window goes onto the screen.
+// window goes onto the screen. Asked again once the window is on the screen: a window manager that
+// took the window's last hide only after this show (a busy machine, a hide and a show at once)
+// dropped the state written for it meanwhile.
 class OutOfTaskBar : public QObject {
  public:
   OutOfTaskBar(QObject* parent, bool takesKeyboard) : QObject(parent), takesKeyboard_(takesKeyboard) {}
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() == QEvent::Show)
-      if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow())
+    if (e->type() == QEvent::Show) {
+      if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()) {
         desktop::LeaveOutOfTaskBar(w->windowHandle(), takesKeyboard_);
+        if (QWindow* handle = w->windowHandle(); handle && handle != watchedHandle_) {
+          if (watchedHandle_) watchedHandle_->removeEventFilter(this);
+          watchedHandle_ = handle;
+          handle->installEventFilter(this);
+        }
+        lookOnScreen_ = true;
+      }
+    } else if (e->type() == QEvent::Expose && lookOnScreen_ && watched == watchedHandle_ && watchedHandle_->isExposed()) {
+      lookOnScreen_ = false;
+      desktop::LeaveOutOfTaskBar(watchedHandle_, takesKeyboard_);
+    }
     return QObject::eventFilter(watched, e);
   }
 
  private:
   bool takesKeyboard_;
+  QPointer<QWindow> watchedHandle_;
+  // Shown since the window was last on the screen.
+  bool lookOnScreen_ = false;
 };
 
 }  // namespace

@@ -146,6 +146,37 @@ TEST_F(TaskBarTest, TheIconWindowIsTheProgramsOneButton) {
   EXPECT_TRUE(test::waitFor([&] { return OneMinimisedButton() && Listed(); }, kWaitMs)) << State();
 }
 
+// The user hides the remote control with Alt+L and shows it again at once, on a machine so busy that
+// the window manager takes the hide only after the program has shown the window again (here the
+// manager is held up meanwhile): a manager drops the states of a window it lets go, also the one
+// that keeps it out of the task bar. The remote control stays out of the task bar all the same.
+TEST_F(TaskBarTest, TheRemoteShownAgainBeforeTheWindowManagerTookItsHideStaysOutOfTheTaskBar) {
+  Start({"clip.mpg"});
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(test::ShowTheRemoteWithAltL(main(), kWaitMs), "") << State();
+  Settle();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(test::waitFor([&] { return OneMinimisedButton() && !InTaskBar(RemoteWindow()); }, kWaitMs))
+      << State();
+  {
+    HeldWindowManager held;
+    ASSERT_TRUE(held.held()) << "the window manager could not be held up";
+    for (const bool shownAfter : {false, true}) {
+      const bool checked = main().Checked(menus::mnu_Easy);
+      ASSERT_TRUE(TapWith(kAlt, 'l'));
+      ASSERT_TRUE(test::waitFor(
+          [&] { return main().Checked(menus::mnu_Easy) != checked && RemoteWindow().isVisible() == shownAfter; },
+          kWaitMs))
+          << "Alt+L did not " << (shownAfter ? "show" : "hide") << " the remote control";
+    }
+  }
+  Settle();
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(test::waitFor([&] { return RemoteShown(); }, kWaitMs)) << State();
+  EXPECT_TRUE(test::waitFor([&] { return OneMinimisedButton() && !InTaskBar(RemoteWindow()); }, kWaitMs))
+      << State();
+}
+
 // A collection of several entries plays on behind the minimised main window; the user clicks the
 // icon window's button in the task bar while the entry that was playing still plays, or once the
 // collection has gone on to the next entry. The main window comes back active, and the icon window

@@ -3,6 +3,7 @@
 // it), started by the test on its server, and what the X server shows of a window: where it
 // stands, the frame the window manager draws around it, whether it is mapped, and the screen's
 // pixels. A test that includes this links PkgConfig::XCB.
+#include "platform/process/signal_group.h"
 #include "support/wait_for.h"
 
 #include <QGuiApplication>
@@ -411,6 +412,11 @@ class WindowManager {
     if (!process_.waitForFinished(5000)) process_.kill();
   }
 
+  // Stops the manager where it stands and lets it go on: meanwhile the program's requests wait for
+  // it, as they wait for a manager that a loaded machine holds up.
+  bool hold() { return process::SignalProcess(long(process_.processId()), SIGSTOP); }
+  bool letGo() { return process::SignalProcess(long(process_.processId()), SIGCONT); }
+
   // The part of the screen the manager leaves the windows (_NET_WORKAREA of the first desktop);
   // empty when it names none.
   static QRect WorkArea() {
@@ -448,5 +454,20 @@ inline bool SharedWindowManager() {
   }();
   return started;
 }
+
+// The shared manager stopped for the life of this object (see WindowManager::hold).
+class HeldWindowManager {
+ public:
+  HeldWindowManager() : held_(sharedWindowManager && sharedWindowManager->hold()) {}
+  ~HeldWindowManager() {
+    if (held_) sharedWindowManager->letGo();
+  }
+  HeldWindowManager(const HeldWindowManager&) = delete;
+  HeldWindowManager& operator=(const HeldWindowManager&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  bool held_;
+};
 
 }  // namespace vyro::test::x11

@@ -106,9 +106,9 @@ void RaiseAboveOwnWindows(QWindow* window);
 // Asks that the task bar leave `window` out (_NET_WM_STATE_SKIP_TASKBAR): written on the window
 // itself while it is off the screen, so that it goes onto the screen with it (the window manager
 // takes a window's state from the window when it first manages it, and drops it when the window
-// leaves the screen), or asked of the window manager while the window is on the screen. Called
-// each time the window is shown, before Qt puts it on the screen (Qt keeps a state it finds on
-// the window). A window that `takesKeyboard` is also typed a dialog (_NET_WM_WINDOW_TYPE_DIALOG,
+// leaves the screen), or asked of the window manager while the window is on the screen, where it
+// does not show the state already. Called each time the window is shown, before Qt puts it on the
+// screen (Qt keeps a state it finds on the window), and once it is on the screen. A window that `takesKeyboard` is also typed a dialog (_NET_WM_WINDOW_TYPE_DIALOG,
 // named before the kinds Qt gave it) as it goes onto the screen: a window manager gives the
 // keyboard back to a dialog out of the task bar when the window that had it goes, and to no other
 // window out of it. Nothing happens without X or before the window is made.

@@ -558,7 +558,10 @@ void LeaveOutOfTaskBar(QWindow* window, bool takesKeyboard) {
     onScreen = a->map_state != XCB_MAP_STATE_UNMAPPED;
   }
   if (onScreen) {
-    // Asked of the manager, which keeps the window's state while it has the window.
+    // Asked of the manager, which keeps the window's state while it has the window, where the
+    // manager has not kept it out already.
+    const std::vector<xcb_atom_t> now = AtomsOf(c, id, state);
+    if (std::find(now.begin(), now.end(), skip) != now.end()) return;
     xcb_client_message_event_t ask{};
     ask.response_type = XCB_CLIENT_MESSAGE;
     ask.format = 32;
