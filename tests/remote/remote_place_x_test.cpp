@@ -309,6 +309,7 @@ void TheMediaSettingsOpenedAndClosed(RemotePlace& t) {
 // Mini mode hides the remote; there a double click on the toolbar shows it again, as mini mode's
 // hint tells the user.
 void MiniModeAndADoubleClickOnTheToolbar(RemotePlace& t) {
+  ASSERT_TRUE(test::ClipLengthShown(t.main(), kWaitMs)) << RemotePlace::Frame();
   ASSERT_TRUE(ClickOn(t.main().Lbl_MiniMode));
   ASSERT_TRUE(test::waitFor([&] { return gMiniMode && t.Shown() && InPlace(t.main()) && !RemotePlace::RemoteShown(); },
                             kWaitMs))

@@ -267,8 +267,10 @@ TEST_F(Focus, OpenExistingCollectionGivesTheMainWindowTheKeyboardAndTheTaskBarEn
 TEST_F(Focus, LeavingMiniModeGivesTheMainWindowTheKeyboardAndTheTaskBarEntry) {
   StartWithTheRemoteShown();
   if (HasFatalFailure()) return;
+  // Mini mode, entered once the clip's length shows, hides the remote control and unticks it.
+  ASSERT_TRUE(test::ClipLengthShown(main(), kWaitMs)) << State();
   ClickOn(main().Lbl_MiniMode);
-  ASSERT_TRUE(test::waitFor([&] { return gMiniMode && Shown(); }, kWaitMs)) << State();
+  ASSERT_TRUE(test::waitFor([&] { return gMiniMode && Shown() && !RemoteShown(); }, kWaitMs)) << State();
   Settle();
   if (HasFatalFailure()) return;
   DoubleClickToolbar();

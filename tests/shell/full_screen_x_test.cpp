@@ -144,6 +144,7 @@ class FullScreen : public ::testing::TestWithParam<ManagerKind> {
     ASSERT_TRUE(ClickOn(f().*spot, kWaitMs)) << (f().*spot)->objectName().toStdString() << " never stood in place";
   }
   void EnterMiniMode() {
+    ASSERT_TRUE(test::ClipLengthShown(f(), kWaitMs));
     Click(&FrmFileOpen::Lbl_MiniMode);
     ASSERT_TRUE(test::waitFor([&] { return gMiniMode && Settled() && Where(f()).framed(); }, kWaitMs));
   }

@@ -4,6 +4,7 @@
 // server or without that manager, gets a seeded program folder and runtime folder of its own, and
 // fails at once on a menu name that the table does not have. The application's own rules are
 // installed as the program's main installs them.
+#include "platform/mediaplayer/engine.h"
 #include "remote/frm_control.h"
 #include "shell/controls.h"
 #include "shell/menu_table.h"
@@ -11,6 +12,7 @@
 #include "support/test_support.h"
 #include "support/x_input.h"
 #include "support/x_window_manager.h"
+#include "transport/slider_math.h"
 
 #include <QGuiApplication>
 #include <QRegion>
@@ -73,6 +75,19 @@ inline bool StartOnOneClip(const std::filesystem::path& programFolder, const std
   auto shown = [] { return MainFormLoaded() && MainForm().isVisible() && x11::Mapped(MainForm()); };
   return (StartOnSavedCollection(programFolder, root) || waitFor(shown, 2 * ms)) && SubMain::FinishStart(ms) &&
          waitFor(shown, ms);
+}
+
+// Mini mode fits the player to the current clip and hides the remote control once the position
+// read-out names the clip's length; entered while the clip still opens (a loaded machine), it
+// leaves both as they stand. True once no clip is opening and the read-out names a length (or is
+// hidden), within `ms`: then a click on the mini-mode button takes the one road.
+inline bool ClipLengthShown(const FrmFileOpen& main, int ms) {
+  return waitFor(
+      [&] {
+        return !media::OpenWaiting() &&
+               !transport::NoDurationCaption(shell::Shown(main.Lbl_Pos), main.Lbl_Pos->text().toStdString());
+      },
+      ms);
 }
 
 // The user shows the remote control with Alt+L in the main window, which has the keyboard and
