@@ -39,6 +39,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 
 namespace vyro::editing {
@@ -48,6 +49,17 @@ constexpr int16_t kOn = -1;
 constexpr int16_t kOff = 0;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The name an entry keeps: trimmed of blanks at both ends, except that a file whose name begins
+// with blanks keeps them where the folder has a file of that name: the file named is the one added,
+// never another that only reads alike.
+std::string EntryName(const std::string& folder, const std::string& name) {
+  const std::string trimmed = Trim(name);
+  const std::string whole = RTrim(name);
+  if (whole == trimmed || name.find("://") != std::string::npos) return trimmed;
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::path(folder + whole), ec) ? whole : trimmed;
+}
 
 // One call of the import, with the state that lives for the call only.
 class ImportCall {
@@ -199,10 +211,11 @@ void ImportCall::BusyState() {
 void ImportCall::AddName(const std::string& folder, const std::string& name) {
   const int entriesBefore = gMovies.Count();
   const int rowsBefore = w_.filList->count();
-  current_ = name.find("://") != std::string::npos ? Trim(name) : folder + Trim(name);
+  const std::string kept = EntryName(folder, name);
+  current_ = name.find("://") != std::string::npos ? kept : folder + kept;
   try {
     Movie m;
-    m.MovieName(Trim(name));
+    m.MovieName(kept);
     m.Path(folder);
     m.Orderinplaylist(int16_t(gMovies.Count() + 1));
     shell::Skip([&] { w_.PlaylistTitle(); });

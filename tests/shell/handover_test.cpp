@@ -138,6 +138,45 @@ TEST(HandOver, NamesThatAreNotUtf8ArriveAsTheirBytesOnTheCommandLineAndThroughAH
   EXPECT_TRUE(has(firstTrace, "handover " + absolute));
 }
 
+// A name that begins with blanks is the file of that name on both roads (the first start's command
+// line and a second start's hand-over), each added once the real player has opened it; a file of
+// the same name without the blanks, beside it, is never added in its place.
+TEST(HandOver, ANameThatBeginsWithBlanksIsThatFileAndNotTheOneBesideItWithoutThem) {
+  test::TempDir dir;
+  const test::ProgramFolders folders(dir.path());
+  gSettings.NoofUses(40);
+  ASSERT_TRUE(SubMain::WriteINI(folders.prog.string() + "/", "VyroView.INI"));
+  const fs::path media = dir.path() / "media";
+  fs::create_directory(media);
+  struct Name {
+    std::string blanks, without;
+  };
+  const Name onCommandLine{" lead.wav", "lead.wav"}, handedOver{"  next.wav", "next.wav"};
+  for (const Name& n : {onCommandLine, handedOver})
+    for (const std::string& name : {n.blanks, n.without}) fs::copy_file(test::mediaDir() / "tone.wav", media / name);
+  auto has = [](const fs::path& f, const std::string& text) {
+    return fs::exists(f) && test::readFile(f).find(text) != std::string::npos;
+  };
+
+  const fs::path firstTrace = dir.path() / "first.txt";
+  test::ChildProgram first(test::ProgramPath("VyroView"), {onCommandLine.blanks},
+                           test::StartOptions(folders.Environment(firstTrace), media));
+  ASSERT_TRUE(first.started());
+  EXPECT_TRUE(test::waitFor([&] { return has(firstTrace, "added " + (media / onCommandLine.blanks).string()); },
+                            ProgramWaitMs))
+      << test::readFile(firstTrace);
+
+  test::ChildProgram second(test::ProgramPath("VyroView"), {handedOver.blanks},
+                            test::StartOptions(folders.Environment(dir.path() / "second.txt"), media));
+  const int status = second.Finish(std::chrono::milliseconds(ProgramWaitMs));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << " " << second.said();
+  EXPECT_TRUE(test::waitFor([&] { return has(firstTrace, "added " + (media / handedOver.blanks).string()); },
+                            ProgramWaitMs))
+      << test::readFile(firstTrace);
+  for (const Name& n : {onCommandLine, handedOver})
+    EXPECT_FALSE(has(firstTrace, "added " + (media / n.without).string())) << test::readFile(firstTrace);
+}
+
 // Two starts at the same moment: one runs, the other finds it and ends, whichever comes first.
 TEST(HandOver, OfTwoStartsAtTheSameMomentOneRunsAndTheOtherHandsOverAndEnds) {
   test::TempDir dir;
