@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QSet>
 #include <QPointer>
 #include <QBackingStore>
 #include <QImage>
@@ -201,30 +202,64 @@ std::optional<int> KeyCodeOf(const QKeyEvent* e) { return KeyUpCode(e->key(), e-
 namespace {
 
 // Remembers, for each key that is down, the window its press reached, and drops its release where
-// it reaches another window.
+// it reaches another window, or where its press never reached this program at all: the key went
+// down in another program's window (a box of a second start, say), and the keyboard came here
+// before it went up. A press that the program takes as a shortcut (a menu's letter, a command's
+// keys) never arrives as a press itself; the shortcut check that comes before it, sent to the
+// widget with the focus for every press, stands for it.
 class StrayKeyReleases : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+    const QEvent::Type type = e->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::KeyRelease) return false;
     const auto* w = qobject_cast<QWidget*>(watched);
     if (!w) return false;  // the window system's side of the window; its widgets follow
     const auto* k = static_cast<const QKeyEvent*>(e);
     // The same key, whatever the modifiers made of it between press and release.
     const quint64 key = k->nativeScanCode() ? quint64(k->nativeScanCode()) << 32 : quint64(uint32_t(k->key()));
-    if (e->type() == QEvent::KeyPress) {
+    if (type == QEvent::ShortcutOverride) {
+      if (!k->isAutoRepeat()) shortcutChecked_.insert(key);
+      return false;
+    }
+    if (type == QEvent::KeyPress) {
       // The first widget a press reaches is in the window that has the keyboard.
       if (!k->isAutoRepeat() || !down_.contains(key)) down_.insert(key, w->window());
       return false;
     }
-    const auto it = down_.constFind(key);
-    if (it == down_.constEnd()) return false;
-    const bool elsewhere = it.value() != w->window();
-    if (!k->isAutoRepeat()) down_.erase(it);
-    return elsewhere;
+    // A release that a widget leaves goes on to its parent: it is judged once, at the first widget.
+    if (judged_.event == e && judged_.key == key && judged_.time == k->timestamp() && judged_.at &&
+        w->isAncestorOf(judged_.at)) {
+      judged_.at = const_cast<QWidget*>(w);
+      return judged_.drop;
+    }
+    const bool drop = Judge(*k, key, *w);
+    judged_ = {e, key, k->timestamp(), const_cast<QWidget*>(w), drop};
+    return drop;
   }
 
  private:
+  bool Judge(const QKeyEvent& k, quint64 key, const QWidget& w) {
+    const bool checked = k.isAutoRepeat() ? shortcutChecked_.contains(key) : shortcutChecked_.remove(key);
+    const auto it = down_.constFind(key);
+    // A release the window system made for a press that went elsewhere. The program's own key
+    // events (input held and handed on later, a key sent by a control) come as they are.
+    if (it == down_.constEnd()) return !checked && k.spontaneous() && !k.isAutoRepeat();
+    const bool elsewhere = it.value() != w.window();
+    if (!k.isAutoRepeat()) down_.erase(it);
+    return elsewhere;
+  }
+
   QHash<quint64, QPointer<QWidget>> down_;
+  // Keys whose press went through the shortcut check, which comes before the press itself.
+  QSet<quint64> shortcutChecked_;
+  // The release judged last, the widget it has reached since, and whether it is dropped.
+  struct {
+    const QEvent* event = nullptr;
+    quint64 key = 0;
+    quint64 time = 0;
+    QPointer<QWidget> at;
+    bool drop = false;
+  } judged_;
 };
 
 }  // namespace

@@ -107,9 +107,12 @@ void KeepOutOfTaskBar(QWidget* w, bool takesKeyboard);
 
 // The program's windows run their key commands when a key comes up. A key pressed in one window
 // and released in another (the press closed a box, and the window under it took the keyboard) is
-// no command in the second: from the first call on, such a release is not delivered. A release
-// whose press was never seen (one sent by the program itself) is delivered as before. A rule of
-// the whole application: the program installs it once it has made its application object.
+// no command in the second: from the first call on, such a release is not delivered. Nor is one
+// whose press went to another program's window (a box of a second start, closed by that press)
+// before the keyboard came to this program. A press taken as a shortcut counts as a press. The
+// program's own key events (input held while a clip opens and handed on later) are delivered as
+// they are. A rule of the whole application: the program installs it once it has made its
+// application object.
 void DropKeyReleasesFromOtherWindows();
 
 }  // namespace vyro::shell
