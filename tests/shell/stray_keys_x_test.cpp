@@ -155,10 +155,16 @@ TEST_F(StrayKeys, AReleaseWhosePressWentToAnotherProgramRunsNoCommand) {
   ASSERT_TRUE(test::waitFor([&] { return releases.openedBefore.size() == 1; }, kWaitMs))
       << "the release did not reach the main window";
 
-  // The control: a whole key stroke in the main window.
+  // The control: a whole key stroke in the main window, which has the keyboard (the window manager
+  // may have handed it to the remote control meanwhile, which the empty collection shows).
+  ASSERT_TRUE(Settle());
+  if (!MainHasTheKeyboard()) ActivateFromTaskBar(xcb_window_t(MainForm().winId()));
+  ASSERT_TRUE(test::waitFor([&] { return MainHasTheKeyboard(); }, kWaitMs)) << "the main window lost the keyboard";
   ASSERT_TRUE(TapKey(kReturn));
   ASSERT_TRUE(test::waitFor([&] { return releases.openedBefore.size() == 2 && AddMediaDialogs() >= 1; }, kWaitMs))
-      << "Return typed in the main window did not ask for media";
+      << "Return typed in the main window did not ask for media: releases at the main window "
+      << releases.openedBefore.size() << ", Add Media dialogs " << AddMediaDialogs() << ", the main window "
+      << (MainHasTheKeyboard() ? "has" : "has not") << " the keyboard";
   EXPECT_EQ(releases.openedBefore[1], 0) << "the release whose press went to the other program ran a command";
   EXPECT_EQ(AddMediaDialogs(), 1);
 }
