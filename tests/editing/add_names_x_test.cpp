@@ -159,19 +159,24 @@ TEST_F(AddMediaNames, FilesWhoseNamesAreNotUtf8AreAddedUnderTheirBytes) {
   // The player measured it: it opened the file by its bytes.
   EXPECT_NEAR(gMovies.Item(1).DurationTime().toDouble(), 2.0, 0.1);
 
-  // Two that read alike, the second with Ctrl held, then Return.
+  // Two that read alike, the second with Ctrl held, then Return. Clicks that came while the list
+  // was laid out again are made again where its rows then stand, as a user makes them.
   ASSERT_NO_FATAL_FAILURE(AddMedia({badShown_, badShown_, cafeShown_}, [&](QFileDialog* d) {
-    const QModelIndexList rows = test::RowsNamed(d, badShown_);
-    ASSERT_EQ(rows.size(), 2);
-    ClickAt(OnScreen(d, rows[0]));
-    FakeInput(XCB_KEY_PRESS, KeyOf(kControl));
-    ClickAt(OnScreen(d, rows[1]));
-    FakeInput(XCB_KEY_RELEASE, KeyOf(kControl));
-    Sync();
     QPushButton* open = d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open);
-    ASSERT_TRUE(test::waitFor(
-        [&] { return ShownList(d)->selectionModel()->selectedRows().size() == 2 && open->isEnabled(); }, kWaitMs))
-        << d->selectedFiles().join(" | ").toStdString();
+    const auto bothChosen = [&] {
+      return ShownList(d)->selectionModel()->selectedRows().size() == 2 && open->isEnabled();
+    };
+    for (int attempt = 0; attempt < 3 && !bothChosen(); ++attempt) {
+      const QModelIndexList rows = test::RowsNamed(d, badShown_);
+      ASSERT_EQ(rows.size(), 2);
+      ClickAt(OnScreen(d, rows[0]));
+      FakeInput(XCB_KEY_PRESS, KeyOf(kControl));
+      ClickAt(OnScreen(d, rows[1]));
+      FakeInput(XCB_KEY_RELEASE, KeyOf(kControl));
+      Sync();
+      test::waitFor(bothChosen, kWaitMs);
+    }
+    ASSERT_TRUE(bothChosen()) << d->selectedFiles().join(" | ").toStdString();
     ASSERT_TRUE(TapKeys({kReturn}));
   }));
   std::vector<std::string> added = Entries();

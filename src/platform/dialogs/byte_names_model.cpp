@@ -226,20 +226,21 @@ ByteNamesModel::Parent* ByteNamesModel::parentFor(const QModelIndex& sourceParen
   return p;
 }
 
-ByteNamesModel::Merge* ByteNamesModel::mergeOfFolder(const QModelIndex& sourceFolder) const {
+ByteNamesModel::Merge* ByteNamesModel::mergeWith(QPersistentModelIndex Merge::*folder,
+                                                  const QModelIndex& sourceFolder) const {
   if (!sourceFolder.isValid()) return nullptr;
   const QModelIndex first = sourceFolder.siblingAtColumn(0);
   for (const auto& m : merges_)
-    if (m->folder.isValid() && m->folder == first) return m.get();
+    if (const QPersistentModelIndex& at = (*m).*folder; at.isValid() && at == first) return m.get();
   return nullptr;
 }
 
+ByteNamesModel::Merge* ByteNamesModel::mergeOfFolder(const QModelIndex& sourceFolder) const {
+  return mergeWith(&Merge::folder, sourceFolder);
+}
+
 ByteNamesModel::Merge* ByteNamesModel::mergeOfStandIns(const QModelIndex& sourceFolder) const {
-  if (!sourceFolder.isValid()) return nullptr;
-  const QModelIndex first = sourceFolder.siblingAtColumn(0);
-  for (const auto& m : merges_)
-    if (m->standIns.isValid() && m->standIns == first) return m.get();
-  return nullptr;
+  return mergeWith(&Merge::standIns, sourceFolder);
 }
 
 ByteNamesModel::Merge* ByteNamesModel::mergeOfPath(const QString& folderPath) const {

@@ -65,6 +65,8 @@ class ByteNamesModel : public QAbstractProxyModel {
   };
 
   Parent* parentFor(const QModelIndex& sourceParent) const;
+  // The merge whose folder (or stand-ins' folder) `folder` names is `sourceFolder`; null for none.
+  Merge* mergeWith(QPersistentModelIndex Merge::*folder, const QModelIndex& sourceFolder) const;
   Merge* mergeOfFolder(const QModelIndex& sourceFolder) const;
   Merge* mergeOfStandIns(const QModelIndex& sourceFolder) const;
   Merge* mergeOfPath(const QString& folderPath) const;
