@@ -111,6 +111,14 @@ class TaskBarTest : public test::WindowManagerTest<> {
   void Settle() {
     for (int round = 0; round < 3; ++round) ASSERT_TRUE(WaitForWindowManager());
   }
+  // Starts on the clip with the remote control shown beside the main window (Alt+L, unless its
+  // activation shows it), the window manager settled.
+  void StartWithTheRemote() {
+    Start({"clip.mpg"});
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(test::ShowTheRemoteWithAltL(main(), kWaitMs), "") << State();
+    Settle();
+  }
   // The user clicks the minimise button once the window takes clicks (a preview that opens its clip
   // disables it meanwhile).
   void ClickMinimise() {
@@ -130,11 +138,7 @@ class TaskBarTest : public test::WindowManagerTest<> {
 // remote control ask to be left out of it: no button for either of them, before the minimise or
 // after it.
 TEST_F(TaskBarTest, TheIconWindowIsTheProgramsOneButton) {
-  Start({"clip.mpg"});
-  if (HasFatalFailure()) return;
-  // The remote control shows beside the main window (Alt+L, unless its activation shows it).
-  ASSERT_EQ(test::ShowTheRemoteWithAltL(main(), kWaitMs), "") << State();
-  Settle();
+  StartWithTheRemote();
   if (HasFatalFailure()) return;
   EXPECT_FALSE(InTaskBar(main())) << State();
   EXPECT_FALSE(InTaskBar(RemoteWindow())) << State();
@@ -151,10 +155,7 @@ TEST_F(TaskBarTest, TheIconWindowIsTheProgramsOneButton) {
 // manager is held up meanwhile): a manager drops the states of a window it lets go, also the one
 // that keeps it out of the task bar. The remote control stays out of the task bar all the same.
 TEST_F(TaskBarTest, TheRemoteShownAgainBeforeTheWindowManagerTookItsHideStaysOutOfTheTaskBar) {
-  Start({"clip.mpg"});
-  if (HasFatalFailure()) return;
-  ASSERT_EQ(test::ShowTheRemoteWithAltL(main(), kWaitMs), "") << State();
-  Settle();
+  StartWithTheRemote();
   if (HasFatalFailure()) return;
   ASSERT_TRUE(test::waitFor([&] { return OneMinimisedButton() && !InTaskBar(RemoteWindow()); }, kWaitMs))
       << State();
