@@ -163,20 +163,39 @@ TEST_F(AddMediaNames, FilesWhoseNamesAreNotUtf8AreAddedUnderTheirBytes) {
   // was laid out again are made again where its rows then stand, as a user makes them.
   ASSERT_NO_FATAL_FAILURE(AddMedia({badShown_, badShown_, cafeShown_}, [&](QFileDialog* d) {
     QPushButton* open = d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open);
-    const auto bothChosen = [&] {
-      return ShownList(d)->selectionModel()->selectedRows().size() == 2 && open->isEnabled();
+    const auto chosen = [&] { return ShownList(d)->selectionModel()->selectedRows(); };
+    const auto bothChosen = [&] { return chosen().size() == 2 && open->isEnabled(); };
+    // What each try met, for a failure: the rows clicked, where, and what was chosen after.
+    std::string tries;
+    const auto noteTry = [&](const char* step, const QModelIndex& row, QPoint at) {
+      QAbstractItemView* view = ShownList(d);
+      const QModelIndex hit = view->indexAt(view->viewport()->mapFrom(d, at - Where(*d).inner));
+      tries += std::string(step) + " row " + std::to_string(row.row()) + " at " + std::to_string(at.x()) + "," +
+               std::to_string(at.y()) + " (the row there now " + std::to_string(hit.row()) + "), chosen:";
+      for (const QModelIndex& i : chosen()) tries += " " + std::to_string(i.row());
+      tries += "; ";
     };
     for (int attempt = 0; attempt < 3 && !bothChosen(); ++attempt) {
-      const QModelIndexList rows = test::RowsNamed(d, badShown_);
-      ASSERT_EQ(rows.size(), 2);
-      ClickAt(OnScreen(d, rows[0]));
+      QModelIndexList found = test::RowsNamed(d, badShown_);
+      ASSERT_EQ(found.size(), 2);
+      const QPersistentModelIndex first(found[0]), second(found[1]);
+      // The first alone, and the list settled under it, before the second's place is taken: the
+      // second is scrolled into view only once the first click has landed.
+      const QPoint firstAt = OnScreen(d, first);
+      ClickAt(firstAt);
+      const bool firstChosen = test::waitFor(
+          [&] { return first.isValid() && chosen() == QModelIndexList{QModelIndex(first)}; }, kWaitMs);
+      noteTry("click", first, firstAt);
+      if (!firstChosen || !second.isValid()) continue;
+      const QPoint secondAt = OnScreen(d, second);
       FakeInput(XCB_KEY_PRESS, KeyOf(kControl));
-      ClickAt(OnScreen(d, rows[1]));
+      ClickAt(secondAt);
       FakeInput(XCB_KEY_RELEASE, KeyOf(kControl));
       Sync();
       test::waitFor(bothChosen, kWaitMs);
+      noteTry("Ctrl-click", second, secondAt);
     }
-    ASSERT_TRUE(bothChosen()) << d->selectedFiles().join(" | ").toStdString();
+    ASSERT_TRUE(bothChosen()) << d->selectedFiles().join(" | ").toStdString() << "; the tries: " << tries;
     ASSERT_TRUE(TapKeys({kReturn}));
   }));
   std::vector<std::string> added = Entries();

@@ -172,6 +172,14 @@ class Attention : public test::WindowManagerTest<> {
     if (MainFormLoaded())
       s += "; main window mapped " + std::to_string(Mapped(MainForm())) + ", active " + std::to_string(MainActive());
     if (RemoteWindowMade()) s += "; remote control shown " + std::to_string(RemoteShown());
+    if (IconFormLoaded()) {
+      const xcb_window_t icon = xcb_window_t(IconForm().winId());
+      const std::vector<uint32_t> states = Cardinals(icon, "_NET_WM_STATE", XCB_ATOM_ATOM);
+      s += "; icon window: state " + std::to_string(WmState(icon)) + ", hidden " +
+           std::to_string(std::find(states.begin(), states.end(), Atom("_NET_WM_STATE_HIDDEN")) != states.end()) +
+           ", active " + std::to_string(ActiveWindow() == icon) + ", to Qt minimised " +
+           std::to_string(IconForm().isMinimized()) + " visible " + std::to_string(IconForm().isVisible());
+    }
     if (const QWidget* modal = QApplication::activeModalWidget())
       s += "; a modal window up: \"" + modal->windowTitle().toStdString() + "\"";
     return s + "; marks: " + watch_->Marks();
@@ -230,11 +238,18 @@ TEST_F(Attention, NoWindowIsMarkedAndTheTaskBarShowsOneButton) {
     dlg_->realSave = true;
     dlg_->realBoxTitles = {"Vyro - Collection not saved"};
     bool dialogAnswered = false, boxAnswered = false;
-    auto withKeyboard = [](QWidget* w) {
-      return test::waitFor([&] { return w->isActiveWindow() && ActiveWindow() == xcb_window_t(w->winId()); }, kWaitMs);
+    // Each key goes in once the window has the keyboard as Qt, the window manager and the X server
+    // all have it: the box comes up as the dialog goes, and the keyboard may pass by another window.
+    auto typeInto = [](QWidget* w, xcb_keysym_t key) {
+      return test::waitFor(
+          [&] {
+            return w->isActiveWindow() && ActiveWindow() == xcb_window_t(w->winId()) &&
+                   TapKeyIfItHasTheKeyboard(*w, key);
+          },
+          kWaitMs);
     };
-    test::WhenShown<QFileDialog>([&](QFileDialog* d) { dialogAnswered = withKeyboard(d) && TapKey(kEscape); });
-    test::WhenShown<QMessageBox>([&](QMessageBox* box) { boxAnswered = withKeyboard(box) && TapKey(kReturn); });
+    test::WhenShown<QFileDialog>([&](QFileDialog* d) { dialogAnswered = typeInto(d, kEscape); });
+    test::WhenShown<QMessageBox>([&](QMessageBox* box) { boxAnswered = typeInto(box, kReturn); });
     ASSERT_TRUE(TapWith(kAlt, 's'));
     ASSERT_TRUE(test::waitFor(
         [&] { return dialogAnswered && boxAnswered && !QApplication::activeModalWidget(); }, kWaitMs))

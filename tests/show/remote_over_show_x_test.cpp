@@ -184,9 +184,14 @@ class RemoteOverAShow : public test::WindowManagerTest<> {
         tip->done(0);
         return;
       }
-      tipAnswered = TapKey(kReturn) && test::waitFor([&] { return !tip || !tip->isVisible(); }, kWaitMs);
+      // Return goes in once the X server has the keyboard on the tip: the window manager, settling
+      // the remote's hide, may hand it to the main window for a moment after the tip came up.
+      const bool typed = test::waitFor(
+          [&] { return !tip || (tip->isActiveWindow() && TapKeyIfItHasTheKeyboard(*tip, kReturn)); }, kWaitMs);
+      tipAnswered = typed && test::waitFor([&] { return !tip || !tip->isVisible(); }, kWaitMs);
       if (!tipAnswered)
-        ADD_FAILURE() << "Return did not close the tip: tip active " << (tip && tip->isActiveWindow())
+        ADD_FAILURE() << "Return " << (typed ? "did not close the tip" : "never found the keyboard on the tip")
+                      << ": tip active " << (tip && tip->isActiveWindow())
                       << ", the window manager's active window is the tip "
                       << (tip && ActiveWindow() == xcb_window_t(tip->winId())) << ", the remote "
                       << (ActiveWindow() == xcb_window_t(Remote().winId())) << ", the main window "

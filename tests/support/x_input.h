@@ -109,6 +109,29 @@ inline bool TapKeys(std::initializer_list<xcb_keysym_t> keysyms) {
   return true;
 }
 
+// One press and release of the key that gives `keysym`, made only where the X server has the
+// keyboard on `window` itself (a box just come up, say) at that moment; false, and nothing typed,
+// where it has it elsewhere. The server is held for the look and the key, so no window manager
+// moves the keyboard between them: a window manager that settles the windows of a hide and a show
+// can hand the keyboard to another window of the program for a moment after Qt took `window` for
+// the active one, and a key the server gives a window that a modal box blocks is lost.
+inline bool TapKeyIfItHasTheKeyboard(const QWidget& window, xcb_keysym_t keysym) {
+  const xcb_keycode_t key = KeyOf(keysym);
+  if (!key) return false;
+  xcb_connection_t* c = Connection();
+  xcb_grab_server(c);
+  xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  const bool there = focus && focus->focus == xcb_window_t(window.winId());
+  free(focus);
+  if (there) {
+    FakeInput(XCB_KEY_PRESS, key);
+    FakeInput(XCB_KEY_RELEASE, key);
+  }
+  xcb_ungrab_server(c);
+  Sync();
+  return there;
+}
+
 // Key symbols of the keys a test types besides characters.
 inline constexpr xcb_keysym_t kShift = 0xffe1, kControl = 0xffe3, kAlt = 0xffe9, kReturn = 0xff0d,
                               kEscape = 0xff1b;
