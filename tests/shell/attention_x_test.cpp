@@ -178,7 +178,8 @@ class Attention : public test::WindowManagerTest<> {
       s += "; icon window: state " + std::to_string(WmState(icon)) + ", hidden " +
            std::to_string(std::find(states.begin(), states.end(), Atom("_NET_WM_STATE_HIDDEN")) != states.end()) +
            ", active " + std::to_string(ActiveWindow() == icon) + ", to Qt minimised " +
-           std::to_string(IconForm().isMinimized()) + " visible " + std::to_string(IconForm().isVisible());
+           std::to_string(IconForm().isMinimized()) + " visible " + std::to_string(IconForm().isVisible()) +
+           ", mapped " + std::to_string(Mapped(IconForm()));
     }
     if (const QWidget* modal = QApplication::activeModalWidget())
       s += "; a modal window up: \"" + modal->windowTitle().toStdString() + "\"";
