@@ -111,7 +111,8 @@ void RaiseAboveOwnWindows(QWindow* window);
 // screen (Qt keeps a state it finds on the window), and once it is on the screen. A window that
 // `takesKeyboard` is also typed a dialog (_NET_WM_WINDOW_TYPE_DIALOG, named before the kinds Qt
 // gave it) as it goes onto the screen: a window manager gives the keyboard back to a dialog out of
-// the task bar when the window that had it goes, and to no other window out of it. Nothing happens without X or before the window is made.
+// the task bar when the window that had it goes, and to no other window out of it. Nothing happens
+// without X or before the window is made.
 void LeaveOutOfTaskBar(QWindow* window, bool takesKeyboard);
 
 // Where a window's frame goes so that it lies inside `area` (the screen's work area): moved left
