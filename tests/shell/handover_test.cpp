@@ -47,6 +47,37 @@ void CollectionThatHasRun(const fs::path& media) {
   gSettings.NoofUses(40);
 }
 
+// Whether a start's trace file holds `text`.
+bool Says(const fs::path& trace, const std::string& text) {
+  return fs::exists(trace) && test::readFile(trace).find(text) != std::string::npos;
+}
+
+// The two roads a name takes to the running program, with real starts on program folders under
+// `dir` whose settings are those of a program that has run before: the first start is given
+// `onCommandLine`, a second start `handedOver` and ends with status 0; both run in `folder`, and each
+// name is added under its full path there. `firstTrace` is the first start's trace.
+void StartAndHandOver(const fs::path& dir, const fs::path& folder, const std::string& onCommandLine,
+                      const std::string& handedOver, fs::path& firstTrace) {
+  const test::ProgramFolders folders(dir);
+  gSettings.NoofUses(40);
+  ASSERT_TRUE(SubMain::WriteINI(folders.prog.string() + "/", "VyroView.INI"));
+  firstTrace = dir / "first.txt";
+  test::ChildProgram first(test::ProgramPath("VyroView"), {onCommandLine},
+                           test::StartOptions(folders.Environment(firstTrace), folder));
+  ASSERT_TRUE(first.started());
+  EXPECT_TRUE(test::waitFor([&] { return Says(firstTrace, "added " + (folder / onCommandLine).string()); },
+                            ProgramWaitMs))
+      << test::readFile(firstTrace);
+
+  test::ChildProgram second(test::ProgramPath("VyroView"), {handedOver},
+                            test::StartOptions(folders.Environment(dir / "second.txt"), folder));
+  const int status = second.Finish(std::chrono::milliseconds(ProgramWaitMs));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << " " << second.said();
+  EXPECT_TRUE(test::waitFor([&] { return Says(firstTrace, "added " + (folder / handedOver).string()); },
+                            ProgramWaitMs))
+      << test::readFile(firstTrace);
+}
+
 // The message boxes among the dialogs' calls, each as its title, ": " and its text.
 std::vector<std::string> Boxes(const std::vector<dialogs::SimulatedBackend::Call>& calls) {
   std::vector<std::string> out;
@@ -66,15 +97,12 @@ TEST(HandOver, ASecondStartHandsItsFileToTheRunningProgram) {
   const QString program = qEnvironmentVariable("VYRO_BIN_DIR") + "/VyroView";
   auto environment = [&](const fs::path& trace) { return folders.Environment(trace); };
   const fs::path firstTrace = dir.path() / "first.txt", secondTrace = dir.path() / "second.txt";
-  auto has = [](const fs::path& f, const std::string& text) {
-    return fs::exists(f) && test::readFile(f).find(text) != std::string::npos;
-  };
 
   QProcess first;
   first.setProcessEnvironment(environment(firstTrace));
   first.start(program, {});
   ASSERT_TRUE(first.waitForStarted(ProcessStartMs));
-  ASSERT_TRUE(test::waitFor([&] { return has(firstTrace, "step preview"); }, ProgramWaitMs))
+  ASSERT_TRUE(test::waitFor([&] { return Says(firstTrace, "step preview"); }, ProgramWaitMs))
       << test::readFile(firstTrace);
 
   // The second start names the file relative to its own working folder.
@@ -92,9 +120,9 @@ TEST(HandOver, ASecondStartHandsItsFileToTheRunningProgram) {
   EXPECT_EQ(secondSteps.find("step icon"), std::string::npos) << "the second start went on";
 
   const std::string absolute = (media / "tone.mp3").string();
-  EXPECT_TRUE(test::waitFor([&] { return has(firstTrace, "added " + absolute); }, ProgramWaitMs))
+  EXPECT_TRUE(test::waitFor([&] { return Says(firstTrace, "added " + absolute); }, ProgramWaitMs))
       << test::readFile(firstTrace);
-  EXPECT_TRUE(has(firstTrace, "handover " + absolute));
+  EXPECT_TRUE(Says(firstTrace, "handover " + absolute));
 
   first.terminate();
   if (!first.waitForFinished(5000)) {
@@ -110,32 +138,13 @@ TEST(HandOver, ASecondStartHandsItsFileToTheRunningProgram) {
 // once the real player has opened and measured the file they name.
 TEST(HandOver, NamesThatAreNotUtf8ArriveAsTheirBytesOnTheCommandLineAndThroughAHandOver) {
   test::TempDir dir;
-  const test::ProgramFolders folders(dir.path());
-  gSettings.NoofUses(40);
-  ASSERT_TRUE(SubMain::WriteINI(folders.prog.string() + "/", "VyroView.INI"));
   const fs::path odd = dir.path() / "dir\xe9\xff";
   fs::create_directory(odd);
   const std::string onCommandLine = "bad\xff\xfename.wav", handedOver = "caf\xe9 \x80.wav";
   for (const std::string& name : {onCommandLine, handedOver}) fs::copy_file(test::mediaDir() / "tone.wav", odd / name);
-  auto has = [](const fs::path& f, const std::string& text) {
-    return fs::exists(f) && test::readFile(f).find(text) != std::string::npos;
-  };
-
-  const fs::path firstTrace = dir.path() / "first.txt";
-  test::ChildProgram first(test::ProgramPath("VyroView"), {onCommandLine},
-                           test::StartOptions(folders.Environment(firstTrace), odd));
-  ASSERT_TRUE(first.started());
-  EXPECT_TRUE(test::waitFor([&] { return has(firstTrace, "added " + (odd / onCommandLine).string()); }, ProgramWaitMs))
-      << test::readFile(firstTrace);
-
-  test::ChildProgram second(test::ProgramPath("VyroView"), {handedOver},
-                            test::StartOptions(folders.Environment(dir.path() / "second.txt"), odd));
-  const int status = second.Finish(std::chrono::milliseconds(ProgramWaitMs));
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << " " << second.said();
-  const std::string absolute = (odd / handedOver).string();
-  EXPECT_TRUE(test::waitFor([&] { return has(firstTrace, "added " + absolute); }, ProgramWaitMs))
-      << test::readFile(firstTrace);
-  EXPECT_TRUE(has(firstTrace, "handover " + absolute));
+  fs::path firstTrace;
+  ASSERT_NO_FATAL_FAILURE(StartAndHandOver(dir.path(), odd, onCommandLine, handedOver, firstTrace));
+  EXPECT_TRUE(Says(firstTrace, "handover " + (odd / handedOver).string()));
 }
 
 // A name that begins with blanks is the file of that name on both roads (the first start's command
@@ -143,9 +152,6 @@ TEST(HandOver, NamesThatAreNotUtf8ArriveAsTheirBytesOnTheCommandLineAndThroughAH
 // the same name without the blanks, beside it, is never added in its place.
 TEST(HandOver, ANameThatBeginsWithBlanksIsThatFileAndNotTheOneBesideItWithoutThem) {
   test::TempDir dir;
-  const test::ProgramFolders folders(dir.path());
-  gSettings.NoofUses(40);
-  ASSERT_TRUE(SubMain::WriteINI(folders.prog.string() + "/", "VyroView.INI"));
   const fs::path media = dir.path() / "media";
   fs::create_directory(media);
   struct Name {
@@ -154,27 +160,10 @@ TEST(HandOver, ANameThatBeginsWithBlanksIsThatFileAndNotTheOneBesideItWithoutThe
   const Name onCommandLine{" lead.wav", "lead.wav"}, handedOver{"  next.wav", "next.wav"};
   for (const Name& n : {onCommandLine, handedOver})
     for (const std::string& name : {n.blanks, n.without}) fs::copy_file(test::mediaDir() / "tone.wav", media / name);
-  auto has = [](const fs::path& f, const std::string& text) {
-    return fs::exists(f) && test::readFile(f).find(text) != std::string::npos;
-  };
-
-  const fs::path firstTrace = dir.path() / "first.txt";
-  test::ChildProgram first(test::ProgramPath("VyroView"), {onCommandLine.blanks},
-                           test::StartOptions(folders.Environment(firstTrace), media));
-  ASSERT_TRUE(first.started());
-  EXPECT_TRUE(test::waitFor([&] { return has(firstTrace, "added " + (media / onCommandLine.blanks).string()); },
-                            ProgramWaitMs))
-      << test::readFile(firstTrace);
-
-  test::ChildProgram second(test::ProgramPath("VyroView"), {handedOver.blanks},
-                            test::StartOptions(folders.Environment(dir.path() / "second.txt"), media));
-  const int status = second.Finish(std::chrono::milliseconds(ProgramWaitMs));
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << " " << second.said();
-  EXPECT_TRUE(test::waitFor([&] { return has(firstTrace, "added " + (media / handedOver.blanks).string()); },
-                            ProgramWaitMs))
-      << test::readFile(firstTrace);
+  fs::path firstTrace;
+  ASSERT_NO_FATAL_FAILURE(StartAndHandOver(dir.path(), media, onCommandLine.blanks, handedOver.blanks, firstTrace));
   for (const Name& n : {onCommandLine, handedOver})
-    EXPECT_FALSE(has(firstTrace, "added " + (media / n.without).string())) << test::readFile(firstTrace);
+    EXPECT_FALSE(Says(firstTrace, "added " + (media / n.without).string())) << test::readFile(firstTrace);
 }
 
 // Two starts at the same moment: one runs, the other finds it and ends, whichever comes first.
@@ -190,15 +179,12 @@ TEST(HandOver, OfTwoStartsAtTheSameMomentOneRunsAndTheOtherHandsOverAndEnds) {
   for (int i = 0; i < 2; ++i) starts[i].setProcessEnvironment(folders.Environment(traces[i]));
   for (QProcess& p : starts) p.start(program, {});
   for (QProcess& p : starts) ASSERT_TRUE(p.waitForStarted(ProcessStartMs));
-  auto has = [](const fs::path& f, const std::string& text) {
-    return fs::exists(f) && test::readFile(f).find(text) != std::string::npos;
-  };
   auto ended = [&](int i) { return starts[i].state() == QProcess::NotRunning; };
   // Until one has ended and the other is up, or both went past the hand-over.
   ASSERT_TRUE(test::waitFor(
       [&] {
-        return ((ended(0) && has(traces[1], "step preview")) || (ended(1) && has(traces[0], "step preview"))) ||
-               (has(traces[0], "step icon") && has(traces[1], "step icon"));
+        return ((ended(0) && Says(traces[1], "step preview")) || (ended(1) && Says(traces[0], "step preview"))) ||
+               (Says(traces[0], "step icon") && Says(traces[1], "step icon"));
       },
       ProgramWaitMs))
       << test::readFile(traces[0]) << "\n" << test::readFile(traces[1]);
