@@ -159,8 +159,9 @@ TEST_F(StrayKeys, AReleaseWhosePressWentToAnotherProgramRunsNoCommand) {
   // may have handed it to the remote control meanwhile, which the empty collection shows).
   ASSERT_TRUE(Settle());
   if (!MainHasTheKeyboard()) ActivateFromTaskBar(xcb_window_t(MainForm().winId()));
-  ASSERT_TRUE(test::waitFor([&] { return MainHasTheKeyboard(); }, kWaitMs)) << "the main window lost the keyboard";
-  ASSERT_TRUE(TapKey(kReturn));
+  ASSERT_TRUE(test::waitFor([&] { return MainHasTheKeyboard() && TapKeyIfItHasTheKeyboard(MainForm(), kReturn); },
+                            kWaitMs))
+      << "the main window lost the keyboard";
   ASSERT_TRUE(test::waitFor([&] { return releases.openedBefore.size() == 2 && AddMediaDialogs() >= 1; }, kWaitMs))
       << "Return typed in the main window did not ask for media: releases at the main window "
       << releases.openedBefore.size() << ", Add Media dialogs " << AddMediaDialogs() << ", the main window "
