@@ -4,6 +4,7 @@
 #include "base/folders.h"
 #include "base/strings.h"
 #include "base/twips.h"
+#include "platform/desktop/desktop.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/mediaplayer/mediaplayer.h"
 #include "playback/playback_state.h"
@@ -191,6 +192,12 @@ void frmIcon::setVisible(bool visible) {
     setWindowState(minimised_ ? state | Qt::WindowMinimized : state & ~Qt::WindowMinimized);
   }
   QWidget::setVisible(visible);
+  // A restore that the window manager carries out after this window was hidden (the window shown
+  // restored as the busy indicator and hidden again at once) would leave it on the screen.
+  if (QWindow* handle = windowHandle(); handle && handle != keptOffScreen_) {
+    keptOffScreen_ = handle;
+    desktop::KeepOffTheScreenWhileHidden(handle);
+  }
   FollowClock();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <QSize>
 #include <QWidget>
 
@@ -83,6 +85,7 @@ class frmIcon : public QWidget {
   bool clockPending_ = false;       // the clock is waiting to play
   bool clockOn_ = false;            // the clock runs: asked for, its plays not yet over
   bool surfaceProvided_ = false;    // the first paint's drawing surface has had its pages made
+  QPointer<QWindow> keptOffScreen_;  // the window system's window kept off the screen while hidden
 };
 
 frmIcon& IconForm();

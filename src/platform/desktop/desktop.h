@@ -163,6 +163,14 @@ void KeepInsideWorkArea(QWindow* window);
 // can set its own state right there. Nothing happens without X.
 void OnKeyboardArrival(QWindow* window, std::function<void()> arrived);
 
+// Keeps `window` off the screen while the program holds it hidden, for as long as the window
+// lives: where the X server reports it mapped all the same, it is withdrawn again. A window
+// manager asked to restore a minimised window that the program hides at once (a restore and a hide
+// in one step) can carry out the restore after it has taken the hide, and put the window back on
+// the screen, managed and with the keyboard, where the program has no window. Nothing happens
+// without X.
+void KeepOffTheScreenWhileHidden(QWindow* window);
+
 // The programs of the suite draw their windows through X, also on a Wayland desktop (through
 // XWayland), so that their windows can be found by title. This is the Qt platform a program asks
 // for before it makes its application object: "xcb" when an X display is named (`display` set

@@ -769,6 +769,46 @@ class KeyboardArrivals : public QObject, public QAbstractNativeEventFilter {
 
 }  // namespace
 
+namespace {
+
+class OffTheScreenWhileHidden : public QObject, public QAbstractNativeEventFilter {
+ public:
+  explicit OffTheScreenWhileHidden(QWindow* window) : QObject(window), window_(window) {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+  }
+  ~OffTheScreenWhileHidden() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t" || !window_->handle() || window_->isVisible()) return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    if ((e->response_type & 0x7f) != XCB_MAP_NOTIFY) return false;
+    const xcb_window_t id = xcb_window_t(window_->winId());
+    if (reinterpret_cast<const xcb_map_notify_event_t*>(e)->window != id) return false;
+    xcb_connection_t* c = ProgramConnection();
+    if (!c) return false;
+    // Withdrawn as a hide withdraws it: unmapped, and the window manager told so.
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_unmap_window(c, id);
+    xcb_unmap_notify_event_t told{};
+    told.response_type = XCB_UNMAP_NOTIFY;
+    told.event = root;
+    told.window = id;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&told));
+    xcb_flush(c);
+    return false;
+  }
+
+ private:
+  QWindow* window_;
+};
+
+}  // namespace
+
+void KeepOffTheScreenWhileHidden(QWindow* window) {
+  if (window && qGuiApp) new OffTheScreenWhileHidden(window);
+}
+
 void OnKeyboardArrival(QWindow* window, std::function<void()> arrived) {
   if (window && qGuiApp) new KeyboardArrivals(window, std::move(arrived));
 }

@@ -6,6 +6,7 @@
 #include "support/stand_in_manager.h"
 #include "support/wait_for.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -168,6 +169,41 @@ TEST(DesktopOnX, AProcesssWindowIsFoundByItsProcessAndMinimisedThroughTheManager
   request = wm.nextChangeState();
   ASSERT_TRUE(request) << "the window that showed was not minimised";
   EXPECT_EQ(request->first, a.id);
+}
+
+// A window the program holds hidden stays off the screen: mapped again by another client (as a
+// window manager that carries out a restore after the program's hide maps it), it is withdrawn
+// again; shown by the program, it stays on the screen.
+TEST(DesktopOnX, AHiddenWindowThatAnotherClientMapsIsWithdrawnAgain) {
+  SKIP_WITHOUT_X();
+  Shown s = showWindow("Held hidden", {30, 30});
+  KeepOffTheScreenWhileHidden(s.widget->windowHandle());
+  // The other client: a connection of its own.
+  std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> other(xcb_connect(nullptr, nullptr), &xcb_disconnect);
+  ASSERT_EQ(xcb_connection_has_error(other.get()), 0);
+  auto mapped = [&] {
+    xcb_get_window_attributes_reply_t* r = xcb_get_window_attributes_reply(
+        other.get(), xcb_get_window_attributes(other.get(), xcb_window_t(s.id)), nullptr);
+    const bool on = r && r->map_state != XCB_MAP_STATE_UNMAPPED;
+    std::free(r);
+    return on;
+  };
+  s.widget->hide();
+  ASSERT_TRUE(test::waitFor([&] { return !mapped(); }, 10000));
+
+  // Each look of `mapped` comes after the map on the other client's connection: a window that is not
+  // mapped at a look has been withdrawn since.
+  xcb_map_window(other.get(), xcb_window_t(s.id));
+  EXPECT_TRUE(test::waitFor([&] { return !mapped(); }, 10000)) << "the hidden window stayed on the screen";
+  EXPECT_FALSE(s.widget->isVisible());
+
+  s.widget->show();
+  ASSERT_TRUE(test::waitFor([&] { return s.widget->windowHandle()->isExposed() && mapped(); }, 10000));
+  // Whatever the program still had to hear of the earlier map, the window stays up.
+  std::free(xcb_get_input_focus_reply(other.get(), xcb_get_input_focus(other.get()), nullptr));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(mapped());
+  EXPECT_TRUE(s.widget->isVisible());
 }
 
 }  // namespace
